@@ -5,14 +5,13 @@
 
 namespace caserecheck {
 
-std::optional<ProjectTypeRead> readProjectType(db::Connection& connection, const QString& table, qint32 serial,
-                                               bool lock, db::DbResult* result) {
+db::ReadResult<ProjectTypeRead> readProjectType(db::Connection& connection, const QString& table, qint32 serial,
+                                                bool lock) {
   const auto rows = connection.query(
       QStringLiteral("select %1 from %2 where %3=?").arg(schema::kProjectType, table, schema::kCaseSerial) +
           (lock ? db::lockingReadSuffix(connection) : QString()),
       {serial});
-  if (result) *result = rows.error();
-  if (!rows) return std::nullopt;
+  if (!rows) return rows.error();
   ProjectTypeRead read;
   read.found = !rows.isEmpty();
   if (read.found) {

@@ -6,6 +6,7 @@
 // takenMeanwhileMessage() and keeps nothing.
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/ReadResults.h"
 #include "common/core/ui/Message.h"
 
 #include <QString>
@@ -22,9 +23,9 @@ struct ProjectTypeRead {
 
 /// Reads the 项目类型 of the row of table (a name of the program's own) with the 申请序号. With lock,
 /// inside a transaction, the row stays locked against other writers until the transaction ends
-/// (db::lockingReadSuffix). nullopt when the read fails (*result says why).
-std::optional<ProjectTypeRead> readProjectType(db::Connection& connection, const QString& table, qint32 serial,
-                                               bool lock, db::DbResult* result = nullptr);
+/// (db::lockingReadSuffix). The failure when the read fails.
+db::ReadResult<ProjectTypeRead> readProjectType(db::Connection& connection, const QString& table, qint32 serial,
+                                                bool lock);
 
 /// True when the row was read completed (项目类型 above 1000).
 bool isCompleted(const ProjectTypeRead& read);

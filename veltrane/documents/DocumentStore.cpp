@@ -16,11 +16,11 @@ namespace {
 const QString& kTable = schema::kDocumentTable;
 const QString kSelect = QStringLiteral("select * from ") + schema::kDocumentTable + QStringLiteral(" where ");
 
-std::optional<StoredDocument> firstDocument(db::Connection& connection, const QString& condition,
-                                            const QVariantList& params, db::DbResult* result) {
+db::ReadResult<std::optional<StoredDocument>> firstDocument(db::Connection& connection, const QString& condition,
+                                                            const QVariantList& params) {
   const auto rows = connection.query(kSelect + condition + QStringLiteral(" order by 序号"), params);
-  if (result) *result = rows.error();
-  if (!rows || rows.isEmpty()) return std::nullopt;
+  if (!rows) return rows.error();
+  if (rows.isEmpty()) return std::optional<StoredDocument>();
   const db::Record& row = rows.at(0);
   StoredDocument stored;
   stored.serial = qint32(row.number(QStringLiteral("序号")));
@@ -32,7 +32,7 @@ std::optional<StoredDocument> firstDocument(db::Connection& connection, const QS
   stored.texts.head = db::FieldText(row, QStringLiteral("公文文头"));
   stored.drafter = db::FieldText(row, QStringLiteral("拟稿"));
   stored.signer = db::FieldText(row, QStringLiteral("签发"));
-  return stored;
+  return std::optional<StoredDocument>(stored);
 }
 
 }  // namespace
@@ -51,21 +51,17 @@ int pendingCode(const QString& table) {
   return 10;
 }
 
-std::optional<StoredDocument> findByLicence(db::Connection& connection, const QString& type, const QString& licence,
-                                            db::DbResult* result) {
-  if (licence.isEmpty()) {
-    if (result) *result = db::DbResult::success();
-    return std::nullopt;
-  }
-  return firstDocument(connection, QStringLiteral("公文类别=? and 许可证号=?"), {type, licence}, result);
+db::ReadResult<std::optional<StoredDocument>> findByLicence(db::Connection& connection, const QString& type,
+                                                            const QString& licence) {
+  if (licence.isEmpty()) return std::optional<StoredDocument>();
+  return firstDocument(connection, QStringLiteral("公文类别=? and 许可证号=?"), {type, licence});
 }
 
-std::optional<StoredDocument> findBySerial(db::Connection& connection, const QString& type, qint32 sqxh,
-                                           std::optional<int> code, db::DbResult* result) {
+db::ReadResult<std::optional<StoredDocument>> findBySerial(db::Connection& connection, const QString& type, qint32 sqxh,
+                                                           std::optional<int> code) {
   if (code)
-    return firstDocument(connection, QStringLiteral("申请序号=? and 项目类型=? and 公文类别=?"), {sqxh, *code, type},
-                         result);
-  return firstDocument(connection, QStringLiteral("申请序号=? and 公文类别=?"), {sqxh, type}, result);
+    return firstDocument(connection, QStringLiteral("申请序号=? and 项目类型=? and 公文类别=?"), {sqxh, *code, type});
+  return firstDocument(connection, QStringLiteral("申请序号=? and 公文类别=?"), {sqxh, type});
 }
 
 db::ReadResult<QString> Get_XMDAH(db::Connection& connection, const QString& table, const QString& licence) {

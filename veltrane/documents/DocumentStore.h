@@ -37,12 +37,14 @@ struct StoredDocument {
   QString signer;
 };
 
-/// The first stored document of the type for the licence; none for an empty licence.
-std::optional<StoredDocument> findByLicence(db::Connection& connection, const QString& type, const QString& licence,
-                                            db::DbResult* result = nullptr);
-/// The first stored document of the type for the case serial, and the pending code when given.
-std::optional<StoredDocument> findBySerial(db::Connection& connection, const QString& type, qint32 sqxh,
-                                           std::optional<int> code, db::DbResult* result = nullptr);
+/// The first stored document of the type for the licence, if any (none for an empty licence); the failure
+/// when it cannot be read.
+db::ReadResult<std::optional<StoredDocument>> findByLicence(db::Connection& connection, const QString& type,
+                                                            const QString& licence);
+/// The first stored document of the type for the case serial, and the pending code when given, if any;
+/// the failure when it cannot be read.
+db::ReadResult<std::optional<StoredDocument>> findBySerial(db::Connection& connection, const QString& type, qint32 sqxh,
+                                                           std::optional<int> code);
 
 /// Get_XMDAH: the 项目档案号 of the licence in the case table ("" for an empty licence, a table
 /// that is not a case table — "" means 采矿申请登记 — no row or Null); the failure when it cannot be read.

@@ -193,12 +193,12 @@ void Document_print::Make_Notice() {
   const int notice = chosenNotice();
   mDraft.type = notice < 0 ? QString() : noticeType(kNoticeKinds[size_t(notice)]);
   mDraft.texts.head = Get_DocHead(mDraft.type);
-  db::DbResult read;
-  const std::optional<StoredDocument> stored = findByLicence(mRegistry, mDraft.type, mRequest.licence, &read);
-  if (!read) {
+  const auto read = findByLicence(mRegistry, mDraft.type, mRequest.licence);
+  if (!read.ok()) {
     reportRegisterFailure(this);
     return;
   }
+  const std::optional<StoredDocument>& stored = *read;
   if (stored) {
     const QString head = mDraft.texts.head;
     mDraft.texts = stored->texts;

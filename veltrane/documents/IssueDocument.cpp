@@ -28,25 +28,24 @@ bool editStoredAndPrint(db::Connection& registry, PrintDesk& desk, DocumentDraft
 
 bool editAndPrint(db::Connection& registry, PrintDesk& desk, DocumentDraft draft, std::optional<int> code,
                   const DocumentPrint& print, QWidget* parent) {
-  db::DbResult read;
-  std::optional<StoredDocument> stored = findBySerial(registry, draft.type, draft.sqxh, code, &read);
-  if (!read) {
+  const auto read = findBySerial(registry, draft.type, draft.sqxh, code);
+  if (!read.ok()) {
     reportRegisterFailure(parent);
     return false;
   }
+  std::optional<StoredDocument> stored = *read;
   if (draft.sqxh < 1) stored.reset();
   return editStoredAndPrint(registry, desk, draft, stored, print, parent);
 }
 
 bool editAndPrintForLicence(db::Connection& registry, PrintDesk& desk, DocumentDraft draft, const DocumentPrint& print,
                             QWidget* parent) {
-  db::DbResult read;
-  const std::optional<StoredDocument> stored = findByLicence(registry, draft.type, draft.licence, &read);
-  if (!read) {
+  const auto read = findByLicence(registry, draft.type, draft.licence);
+  if (!read.ok()) {
     reportRegisterFailure(parent);
     return false;
   }
-  return editStoredAndPrint(registry, desk, draft, stored, print, parent);
+  return editStoredAndPrint(registry, desk, draft, *read, print, parent);
 }
 
 }  // namespace documents

@@ -66,10 +66,10 @@ db::ReadResult<LicenceInfo> loadLicenceInfo(db::Connection& connection, const QS
   return info;
 }
 
-QList<Penalty> penalties(db::Connection& connection, db::DbResult* result) {
+db::ReadResult<QList<Penalty>> penalties(db::Connection& connection) {
   QList<Penalty> list;
   const auto rows = connection.query(QStringLiteral("select * from ") + schema::kPenaltyTable);
-  if (result) *result = rows.error();
+  if (!rows) return rows.error();
   for (const db::Record& row : rows) list.append(penaltyOf(row));
   return list;
 }

@@ -44,8 +44,8 @@ struct Penalty {
   QString reason;
   QString archiveNo;
 };
-/// Every penalty, in the order the database returns them.
-QList<Penalty> penalties(db::Connection& connection, db::DbResult* result = nullptr);
+/// Every penalty, in the order the database returns them; the failure when they cannot be read.
+db::ReadResult<QList<Penalty>> penalties(db::Connection& connection);
 db::ReadResult<std::optional<Penalty>> readPenalty(db::Connection& connection, qint32 serial);
 
 /// A new penalty as the window holds it.

@@ -38,15 +38,17 @@ void composeLetter(const db::Record& row, const QDate& today, DocumentDraft& dra
 
 }  // namespace
 
-DocumentDraft transferLetterDraft(db::Connection& connection, qint32 sqxh, const QString& licence, const QDate& today,
-                                  db::DbResult* result) {
+db::ReadResult<DocumentDraft> transferLetterDraft(db::Connection& connection, qint32 sqxh, const QString& licence,
+                                                  const QDate& today) {
   DocumentDraft draft;
   draft.type = kTransferReplyType;
   draft.sqxh = sqxh;
   draft.table = kTransferTable;
   draft.licence = licence;
   draft.texts.head = Get_DocHead(kTransferReplyType);
-  if (const auto stored = findBySerial(connection, kTransferReplyType, sqxh, pendingCode(kTransferTable), result)) {
+  const auto read = findBySerial(connection, kTransferReplyType, sqxh, pendingCode(kTransferTable));
+  if (!read.ok()) return read.error();
+  if (const std::optional<StoredDocument>& stored = *read) {
     const QString head = draft.texts.head;
     draft.texts = stored->texts;
     draft.texts.head = head;
@@ -56,7 +58,7 @@ DocumentDraft transferLetterDraft(db::Connection& connection, qint32 sqxh, const
   }
   const auto rows = connection.query(
       QStringLiteral("select * from ") + schema::kTransferTable + QStringLiteral(" where 申请序号=?"), {sqxh});
-  if (result) *result = rows.error();
+  if (!rows) return rows.error();
   composeLetter(rows.isEmpty() ? db::Record() : rows.at(0), today, draft);
   return draft;
 }

@@ -3,6 +3,7 @@
 // case's stored letter, or a new one composed from the case row) and its print, from the texts the
 // editor handed back to the transfer screen or, without them, composed from the case row.
 
+#include "common/core/db/ReadResults.h"
 #include "veltrane/documents/DocumentDraft.h"
 
 #include <QDate>
@@ -23,9 +24,9 @@ class PrintDesk;
 /// when there is one; otherwise number 审批文号, the body naming transferor, mine and transferee (17
 /// underscores for an empty transferee), the date 签发时间 or today ("yyyy年m月d日"), the copy-to line
 /// "抄送：***省国土资源厅", no writer and no signer. licence is the row's licence number when saved.
-/// *result is set when a query fails (the draft then holds the composed letter).
-DocumentDraft transferLetterDraft(db::Connection& connection, qint32 sqxh, const QString& licence, const QDate& today,
-                                  db::DbResult* result = nullptr);
+/// The failure when a query fails (a stored letter is never replaced by a composed one unseen).
+db::ReadResult<DocumentDraft> transferLetterDraft(db::Connection& connection, qint32 sqxh, const QString& licence,
+                                                  const QDate& today);
 
 /// Prints the letter of transfer case sqxh in the preview: from prepared when given (the texts the
 /// editor returned for this case, saved or not), else composed from the case row. The heading is

@@ -116,12 +116,12 @@ QString XMCF::boxText(int index) const {
 }
 
 void XMCF::fillList() {
-  db::DbResult read;
-  for (const Penalty& p : penalties(mRegistry, &read)) {
+  const db::ReadResult<QList<Penalty>> read = penalties(mRegistry);
+  for (const Penalty& p : *read) {
     auto* item = new QListWidgetItem(p.licence, mList);
     item->setData(Qt::UserRole, p.serial);
   }
-  if (!read) ui::critical(this, db::errorText(read));
+  if (!read) ui::critical(this, db::errorText(read.error()));
 }
 
 void XMCF::Command1_Click(int index) {

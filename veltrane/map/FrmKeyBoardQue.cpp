@@ -4,9 +4,9 @@
 #include "common/gui/ui/SaveFileDialog.h"
 #include "veltrane/map/DistrictSeek.h"
 #include "veltrane/map/HitFile.h"
+#include "veltrane/map/MapWindowAccess.h"
 #include "veltrane/map/MeasureText.h"
 #include "veltrane/map/TypedCoords.h"
-#include "veltrane/map/frmMap.h"
 
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
@@ -32,7 +32,7 @@ const QString kDialogTitle = QStringLiteral("拐点坐标文件");
 
 }  // namespace
 
-FrmKeyBoardQue::FrmKeyBoardQue(frmMap& map, QWidget* parent)
+FrmKeyBoardQue::FrmKeyBoardQue(MapWindowAccess& map, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), mMap(map) {
   setObjectName(QStringLiteral("FrmKeyBoardQue"));
   setWindowTitle(QStringLiteral("键盘输入查询"));

@@ -7,7 +7,7 @@
 class QPlainTextEdit;
 
 namespace mapwindow {
-class frmMap;
+class MapWindowAccess;
 
 class FrmKeyBoardQue : public QDialog {
   Q_OBJECT
@@ -15,7 +15,7 @@ class FrmKeyBoardQue : public QDialog {
   static constexpr int kHelpContext = 5430;
   enum class Mode { Polygon, Buffer };
 
-  FrmKeyBoardQue(frmMap& map, QWidget* parent = nullptr);
+  FrmKeyBoardQue(MapWindowAccess& map, QWidget* parent = nullptr);
 
   /// Shows the window (modeless) for a query of the mode.
   void showFor(Mode mode);
@@ -39,7 +39,7 @@ class FrmKeyBoardQue : public QDialog {
   void Seek_By_CoodFile(const QString& list);
   void Buffer_By_CoodFile(const QString& list);
 
-  frmMap& mMap;
+  MapWindowAccess& mMap;
   Mode mMode = Mode::Polygon;
   QPlainTextEdit* Text1 = nullptr;
 };

@@ -140,10 +140,16 @@ QAction* frmMap::addItem(QMenu* menu, const QString& name, const QString& captio
   return action;
 }
 
+void frmMap::onTriggered(const char* name, std::function<void()> run) {
+  connect(mItems.value(QString::fromLatin1(name)), &QAction::triggered, this, [run = std::move(run)] { run(); });
+}
+
 void frmMap::buildMenus() {
-  const auto on = [this](const char* name, std::function<void()> run) {
-    connect(mItems.value(QString::fromLatin1(name)), &QAction::triggered, this, [run] { run(); });
-  };
+  addMenuItems();
+  connectMenuItems();
+}
+
+void frmMap::addMenuItems() {
   QMenu* tool = menuBar()->addMenu(QStringLiteral("图形常用工具"));
   addItem(tool, QStringLiteral("mnu_CheckData"), QStringLiteral("检查矿区重叠"), false);
   addItem(tool, QStringLiteral("mnu_AlarmSeek"), QStringLiteral("跨界提示"), false);
@@ -191,7 +197,10 @@ void frmMap::buildMenus() {
   addItem(projection, QStringLiteral("mnu_auto"), QStringLiteral("自动投影"));
   addItem(projection, QStringLiteral("mnu_posi"), QStringLiteral("方位等面积投影"));
   addItem(projection, QStringLiteral("mnu_coll"), QStringLiteral("等面积圆柱投影"));
+}
 
+void frmMap::connectMenuItems() {
+  const auto on = [this](const char* name, std::function<void()> run) { onTriggered(name, std::move(run)); };
   on("mnu_CheckData", [this] { checkOverlap(); });
   on("mnu_AlarmSeek", [this] { checkDistrict(); });
   on("print_map", [this] {
@@ -268,6 +277,12 @@ void frmMap::buildToolbar() {
   QToolBar* Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
   Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
   Toolbar1->setMovable(false);
+  addToolButtons(Toolbar1);
+  connectToolButtons();
+  addReadouts(Toolbar1);
+}
+
+void frmMap::addToolButtons(QToolBar* Toolbar1) {
   struct Button {
     const char* key;
     const char* tip;
@@ -290,9 +305,10 @@ void frmMap::buildToolbar() {
     action->setCheckable(button.group);
     mItems.insert(QString::fromLatin1(button.key), action);
   }
-  const auto on = [this](const char* key, std::function<void()> run) {
-    connect(mItems.value(QString::fromLatin1(key)), &QAction::triggered, this, [run] { run(); });
-  };
+}
+
+void frmMap::connectToolButtons() {
+  const auto on = [this](const char* key, std::function<void()> run) { onTriggered(key, std::move(run)); };
   on("PSelect", [this] {
     Reset_ToolChecks();
     mCanvas->setTool(mapcanvas::MapCanvas::Select);
@@ -326,6 +342,9 @@ void frmMap::buildToolbar() {
     hideKeyboard();
     trigger(QStringLiteral("mnu_Rangeseek"));
   });
+}
+
+void frmMap::addReadouts(QToolBar* Toolbar1) {
   auto* readouts = new QWidget(Toolbar1);
   auto* row = new QHBoxLayout(readouts);
   row->setContentsMargins(0, 0, 8, 0);

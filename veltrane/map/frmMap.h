@@ -6,8 +6,8 @@
 // without showing it) attaches its control to the open map library and opens "矿业权图"; the
 // login's layer rebuild and the figure procedures draw through that control.
 
-#include "forms/coords/MapView.h"
 #include "veltrane/map/MapQueryContext.h"
+#include "veltrane/map/MapWindowAccess.h"
 
 #include "mapcanvas/MapCanvas.h"
 #include "mapengine/CompoundMap.h"
@@ -24,6 +24,7 @@ struct CurrentProject;
 
 class QAction;
 class QMenu;
+class QToolBar;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -57,7 +58,7 @@ struct MapWindowServices {
   std::function<void(frmMap* window, double left, double top, double right, double bottom)> remoteExtraction;
 };
 
-class frmMap : public QMainWindow, public forms::MapView {
+class frmMap : public QMainWindow, public MapWindowAccess {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 5010;
@@ -72,11 +73,11 @@ class frmMap : public QMainWindow, public forms::MapView {
   void showCurrentCase();
 
   /// frmMap.oCompoundMap: the window's compound-map control.
-  mapengine::CompoundMap& oCompoundMap() { return mCompoundMap; }
-  mapcanvas::MapCanvas* canvas() const { return mCanvas; }
+  mapengine::CompoundMap& oCompoundMap() override { return mCompoundMap; }
+  mapcanvas::MapCanvas* canvas() const override { return mCanvas; }
   MapWindowServices& services() { return mServices; }
-  session::AppState& state() { return mState; }
-  MapQueryContext queryContext();
+  session::AppState& state() override { return mState; }
+  MapQueryContext queryContext() override;
 
   // MapView
   bool isMapWindow() const override { return true; }
@@ -96,7 +97,7 @@ class frmMap : public QMainWindow, public forms::MapView {
   void Reset_ToolChecks();
   void SetFocusEntity(qint64 lEntityOID);
   /// Buffers a figure into a new library layer NewMaplayerName; true when it holds the polygon.
-  bool MakeBuffer(qint64 entityOid, const QString& NewMaplayerName, double BufferWidth);
+  bool MakeBuffer(qint64 entityOid, const QString& NewMaplayerName, double BufferWidth) override;
   void Clear_TempMaplayer(const QString& LayerName);
   /// True while 远程矩形空间提取 is ticked (the remote extraction mode).
   bool remoteExtractionMode() const { return isChecked(QStringLiteral("mnu_RomoteShapeTake")); }
@@ -110,13 +111,13 @@ class frmMap : public QMainWindow, public forms::MapView {
   Disp_Result* resultList() const;
   InfoPopup* popup(PopupKind kind) const;
   /// Shows the result list with the hits of the last query (the loaded flag set false first).
-  void showResultList();
+  void showResultList() override;
   /// Runs the polygon query on a closed ring of map coordinates (the traced or typed polygon).
   void Seek_By_Polygon(const mapengine::Figure& polygon);
-  void Seek_By_Buffer();
+  void Seek_By_Buffer() override;
   void Seek_By_Radius(const mapengine::MapPoint& centre, double radiusMetres);
   /// The buffer width of 选择实体 and the typed coordinates (frmBuffWidth's box), "" when none.
-  QString bufferWidthText() const { return mBufferWidthText; }
+  QString bufferWidthText() const override { return mBufferWidthText; }
   bool askBufferWidth();
   FrmKeyBoardQue* keyboardWindow();
   /// frmPointseekdataview: the attribute view of the remote point query, loaded at its first use and
@@ -133,7 +134,15 @@ class frmMap : public QMainWindow, public forms::MapView {
 
  private:
   void buildMenus();
+  void addMenuItems();
+  void connectMenuItems();
   void buildToolbar();
+  void addToolButtons(QToolBar* Toolbar1);
+  void connectToolButtons();
+  /// The longitude and latitude read-outs at the toolbar's right end.
+  void addReadouts(QToolBar* Toolbar1);
+  /// Runs run when the menu item or toolbar button of the name is triggered.
+  void onTriggered(const char* name, std::function<void()> run);
   void buildStatusPanel();
   QAction* addItem(QMenu* menu, const QString& name, const QString& caption, bool checkable = true);
   void connectCanvas();

@@ -3,9 +3,10 @@
 #include "common/core/db/DbErrorText.h"
 #include "veltrane/map/FocusView.h"
 #include "veltrane/map/Locator.h"
-#include "veltrane/map/frmMap.h"
+#include "veltrane/map/MapWindowAccess.h"
 
 #include "common/core/ui/MessageService.h"
+#include "mapcanvas/MapCanvas.h"
 #include "mapengine/MapLibrary.h"
 #include "veltrane/session/AppState.h"
 
@@ -22,7 +23,7 @@
 
 namespace mapwindow {
 
-frmOrientate::frmOrientate(frmMap& map, session::AppState& state, QWidget* parent)
+frmOrientate::frmOrientate(MapWindowAccess& map, session::AppState& state, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), mMap(map), mState(state) {
   setObjectName(QStringLiteral("frmOrientate"));
   setWindowTitle(QStringLiteral("定位"));

@@ -16,12 +16,12 @@ struct AppState;
 }
 
 namespace mapwindow {
-class frmMap;
+class MapWindowAccess;
 
 class frmOrientate : public QDialog {
   Q_OBJECT
  public:
-  frmOrientate(frmMap& map, session::AppState& state, QWidget* parent = nullptr);
+  frmOrientate(MapWindowAccess& map, session::AppState& state, QWidget* parent = nullptr);
 
   void setRightMode(bool right);
   bool isPlaceMode() const;
@@ -40,7 +40,7 @@ class frmOrientate : public QDialog {
   void showFound(qint64 oid, bool areaFigure);
   void layerChosen();
 
-  frmMap& mMap;
+  MapWindowAccess& mMap;
   session::AppState& mState;
   QRadioButton* Option1[2] = {nullptr, nullptr};
   QGroupBox* Frame1 = nullptr;

@@ -2,6 +2,7 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/SchemaNames.h"
+#include "common/core/helpers/Period.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
@@ -126,7 +127,8 @@ QString Check_Rec(const db::Record& r, const QDateTime& now) {
     const std::optional<QDateTime> issued = dateOf(r, QStringLiteral("签发时间"));
     if (!issued || isAfter(*issued, now)) return QStringLiteral("[签发时间]填写错误！");
     const std::optional<QDateTime> accepted = dateOf(r, schema::kAcceptDate);
-    if (!accepted || accepted->date() > issued->date()) return QStringLiteral("签发日期小于受理日期！");
+    if (!accepted || period::issuedBeforeAccepted(issued->date(), accepted->date()))
+      return period::issuedBeforeAcceptedText();
     if (issued->date().year() < 1949) return QStringLiteral("[签发时间]填写错误！");
   }
   if (numberOf(r, schema::kProjectType) < 1000) return QStringLiteral("该项目未办理完成！");

@@ -81,6 +81,14 @@ forms::RegShell& MAINMENU::regShell() {
   return *mRegShell;
 }
 
+void MAINMENU::setStatusBarVisible(bool visible) {
+  statusBar()->setVisible(visible);
+}
+
+QAction* MAINMENU::menuItem(const QString& key) const {
+  return mMenu->item(key);
+}
+
 int MAINMENU::backgroundPictureIndex(int screenWidth) {
   if (screenWidth <= 1000) return 0;
   if (screenWidth <= 1200) return 1;

@@ -8,6 +8,7 @@
 // connection are closed, the exit is logged and the program ends.
 
 #include "common/gui/ui/CommandRegistry.h"
+#include "veltrane/shell/ProgramWindow.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -32,7 +33,7 @@ namespace veltrane {
 class MainMenuBar;
 class ProgramRegShell;
 
-class MAINMENU : public QMainWindow {
+class MAINMENU : public QMainWindow, public ProgramWindow {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 4010;
@@ -42,8 +43,11 @@ class MAINMENU : public QMainWindow {
   explicit MAINMENU(session::AppState& state, QWidget* parent = nullptr);
   ~MAINMENU() override;
 
-  QMdiArea* mdiArea() const { return mMdiArea; }
-  session::AppState& state() const { return mState; }
+  QWidget* widget() override { return this; }
+  QMdiArea* mdiArea() const override { return mMdiArea; }
+  session::AppState& state() const override { return mState; }
+  void setStatusBarVisible(bool visible) override;
+  QAction* menuItem(const QString& key) const override;
   const MainMenuBar& menu() const { return *mMenu; }
   /// MAINBAR's four panels.
   QLabel* panel(int index) const { return mPanels[index]; }
@@ -58,9 +62,9 @@ class MAINMENU : public QMainWindow {
 
   /// A daily-work item: the probe of its table, the loading box while the screen (made by
   /// makeScreen) is added as an MDI child and loads, then the focus to it and the status bar hidden.
-  void openCaseScreen(const QString& table, const std::function<QWidget*()>& makeScreen);
+  void openCaseScreen(const QString& table, const std::function<QWidget*()>& makeScreen) override;
   /// After a daily-work item: the status bar is hidden while an MDI child is open.
-  void hideStatusBarForChildren();
+  void hideStatusBarForChildren() override;
 
   /// Index of the background picture for a screen width in pixels: up to 1000 → 0, up to 1200 → 1,
   /// up to 1600 → 2, wider → 3.
@@ -70,7 +74,7 @@ class MAINMENU : public QMainWindow {
   static QPixmap backgroundFor(const QPixmap& picture, const QSize& area);
 
   /// What the registration screens need of the program (state, main window, services).
-  forms::RegShell& regShell();
+  forms::RegShell& regShell() override;
 
   /// The commands of the menu items, registered by the shell and by the areas (ProgramCommands).
   const ui::CommandRegistry& commands() const { return mCommands; }

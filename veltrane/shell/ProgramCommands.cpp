@@ -2,6 +2,7 @@
 
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/runtime/ProgramFolder.h"
+#include "common/gui/ui/CommandRegistry.h"
 #include "common/gui/ui/HelpWindow.h"
 #include "forms/frame/RegShell.h"
 #include "veltrane/coords/CoordsCommands.h"
@@ -19,10 +20,10 @@
 #include "veltrane/registration/RegistrationCommands.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/session/AppState.h"
-#include "veltrane/shell/MAINMENU.h"
 #include "veltrane/shell/ProgramFees.h"
 #include "veltrane/shell/ProgramPrintDesk.h"
 #include "veltrane/shell/ProgramServerLink.h"
+#include "veltrane/shell/ProgramWindow.h"
 #include "veltrane/spatial/SpatialServices.h"
 #include "veltrane/spatial/frmAlarmSeek.h"
 #include "veltrane/statistics/StatisticsCommands.h"
@@ -32,7 +33,7 @@ namespace veltrane {
 namespace {
 
 // The statistics windows over the program's state (their settings live in it for the run).
-void registerProgramStatistics(MAINMENU& mainWindow, ui::CommandRegistry& commands) {
+void registerProgramStatistics(ProgramWindow& mainWindow, ui::CommandRegistry& commands) {
   session::AppState& state = mainWindow.state();
   statistics::StatisticsProgram program;
   program.upgraded = [&state] { return state.gDBUpgraded; };
@@ -65,13 +66,14 @@ void registerProgramStatistics(MAINMENU& mainWindow, ui::CommandRegistry& comman
     context.showHelp = [](int topic) { ui::HelpWindow::showContext(topic); };
     return context;
   };
-  statistics::registerStatisticsCommands(commands, program, &mainWindow);
+  statistics::registerStatisticsCommands(commands, program, mainWindow.widget());
 }
 
 }  // namespace
 
-void registerAreaCommands(MAINMENU& mainWindow, ui::CommandRegistry& commands) {
-  casecoords::registerCoordsCommands(commands, &mainWindow, [](int context) { ui::HelpWindow::showContext(context); });
+void registerAreaCommands(ProgramWindow& mainWindow, ui::CommandRegistry& commands) {
+  casecoords::registerCoordsCommands(commands, mainWindow.widget(),
+                                     [](int context) { ui::HelpWindow::showContext(context); });
   const registration::OpenCaseScreen openCaseScreen = [&mainWindow](const QString& table,
                                                                     const std::function<QWidget*()>& makeScreen) {
     mainWindow.openCaseScreen(table, makeScreen);
@@ -79,7 +81,7 @@ void registerAreaCommands(MAINMENU& mainWindow, ui::CommandRegistry& commands) {
   session::AppState& state = mainWindow.state();
   registration::registerRegistrationCommands(
       commands, state, mainWindow.regShell(), openCaseScreen, [&state] { return &programPrintDesk(state); },
-      &mainWindow);
+      mainWindow.widget());
   spatial::PrintAccess print;
   print.printer = [&state] { return &programPrintDesk(state).printer(); };
   print.paperManual = [&state] { return programPrintDesk(state).paperManual(); };
@@ -97,9 +99,9 @@ void registerAreaCommands(MAINMENU& mainWindow, ui::CommandRegistry& commands) {
         addQueryServerLink(state, environment);
         return environment;
       },
-      [&state] { state.gQueryTable.clear(); }, &mainWindow);
+      [&state] { state.gQueryTable.clear(); }, mainWindow.widget());
   mapwindow::registerMapCommands(
-      commands, state, mainWindow.regShell().services(), &mainWindow,
+      commands, state, mainWindow.regShell().services(), mainWindow.widget(),
       [&commands] { commands.run(QStringLiteral("Coor_Tans")); },
       [&state](QWidget* window) {
         if (auto* map = qobject_cast<mapwindow::frmMap*>(window)) {
@@ -139,14 +141,14 @@ void registerAreaCommands(MAINMENU& mainWindow, ui::CommandRegistry& commands) {
     return licence;
   };
   services.afterDailyWork = [&mainWindow] { mainWindow.hideStatusBarForChildren(); };
-  documents::registerDocumentCommands(commands, state, services, &mainWindow);
-  exchange::registerExchangeCommands(commands, state, &mainWindow);
+  documents::registerDocumentCommands(commands, state, services, mainWindow.widget());
+  exchange::registerExchangeCommands(commands, state, mainWindow.widget());
   registerProgramStatistics(mainWindow, commands);
-  gisexport::registerGisExportCommands(commands, state, &mainWindow);
-  registerServerLink(state, commands, &mainWindow);
+  gisexport::registerGisExportCommands(commands, state, mainWindow.widget());
+  registerServerLink(state, commands, mainWindow.widget());
   fees::registerFeeCommands(
       commands, [&state, &mainWindow] { return programFeeContext(state, mainWindow.regShell().regState()); },
-      &mainWindow);
+      mainWindow.widget());
 }
 
 }  // namespace veltrane

@@ -7,9 +7,9 @@ class CommandRegistry;
 
 namespace veltrane {
 
-class MAINMENU;
+class ProgramWindow;
 
 /// Registers every area's commands (coordinates, registration ...) for the main window.
-void registerAreaCommands(MAINMENU& mainWindow, ui::CommandRegistry& commands);
+void registerAreaCommands(ProgramWindow& mainWindow, ui::CommandRegistry& commands);
 
 }  // namespace veltrane

@@ -14,15 +14,13 @@
 #include "veltrane/registration/finder/TABLE_ADD.h"
 #include "veltrane/registration/prearea/PreArea_Print.h"
 #include "veltrane/session/AppState.h"
-#include "veltrane/shell/MAINMENU.h"
-#include "veltrane/shell/MainMenuBar.h"
 #include "veltrane/shell/ProgramFees.h"
 #include "veltrane/shell/ProgramPrintDesk.h"
+#include "veltrane/shell/ProgramWindow.h"
 #include "veltrane/shell/wkFin.h"
 
 #include <QAction>
 #include <QMdiArea>
-#include <QStatusBar>
 
 namespace veltrane {
 
@@ -30,7 +28,7 @@ namespace {
 const QString kRegisterItem = QStringLiteral("MENU_RCITEM(3)");
 }
 
-ProgramRegShell::ProgramRegShell(session::AppState& state, MAINMENU& window)
+ProgramRegShell::ProgramRegShell(session::AppState& state, ProgramWindow& window)
     : mSession(state.session()), mMap(state.mapSession()), mWindows(state.windowState()), mWindow(window) {
   mServices.findProject = [this](QWidget* form, const QListWidget* list) {
     const QMdiArea* area = mWindow.mdiArea();
@@ -144,16 +142,16 @@ QIcon ProgramRegShell::toolbarImage(const QString& key) const {
   return ui::ImageList2(key);
 }
 void ProgramRegShell::setMainStatusBarVisible(bool visible) {
-  mWindow.statusBar()->setVisible(visible);
+  mWindow.setStatusBarVisible(visible);
 }
 
 bool ProgramRegShell::registerMenuEnabled() const {
-  const QAction* item = mWindow.menu().item(kRegisterItem);
+  const QAction* item = mWindow.menuItem(kRegisterItem);
   return item && item->isEnabled();
 }
 
 void ProgramRegShell::setRegisterMenuEnabled(bool enabled) {
-  if (QAction* item = mWindow.menu().item(kRegisterItem)) item->setEnabled(enabled);
+  if (QAction* item = mWindow.menuItem(kRegisterItem)) item->setEnabled(enabled);
 }
 
 void ProgramRegShell::showHelp(QWidget*, int context) {

@@ -1,6 +1,6 @@
 #pragma once
 // The registration screens' view of the running program: the global state of the shell (AppState)
-// and its main window (MAINMENU): the MDI area, the status bar MAINBAR, the menu entry
+// and its main window (ProgramWindow): the MDI area, the status bar MAINBAR, the menu entry
 // 采矿权新立申请, the toolbar images and the help window. One instance lives as long as the main
 // window; it keeps the registration hand-over variables that the shell's state does not hold.
 
@@ -21,11 +21,11 @@ struct WindowState;
 
 namespace veltrane {
 
-class MAINMENU;
+class ProgramWindow;
 
 class ProgramRegShell : public forms::RegShell {
  public:
-  ProgramRegShell(session::AppState& state, MAINMENU& window);
+  ProgramRegShell(session::AppState& state, ProgramWindow& window);
 
   db::Connection& mainConn() override;
   forms::RegState& regState() override { return mRegState; }
@@ -57,7 +57,7 @@ class ProgramRegShell : public forms::RegShell {
   const session::Session& mSession;  // read-only once the login is done
   session::MapSession& mMap;
   session::WindowState& mWindows;
-  MAINMENU& mWindow;
+  ProgramWindow& mWindow;
   forms::RegState mRegState;
   forms::RegServices mServices;
 };

@@ -169,7 +169,7 @@ QColor CheckList::rowColour(int r, qint16 colourMode) const {
   return QColor(255, 255, 255);
 }
 
-QString Read_Checked_Ids(db::Connection& paraConn, qint16 kind, db::DbResult* result) {
+db::ReadResult<QString> Read_Checked_Ids(db::Connection& paraConn, qint16 kind) {
   const QString sql = kind == 2 ? QStringLiteral("select 申请序号 from 核查记录 where 核查类型=3")
                                 : QStringLiteral("select 许可证号 from 核查记录 where 核查类型=2");
   QString ids = QStringLiteral(",");
@@ -177,7 +177,7 @@ QString Read_Checked_Ids(db::Connection& paraConn, qint16 kind, db::DbResult* re
     ids += row.text(row.fields().name(0)) + u',';
     return true;
   });
-  if (result) *result = read;
+  if (!read) return read;
   return ids;
 }
 

@@ -56,7 +56,8 @@ class CheckList : public ListGrid {
 
 /// Read_Checked_Ids: "," and every marked id followed by "," (许可证号 of 核查类型 2 for the
 /// mining-right kinds, 申请序号 of 核查类型 3 for delineations).
-QString Read_Checked_Ids(db::Connection& paraConn, qint16 kind, db::DbResult* result = nullptr);
+/// The failure when the marks cannot be read.
+db::ReadResult<QString> Read_Checked_Ids(db::Connection& paraConn, qint16 kind);
 
 /// Mark_Checked for the rows first..last: adds (done) or deletes the 核查记录 rows of the rows'
 /// 申请序号 and rewrites their mark cells. All rows or none are written.

@@ -232,9 +232,10 @@ void DC_Test::Init_List_Columns() {
 void DC_Test::Load_Project_List() {
   CheckPara& p = para();
   mState.gLevelFilter = Make_Level_Filter(mState.gUnitCode, p.ownAuthorityOnly);
-  db::DbResult result;
-  const QString marked =
-      mChecks.gParaConn ? Read_Checked_Ids(*mChecks.gParaConn, p.registerKind, &result) : QStringLiteral(",");
+  const db::ReadResult<QString> read =
+      mChecks.gParaConn ? Read_Checked_Ids(*mChecks.gParaConn, p.registerKind) : QStringLiteral(",");
+  db::DbResult result = read.error();
+  const QString& marked = *read;
   mList.clear();
   mLastQuery = projectListQuery(p, mState.gUnitCode);
   if (result && mState.gMainConn) {

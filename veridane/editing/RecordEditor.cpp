@@ -6,6 +6,7 @@
 #include "common/core/db/Schema.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/Glossary.h"
+#include "common/core/helpers/OperationLog.h"
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/printing/ProgramPrinter.h"
@@ -628,11 +629,14 @@ bool RecordEditor::readRow(const QString& table, const QString& orderBy, ErrList
     return false;
   };
   if (!mState.gMainConn) return lost();
-  // A row that cannot be read is as lost to this window as a deleted one.
   const auto rows =
       mState.gMainConn->query(QStringLiteral("select * from %1 where 申请序号=? order by %2").arg(table, orderBy),
                               {mProjects.currentSerial().toVariant()});
-  if (!rows || rows.isEmpty()) return lost();
+  if (!rows) {
+    reportDbFailure(QStringLiteral("无法取得该项目信息..."), rows.error());
+    return false;
+  }
+  if (rows.isEmpty()) return lost();
   mChecks.gOverlapList.clear();
   if (mMakeLookups) {
     const int mode = mState.gWorkMode >= 1 && mState.gWorkMode <= 3 ? mState.gWorkMode : 2;
@@ -648,12 +652,19 @@ bool RecordEditor::readRow(const QString& table, const QString& orderBy, ErrList
 bool RecordEditor::finishSave(const db::DbResult& saved) {
   if (!saved.ok) {
     // Nothing was written: the edits, their marks and SAVE stay for another try.
-    ui::notify(this, QStringLiteral("保存项目信息失败..."), ui::MsgIcon::Critical, QStringLiteral("错误"));
+    reportDbFailure(QStringLiteral("保存项目信息失败..."), saved);
     return false;
   }
   clearMarks();
   Set_Nav_Buttons();
   return true;
+}
+
+void RecordEditor::reportDbFailure(const QString& text, const db::DbResult& failure) {
+  const QString driver = db::errorText(failure);
+  // The box comes first: a log that cannot be written must not hide the failure itself.
+  ui::notify(this, text + u'\n' + driver, ui::MsgIcon::Critical, QStringLiteral("错误"));
+  files::OperationLog(files::OperationLog::defaultPath()).WriteLog(text + driver.simplified());
 }
 
 void RecordEditor::clearBoxes() {

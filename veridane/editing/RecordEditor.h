@@ -172,6 +172,9 @@ class RecordEditor : public QDialog {
   /// After a save: a failure shows "保存项目信息失败..." and keeps the edits, their marks and SAVE;
   /// a success clears the marks and SAVE. Returns whether it saved.
   bool finishSave(const db::DbResult& saved);
+  /// A statement the database refused: the window's own text with the driver's number and message in
+  /// the box ("错误"), and the same on one record line of the operation log.
+  void reportDbFailure(const QString& text, const db::DbResult& failure);
   /// Empties every box of the table.
   void clearBoxes();
   /// The text boxes of an array from the row (long texts last); 项目类型 as its kind word.

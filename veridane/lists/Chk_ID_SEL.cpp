@@ -1,5 +1,6 @@
 #include "veridane/lists/Chk_ID_SEL.h"
 
+#include "common/core/db/DbErrorText.h"
 #include "common/core/helpers/SearchWords.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
@@ -180,8 +181,10 @@ QRadioButton* Chk_ID_SEL::kindOption(PickKind kind) const {
 
 void Chk_ID_SEL::Load_Projects(PickKind kind) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  mItems = lists::Load_Projects(mConn, mSession, kind);
+  const auto read = lists::Load_Projects(mConn, mSession, kind);
   QApplication::restoreOverrideCursor();
+  mItems = *read;
+  if (!read.ok()) ui::critical(this, db::errorText(read.error()), QStringLiteral("错误"));
 }
 
 void Chk_ID_SEL::Fill_Grid() {

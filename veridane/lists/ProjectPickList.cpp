@@ -59,8 +59,8 @@ QString projectTypeText(const QString& projectType) {
   return digit >= 1 && digit <= 5 ? kWords.at(digit - 1) : QStringLiteral("不详");
 }
 
-QList<ProjectItem> Load_Projects(db::Connection& conn, const forms::ShellSession& session, PickKind kind,
-                                 db::DbResult* result) {
+db::ReadResult<QList<ProjectItem>> Load_Projects(db::Connection& conn, const forms::ShellSession& session,
+                                                 PickKind kind) {
   const bool registered = kind == PickKind::Registered;
   const QString sql =
       registered
@@ -76,8 +76,7 @@ QList<ProjectItem> Load_Projects(db::Connection& conn, const forms::ShellSession
     return item.ok();
   });
   if (read) read = named;
-  if (!read) items.clear();
-  if (result) *result = read;
+  if (!read) return read;
   return items;
 }
 

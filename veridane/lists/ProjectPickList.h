@@ -4,6 +4,7 @@
 // types. The filter runs over the loaded items only, never over the database.
 
 #include "common/core/db/DbError.h"
+#include "common/core/db/ReadResults.h"
 
 #include <QList>
 #include <QString>
@@ -43,9 +44,9 @@ enum class PickColumn { All = 0, MineName = 1, Serial = 2, Licence = 3, Applican
 QString projectTypeText(const QString& projectType);
 
 /// Load_Projects: the rights of the kind, latest 有效期起 first (registered ones only with a 项目类型
-/// above 1000). An empty list and the failure when the query fails.
-QList<ProjectItem> Load_Projects(db::Connection& conn, const forms::ShellSession& session, PickKind kind,
-                                 db::DbResult* result = nullptr);
+/// above 1000). The failure when the query fails.
+db::ReadResult<QList<ProjectItem>> Load_Projects(db::Connection& conn, const forms::ShellSession& session,
+                                                 PickKind kind);
 
 /// Whether the item is listed under the filter: every word (SearchWords of the typed text) occurs in
 /// the column's first or second text; with no words every item is. The dates, the area and the status

@@ -194,14 +194,14 @@ QColor ReconcileList::rowColour(int r, qint16 colourMode) const {
   return {255, 255, 255};
 }
 
-QString Get_Checked_Licences(db::Connection& paraConn, db::DbResult* result) {
+db::ReadResult<QString> Get_Checked_Licences(db::Connection& paraConn) {
   QString licences;
   const db::DbResult read = paraConn.forEachRow(QStringLiteral("select 许可证号 from 核查记录 where 核查类型=1"), {},
                                                 [&licences](const db::Record& row) {
                                                   licences += db::FieldText(row, schema::kLicenceNo) + u',';
                                                   return true;
                                                 });
-  if (result) *result = read;
+  if (!read) return read;
   return licences;
 }
 
@@ -209,9 +209,9 @@ db::DbResult loadReconcileList(db::Connection& mainConn, db::Connection* paraCon
                                const QString& unitCode, checks::CheckLookups& lookups, ReconcileList& list,
                                const std::function<void(int, int)>& progress) {
   list.clear();
-  db::DbResult result = db::DbResult::success();
-  const QString checked = paraConn ? Get_Checked_Licences(*paraConn, &result) : QString();
-  if (!result) return result;
+  const db::ReadResult<QString> read = paraConn ? Get_Checked_Licences(*paraConn) : QString();
+  if (!read.ok()) return read.error();
+  const QString& checked = *read;
   const checks::BoundSql query = checks::projectListQuery(para, unitCode);
   int total = 0;
   if (progress) {
@@ -223,7 +223,7 @@ db::DbResult loadReconcileList(db::Connection& mainConn, db::Connection* paraCon
     total = count->toInt();
   }
   int done = 0;
-  result = mainConn.forEachRow(query.sql, query.params, [&](const db::Record& record) {
+  const db::DbResult result = mainConn.forEachRow(query.sql, query.params, [&](const db::Record& record) {
     list.appendRecord(record, checked, lookups);
     if (progress) progress(++done, total);
     return true;

@@ -5,6 +5,7 @@
 // marks of 核查记录 (核查类型 1), the row colours and the list's load from the register.
 
 #include "common/core/db/DbError.h"
+#include "common/core/db/ReadResults.h"
 #include "veridane/checks/CheckListQuery.h"
 #include "veridane/checks/ListGrid.h"
 
@@ -59,7 +60,8 @@ class ReconcileList : public checks::ListGrid {
 QString projectTypeName(const QString& projectType);
 
 /// Get_Checked_Licences: the 许可证号 of every reconciled mark, each followed by ",".
-QString Get_Checked_Licences(db::Connection& paraConn, db::DbResult* result = nullptr);
+/// The failure when the marks cannot be read.
+db::ReadResult<QString> Get_Checked_Licences(db::Connection& paraConn);
 
 /// Load_List without the window: the list query of the parameter set (its filter values bound),
 /// the marks read once, every record appended. progress(done, total) follows the rows. The list is

@@ -37,6 +37,14 @@ QDate addMonthsKeepingDay(const QDate& date, int months) {
 
 }  // namespace
 
+bool issuedBeforeAccepted(const QDate& issued, const QDate& accepted) {
+  return issued < accepted;
+}
+
+QString issuedBeforeAcceptedText() {
+  return QStringLiteral("签发日期小于受理日期！");
+}
+
 bool IsValidDate(const QString& text) {
   return vb::isValidDateFrom1900(text);
 }

@@ -5,6 +5,7 @@
 
 #include "common/core/ui/Message.h"
 
+#include <QDate>
 #include <QString>
 
 namespace period {
@@ -26,5 +27,11 @@ QString AddPeriodToDate(const QString& dateText, const QString& period);
 /// An end text that is no date gives "" refused with "有效期止非时间型数值!" (title "错误", warning
 /// icon); a start text that is no date gives "" without a refusal.
 ui::Refusable<QString> PeriodBetween(const QString& startText, const QString& endText);
+
+/// The order of a licence's dates, the same on every screen and on the way to the provincial server:
+/// true when the issue date lies before the acceptance date (calendar days; both must be valid).
+bool issuedBeforeAccepted(const QDate& issued, const QDate& accepted);
+/// The refusal of such an issue date: "签发日期小于受理日期！".
+QString issuedBeforeAcceptedText();
 
 }  // namespace period

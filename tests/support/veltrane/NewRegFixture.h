@@ -4,6 +4,7 @@
 
 #include "common/core/cases/CaseDraft.h"
 #include "support/RegisterDatabase.h"
+#include "support/RegisterTest.h"
 #include "support/ScriptedMessages.h"
 
 #include "common/core/db/Connection.h"
@@ -40,3 +41,17 @@ class NewRegMap {
 /// A draft that writes every column of a stored row but its 申请序号, as a case screen showing the
 /// row would store it again.
 casestore::CaseDraft storedDraft(const db::Record& row);
+
+/// The registration database with a fresh map library beside it, message boxes scripted; a library
+/// that does not open fails the test. A fixture that adds steps to SetUp() calls this one first and
+/// stops when IsSkipped() or HasFatalFailure().
+class RegisterMapTest : public testworld::RegisterTest {
+ protected:
+  void SetUp() override {
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(maps.isOpen());
+  }
+
+  NewRegMap maps{data};
+};

@@ -51,18 +51,18 @@ TEST_P(DocumentStoreTest, TwoSavesOfOneCaseWriteOneRowAndBothAreFoundAgain) {
   d.texts.body = QStringLiteral("改过的正文");
   ASSERT_TRUE(saveDocument(data.conn(), d).ok);
   EXPECT_EQ(data.count("发文记录"), 1);
-  const auto bySerial = findBySerial(data.conn(), kExpiryNoticeType, 7, 10);
+  const auto bySerial = findBySerial(data.conn(), kExpiryNoticeType, 7, 10).value();
   ASSERT_TRUE(bySerial);
   EXPECT_EQ(bySerial->serial, 1);
   EXPECT_EQ(bySerial->texts.body, QStringLiteral("改过的正文"));
   EXPECT_EQ(bySerial->texts.date, QStringLiteral("2005年3月4日"));
   EXPECT_EQ(bySerial->drafter, QStringLiteral("张三"));
-  const auto byLicence = findByLicence(data.conn(), kExpiryNoticeType, testworld::kOtherRightLicence);
+  const auto byLicence = findByLicence(data.conn(), kExpiryNoticeType, testworld::kOtherRightLicence).value();
   ASSERT_TRUE(byLicence);
   EXPECT_EQ(byLicence->texts.number, QStringLiteral("号1"));
   EXPECT_EQ(data.count("发文记录", "项目档案号=?", {"1100000410001"}), 1);
-  EXPECT_FALSE(findByLicence(data.conn(), kExpiryNoticeType, QString()));
-  EXPECT_FALSE(findBySerial(data.conn(), kExpiryNoticeType, 7, 20));
+  EXPECT_FALSE(findByLicence(data.conn(), kExpiryNoticeType, QString()).value());
+  EXPECT_FALSE(findBySerial(data.conn(), kExpiryNoticeType, 7, 20).value());
 }
 
 TEST_P(DocumentStoreTest, PendingCodeFollowsTheCaseTable) {
@@ -75,7 +75,7 @@ TEST_P(DocumentStoreTest, PendingCodeFollowsTheCaseTable) {
   ASSERT_TRUE(
       saveDocument(data.conn(), draftOf(kExpiryNoticeType, "采矿变更登记", 7, testworld::kOtherRightLicence)).ok);
   EXPECT_EQ(data.count("发文记录", "项目类型=20"), 1);
-  EXPECT_FALSE(findBySerial(data.conn(), kExpiryNoticeType, 7, 10));
+  EXPECT_FALSE(findBySerial(data.conn(), kExpiryNoticeType, 7, 10).value());
 }
 
 TEST_P(DocumentStoreTest, DelineationLetterCarriesNoLicenceFields) {
@@ -87,16 +87,16 @@ TEST_P(DocumentStoreTest, DateTextsInEveryFormAndNoDateStoresNothing) {
   DocumentDraft d = draftOf(kGrantNoticeType, schema::kRegisterTable, 7, testworld::kOtherRightLicence);
   d.texts.date = QStringLiteral("2005/3/4");
   ASSERT_TRUE(saveDocument(data.conn(), d).ok);
-  EXPECT_EQ(findBySerial(data.conn(), kGrantNoticeType, 7, 10)->texts.date, QStringLiteral("2005年3月4日"));
+  EXPECT_EQ(findBySerial(data.conn(), kGrantNoticeType, 7, 10).value()->texts.date, QStringLiteral("2005年3月4日"));
   d.texts.date.clear();
   ASSERT_TRUE(saveDocument(data.conn(), d).ok);
-  EXPECT_EQ(findBySerial(data.conn(), kGrantNoticeType, 7, 10)->texts.date, QString());
+  EXPECT_EQ(findBySerial(data.conn(), kGrantNoticeType, 7, 10).value()->texts.date, QString());
   d.texts.date = QStringLiteral("三月");
   d.texts.body = QStringLiteral("不应保存");
   const db::DbResult refused = saveDocument(data.conn(), d);
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(saveFailureText(refused), QStringLiteral("错误代码: 13\n类型不匹配"));
-  EXPECT_NE(findBySerial(data.conn(), kGrantNoticeType, 7, 10)->texts.body, QStringLiteral("不应保存"));
+  EXPECT_NE(findBySerial(data.conn(), kGrantNoticeType, 7, 10).value()->texts.body, QStringLiteral("不应保存"));
 }
 
 TEST_P(DocumentStoreTest, ArchiveNumberIsReadBoundAndOnlyFromCaseTables) {

@@ -2,6 +2,7 @@
 // a loaded licence, and the revocation of a licence as one unit over register, archive and map,
 // with a fault injected at each step.
 #include "support/Reads.h"
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/db/SchemaNames.h"
@@ -28,10 +29,11 @@ namespace {
 const QString kOtherBlock = QStringLiteral(
     "1,4,1,117.4000,39.5400,2,117.4100,39.5400,3,117.4100,39.5300,4,117.4000,39.5300,850,600,1号矿体,1,");
 
-class PenaltyTest : public ::testing::TestWithParam<TestEngine> {
+class PenaltyTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     // Two registration rows of one licence (a right registered, then changed), each with a figure.
     for (int serial : {1, 2})
       data.insert(schema::kRegisterTable, {{"申请序号", serial},
@@ -54,8 +56,6 @@ class PenaltyTest : public ::testing::TestWithParam<TestEngine> {
                .isEmpty() &&
            unit.commit().ok();
   }
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
 };
 
 TEST_P(PenaltyTest, ChecksInOrderAndSaveWithDefaults) {
@@ -91,7 +91,7 @@ TEST_P(PenaltyTest, ChecksInOrderAndSaveWithDefaults) {
   EXPECT_EQ(p.reason, QStringLiteral("越界"));
   EXPECT_EQ(data.count("项目处罚", "处罚金额 is null and 项目档案号 is null"), 1);
   ASSERT_TRUE(deletePenalty(data.conn(), first.serial).ok);
-  EXPECT_EQ(penalties(data.conn()).size(), 1);
+  EXPECT_EQ(penalties(data.conn())->size(), 1);
 }
 
 TEST_P(PenaltyTest, DecisionWithoutLoadedLicenceIsNotStored) {
@@ -122,8 +122,9 @@ TEST_P(PenaltyTest, ALicenceNoLongerRegisteredIsNeverReportedRevoked) {
     qint32 opened;
     QString said;
   };
-  const Case cases[] = {{1, caserecheck::takenMeanwhileText()},
-                        {0, QStringLiteral("许可证号[") + testworld::kRightLicence + QStringLiteral("]在登记库中不存在!")}};
+  const Case cases[] = {
+      {1, caserecheck::takenMeanwhileText()},
+      {0, QStringLiteral("许可证号[") + testworld::kRightLicence + QStringLiteral("]在登记库中不存在!")}};
   for (const Case& c : cases) {
     const RevocationOutcome out = Revoke_Licence(data.conn(), nullptr, testworld::kRightLicence, c.opened);
     EXPECT_FALSE(out.ok);

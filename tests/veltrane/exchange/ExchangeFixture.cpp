@@ -2,7 +2,8 @@
 #include "support/Reads.h"
 
 void ExchangeTest::SetUp() {
-  if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+  RegisterTest::SetUp();
+  if (IsSkipped()) return;
   ASSERT_TRUE(program.copyStaged(QStringLiteral("采矿权.SYS")));
 }
 

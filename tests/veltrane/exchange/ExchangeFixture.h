@@ -3,6 +3,7 @@
 // with a program folder whose template is untouched (on SQLite the register itself is a copy of the
 // template, so the exports take theirs from a folder of their own).
 
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/upgrade/RunDisplay.h"
@@ -28,16 +29,14 @@ class FakeFloppyDrive : public exchange::FloppyDrive {
   }
 };
 
-class ExchangeTest : public ::testing::TestWithParam<TestEngine> {
+class ExchangeTest : public testworld::RegisterTest {
  protected:
   void SetUp() override;
 
   /// Rows of a table in a database file, under an optional condition.
   static int countIn(const QString& file, const QString& table, const QString& condition = {});
 
-  NewRegDatabase data{GetParam()};
   TempProgramFolder program;  // after data's: the program folder while the test runs
-  ScriptedMessages::Guard scripted;
   QTemporaryDir out;
   FakeFloppyDrive drive;
   upgrade::SilentDisplay display;

@@ -16,17 +16,17 @@ namespace {
 class LayerRebuildTest : public MapWindowFixture {
  protected:
   int attributeRows(const QString& layer) {
-    return readValue(map->mapDb.scalar("select count(*) from " + layer)).toInt();
+    return readValue(maps.mapDb.scalar("select count(*) from " + layer)).toInt();
   }
 };
 
 TEST_P(LayerRebuildTest, ChosenLayersAreDrawnAgainInOrderWithTheirMessages) {
-  data->insert("采矿申请登记", {{"申请序号", 8},
-                                {"项目类型", 10},
-                                {"区域坐标",
-                                 "1,4,1,117.3,39.3,2,117.31,39.3,3,"
-                                 "117.31,39.31,4,117.3,39.31,,,1号矿体,1,"}});
-  data->insert("采矿申请登记", {{"申请序号", 9}, {"项目类型", 1010}, {"区域坐标", "  "}});
+  data.insert("采矿申请登记", {{"申请序号", 8},
+                               {"项目类型", 10},
+                               {"区域坐标",
+                                "1,4,1,117.3,39.3,2,117.31,39.3,3,"
+                                "117.31,39.31,4,117.3,39.31,,,1号矿体,1,"}});
+  data.insert("采矿申请登记", {{"申请序号", 9}, {"项目类型", 1010}, {"区域坐标", "  "}});
   mapwindow::frmDisLayer window(state->mapContext);
   ASSERT_EQ(window.List1()->count(), 3);
   EXPECT_EQ(window.List1()->item(0)->text(), "采矿申请登记");
@@ -46,13 +46,13 @@ TEST_P(LayerRebuildTest, ChosenLayersAreDrawnAgainInOrderWithTheirMessages) {
   // The three registered rights, not the pending application nor the one without an area.
   EXPECT_EQ(state->oSpaDB.layer("采矿申请登记").entityCount(), 3);
   EXPECT_EQ(attributeRows("采矿申请登记"), 3);
-  EXPECT_EQ(map->rows("采矿申请登记", 8), 0);
+  EXPECT_EQ(maps.rows("采矿申请登记", 8), 0);
 }
 
 TEST_P(LayerRebuildTest, ALayerWhoseRowsCannotBeReadKeepsItsFigures) {
   const int figures = state->oSpaDB.layer("采矿申请登记").entityCount();
   ASSERT_GT(figures, 0);
-  ASSERT_TRUE(data->conn().execute("alter table 采矿申请登记 rename column 矿区面积 to 面积"));
+  ASSERT_TRUE(data.conn().execute("alter table 采矿申请登记 rename column 矿区面积 to 面积"));
   mapwindow::frmDisLayer window(state->mapContext);
   window.chooseLayer("采矿申请登记");
   window.cmdOK()->click();

@@ -43,7 +43,7 @@ class LibraryLayerCopyTest : public MapWindowFixture {
   }
   QStringList column(const QString& table, const QString& name) {
     QStringList values;
-    for (const db::Record& row : readRows(map->mapDb.query("select " + name + " from " + table + " order by 申请序号")))
+    for (const db::Record& row : readRows(maps.mapDb.query("select " + name + " from " + table + " order by 申请序号")))
       values << (row.isNull(name) ? QStringLiteral("<null>") : row.text(name));
     return values;
   }
@@ -65,10 +65,10 @@ class LibraryLayerCopyTest : public MapWindowFixture {
 
 TEST_P(LibraryLayerCopyTest, AOneTableLayerComesWithItsRowsUnderTheNextFreeName) {
   addOneTableLayer("矿区");
-  ASSERT_TRUE(map->mapDb.execute("create table 矿区 (OID integer, 申请序号 varchar(50))"));
-  ASSERT_TRUE(map->mapDb.execute("create table 矿区1 (OID integer, 申请序号 varchar(50))"));
+  ASSERT_TRUE(maps.mapDb.execute("create table 矿区 (OID integer, 申请序号 varchar(50))"));
+  ASSERT_TRUE(maps.mapDb.execute("create table 矿区1 (OID integer, 申请序号 varchar(50))"));
   // A row of the open library whose OID equals an old OID of the copied rows stays as it is.
-  ASSERT_TRUE(map->mapDb.execute("insert into 矿区1 values (?, '99')", {oldOids[0]}));
+  ASSERT_TRUE(maps.mapDb.execute("insert into 矿区1 values (?, '99')", {oldOids[0]}));
   importLayers({"矿区"});
   const mapengine::MapLayer copied = state->oSpaDB.layer("矿区");
   ASSERT_TRUE(copied.isValid());
@@ -84,7 +84,7 @@ TEST_P(LibraryLayerCopyTest, AOneTableLayerComesWithItsRowsUnderTheNextFreeName)
   }
   EXPECT_EQ(column("矿区1", "OID"), QStringList{QString::number(oldOids[0])});
   EXPECT_EQ(
-      readValue(map->mapDb.scalar("select count(*) from sqlite_master where type='index' and tbl_name='矿区2' and "
+      readValue(maps.mapDb.scalar("select count(*) from sqlite_master where type='index' and tbl_name='矿区2' and "
                                   "sql like 'CREATE UNIQUE INDEX%'"))
           .toInt(),
       1);
@@ -126,7 +126,7 @@ TEST_P(LibraryLayerCopyTest, ALayerWhoseRowsCannotComeIsLeftOutWhole) {
   ASSERT_EQ(other.layer("坏层").bindAttributeTable({}, "坏表"), mapengine::MapError::None);
   importLayers({"坏层", "矿区"});
   EXPECT_FALSE(state->oSpaDB.layer("坏层").isValid());
-  EXPECT_FALSE(map->mapDb.tables().contains("坏层"));
+  EXPECT_FALSE(maps.mapDb.tables().contains("坏层"));
   EXPECT_TRUE(messages.texts().last().startsWith("坏层："));
   EXPECT_TRUE(state->oSpaDB.layer("矿区").isValid());  // the next layer still comes
 }

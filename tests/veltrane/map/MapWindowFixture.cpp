@@ -52,18 +52,16 @@ qint64 addLayerFigure(session::AppState& state, NewRegMap& map, const QString& l
 }
 
 void MapWindowFixture::SetUp() {
-  data = std::make_unique<NewRegDatabase>(GetParam());
-  if (!data->skipReason().isEmpty()) GTEST_SKIP() << data->skipReason().toStdString();
-  map = std::make_unique<NewRegMap>(*data);
-  ASSERT_TRUE(map->isOpen());
+  RegisterMapTest::SetUp();
+  if (IsSkipped() || HasFatalFailure()) return;
   // The state borrows the fixture's library handles: they are given back in TearDown.
-  state = openMapState(*data, *map);
+  state = openMapState(data, maps);
   ASSERT_NE(state, nullptr);
   right1 = addRight(1, QStringLiteral("一号矿"), 117.00, 39.00, 0.02);
   right2 = addRight(2, QStringLiteral("二号矿"), 117.10, 39.00, 0.02);
   right3 = addRight(3, QStringLiteral("三号矿"), 117.50, 39.50, 0.02);
-  data->insert(schema::kPlanningAreaTable,
-               {{QStringLiteral("申请序号"), 7}, {QStringLiteral("区域名称"), QStringLiteral("规划区")}});
+  data.insert(schema::kPlanningAreaTable,
+              {{QStringLiteral("申请序号"), 7}, {QStringLiteral("区域名称"), QStringLiteral("规划区")}});
   addFigure(schema::kPlanningAreaTable, QStringLiteral("申请序号"), QStringLiteral("7"), 117.05, 39.05, 0.01);
   // A county of two polygons.
   mapengine::MapLayer counties = state->oSpaDB.layer(QStringLiteral("县行政区"));
@@ -71,7 +69,7 @@ void MapWindowFixture::SetUp() {
   const qint64 b = counties.addFigure(mapengine::Figure::area(square(117.45, 39.45, 0.1))).first();
   county = counties.createCompound(mapengine::OidList{a, b}).first();
   ASSERT_GT(county, 0);
-  ASSERT_TRUE(map->mapDb
+  ASSERT_TRUE(maps.mapDb
                   .insertRow(QStringLiteral("县行政区"), {QStringLiteral("OID"), QStringLiteral("NAME")},
                              {county, QStringLiteral("两块县")})
                   .ok);
@@ -83,7 +81,7 @@ void MapWindowFixture::TearDown() {
 
 qint64 MapWindowFixture::addFigure(const QString& layer, const QString& keyColumn, const QVariant& key, double x,
                                    double y, double size) {
-  return addLayerFigure(*state, *map, layer, keyColumn, key, square(x, y, size));
+  return addLayerFigure(*state, maps, layer, keyColumn, key, square(x, y, size));
 }
 
 qint64 MapWindowFixture::addRight(qint32 sqxh, const QString& mine, double x, double y, double size) {
@@ -92,8 +90,8 @@ qint64 MapWindowFixture::addRight(qint32 sqxh, const QString& mine, double x, do
 }
 
 void MapWindowFixture::addCase(qint32 sqxh, const QString& mine, double x, double y, double size) {
-  data->addRight(schema::kRegisterTable, sqxh, QStringLiteral("C100000201%1").arg(sqxh, 3, 10, QLatin1Char('0')), 1010,
-                 mine);
+  data.addRight(schema::kRegisterTable, sqxh, QStringLiteral("C100000201%1").arg(sqxh, 3, 10, QLatin1Char('0')), 1010,
+                mine);
   // The case row's coordinates (the window finds the figure through the attribute row).
   QString cood = QStringLiteral("1,4,");
   const double corners[4][2] = {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
@@ -102,7 +100,7 @@ void MapWindowFixture::addCase(qint32 sqxh, const QString& mine, double x, doubl
                 .arg(i + 1)
                 .arg(coords::Degree_To_DmsStr(corners[i][0]), coords::Degree_To_DmsStr(corners[i][1]));
   cood += QStringLiteral(",,1号矿体,1,");
-  EXPECT_TRUE(data->conn()
+  EXPECT_TRUE(data.conn()
                   .execute(QStringLiteral("update ") + schema::kRegisterTable +
                                QStringLiteral(" set 区域坐标=? where 申请序号=?"),
                            {cood, sqxh})

@@ -28,7 +28,7 @@ void releaseMapState(std::unique_ptr<session::AppState>& state);
 qint64 addLayerFigure(session::AppState& state, NewRegMap& map, const QString& layer, const QString& keyColumn,
                       const QVariant& key, const mapengine::Ring& ring);
 
-class MapWindowFixture : public ::testing::TestWithParam<TestEngine> {
+class MapWindowFixture : public RegisterMapTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -51,10 +51,7 @@ class MapWindowFixture : public ::testing::TestWithParam<TestEngine> {
   void drag(const QPoint& from, const QPoint& to);
   QPoint windowPointOf(const mapengine::MapPoint& map) const;
 
-  std::unique_ptr<NewRegDatabase> data;
-  std::unique_ptr<NewRegMap> map;
   std::unique_ptr<session::AppState> state;
-  ScriptedMessages::Guard scripted;
   ScriptedMessages& messages = scripted.messages;
   mapwindow::frmMap* window = nullptr;
   qint64 right1 = 0, right2 = 0, right3 = 0, county = 0;

@@ -1,6 +1,7 @@
 // A right's way through both query windows on each engine: the record picker lists it and returns
 // it, writes its submission file, which the new-registration reader reads back; the database query
 // screen lists it and writes an extract database that opens as a register with the right's rows.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/db/Schema.h"
@@ -20,10 +21,11 @@ const QString kCoords = QStringLiteral(
     "1,4,1,3100000,38500000,2,3100000,38501000,3,3101000,38501000,4,3101000,"
     "38500000,850,600,1号,1,");
 
-class QueryWindowsRoundTripTest : public ::testing::TestWithParam<TestEngine> {
+class QueryWindowsRoundTripTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     // The program folder's empty template, apart from the test's register (on SQLite a copy of it).
     ASSERT_TRUE(programFolder.copyStaged(QStringLiteral("采矿权.SYS")));
     ASSERT_TRUE(programFolder.copyStaged(QStringLiteral("ABIT.SYS")));
@@ -49,9 +51,7 @@ class QueryWindowsRoundTripTest : public ::testing::TestWithParam<TestEngine> {
     return 0;
   }
 
-  NewRegDatabase data{GetParam()};
   TempProgramFolder programFolder;
-  ScriptedMessages::Guard scripted;
   QueryEnvironment environment;
   OutFormat format = OutFormat::Submission;
   QString path;

@@ -1,6 +1,7 @@
 // Submission files written from the register: the coordinate part, continued values, numbered
 // files, GBK bytes, nothing half-written, and writer→reader round trips through the readers of the
 // new-registration and change screens.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/db/Schema.h"
@@ -80,11 +81,8 @@ const QString kChange = QStringLiteral("采矿变更登记");
 const QString kExtension = QStringLiteral("采矿延续登记");
 const QString kSubmitWriterCoords = "1," + block(4, "850,600,1号,1,");
 
-class SubmitRoundTripTest : public ::testing::TestWithParam<TestEngine> {
+class SubmitRoundTripTest : public testworld::RegisterTest {
  protected:
-  void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-  }
   /// A row of the table with a two-line text in every memo column and text column the block continues.
   QVariantMap filledRow(const QString& table, const SubmitBlock& b) {
     QVariantMap values{{"申请序号", 7},        {"项目类型", 1010}, {"区域坐标", kSubmitWriterCoords},
@@ -121,8 +119,6 @@ class SubmitRoundTripTest : public ::testing::TestWithParam<TestEngine> {
     EXPECT_EQ(rows.rowCount(), 1);
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
   QTemporaryDir dir;
 };
 

@@ -1,12 +1,17 @@
 // Reads that fail are seen: while another clerk holds the register locked beyond this clerk's wait,
 // no licence number is proposed or accepted as free, no serial is taken as the highest, no right is
-// said to be missing, and the licence picker shows the failure rather than an empty list. On SQLite
+// said to be missing, no case is read as gone, no letter is composed in place of the stored one, and
+// the licence picker shows the failure rather than an empty list. On SQLite
 // and on the PostgreSQL test server.
 #include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/SerialNumbers.h"
+#include "forms/cases/CaseRecheck.h"
+#include "veltrane/documents/TransferLetter.h"
+#include "veltrane/registration/caselogic/RightLookup.h"
+#include "veltrane/registration/finish/CancelledLicence.h"
 #include "veltrane/registration/licence/ID_SELECT.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/licence/LicenceLookup.h"
@@ -62,14 +67,21 @@ TEST_P(FailedReadsTest, AReadThatFailsNeverPassesForNoRowsOrAFreeNumber) {
        }},
       {"the free serials are not listed as none",
        [](db::Connection& c) {
-         db::DbResult read;
-         const QStringList lines = listFreeSerials(c, "11000005", &read);
-         return !read.ok && lines.isEmpty();
+         const auto lines = listFreeSerials(c, "11000005");
+         return !lines.ok() && lines->isEmpty();
        }},
       {"no serial is taken as the highest",
        [](db::Connection& c) { return !db::GetMaxSerial(c, schema::kRegisterTable).ok; }},
       {"a registered right is not said to be missing",
        [](db::Connection& c) { return !registeredExists(c, "1100000510003").ok(); }},
+      {"the right of a change or transfer is not said to be missing",
+       [](db::Connection& c) { return !registration::rightlookup::find(c, "1100000510003").ok(); }},
+      {"the right of a cancellation is not said to be missing",
+       [](db::Connection& c) { return !registration::cancelledlicence::find(c, "1100000510003").ok(); }},
+      {"a case's state is not read as no row",
+       [](db::Connection& c) { return !caserecheck::readProjectType(c, schema::kTransferTable, 1, false).ok(); }},
+      {"a transfer letter is not composed from nothing",
+       [](db::Connection& c) { return !documents::transferLetterDraft(c, 1, "", QDate(2005, 6, 1)).ok(); }},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(hold()) << c.what;

@@ -7,6 +7,7 @@
 
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/licence/LicenceNo.h"
+#include "veltrane/registration/licence/LicenceUse.h"
 #include "veltrane/registration/licence/xkz_no.h"
 
 #include <QComboBox>
@@ -48,26 +49,29 @@ TEST_P(LicenceAllocationTest, FreeSerialsSkipArchivedOnesAndStopBelowTheHighestR
   for (auto [serial, number] : {std::pair{1, "1100000510001"}, {2, "1100000510004"}, {3, "1100000510009"}})
     data.addRight(schema::kRegisterTable, serial, number, 1010, QStringLiteral("矿%1").arg(serial));
   data.addRight(schema::kArchiveTable, 9, "1100000520006", 1020, "旧矿");
-  db::DbResult r;
-  EXPECT_EQ(listFreeSerials(data.conn(), "11000005", &r), (QStringList{"0002至0003", "0005", "0007至0008"}));
-  EXPECT_TRUE(r.ok) << r.message.toStdString();
-  EXPECT_TRUE(listFreeSerials(data.conn(), "11000006").isEmpty());
-  EXPECT_TRUE(listFreeSerials(data.conn(), testworld::kSqlInjection, &r).isEmpty());
-  EXPECT_TRUE(r.ok);
+  const auto listed = listFreeSerials(data.conn(), "11000005");
+  EXPECT_TRUE(listed.ok()) << listed.error().message.toStdString();
+  EXPECT_EQ(*listed, (QStringList{"0002至0003", "0005", "0007至0008"}));
+  EXPECT_TRUE(listFreeSerials(data.conn(), "11000006")->isEmpty());
+  const auto injected = listFreeSerials(data.conn(), testworld::kSqlInjection);
+  EXPECT_TRUE(injected.ok());
+  EXPECT_TRUE(injected->isEmpty());
 }
 
 TEST_P(LicenceAllocationTest, InUseOnAuthorityYearAndSerialWhateverTheTypeDigit) {
   data.addRight(schema::kRegisterTable, 1, "1100000510005", 1010, "甲矿");
   data.addRight(schema::kArchiveTable, 2, "1100000530006", 1030, "乙矿");
-  EXPECT_TRUE(isUsed(data.conn(), schema::kRegisterTable, "1100000540005"));
-  EXPECT_FALSE(isUsed(data.conn(), schema::kRegisterTable, "1100000610005"));
+  EXPECT_TRUE(isUsed(data.conn(), schema::kRegisterTable, "1100000540005").value());
+  EXPECT_FALSE(isUsed(data.conn(), schema::kRegisterTable, "1100000610005").value());
   EXPECT_EQ(checkAccepted(data.conn(), "", "1100000540005").status, AcceptStatus::UsedInRegister);
   EXPECT_EQ(checkAccepted(data.conn(), "", "1100000510006").status, AcceptStatus::UsedInArchive);
   EXPECT_EQ(checkAccepted(data.conn(), "", "1100000510007").status, AcceptStatus::Accepted);
   // The case keeps its own serial, with another type digit, without the in-use test.
   EXPECT_EQ(checkAccepted(data.conn(), "1100000510005", "1100000540005").status, AcceptStatus::Accepted);
   // Typed text never changes what a query selects.
-  EXPECT_FALSE(isUsed(data.conn(), schema::kRegisterTable, testworld::kSqlInjection + "'0005"));
+  const auto injected = isUsed(data.conn(), schema::kRegisterTable, testworld::kSqlInjection + "'0005");
+  EXPECT_TRUE(injected.ok());
+  EXPECT_FALSE(injected.value());
   EXPECT_EQ(nextSerial(data.conn(), testworld::kSqlInjection, "05").serial, "0001");
   EXPECT_EQ(nextSerial(data.conn(), "110000", testworld::kSqlInjection).serial, "0001");
 }

@@ -7,6 +7,7 @@
 #include "support/ChildTests.h"
 #include "support/Reads.h"
 #include "support/RegisterDatabase.h"
+#include "support/RegisterTest.h"
 
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/SerialNumbers.h"
@@ -33,11 +34,9 @@ int runSeconds() {
   return seconds > 0 ? seconds : 3;
 }
 
-class LicenceContentionTest : public ::testing::TestWithParam<TestEngine> {};
+class LicenceContentionTest : public testworld::RegisterDataTest {};
 
 TEST_P(LicenceContentionTest, ClerksAllocatingAtOnceNeverFailNorShareANumber) {
-  NewRegDatabase data{GetParam()};
-  if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
   QStringList values;
   for (int clerk = 1; clerk <= clerkCount(); ++clerk)
     values << QStringList{QString::number(clerk), data.joinText(), QString::number(runSeconds())}.join(u'|');

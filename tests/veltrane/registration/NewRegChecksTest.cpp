@@ -1,6 +1,7 @@
 // The checks of an application before a save, a completion and a licence number, the duplicate mine
 // name, and the input rules of the review page.
 #include "support/Reads.h"
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "veltrane/registration/caselogic/ApplicationChecks.h"
@@ -208,13 +209,7 @@ TEST(NewRegReviewRulesTest, IssueDateSetsTheValidityAndThePeriodKeepsItsEnd) {
   EXPECT_FALSE(issueDateKeyGuard("2005/1/1", "5"));
 }
 
-class NewRegNameTest : public ::testing::TestWithParam<TestEngine> {
- protected:
-  void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-  }
-  NewRegDatabase data{GetParam()};
-};
+class NewRegNameTest : public testworld::RegisterDataTest {};
 
 TEST_P(NewRegNameTest, AnotherRowWithTheNameCountsPendingOrRegistered) {
   data.addRight("采矿申请登记", 1, "", 10, "金山金矿");

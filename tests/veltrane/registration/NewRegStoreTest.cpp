@@ -1,6 +1,7 @@
 // Storing an application and its licence number, and withdrawing it: the whole row or nothing, one
 // number per authority, year and serial also when two clerks take it at once, and nothing logged or
 // deleted beyond what happened.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/cases/RecordStore.h"
@@ -19,11 +20,8 @@ namespace {
 const QString kNewRegStoreRegister = QStringLiteral("采矿申请登记");
 const QDate kNewRegStoreToday(2006, 3, 14);
 
-class NewRegStoreTest : public ::testing::TestWithParam<TestEngine> {
+class NewRegStoreTest : public testworld::RegisterTest {
  protected:
-  void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-  }
   // The draft of a pending application as the screen makes it: its mine name and an empty
   // acceptance box.
   static casestore::CaseDraft draft(const QString& mineName) {
@@ -43,9 +41,6 @@ class NewRegStoreTest : public ::testing::TestWithParam<TestEngine> {
         (QStringLiteral("select %1 from ") + schema::kRegisterTable + QStringLiteral(" where 申请序号=?")).arg(name),
         {serial}));
   }
-
-  NewRegDatabase data{GetParam()};
-  ScriptedMessages::Guard scripted;
 };
 
 TEST_P(NewRegStoreTest, NewApplicationIsNumberedAndAcceptedToday) {

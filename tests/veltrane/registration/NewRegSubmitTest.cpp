@@ -1,4 +1,5 @@
 // Reading an applicant's submission file (GBK) into a new pending application.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/cases/RowLimits.h"
@@ -23,10 +24,11 @@ QStringList coordinateBlock() {
           "XY005=标高,850,600,1号矿体,1"};
 }
 
-class NewRegSubmitTest : public ::testing::TestWithParam<TestEngine> {
+class NewRegSubmitTest : public testworld::RegisterTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+    RegisterTest::SetUp();
+    if (IsSkipped()) return;
     context.useFeeRate = "1000";
     context.today = QDate(2005, 6, 1);
     context.nameTaken = [this](const QString& name) {
@@ -44,9 +46,7 @@ class NewRegSubmitTest : public ::testing::TestWithParam<TestEngine> {
     return rows.isEmpty() ? db::Record() : rows.at(0);
   }
 
-  NewRegDatabase data{GetParam()};
   registration::SubmitContext context;
-  ScriptedMessages::Guard scripted;
 };
 
 TEST_P(NewRegSubmitTest, AFileOfTheSystemsOwnWriterBecomesAPendingApplication) {

@@ -63,11 +63,11 @@ struct ChildReport {
   QString output;
 };
 
-class CompletionFaultTest : public ::testing::TestWithParam<TestEngine> {
+class CompletionFaultTest : public RegisterMapTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-    ASSERT_TRUE(maps.isOpen());
+    RegisterMapTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     desk = std::make_unique<ClerkDesk>(data.conn(), maps.context, 1, logPath(), ClerkDesk::ownAuthorityCode(1));
   }
   QString logPath() { return data.folder().filePath(QStringLiteral("VOR.LOG")); }
@@ -102,9 +102,6 @@ class CompletionFaultTest : public ::testing::TestWithParam<TestEngine> {
     expectStoresAgree(data, maps);
   }
 
-  NewRegDatabase data{GetParam()};
-  NewRegMap maps{data};
-  ScriptedMessages::Guard scripted;
   std::unique_ptr<ClerkDesk> desk;
 };
 

@@ -3,11 +3,6 @@
 #include "common/core/ui/MessageService.h"
 #include "support/Reads.h"
 
-void CompletionFixture::SetUp() {
-  if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-  ASSERT_TRUE(maps.isOpen());
-}
-
 void CompletionFixture::show(qint32 serial) {
   const db::Recordset rows = readRows(data.conn().query("select * from 采矿申请登记 where 申请序号=?", {serial}));
   ASSERT_EQ(rows.rowCount(), 1);

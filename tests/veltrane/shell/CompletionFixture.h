@@ -8,10 +8,8 @@
 
 #include "veltrane/registration/caselogic/Completion.h"
 
-class CompletionFixture : public ::testing::TestWithParam<TestEngine> {
+class CompletionFixture : public RegisterMapTest {
  protected:
-  void SetUp() override;
-
   /// Takes the case of 采矿申请登记 as stored into the draft.
   void show(qint32 serial);
   /// Completes the case of the draft, with the licence number given.
@@ -21,10 +19,7 @@ class CompletionFixture : public ::testing::TestWithParam<TestEngine> {
   int type(qint32 serial);
   QString logPath() { return data.folder().filePath("VOR.LOG"); }
 
-  NewRegDatabase data{GetParam()};
-  NewRegMap maps{data};
   forms::MapContext& map = maps.context;
   casestore::CaseDraft draft;
   registration::PassingSpatialChecks passing;
-  ScriptedMessages::Guard scripted;
 };

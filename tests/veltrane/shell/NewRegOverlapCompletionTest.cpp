@@ -46,7 +46,6 @@ class NewRegOverlapCompletionTest : public CompletionFixture {
 };
 
 TEST_P(NewRegOverlapCompletionTest, NoStopsTheCompletionAndYesCompletesIt) {
-  if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
   add(1, 1010, "1100000510009", kOverlapping);          // a registered right
   add(2, 10, "1100000510002", testworld::kRightBlock);  // the application
   show(2);

@@ -27,11 +27,11 @@ namespace {
 namespace appbox = registration::appbox;
 namespace approvalbox = registration::approvalbox;
 
-class NewRegRoadTest : public ::testing::TestWithParam<TestEngine> {
+class NewRegRoadTest : public RegisterMapTest {
  protected:
   void SetUp() override {
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-    ASSERT_TRUE(maps.isOpen());
+    RegisterMapTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     QString error;
     ASSERT_TRUE(abit::Load_ABIT(&error)) << error.toStdString();
   }
@@ -41,14 +41,11 @@ class NewRegRoadTest : public ::testing::TestWithParam<TestEngine> {
     record.Show_Rec(rows.at(0));
   }
 
-  NewRegDatabase data{GetParam()};
-  NewRegMap maps{data};
   forms::MapContext& map = maps.context;
   db::Connection& mapDb = maps.mapDb;
   NewRegBoxes ui;
   std::vector<glossary::MineralCode> minerals{{1, 10101, "金"}};
   registration::ApplicationRecord record{ui.boxes, {&data.conn(), "CK2.0", true, &minerals}};
-  ScriptedMessages::Guard scripted;
 };
 
 TEST_P(NewRegRoadTest, FromSubmissionFileToARegisteredRightFoundAgain) {

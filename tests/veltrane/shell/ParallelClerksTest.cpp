@@ -208,14 +208,10 @@ bool settleAndCheckStores(NewRegDatabase& data, NewRegMap& maps) {
   return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() == faultsBefore;
 }
 
-class ParallelClerksTest : public ::testing::TestWithParam<TestEngine> {
+class ParallelClerksTest : public RegisterMapTest {
  protected:
   // One run of the office: every clerk under the office's code, or each under a code of its own.
   void runOffice(bool oneAuthority) {
-    NewRegDatabase data{GetParam()};
-    if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-    NewRegMap maps{data};
-    ASSERT_TRUE(maps.isOpen());
     maps.close();
 
     OfficeFigures figures = runClerks(data, oneAuthority, runSeconds());

@@ -36,7 +36,7 @@ class SpatialOverlapChecks : public registration::SpatialChecks {
   db::Connection& mMapDb;
 };
 
-class PreAreaOverlapCompletionTest : public ::testing::TestWithParam<TestEngine> {
+class PreAreaOverlapCompletionTest : public RegisterMapTest {
  protected:
   forms::CompletionOutcome complete(registration::SpatialChecks& checks, qint32 serial) {
     registration::CompletionRun run{data.conn(), &maps.context, checks, data.folder().filePath("VOR.LOG"),
@@ -47,16 +47,11 @@ class PreAreaOverlapCompletionTest : public ::testing::TestWithParam<TestEngine>
     return done;
   }
 
-  NewRegDatabase data{GetParam()};
-  NewRegMap maps{data};
-  ScriptedMessages::Guard scripted;
   casestore::CaseDraft draft;
   qint16 type = 10;
 };
 
 TEST_P(PreAreaOverlapCompletionTest, NoLeavesTheCaseSavedAndYesCompletesIt) {
-  if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-  ASSERT_TRUE(maps.isOpen());
   data.insert("采矿申请登记", {{"申请序号", 1},
                                {"项目类型", 1010},
                                {"矿山名称", "金山金矿"},

@@ -150,13 +150,9 @@ void expectMapSettled(NewRegDatabase& data, NewRegMap& maps) {
   expectStoresAgree(data, maps);
 }
 
-class SameRightTest : public ::testing::TestWithParam<TestEngine> {};
+class SameRightTest : public RegisterMapTest {};
 
 TEST_P(SameRightTest, OfTwoCasesOfOneRightCompletedOneAfterTheOtherOnlyTheFirstMovesIt) {
-  NewRegDatabase data{GetParam()};
-  if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-  NewRegMap maps{data};
-  ASSERT_TRUE(maps.isOpen());
   ClerkDesk first(data.conn(), maps.context, 1, data.folder().filePath(QStringLiteral("VOR.LOG")),
                   testworld::kOfficeCode);
   ClerkDesk second(data.conn(), maps.context, 2, data.folder().filePath(QStringLiteral("VOR.LOG")),
@@ -169,9 +165,9 @@ TEST_P(SameRightTest, OfTwoCasesOfOneRightCompletedOneAfterTheOtherOnlyTheFirstM
     std::array<ClerkOutcome, 2> outcomes;
     ClerkDesk* desks[2] = {&first, &second};
     for (size_t i = 0; i < 2; ++i) {
-      ScriptedMessages::Guard scripted;
+      ScriptedMessages::Guard clerkMessages;
       outcomes[i].completed = desks[i]->complete(round.cases[i]);
-      outcomes[i].said = desks[i]->failure() + u' ' + scripted.messages.texts().join(u' ');
+      outcomes[i].said = desks[i]->failure() + u' ' + clerkMessages.messages.texts().join(u' ');
     }
     ASSERT_TRUE(outcomes[0].completed) << outcomes[0].said.toStdString();
     const bool secondMayComplete = !movesRight(round.pair.first) && !round.pair.sameCase;
@@ -188,10 +184,6 @@ TEST_P(SameRightTest, OfTwoCasesOfOneRightCompletedOneAfterTheOtherOnlyTheFirstM
 // read the case and the right, and neither begins to write before the other has read too. The rounds
 // run once each; MRR_SAME_RIGHT_ROUNDS repeats them (scripts/clerks.sh).
 TEST_P(SameRightTest, OfTwoCasesOfOneRightCompletedAtOneInstantAtMostOneMovesIt) {
-  NewRegDatabase data{GetParam()};
-  if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
-  NewRegMap maps{data};
-  ASSERT_TRUE(maps.isOpen());
   ClerkDesk desk(data.conn(), maps.context, 1, data.folder().filePath(QStringLiteral("VOR.LOG")),
                  testworld::kOfficeCode);
   std::vector<Pair> pairs;

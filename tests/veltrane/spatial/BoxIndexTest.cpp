@@ -33,17 +33,17 @@ class BoxIndexTest : public SpatialFixture {
     };
     for (const auto& r : rows) {
       const auto value = [](double v) { return std::isnan(v) ? QVariant() : QVariant(v); };
-      data->insert(schema::kRegisterTable, {{QStringLiteral("申请序号"), r.serial},
-                                            {QStringLiteral("东经起"), value(r.e1)},
-                                            {QStringLiteral("东经止"), value(r.e2)},
-                                            {QStringLiteral("北纬起"), value(r.n1)},
-                                            {QStringLiteral("北纬止"), value(r.n2)}});
+      data.insert(schema::kRegisterTable, {{QStringLiteral("申请序号"), r.serial},
+                                           {QStringLiteral("东经起"), value(r.e1)},
+                                           {QStringLiteral("东经止"), value(r.e2)},
+                                           {QStringLiteral("北纬起"), value(r.n1)},
+                                           {QStringLiteral("北纬止"), value(r.n2)}});
     }
   }
 
   QList<qint32> serials(const QString& sql) {
     QList<qint32> out;
-    const db::DbResult r = data->conn().forEachRow(sql, [&](const db::Record& row) {
+    const db::DbResult r = data.conn().forEachRow(sql, [&](const db::Record& row) {
       out << qint32(row.number(QStringLiteral("申请序号")));
       return true;
     });
@@ -58,14 +58,14 @@ class BoxIndexTest : public SpatialFixture {
     for (const db::StoredBox& box : boxes) {
       const QString plain = QStringLiteral("select * from ") + schema::kRegisterTable + db::boxCondition(box);
       const QList<qint32> expected = serials(plain);
-      const QList<qint32> indexed = serials(db::boxQuery(data->conn(), schema::kRegisterTable, box));
+      const QList<qint32> indexed = serials(db::boxQuery(data.conn(), schema::kRegisterTable, box));
       EXPECT_EQ(QSet<qint32>(indexed.begin(), indexed.end()), QSet<qint32>(expected.begin(), expected.end()))
           << box.e1 << " " << box.e2 << " " << box.n1 << " " << box.n2;
     }
   }
 
   void dropIndex() {
-    db::Connection& c = data->conn();
+    db::Connection& c = data.conn();
     if (c.isFileDatabase()) {
       for (const char* kind : {"ins", "upd", "del"})
         ASSERT_TRUE(c.execute(QStringLiteral("drop trigger if exists _box_采矿申请登记_") + QLatin1String(kind)));
@@ -77,10 +77,10 @@ class BoxIndexTest : public SpatialFixture {
 };
 
 TEST_P(BoxIndexTest, TheIndexOfANewDatabaseGivesTheRowsOfTheStoredBoxCondition) {
-  ASSERT_TRUE(db::ensureBoxIndex(data->conn(), schema::kRegisterTable));
+  ASSERT_TRUE(db::ensureBoxIndex(data.conn(), schema::kRegisterTable));
   addRows();
   expectSameRows();
-  EXPECT_EQ(serials(db::boxQuery(data->conn(), schema::kRegisterTable, {10, 20, 30, 40})),
+  EXPECT_EQ(serials(db::boxQuery(data.conn(), schema::kRegisterTable, {10, 20, 30, 40})),
             (QList<qint32>{1, 2, 3, 5, 7, 9}));  // in the order of the table
 }
 
@@ -88,8 +88,8 @@ TEST_P(BoxIndexTest, AnOlderDatabaseGetsItsIndexOnFirstUseAndTheTriggersKeepItUp
   dropIndex();
   addRows();
   expectSameRows();  // built here, from the rows already stored
-  ASSERT_TRUE(db::ensureBoxIndex(data->conn(), schema::kRegisterTable));
-  db::Connection& c = data->conn();
+  ASSERT_TRUE(db::ensureBoxIndex(data.conn(), schema::kRegisterTable));
+  db::Connection& c = data.conn();
   ASSERT_TRUE(c.execute(QStringLiteral("update ") + schema::kRegisterTable +
                         QStringLiteral(" set 东经起=11, 东经止=13 where 申请序号=8")));
   ASSERT_TRUE(c.execute(QStringLiteral("update ") + schema::kRegisterTable +
@@ -99,8 +99,8 @@ TEST_P(BoxIndexTest, AnOlderDatabaseGetsItsIndexOnFirstUseAndTheTriggersKeepItUp
 }
 
 TEST_P(BoxIndexTest, ATableWithoutADeclaredIndexIsQueriedByTheConditionAlone) {
-  EXPECT_FALSE(db::ensureBoxIndex(data->conn(), schema::kChangeTable));
-  const QString sql = db::boxQuery(data->conn(), schema::kChangeTable, {1, 2, 3, 4});
+  EXPECT_FALSE(db::ensureBoxIndex(data.conn(), schema::kChangeTable));
+  const QString sql = db::boxQuery(data.conn(), schema::kChangeTable, {1, 2, 3, 4});
   EXPECT_EQ(sql, QStringLiteral("select * from ") + schema::kChangeTable + db::boxCondition({1, 2, 3, 4}));
 }
 

@@ -25,21 +25,20 @@ class DistrictCheckTest : public SpatialFixture {
     SpatialFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     // County 110101: two squares apart; province 110000: one square around both.
-    mapengine::MapLayer counties = map->library.layer(QStringLiteral("县行政区"));
+    mapengine::MapLayer counties = maps.library.layer(QStringLiteral("县行政区"));
     const qint64 a = counties.addFigure(squareFigure(116.0, 40.0, 1.0)).first();
     const qint64 b = counties.addFigure(squareFigure(117.0, 40.0, 1.0)).first();
     const qint64 county = counties.createCompound(mapengine::OidList{a, b}).first();
-    ASSERT_TRUE(map->mapDb.insertRow(QStringLiteral("县行政区"), {QStringLiteral("OID"), QStringLiteral("geo_code")},
+    ASSERT_TRUE(maps.mapDb.insertRow(QStringLiteral("县行政区"), {QStringLiteral("OID"), QStringLiteral("geo_code")},
                                      {county, 110101}));
     const qint64 province =
-        map->library.layer(QStringLiteral("省行政区")).addFigure(squareFigure(115.0, 39.0, 4.0)).first();
-    ASSERT_TRUE(map->mapDb.insertRow(QStringLiteral("省行政区"), {QStringLiteral("OID"), QStringLiteral("geo_code")},
+        maps.library.layer(QStringLiteral("省行政区")).addFigure(squareFigure(115.0, 39.0, 4.0)).first();
+    ASSERT_TRUE(maps.mapDb.insertRow(QStringLiteral("省行政区"), {QStringLiteral("OID"), QStringLiteral("geo_code")},
                                      {province, 110000}));
-    services = {&data->conn(), &map->mapDb, &map->library, QStringLiteral("110101 两块县")};
+    services = {&data.conn(), &maps.mapDb, &maps.library, QStringLiteral("110101 两块县")};
   }
 
   spatial::DistrictServices services;
-  ScriptedMessages::Guard scripted;
 };
 
 TEST(DistrictLevelTest, TheCodeChoosesTheLayerAndTheLicencePrefix) {
@@ -59,7 +58,7 @@ TEST(DistrictLevelTest, TheCodeChoosesTheLayerAndTheLicencePrefix) {
 }
 
 TEST_P(DistrictCheckTest, APolygonOfTheDistrictMustCoverTheWholeArea) {
-  const spatial::DistrictBound county = spatial::DistrictBound::prepare(map->library, map->mapDb, 110101);
+  const spatial::DistrictBound county = spatial::DistrictBound::prepare(maps.library, maps.mapDb, 110101);
   ASSERT_EQ(county.status(), spatial::DistrictBound::Status::Found);
   EXPECT_TRUE(county.contains(square(116.2, 40.2, 0.2)));   // in the first polygon
   EXPECT_TRUE(county.contains(square(117.5, 40.5, 0.2)));   // in the second
@@ -68,7 +67,7 @@ TEST_P(DistrictCheckTest, APolygonOfTheDistrictMustCoverTheWholeArea) {
   EXPECT_FALSE(county.contains(blocks({square(116.2, 40.2, 0.2), square(117.5, 40.5, 0.2)})));
   EXPECT_FALSE(county.contains(square(120.0, 40.0, 0.2)));
   // A district that cannot be found lets every area pass.
-  EXPECT_TRUE(spatial::DistrictBound::prepare(map->library, map->mapDb, 110102).contains(square(120, 40, 0.2)));
+  EXPECT_TRUE(spatial::DistrictBound::prepare(maps.library, maps.mapDb, 110102).contains(square(120, 40, 0.2)));
 }
 
 TEST_P(DistrictCheckTest, TheCaseCheckTellsByMode) {
@@ -119,9 +118,8 @@ TEST_P(DistrictCheckTest, TheBatchListsTheLicencesOfTheDistrictThatLeaveIt) {
   addArea(rights, 2, square(116.9, 40.2, 0.2), {{QStringLiteral("许可证号"), QStringLiteral("1101010000002")}});
   addArea(rights, 3, square(121.0, 40.2, 0.2), {{QStringLiteral("许可证号"), QStringLiteral("1101010000003")}});
   addArea(rights, 4, square(121.0, 40.2, 0.2), {{QStringLiteral("许可证号"), QStringLiteral("1201010000004")}});
-  data->insert(rights,
-               {{QStringLiteral("申请序号"), 5}, {QStringLiteral("许可证号"), QStringLiteral("1101010000005")}});
-  const QString hits = data->folder().filePath(QStringLiteral("kyqwk.txt"));
+  data.insert(rights, {{QStringLiteral("申请序号"), 5}, {QStringLiteral("许可证号"), QStringLiteral("1101010000005")}});
+  const QString hits = data.folder().filePath(QStringLiteral("kyqwk.txt"));
   int steps = 0;
   spatial::BoundAllOutcome county = spatial::Check_Bound_All(services, 110101, hits, [&](int, int maximum) {
     EXPECT_EQ(maximum, 5);

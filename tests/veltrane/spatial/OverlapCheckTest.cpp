@@ -14,14 +14,14 @@ using spatial::OverlapVerdict;
 class OverlapCheckTest : public SpatialFixture {
  protected:
   spatial::ProjectOverlapResult check(const QString& table, qint32 sqxh, const QString& oldXkzh = {}) {
-    spatial::OverlapServices services{&data->conn(), &map->mapDb, nullptr};
+    spatial::OverlapServices services{&data.conn(), &maps.mapDb, nullptr};
     return spatial::Check_Project_Overlap(services, state, project, table, sqxh, oldXkzh);
   }
 
   QStringList infoRows() {
     QStringList out;
     const db::DbResult read =
-        map->mapDb.forEachRow(QStringLiteral("select * from 重叠信息"), [&](const db::Record& row) {
+        maps.mapDb.forEachRow(QStringLiteral("select * from 重叠信息"), [&](const db::Record& row) {
           out << row.text(QStringLiteral("类别")) + QLatin1Char('|') + row.text(QStringLiteral("数据来源"));
           return true;
         });
@@ -123,8 +123,8 @@ TEST_P(OverlapCheckTest, SkipRulesElevationsAndTouchingFigures) {
     addArea(c.comparedTable, serial + 1000, c.compared, c.extra);
     const spatial::ProjectOverlapResult result = check(c.caseTable, serial, c.oldXkzh);
     EXPECT_EQ(result.verdict, c.overlap ? OverlapVerdict::Overlap : OverlapVerdict::NoOverlap) << c.what;
-    ASSERT_TRUE(data->conn().execute(QStringLiteral("delete from ") + c.comparedTable));
-    ASSERT_TRUE(data->conn().execute(QStringLiteral("delete from ") + c.caseTable));
+    ASSERT_TRUE(data.conn().execute(QStringLiteral("delete from ") + c.comparedTable));
+    ASSERT_TRUE(data.conn().execute(QStringLiteral("delete from ") + c.caseTable));
   }
 }
 
@@ -132,13 +132,13 @@ TEST_P(OverlapCheckTest, TheOwnRowIsLeftOutOnlyOnALocalRun) {
   addArea(schema::kRegisterTable, 5, square(116.0, 40.0, 0.5));
   spatial::OverlapCheck local({square(116.0, 40.0, 0.5), {116, 116.5, 40, 40.5}, schema::kRegisterTable, 5, true, {}},
                               state);
-  EXPECT_FALSE(local.Check_Overlap_CK(data->conn(), schema::kRegisterTable).overlapped);
+  EXPECT_FALSE(local.Check_Overlap_CK(data.conn(), schema::kRegisterTable).overlapped);
   spatial::OverlapCheck remote({square(116.0, 40.0, 0.5), {116, 116.5, 40, 40.5}, schema::kRegisterTable, 5, false, {}},
                                state);
-  EXPECT_TRUE(remote.Check_Overlap_CK(data->conn(), schema::kRegisterTable).overlapped);
+  EXPECT_TRUE(remote.Check_Overlap_CK(data.conn(), schema::kRegisterTable).overlapped);
   // A box value of 0.01 or less: nothing is queried.
   spatial::OverlapCheck empty({square(116.0, 40.0, 0.5), {0, 0, 0, 0}, schema::kRegisterTable, 6, true, {}}, state);
-  EXPECT_FALSE(empty.Check_Overlap_CK(data->conn(), schema::kRegisterTable).overlapped);
+  EXPECT_FALSE(empty.Check_Overlap_CK(data.conn(), schema::kRegisterTable).overlapped);
   EXPECT_TRUE(state.gOverlapLines.isEmpty());
 }
 
@@ -155,7 +155,7 @@ TEST_P(OverlapCheckTest, ARegionOfTwoPolygonsIsSeparatedByTheRowsOrdinal) {
           QStringLiteral("1,4,1,115.5000,40.2400,2,116.5000,40.2400,3,116.5000,40.2000,4,115.5000,"
                          "40.2000,900,100,,1,"));
   spatial::OverlapCheck check({u, {116, 116.5, 40, 40.5}, schema::kRegisterTable, 99, true, {}}, state);
-  ASSERT_TRUE(check.Check_Overlap_CK(data->conn(), schema::kRegisterTable).overlapped);
+  ASSERT_TRUE(check.Check_Overlap_CK(data.conn(), schema::kRegisterTable).overlapped);
   const QStringList& lines = state.gOverlapLines;
   ASSERT_GE(lines.size(), 3);
   EXPECT_EQ(lines[0], QStringLiteral("重叠矿区：(受理中)"));

@@ -26,7 +26,7 @@ class OverlapWindowTest : public SpatialFixture {
   void SetUp() override {
     SpatialFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    regionFile = data->folder().filePath(QStringLiteral("cd000001.txt"));
+    regionFile = data.folder().filePath(QStringLiteral("cd000001.txt"));
   }
 
   spatial::OverlapWindowInput input(const QString& cood) {
@@ -39,7 +39,7 @@ class OverlapWindowTest : public SpatialFixture {
 
 TEST_P(OverlapWindowTest, ARunWithoutOverlapsReadsAsPassed) {
   const spatial::OverlapWindowResult result = spatial::OverlapWindowRun::run(
-      RegisterKind::Mining, data->conn(), &map->mapDb, input(square(116, 40, 0.5)), true, state, nullptr, regionFile);
+      RegisterKind::Mining, data.conn(), &maps.mapDb, input(square(116, 40, 0.5)), true, state, nullptr, regionFile);
   const QString dashes(38, QLatin1Char('-'));
   EXPECT_EQ(result.text, QStringList({QStringLiteral("    *****采矿区范围重叠检查*****"), dashes,
                                       QStringLiteral("    *****划定矿区范围重叠检查*****"), dashes,
@@ -48,8 +48,8 @@ TEST_P(OverlapWindowTest, ARunWithoutOverlapsReadsAsPassed) {
                              .join(QStringLiteral("\r\n")));
   EXPECT_TRUE(state.gNoOverlap);
   EXPECT_EQ(TextFile::readLines(regionFile).lines, QStringList{QStringLiteral("0,")});
-  EXPECT_EQ(readValue(map->mapDb.scalar(QStringLiteral("select count(*) from 重叠信息"))).toInt(), 1);
-  EXPECT_EQ(readValue(map->mapDb.scalar(QStringLiteral("select 区域坐标 from 重叠信息"))).toString(),
+  EXPECT_EQ(readValue(maps.mapDb.scalar(QStringLiteral("select count(*) from 重叠信息"))).toInt(), 1);
+  EXPECT_EQ(readValue(maps.mapDb.scalar(QStringLiteral("select 区域坐标 from 重叠信息"))).toString(),
             square(116, 40, 0.5));
 }
 
@@ -59,7 +59,7 @@ TEST_P(OverlapWindowTest, RegionsAreNumberedAcrossTheTables) {
   addArea(schema::kRegisterTable, 2, square(116.3, 40.3, 0.1), {{QStringLiteral("矿山名称"), QStringLiteral("乙")}});
   addArea(schema::kDelineationTable, 3, square(116.4, 40.0, 0.2), {{QStringLiteral("矿区名称"), QStringLiteral("丙")}});
   const spatial::OverlapWindowResult result = spatial::OverlapWindowRun::run(
-      RegisterKind::Mining, data->conn(), &map->mapDb, input(square(116, 40, 0.5)), true, state, nullptr, regionFile);
+      RegisterKind::Mining, data.conn(), &maps.mapDb, input(square(116, 40, 0.5)), true, state, nullptr, regionFile);
   ASSERT_FALSE(result.failed) << result.failureText.toStdString();
   EXPECT_TRUE(result.text.contains(QStringLiteral("与划定矿区范围重叠\r\n重叠矿区：丙(受理中)\r\n")));
   EXPECT_TRUE(result.text.endsWith(QStringLiteral("-------检验未通过\r\n")));
@@ -68,11 +68,11 @@ TEST_P(OverlapWindowTest, RegionsAreNumberedAcrossTheTables) {
   ASSERT_EQ(lines.size(), 1);
   EXPECT_TRUE(lines[0].startsWith(QStringLiteral("3,4,1,")));
   for (int n = 1; n <= 3; ++n) EXPECT_TRUE(lines[0].contains(QStringLiteral(",,重叠区%1,,").arg(n))) << n;
-  EXPECT_EQ(readValue(map->mapDb.scalar(QStringLiteral("select count(*) from 重叠信息"))).toInt(), 4);
+  EXPECT_EQ(readValue(maps.mapDb.scalar(QStringLiteral("select count(*) from 重叠信息"))).toInt(), 4);
 
   // The viewer's figure: the checked area, the three compared blocks, then the three regions, all in
   // packed degrees (the regions were Gauss metres).
-  const QString figure = readValue(spatial::overlapFigure(map->mapDb, regionFile));
+  const QString figure = readValue(spatial::overlapFigure(maps.mapDb, regionFile));
   EXPECT_TRUE(figure.startsWith(QStringLiteral("7,4,1,116.0000,40.3000,")));
   EXPECT_TRUE(figure.contains(QStringLiteral(",,重叠区3,,")));
   const coords::AreaCoord read = coords::AreaCoord::read(figure);
@@ -84,11 +84,11 @@ TEST_P(OverlapWindowTest, RegionsAreNumberedAcrossTheTables) {
 TEST_P(OverlapWindowTest, TheWindowShowsTheRunAndPrintsItOnThePdfPrinter) {
   addArea(schema::kRegisterTable, 1, square(116.1, 40.1, 0.1), {{QStringLiteral("矿山名称"), QStringLiteral("甲")}});
   // No system printer: the PDF printer, its file named when the job starts.
-  PdfPrinterJobs jobs(data->folder().path());
+  PdfPrinterJobs jobs(data.folder().path());
   printing::ProgramPrinter& printer = jobs.printer;
   spatial::OverlapWindowContext context;
-  context.mainConn = &data->conn();
-  context.mapDb = &map->mapDb;
+  context.mainConn = &data.conn();
+  context.mapDb = &maps.mapDb;
   context.state = &state;
   context.printer = &printer;
   context.regionFile = regionFile;

@@ -4,13 +4,6 @@
 #include "common/core/helpers/CoordTokens.h"
 #include "forms/coords/GaussZones.h"
 
-void SpatialFixture::SetUp() {
-  data = std::make_unique<NewRegDatabase>(GetParam());
-  if (!data->skipReason().isEmpty()) GTEST_SKIP() << data->skipReason().toStdString();
-  map = std::make_unique<NewRegMap>(*data);
-  ASSERT_TRUE(map->isOpen());
-}
-
 QString SpatialFixture::square(double x, double y, double side, const QString& upper, const QString& lower) {
   const auto packed = [](double degrees) { return QString::number(coords::DegToDMS(degrees), 'f', 4); };
   const double xs[] = {x, x + side, x + side, x};
@@ -39,5 +32,5 @@ void SpatialFixture::addArea(const QString& table, qint32 sqxh, const QString& c
   values.insert(QStringLiteral("东经止"), box.east);
   values.insert(QStringLiteral("北纬起"), box.south);
   values.insert(QStringLiteral("北纬止"), box.north);
-  data->insert(table, values);
+  data.insert(table, values);
 }

@@ -9,10 +9,8 @@
 #include <QString>
 #include <memory>
 
-class SpatialFixture : public ::testing::TestWithParam<TestEngine> {
+class SpatialFixture : public RegisterMapTest {
  protected:
-  void SetUp() override;
-
   /// A one-block square area string in packed degrees: corner (x, y) in decimal degrees, side in
   /// degrees, elevations upper and lower.
   static QString square(double x, double y, double side, const QString& upper = QStringLiteral("900"),
@@ -21,7 +19,4 @@ class SpatialFixture : public ::testing::TestWithParam<TestEngine> {
   static QString blocks(const QStringList& oneBlockStrings);
   /// A row of a case table holding the area and its box; extra columns by name.
   void addArea(const QString& table, qint32 sqxh, const QString& cood, const QVariantMap& extra = {});
-
-  std::unique_ptr<NewRegDatabase> data;
-  std::unique_ptr<NewRegMap> map;  // a fresh map library with its attribute database
 };

@@ -1,5 +1,6 @@
 // The three statistics windows over a small register, offscreen: load, compute through the
 // window's figure source, print to PDF with the log line, export, and the menu's structure guard.
+#include "support/RegisterTest.h"
 #include "veltrane/statistics/MineralSheet.h"
 #include "veltrane/statistics/StatisticsCommands.h"
 #include "veltrane/statistics/StatisticsFigures.h"
@@ -236,15 +237,11 @@ TEST(StatisticsWindow, MenuRefusesThePriceAndIssuanceStatisticsOnAnOldStructure)
 
 namespace {
 
-class StatisticsWindowFigures : public ::testing::TestWithParam<TestEngine> {
- protected:
-  NewRegDatabase data{GetParam()};
-};
+class StatisticsWindowFigures : public testworld::RegisterDataTest {};
 
 }  // namespace
 
 TEST_P(StatisticsWindowFigures, TheMainMineralWindowShowsTheComputedFigures) {
-  if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
   ScriptedMessages::Guard guard;
   data.insert(schema::kRegisterTable, {{"申请序号", 1},
                                        {"项目类型", 1010},

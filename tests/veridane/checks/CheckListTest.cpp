@@ -156,18 +156,18 @@ TEST(CheckList, MarksInTheParameterDatabase) {
   for (int serial : {7, 8})
     list.appendRecord(
         record("采矿申请登记", {{"申请序号", serial}, {"许可证号", QStringLiteral("110100011000%1").arg(serial - 6)}}),
-        Read_Checked_Ids(para, 1), QDate(), mineral);
+        readValue(Read_Checked_Ids(para, 1)), QDate(), mineral);
   EXPECT_EQ(list.cell(0, 11), "已检查");
   ASSERT_TRUE(Mark_Checked(para, list, 1, 0, true, QDate(2020, 1, 1)).ok);
   EXPECT_EQ(list.cell(1, 11), "已检查");
   EXPECT_EQ(readValue(para.scalar("select count(*) from 核查记录")).toInt(), 2);
   EXPECT_EQ(readRows(para.query("select 核查日期 from 核查记录 where 申请序号='7'")).at(0).date("核查日期"),
             QDate(2001, 1, 1));
-  EXPECT_EQ(Read_Checked_Ids(para, 1), ",1101000110001,1101000110002,");
+  EXPECT_EQ(readValue(Read_Checked_Ids(para, 1)), ",1101000110001,1101000110002,");
 
   ASSERT_TRUE(Mark_Checked(para, list, 0, 0, false).ok);
   EXPECT_EQ(list.cell(0, 11), "未检查");
   EXPECT_EQ(readValue(para.scalar("select count(*) from 核查记录")).toInt(), 1);
   ASSERT_TRUE(Mark_Checked(para, list, 0, 0, false).ok);  // nothing left to delete
-  EXPECT_EQ(Read_Checked_Ids(para, 2), ",");
+  EXPECT_EQ(readValue(Read_Checked_Ids(para, 2)), ",");
 }

@@ -157,7 +157,14 @@ TEST_P(DC_ModifyTest, RefusedInputAndFailedSaveKeepTheEdits) {
   forms::setBoxText(w->box("KBTxT", 4), "80万吨");
   ASSERT_TRUE(c().execute("alter table " + kChange + " rename column 申请序号 to 旧序号").ok);
   w->click("SAVE");
-  EXPECT_EQ(guard.messages.texts(), QStringList{"保存项目信息失败..."});
+  // The clerk and the operation log both get the driver's message, not only that it failed.
+  ASSERT_EQ(guard.messages.texts().size(), 1);
+  const QString shown = guard.messages.texts().at(0);
+  EXPECT_TRUE(shown.startsWith("保存项目信息失败...\n错误代码")) << shown.toStdString();
+  EXPECT_GT(shown.size(), QString("保存项目信息失败...\n错误代码: 0\n").size()) << shown.toStdString();
+  const QStringList logged = TextFile::readLines(folder.filePath("VOR.LOG")).lines;
+  ASSERT_FALSE(logged.isEmpty());
+  EXPECT_TRUE(logged.last().contains("保存项目信息失败...错误代码")) << logged.last().toStdString();
   EXPECT_EQ(bySerial(kRegister, 1, "矿山名称").toString(), "旧名");
   EXPECT_TRUE(bySerial(kRegister, 1, "投资额").isNull());
   EXPECT_EQ(forms::boxText(w->box("KnTxT", 3)), "新名");

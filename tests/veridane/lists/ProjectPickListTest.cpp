@@ -113,7 +113,7 @@ class PickerTest : public ::testing::Test {
 };
 
 TEST_F(PickerTest, RightsOfEachKindLatestFirst) {
-  const QList<ProjectItem> registered = Load_Projects(*conn, state, PickKind::Registered);
+  const QList<ProjectItem> registered = Load_Projects(*conn, state, PickKind::Registered).value();
   ASSERT_EQ(registered.size(), 3);
   EXPECT_EQ(registered.at(0).licence, "C002");
   EXPECT_EQ(registered.at(0).typeText, "延续");
@@ -122,7 +122,7 @@ TEST_F(PickerTest, RightsOfEachKindLatestFirst) {
   EXPECT_EQ(registered.at(2).area, ".50");
   EXPECT_EQ(registered.at(1).area, "");
   EXPECT_EQ(registered.at(0).status, "登记");
-  const QList<ProjectItem> archived = Load_Projects(*conn, state, PickKind::Archived);
+  const QList<ProjectItem> archived = Load_Projects(*conn, state, PickKind::Archived).value();
   ASSERT_EQ(archived.size(), 1);
   EXPECT_EQ(archived.at(0).status, "档案");
   EXPECT_EQ(archived.at(0).typeText, "换证");

@@ -242,7 +242,7 @@ TEST_P(ReconcileListTest, MarksOfType1) {
   EXPECT_EQ(added.at(0).date("核查日期"), QDate(2021, 5, 6));
   // The check list's mark of the same licence stays.
   EXPECT_EQ(readValue(conn->scalar("select count(*) from 核查记录 where 核查类型=2")).toInt(), 1);
-  EXPECT_EQ(Get_Checked_Licences(*conn).split(u',', Qt::SkipEmptyParts).size(), 3);
+  EXPECT_EQ(Get_Checked_Licences(*conn)->split(u',', Qt::SkipEmptyParts).size(), 3);
 
   // A second mark of a licence (written by hand) goes with the first when the row is unmarked.
   ASSERT_TRUE(conn->insertRow("核查记录", {"申请序号", "许可证号", "核查日期", "核查类型"},

@@ -129,9 +129,9 @@ CheckOutcome approvalDateChecks(const std::array<QString, 23>& sp, int tab, cons
 }
 
 CheckOutcome issueDateOrder(const QDate& issued, const QString& accepted, int tab, int issueBox, const QDateTime& now) {
-  if (const std::optional<QDate> acceptedDate = vb::cDate(accepted); acceptedDate && issued < *acceptedDate)
-    return {CheckFailure{warningMessage(QStringLiteral("签发日期小于受理日期！")), tab, false,
-                         BoxRef{BoxRef::SP, issueBox}},
+  if (const std::optional<QDate> acceptedDate = vb::cDate(accepted);
+      acceptedDate && period::issuedBeforeAccepted(issued, *acceptedDate))
+    return {CheckFailure{warningMessage(period::issuedBeforeAcceptedText()), tab, false, BoxRef{BoxRef::SP, issueBox}},
             {}};
   CheckOutcome outcome;
   const QDateTime issuedAt(issued, QTime(0, 0), now.timeSpec());

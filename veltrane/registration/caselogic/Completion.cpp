@@ -17,19 +17,6 @@ namespace {
 const QString& kCompletionRegister = schema::kRegisterTable;
 const QString kPendingLayer = QStringLiteral("采矿申请受理");
 
-// What the clerk is told when the unit of work did not commit (the step that failed inside it has
-// shown its own message already): the register's refusal, or the library's.
-void reportUnitFailure(const ui::Ask& ask, const mapengine::WorkOutcome& outcome) {
-  if (!outcome.registerError.ok) {
-    ui::Message message = casestore::driverErrorMessage(outcome.registerError);
-    if (outcome.status == mapengine::WorkStatus::RecoveryPending)
-      message.text += u'\n' + casecoords::recoveryPendingNote();
-    ui::answerOf(ask, message);
-    return;
-  }
-  ui::answerOf(ask, figureWriteFailure(outcome.failure));
-}
-
 }  // namespace
 
 forms::CompletionContext mapCompletionContext(db::Connection& connection, forms::MapContext* map,
@@ -122,7 +109,7 @@ forms::CompletionOutcome completeNewRegistration(CompletionRun& run, casestore::
   };
   hooks.undo = [&] { draft.setProjectType(oldType); };
   hooks.settled = [&] { casecoords::finishFigureChange(*run.map); };
-  hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) { reportUnitFailure(ask, outcome); };
+  hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) { reportCaseUnitFailure(ask, outcome); };
   hooks.logLine = [&] { return QStringLiteral("【") + mineName + QStringLiteral("】新立登记办理完成!"); };
 
   const forms::CompletionContext context = mapCompletionContext(

@@ -38,7 +38,7 @@ forms::CompletionContext mapCompletionContext(db::Connection& connection, forms:
                                               std::function<QString(qint32)> workLabel, const QString& logPath,
                                               ui::Ask ask);
 
-/// Tells the clerk why a case screen's unit of work did not commit: the register's refusal
+/// Tells the clerk why a case's unit of work did not commit, the same for every kind: the register's refusal
 /// (db::errorText) or the library's failure, with the note when the map is put back at the next login.
 void reportCaseUnitFailure(const ui::Ask& ask, const mapengine::WorkOutcome& outcome);
 

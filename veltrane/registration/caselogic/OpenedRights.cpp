@@ -21,7 +21,8 @@ void OpenedRights::noteRegistered(db::Connection& connection, const QString& num
   // A number picked as a split ("number(分立)") names the archived right, never the registered one.
   const QString key = keyOf(number);
   if (key.isEmpty() || strings::TrimBlanks(number).size() > key.size() || mNotes.contains(key)) return;
-  note(key, rightlookup::rowOf(rightlookup::findRegistered(connection, key)));
+  // A right that cannot be read now is not noted; the completion reads it again and reports a failure.
+  note(key, rightlookup::rowOf(*rightlookup::findRegistered(connection, key)));
 }
 
 void OpenedRights::choose(const QString& number, const rightlookup::RightRow& chosen) {

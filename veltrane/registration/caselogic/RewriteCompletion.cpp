@@ -13,7 +13,7 @@
 #include "veltrane/registration/caselogic/Completion.h"
 #include "veltrane/registration/caselogic/RightCaseMessages.h"
 #include "veltrane/registration/caselogic/RightLookup.h"
-#include "veltrane/registration/licence/LicenceWriter.h"
+#include "veltrane/registration/licence/LicenceUse.h"
 
 #include <algorithm>
 
@@ -32,11 +32,9 @@ std::optional<ui::Message> uniquenessFault(db::Connection& conn, const ChangeCom
     message.title = QStringLiteral("错误提示");
     return message;
   }
-  db::DbResult read = taken.error();
-  QString used;
-  if (read) used = usedLicenceText(conn, texts.newLicence, &read);
-  if (!read) return ui::Message{db::errorText(read), QStringLiteral("错误提示"), ui::MsgIcon::Critical};
-  if (!used.isEmpty()) return ui::Message{used, QStringLiteral("错误提示"), ui::MsgIcon::Critical};
+  const db::ReadResult<QString> used = taken.ok() ? usedLicenceText(conn, texts.newLicence) : taken.error();
+  if (!used.ok()) return ui::Message{db::errorText(used.error()), QStringLiteral("错误提示"), ui::MsgIcon::Critical};
+  if (!used->isEmpty()) return ui::Message{*used, QStringLiteral("错误提示"), ui::MsgIcon::Critical};
   return std::nullopt;
 }
 
@@ -60,9 +58,10 @@ QString illegalDataText(const QString& caseText, const QString& column, const QL
 
 }  // namespace
 
-QString usedLicenceText(db::Connection& connection, const QString& licence, db::DbResult* result) {
-  const std::optional<licenceno::LicenceUse> use = licenceno::licenceUse(connection, licence, 0, true, result);
-  return use && *use != licenceno::LicenceUse::Free ? licenceno::licenceUsedMessage(*use).text : QString();
+db::ReadResult<QString> usedLicenceText(db::Connection& connection, const QString& licence) {
+  const db::ReadResult<licenceno::LicenceUse> use = licenceno::licenceUse(connection, licence, 0, true);
+  if (!use.ok()) return use.error();
+  return *use != licenceno::LicenceUse::Free ? licenceno::licenceUsedMessage(*use).text : QString();
 }
 
 namespace {
@@ -99,9 +98,16 @@ class RightRewrite {
  private:
   // The case and its right as read here; the unit reads them again before it writes.
   forms::CompletionStatus refuse(qint32 caseSerial) {
-    db::DbResult read;
-    mRight = rightlookup::rightOfCase(mRun.connection, mKind.caseTable, caseSerial, mKind.archiveToo, &read);
-    if (read) mCaseRead = caserecheck::readProjectType(mRun.connection, mKind.caseTable, caseSerial, false, &read);
+    const db::ReadResult<rightlookup::RightRow> right =
+        rightlookup::rightOfCase(mRun.connection, mKind.caseTable, caseSerial, mKind.archiveToo);
+    db::DbResult read = right.error();
+    mRight = *right;
+    if (read) {
+      const db::ReadResult<caserecheck::ProjectTypeRead> type =
+          caserecheck::readProjectType(mRun.connection, mKind.caseTable, caseSerial, false);
+      read = type.error();
+      if (type.ok()) mCaseRead = *type;
+    }
     if (!read) {
       ui::answerOf(mAsk, {db::errorText(read), QStringLiteral("错误"), ui::MsgIcon::Critical});
       return forms::CompletionStatus::Failed;

@@ -67,8 +67,8 @@ forms::CompletionOutcome completeRightRewrite(ChangeCompletionRun& run, const Re
                                               const ChangeCompletionTexts& texts);
 
 /// The refusal of a licence number used already ("该许可证号在系统中已被使用!" or "...[项目档案]中已存在!",
-/// a line feed, a carriage return and "请重新配置许可证号!"); empty when the number is free. *result is set
+/// a line feed, a carriage return and "请重新配置许可证号!"); empty when the number is free; the failure
 /// when a query fails.
-QString usedLicenceText(db::Connection& connection, const QString& licence, db::DbResult* result = nullptr);
+db::ReadResult<QString> usedLicenceText(db::Connection& connection, const QString& licence);
 
 }  // namespace registration

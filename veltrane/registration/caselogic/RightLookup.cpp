@@ -19,44 +19,35 @@ FoundRight firstRow(const db::Recordset& rows, FoundRight::Source source) {
 
 namespace rightlookup {
 
-FoundRight find(db::Connection& connection, const QString& number, db::DbResult* result) {
-  db::DbResult ok;
-  db::DbResult& status = result ? *result : ok;
+db::ReadResult<FoundRight> find(db::Connection& connection, const QString& number) {
   const QString head = number.left(kLicenceLength);
   if (number.size() <= kLicenceLength) {
-    FoundRight registered = findRegistered(connection, number, &status);
-    if (!status) return {};
-    if (registered.found()) return registered;
+    const db::ReadResult<FoundRight> registered = findRegistered(connection, number);
+    if (!registered.ok() || registered->found()) return registered;
   }
   const auto archived =
       connection.query(QStringLiteral("select * from %1 where 许可证号 = ?").arg(schema::kArchiveTable), {head});
-  status = archived.error();
-  if (!status) return {};
+  if (!archived) return archived.error();
   FoundRight right = firstRow(archived, FoundRight::Archive);
   right.splitQuestion = right.found() && number.size() == kLicenceLength;
   return right;
 }
 
-FoundRight findRegistered(db::Connection& connection, const QString& number, db::DbResult* result) {
-  db::DbResult ok;
-  db::DbResult& status = result ? *result : ok;
+db::ReadResult<FoundRight> findRegistered(db::Connection& connection, const QString& number) {
   const auto rows = connection.query(
       QStringLiteral("select * from %1 where 许可证号 = ? and 项目类型 > 1000").arg(schema::kRegisterTable), {number});
-  status = rows.error();
-  if (!status) return {};
+  if (!rows) return rows.error();
   return firstRow(rows, FoundRight::Register);
 }
 
-RightRow rightOfCase(db::Connection& connection, const QString& caseTable, qint32 caseSerial, bool archiveToo,
-                     db::DbResult* result) {
-  db::DbResult ok;
-  db::DbResult& status = result ? *result : ok;
+db::ReadResult<RightRow> rightOfCase(db::Connection& connection, const QString& caseTable, qint32 caseSerial,
+                                     bool archiveToo) {
   const auto stored =
       connection.query(QStringLiteral("select 原许可证号 from %1 where 申请序号 = ?").arg(caseTable), {caseSerial});
-  status = stored.error();
-  if (!status || stored.isEmpty()) return {};
+  if (!stored) return stored.error();
+  if (stored.isEmpty()) return RightRow();
   const QString number = db::FieldText(stored.at(0), QStringLiteral("原许可证号"));
-  if (number.isEmpty()) return {};
+  if (number.isEmpty()) return RightRow();
   const std::pair<FoundRight::Source, QString> tables[] = {{FoundRight::Register, schema::kRegisterTable},
                                                            {FoundRight::Archive, schema::kArchiveTable}};
   for (const auto& [source, table] : tables) {
@@ -64,13 +55,12 @@ RightRow rightOfCase(db::Connection& connection, const QString& caseTable, qint3
     const auto rows = connection.query(
         QStringLiteral("select 申请序号, 项目类型 from %1 where 许可证号 = ? and 项目类型 > 1000").arg(table),
         {number});
-    status = rows.error();
-    if (!status) return {};
+    if (!rows) return rows.error();
     if (!rows.isEmpty())
-      return {source, qint32(rows.at(0).number(schema::kCaseSerial)), number,
-              qint16(rows.at(0).number(schema::kProjectType))};
+      return RightRow{source, qint32(rows.at(0).number(schema::kCaseSerial)), number,
+                      qint16(rows.at(0).number(schema::kProjectType))};
   }
-  return {};
+  return RightRow();
 }
 
 RightRow rowOf(const FoundRight& found) {
@@ -86,12 +76,14 @@ bool movedSinceOpened(const RightRow& opened, const RightRow& now) {
   return now.source != FoundRight::Register || now.serial != opened.serial;
 }
 
-RightRow rightOf(db::Connection& connection, qint32 changeSerial, db::DbResult* result) {
-  return rightOfCase(connection, schema::kChangeTable, changeSerial, true, result);
+db::ReadResult<RightRow> rightOf(db::Connection& connection, qint32 changeSerial) {
+  return rightOfCase(connection, schema::kChangeTable, changeSerial, true);
 }
 
-qint32 rightSerial(db::Connection& connection, qint32 changeSerial, db::DbResult* result) {
-  return rightOf(connection, changeSerial, result).serial;
+db::ReadResult<qint32> rightSerial(db::Connection& connection, qint32 changeSerial) {
+  const db::ReadResult<RightRow> right = rightOf(connection, changeSerial);
+  if (!right.ok()) return right.error();
+  return right->serial;
 }
 
 QString splitQuestion(const QString& number) {

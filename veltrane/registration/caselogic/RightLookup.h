@@ -5,6 +5,7 @@
 // by its first 13 characters. Numbers are bound as parameters.
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/ReadResults.h"
 #include "common/core/db/Record.h"
 
 #include <QString>
@@ -24,13 +25,12 @@ struct FoundRight {
 
 namespace rightlookup {
 
-/// Find_XKZ without its question: where the number's right is. *result is set when a query fails
-/// (then nothing is found).
-FoundRight find(db::Connection& connection, const QString& number, db::DbResult* result = nullptr);
+/// Find_XKZ without its question: where the number's right is; the failure when a query fails.
+db::ReadResult<FoundRight> find(db::Connection& connection, const QString& number);
 
 /// Find_XKZ of the extension screen: the registered right (项目类型 above 1000) of the number as given,
-/// never the archive. *result is set when the query fails (then nothing is found).
-FoundRight findRegistered(db::Connection& connection, const QString& number, db::DbResult* result = nullptr);
+/// never the archive; the failure when the query fails.
+db::ReadResult<FoundRight> findRegistered(db::Connection& connection, const QString& number);
 
 /// The registered right of a stored change row: where it stands, its 申请序号 and its 许可证号.
 struct RightRow {
@@ -48,17 +48,20 @@ RightRow rowOf(const FoundRight& found);
 /// archive (a split) or not noted at all never counts as moved.
 bool movedSinceOpened(const RightRow& opened, const RightRow& now);
 
-/// Get_XKZ with the table it found the right in (the register first, then the archive).
-RightRow rightOf(db::Connection& connection, qint32 changeSerial, db::DbResult* result = nullptr);
+/// Get_XKZ with the table it found the right in (the register first, then the archive); the failure
+/// when a query fails.
+db::ReadResult<RightRow> rightOf(db::Connection& connection, qint32 changeSerial);
 
 /// Get_XKZ of a case table whose rows name their right in 原许可证号 (caseTable is the program's, never
-/// typed): the register, and with archiveToo then the archive. None when the row has no former licence.
-RightRow rightOfCase(db::Connection& connection, const QString& caseTable, qint32 caseSerial, bool archiveToo,
-                     db::DbResult* result = nullptr);
+/// typed): the register, and with archiveToo then the archive. None when the row has no former licence;
+/// the failure when a query fails.
+db::ReadResult<RightRow> rightOfCase(db::Connection& connection, const QString& caseTable, qint32 caseSerial,
+                                     bool archiveToo);
 
 /// Get_XKZ: the 申请序号 of the registered right of a stored change row (registered, else archived,
-/// both with 项目类型 above 1000); 0 when the row has no former licence or none is found.
-qint32 rightSerial(db::Connection& connection, qint32 changeSerial, db::DbResult* result = nullptr);
+/// both with 项目类型 above 1000); 0 when the row has no former licence or none is found; the failure
+/// when a query fails.
+db::ReadResult<qint32> rightSerial(db::Connection& connection, qint32 changeSerial);
 
 /// The split question: "许可证号" + number + "已在[项目档案]中，确认此次变更为矿权分立吗？".
 QString splitQuestion(const QString& number);

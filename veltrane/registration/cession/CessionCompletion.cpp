@@ -50,11 +50,12 @@ TransferCompletion completeTransfer(db::Connection& connection, qint32 serial, q
     done.error = transaction.commit();
     return done;
   }
-  const std::optional<caserecheck::ProjectTypeRead> now =
-      caserecheck::readProjectType(connection, kTransfer, serial, false, &done.error);
-  if (now && now->found)
+  const db::ReadResult<caserecheck::ProjectTypeRead> now =
+      caserecheck::readProjectType(connection, kTransfer, serial, false);
+  done.error = now.error();
+  if (now.ok() && now->found)
     done.takenMeanwhile = true;
-  else if (now)
+  else if (now.ok())
     done.error = db::DbResult::failure(QStringLiteral("无法更新数据! "));
   return done;
 }

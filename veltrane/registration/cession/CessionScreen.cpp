@@ -219,14 +219,14 @@ RightCaseScreen::CaseBoxes CessionScreen::caseBoxes() const {
 // 调库 and the district tree
 
 bool CessionScreen::Find_XKZ(const QString& number, bool fill) {
-  db::DbResult result;
-  const FoundRight right = rightlookup::find(shell().mainConn(), number, &result);
+  const db::ReadResult<FoundRight> read = rightlookup::find(shell().mainConn(), number);
+  const FoundRight& right = *read;
   mRecord->setArchiveNo(right.archiveNo);
   coords::CurrentProject project = shell().currentProject();
   project.sqxh = db::CaseSerial(right.found() ? qint32(right.row.number(schema::kCaseSerial)) : -1);
   shell().setCurrentProject(project);
-  if (!result) {
-    reportDbError(result);
+  if (!read) {
+    reportDbError(read.error());
     return false;
   }
   if (!right.found()) return false;
@@ -314,11 +314,13 @@ void CessionScreen::Command1_Click(int index) {
 // editor hands back is this case's letter from now on.
 void CessionScreen::editLetter() {
   const qint32 serial = qint32(currentSerial().value());
-  db::DbResult result;
-  documents::DocumentDraft draft = documents::transferLetterDraft(
-      shell().mainConn(), serial, forms::boxText(mControls.p1DATA[cessionbox::kFormerLicence]), QDate::currentDate(),
-      &result);
-  if (!result) reportDbError(result);
+  const db::ReadResult<documents::DocumentDraft> read = documents::transferLetterDraft(
+      shell().mainConn(), serial, forms::boxText(mControls.p1DATA[cessionbox::kFormerLicence]), QDate::currentDate());
+  if (!read.ok()) {
+    reportDbError(read.error());
+    return;
+  }
+  documents::DocumentDraft draft = *read;
   documents::gwEdit::edit(draft, shell().mainConn(), this);
   mLetter = EditedLetter{serial, draft.texts};
 }

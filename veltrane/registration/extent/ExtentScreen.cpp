@@ -161,11 +161,11 @@ bool ExtentScreen::Readfile(const QString& path) {
 // 调库
 
 bool ExtentScreen::Find_XKZ(const QString& number, bool fill) {
-  db::DbResult result;
-  const FoundRight right = rightlookup::findRegistered(shell().mainConn(), number, &result);
+  const db::ReadResult<FoundRight> read = rightlookup::findRegistered(shell().mainConn(), number);
+  const FoundRight& right = *read;
   mRecord->setArchiveNo(right.archiveNo);
-  if (!result) {
-    reportDbError(result);
+  if (!read) {
+    reportDbError(read.error());
     return false;
   }
   if (!right.found()) return false;
@@ -189,9 +189,10 @@ void ExtentScreen::showOnMap() {
     setCurrentSerial(db::CaseSerial(serial));
     setModified(false);
   }
-  db::DbResult read;
-  const FoundRight right = rightlookup::findRegistered(
-      shell().mainConn(), strings::TrimBlanks(forms::boxText(mControls.yxDATA[extentbox::kFormerLicence])), &read);
+  const db::ReadResult<FoundRight> read = rightlookup::findRegistered(
+      shell().mainConn(), strings::TrimBlanks(forms::boxText(mControls.yxDATA[extentbox::kFormerLicence])));
+  if (!read) reportDbError(read.error());
+  const FoundRight& right = *read;
   coords::CurrentProject project = shell().currentProject();
   project.table = schema::kRegisterTable;
   project.sqxh = db::CaseSerial(right.found() ? qint32(right.row.number(schema::kCaseSerial)) : -1);

@@ -7,24 +7,20 @@ namespace registration {
 
 namespace cancelledlicence {
 
-RegisteredLicence find(db::Connection& connection, const QString& licence, db::DbResult* result) {
-  db::DbResult ok;
-  db::DbResult& status = result ? *result : ok;
+db::ReadResult<RegisteredLicence> find(db::Connection& connection, const QString& licence) {
   const auto rows = connection.query(
       QStringLiteral("select * from %1 where 许可证号 = ? and 项目类型 > 1000").arg(schema::kRegisterTable), {licence});
-  status = rows.error();
-  if (!status || rows.isEmpty()) return {};
+  if (!rows) return rows.error();
+  if (rows.isEmpty()) return RegisteredLicence();
   const db::Record& row = rows.at(0);
-  return {true, qint32(row.number(schema::kCaseSerial)), db::FieldText(row, schema::kArchiveNo), row};
+  return RegisteredLicence{true, qint32(row.number(schema::kCaseSerial)), db::FieldText(row, schema::kArchiveNo), row};
 }
 
-QString savedLicence(db::Connection& connection, qint32 serial, db::DbResult* result) {
-  db::DbResult ok;
-  db::DbResult& status = result ? *result : ok;
+db::ReadResult<QString> savedLicence(db::Connection& connection, qint32 serial) {
   const auto rows = connection.query(
       QStringLiteral("select 原许可证号 from %1 where 申请序号 = ?").arg(schema::kCancellationTable), {serial});
-  status = rows.error();
-  if (!status || rows.isEmpty()) return {};
+  if (!rows) return rows.error();
+  if (rows.isEmpty()) return QString();
   return db::FieldText(rows.at(0), QStringLiteral("原许可证号"));
 }
 

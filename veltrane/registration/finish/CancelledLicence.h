@@ -4,6 +4,7 @@
 // 原许可证号 of a saved cancellation. Numbers are bound as parameters, never pasted into the statement.
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/ReadResults.h"
 #include "common/core/db/Record.h"
 #include "common/core/ui/MessageService.h"
 
@@ -20,12 +21,12 @@ struct RegisteredLicence {
 
 namespace cancelledlicence {
 
-/// The registered right of the licence text as given (not trimmed). *result is set when the
-/// query fails (then nothing is found).
-RegisteredLicence find(db::Connection& connection, const QString& licence, db::DbResult* result = nullptr);
+/// The registered right of the licence text as given (not trimmed); the failure when the query fails.
+db::ReadResult<RegisteredLicence> find(db::Connection& connection, const QString& licence);
 
-/// The 原许可证号 stored with the cancellation serial ("" when none or no such row).
-QString savedLicence(db::Connection& connection, qint32 serial, db::DbResult* result = nullptr);
+/// The 原许可证号 stored with the cancellation serial ("" when none or no such row); the failure when
+/// the query fails.
+db::ReadResult<QString> savedLicence(db::Connection& connection, qint32 serial);
 
 /// "[原许可证号]在登记库内不存在!" (title "提示", exclamation).
 ui::Message missingMessage();

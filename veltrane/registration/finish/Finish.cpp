@@ -213,14 +213,14 @@ bool Finish::Readfile(const QString& path) {
 // 调库
 
 bool Finish::Find_XKZ(const QString& licence, bool fill) {
-  db::DbResult result;
-  const RegisteredLicence right = cancelledlicence::find(shell().mainConn(), licence, &result);
+  const db::ReadResult<RegisteredLicence> read = cancelledlicence::find(shell().mainConn(), licence);
+  const RegisteredLicence& right = *read;
   coords::CurrentProject project = shell().currentProject();
   project.sqxh = db::CaseSerial(right.serial);
   shell().setCurrentProject(project);
   mRecord->setArchiveNo(right.archiveNo);
-  if (!result) {
-    reportDbError(result);
+  if (!read) {
+    reportDbError(read.error());
     return false;
   }
   if (right.found && fill) mRecord->Fill_From_XKZ(right.row);

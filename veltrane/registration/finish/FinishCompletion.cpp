@@ -31,10 +31,20 @@ forms::CompletionOutcome completeCancellation(FinishCompletionRun& run, qint32 s
 
   // The case and its right as read here; the unit reads them again before it writes.
   hooks.refuse = [&](qint32 caseSerial) {
-    db::DbResult read;
-    licence = cancelledlicence::savedLicence(run.connection, caseSerial, &read);
-    if (read && !licence.isEmpty()) right = cancelledlicence::find(run.connection, licence, &read);
-    if (read) caseRead = caserecheck::readProjectType(run.connection, kCancellation, caseSerial, false, &read);
+    const db::ReadResult<QString> saved = cancelledlicence::savedLicence(run.connection, caseSerial);
+    db::DbResult read = saved.error();
+    licence = *saved;
+    if (read && !licence.isEmpty()) {
+      const db::ReadResult<RegisteredLicence> found = cancelledlicence::find(run.connection, licence);
+      read = found.error();
+      right = *found;
+    }
+    if (read) {
+      const db::ReadResult<caserecheck::ProjectTypeRead> type =
+          caserecheck::readProjectType(run.connection, kCancellation, caseSerial, false);
+      read = type.error();
+      if (type.ok()) caseRead = *type;
+    }
     if (!read) {
       ui::answerOf(ask, {db::errorText(read), QStringLiteral("错误"), ui::MsgIcon::Critical});
       return forms::CompletionStatus::Failed;

@@ -5,7 +5,7 @@
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "veltrane/registration/licence/LicenceNo.h"
-#include "veltrane/registration/licence/LicenceWriter.h"
+#include "veltrane/registration/licence/LicenceUse.h"
 
 namespace registration {
 
@@ -61,14 +61,6 @@ SerialProposal nextSerial(db::Connection& connection, const QString& code, const
   return proposal;
 }
 
-bool isUsed(db::Connection& connection, const QString& table, const QString& number, db::DbResult* result) {
-  const auto rows = connection.query(
-      QStringLiteral("select 申请序号 from %1 where left(许可证号,8) = ? and right(许可证号,4) = ?").arg(table),
-      {number.left(8), number.right(4)});
-  if (result) *result = rows.error();
-  return rows && !rows.isEmpty();
-}
-
 QStringList freeSerialLines(const QList<int>& registered, const QSet<QString>& archivedEndings) {
   QStringList lines;
   const auto archived = [&](int s) { return archivedEndings.contains(serialText(s)); };
@@ -91,12 +83,11 @@ QStringList freeSerialLines(const QList<int>& registered, const QSet<QString>& a
   return lines;
 }
 
-QStringList listFreeSerials(db::Connection& connection, const QString& prefix, db::DbResult* result) {
+db::ReadResult<QStringList> listFreeSerials(db::Connection& connection, const QString& prefix) {
   const QString sql = QStringLiteral("select 许可证号 from %1 where left(许可证号,8) = ? order by right(许可证号,4)");
   const auto archivedRows = connection.query(sql.arg(kArchive), {prefix});
   const auto registeredRows = archivedRows ? connection.query(sql.arg(kRegister), {prefix}) : archivedRows.error();
-  if (result) *result = registeredRows.error();
-  if (!registeredRows) return {};
+  if (!registeredRows) return registeredRows.error();
   QSet<QString> archived;
   for (const db::Record& row : archivedRows) archived.insert(db::FieldText(row, schema::kLicenceNo).right(4));
   QList<int> registered;
@@ -134,8 +125,9 @@ AcceptResult checkAccepted(db::Connection& connection, const QString& current, c
   if (current.size() == kLength && current.right(4) == number.right(4)) return {AcceptStatus::Accepted, {}};
   // The writer's own rule: the number is tested again when it is stored, under the writers' lock.
   AcceptResult out;
-  const std::optional<LicenceUse> use = licenceUse(connection, number, 0, true, &out.result);
-  if (!use) return out;
+  const db::ReadResult<LicenceUse> use = licenceUse(connection, number, 0, true);
+  out.result = use.error();
+  if (!use.ok()) return out;
   switch (*use) {
     case LicenceUse::InRegister:
       out.status = AcceptStatus::UsedInRegister;

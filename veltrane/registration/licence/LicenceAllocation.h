@@ -4,6 +4,7 @@
 // the database as a bound parameter. Nothing here writes to the database.
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/ReadResults.h"
 
 #include <QList>
 #include <QSet>
@@ -28,10 +29,6 @@ struct SerialProposal {
 /// whose last four characters sort highest.
 SerialProposal nextSerial(db::Connection& connection, const QString& code, const QString& year);
 
-/// XKZ_Used: true when the table holds a 许可证号 with the number's first eight and last four
-/// characters. *result is set when the query fails (then false).
-bool isUsed(db::Connection& connection, const QString& table, const QString& number, db::DbResult* result = nullptr);
-
 /// The lines of the free-serial list for serials that stand in 采矿申请登记 in that order (the numeric
 /// value of each number's last four characters), leaving out every serial whose four digits end a
 /// number of 项目档案: a lone free serial as "0005", a run as "0002至0003". Serials above the highest
@@ -39,8 +36,8 @@ bool isUsed(db::Connection& connection, const QString& table, const QString& num
 QStringList freeSerialLines(const QList<int>& registered, const QSet<QString>& archivedEndings);
 
 /// List_Free_Serials: the free-serial list for a prefix (authority code and two year digits) read
-/// from 采矿申请登记 and 项目档案. *result is set when a query fails (then the list is empty).
-QStringList listFreeSerials(db::Connection& connection, const QString& prefix, db::DbResult* result = nullptr);
+/// from 采矿申请登记 and 项目档案; the failure when a query fails.
+db::ReadResult<QStringList> listFreeSerials(db::Connection& connection, const QString& prefix);
 
 /// The form check of 确 认: "" when the three parts are digits of six, two and four characters;
 /// otherwise the message to show ("输入非法字符或长度不足!", a line break and the part's own text).

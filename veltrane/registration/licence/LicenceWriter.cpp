@@ -50,37 +50,6 @@ ui::Message LicenceWriteOutcome::message() const {
 
 namespace licenceno {
 
-std::optional<LicenceUse> licenceUse(db::Connection& connection, const QString& number, qint32 ownSerial,
-                                     bool archiveToo, db::DbResult* result) {
-  db::DbResult r;
-  bool inRegister = false;
-  if (ownSerial > 0) {
-    const auto others = connection.scalar(
-        QStringLiteral("select count(*) from %1 where left(许可证号,8) = ? and right(许可证号,4) = ? and 申请序号 <> ?")
-            .arg(kRegister),
-        {number.left(8), number.right(4), ownSerial});
-    r = others.error();
-    inRegister = others.ok() && others->toLongLong() > 0;
-  } else {
-    inRegister = isUsed(connection, kRegister, number, &r);
-  }
-  std::optional<LicenceUse> use;
-  if (r && inRegister) {
-    use = LicenceUse::InRegister;
-  } else if (r) {
-    const bool inArchive = archiveToo && isUsed(connection, schema::kArchiveTable, number, &r);
-    if (r) use = inArchive ? LicenceUse::InArchive : LicenceUse::Free;
-  }
-  if (result) *result = r;
-  return use;
-}
-
-ui::Message licenceUsedMessage(LicenceUse use) {
-  const QString text = use == LicenceUse::InArchive ? QStringLiteral("该许可证号在系统[项目档案]中已存在!")
-                                                    : QStringLiteral("该许可证号在系统中已被使用!");
-  return {text + QStringLiteral("\n\r请重新配置许可证号!"), QStringLiteral("错误提示"), ui::MsgIcon::Critical};
-}
-
 ui::Message movedOnMessage(const QString& proposed, const QString& stored) {
   return {QStringLiteral("许可证号") + proposed + QStringLiteral("已被其他用户使用，已改配为下一个空号") + stored +
               QStringLiteral("。"),
@@ -106,19 +75,19 @@ LicenceWriteOutcome LicenceWriter::write(qint32 serial, const QString& number) {
   if (!mTransaction.started()) return {LicenceWriteStatus::Failed, mTransaction.startResult()};
   if (!mLockResult) return {LicenceWriteStatus::Failed, mLockResult};
   const bool inRegister = mTable == kRegister;
-  db::DbResult r;
   const auto own = mConnection.query(QStringLiteral("select 许可证号 from %1 where 申请序号=?").arg(mTable), {serial});
   if (!own) return {LicenceWriteStatus::Failed, own.error()};
   if (own.isEmpty()) return {LicenceWriteStatus::NotFound, {}};
   const QString stored = db::FieldText(own.at(0), schema::kLicenceNo);
   const bool keepsSerial = stored.size() == licenceno::kLength && licenceno::sameSerialKey(stored, number);
   if (inRegister || !keepsSerial) {
-    const std::optional<licenceno::LicenceUse> use =
-        licenceno::licenceUse(mConnection, number, inRegister ? serial : 0, !keepsSerial, &r);
-    if (!use) return {LicenceWriteStatus::Failed, r};
+    const db::ReadResult<licenceno::LicenceUse> use =
+        licenceno::licenceUse(mConnection, number, inRegister ? serial : 0, !keepsSerial);
+    if (!use.ok()) return {LicenceWriteStatus::Failed, use.error()};
     if (*use != licenceno::LicenceUse::Free) return {statusOf(*use), {}};
   }
-  r = inRegister
+  const db::DbResult r =
+      inRegister
           ? mConnection.execute(QStringLiteral("update %1 set 许可证号=?, 项目档案号=? where 申请序号=?").arg(mTable),
                                 {number, number, serial})
           : mConnection.execute(QStringLiteral("update %1 set 许可证号=? where 申请序号=?").arg(mTable),
@@ -128,7 +97,7 @@ LicenceWriteOutcome LicenceWriter::write(qint32 serial, const QString& number) {
   return {LicenceWriteStatus::Written, {}, number};
 }
 
-std::optional<bool> LicenceWriter::heldByAnotherCase(qint32 serial, const QString& number, db::DbResult* result) {
+db::ReadResult<bool> LicenceWriter::heldByAnotherCase(qint32 serial, const QString& number) {
   for (const QString& table : licenceno::proposalTables()) {
     QString sql =
         QStringLiteral("select count(*) from %1 where left(许可证号,8) = ? and right(许可证号,4) = ?").arg(table);
@@ -138,8 +107,7 @@ std::optional<bool> LicenceWriter::heldByAnotherCase(qint32 serial, const QStrin
       values << serial;
     }
     const auto held = mConnection.scalar(sql, values);
-    if (result) *result = held.error();
-    if (!held) return std::nullopt;
+    if (!held.ok()) return held.error();
     if (held->toLongLong() > 0) return true;
   }
   return false;
@@ -150,9 +118,8 @@ LicenceWriteOutcome LicenceWriter::allocate(qint32 serial, const QString& propos
   const QString year = proposed.mid(6, 2);
   QString number = proposed;
   for (bool first = true;; first = false) {
-    db::DbResult r;
-    const std::optional<bool> held = heldByAnotherCase(serial, number, &r);
-    if (!held) return {LicenceWriteStatus::Failed, r};
+    const db::ReadResult<bool> held = heldByAnotherCase(serial, number);
+    if (!held.ok()) return {LicenceWriteStatus::Failed, held.error()};
     LicenceWriteOutcome outcome =
         *held ? LicenceWriteOutcome{LicenceWriteStatus::UsedInRegister} : write(serial, number);
     if (!taken(outcome)) return outcome;

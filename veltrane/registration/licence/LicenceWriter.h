@@ -6,8 +6,10 @@
 // next free serial instead of being refused.
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/ReadResults.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/ui/MessageService.h"
+#include "veltrane/registration/licence/LicenceUse.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,19 +40,6 @@ struct LicenceWriteOutcome {
 
 namespace licenceno {
 
-/// Where a number's authority, year and serial (its first eight and last four characters) are in use.
-enum class LicenceUse { Free, InRegister, InArchive };
-
-/// The in-use rule of the licence-number dialog and of the writer: a row of 采矿申请登记 (other than
-/// the row ownSerial, when it is above 0), then, with archiveToo, a row of 项目档案 holding a 许可证号
-/// with the number's first eight and last four characters. nullopt when a query fails (*result says why).
-std::optional<LicenceUse> licenceUse(db::Connection& connection, const QString& number, qint32 ownSerial = 0,
-                                     bool archiveToo = true, db::DbResult* result = nullptr);
-
-/// The refusal of a number in use: "该许可证号在系统中已被使用!" or "该许可证号在系统[项目档案]中已存在!",
-/// a line feed, a carriage return and "请重新配置许可证号!", titled "错误提示" with the error icon.
-ui::Message licenceUsedMessage(LicenceUse use);
-
 /// What the clerk is told when the number proposed was taken by another clerk before it was stored and
 /// the writer stored the next free one instead (titled "提示", information icon).
 ui::Message movedOnMessage(const QString& proposed, const QString& stored);
@@ -80,7 +69,7 @@ class LicenceWriter {
 
  private:
   /// True when a row of a case table other than the writer's own row holds the number.
-  std::optional<bool> heldByAnotherCase(qint32 serial, const QString& number, db::DbResult* result);
+  db::ReadResult<bool> heldByAnotherCase(qint32 serial, const QString& number);
 
   db::Connection& mConnection;
   QString mTable;

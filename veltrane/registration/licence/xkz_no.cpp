@@ -137,13 +137,14 @@ void xkz_no::List_Free_Serials() {
   mKongList->clear();
   mLabel2[1]->setText(mText2->text() + QStringLiteral(" 年"));
   mLabel2[0]->setText(mCombo2->currentText());
-  db::DbResult result;
-  const QStringList lines = licenceno::listFreeSerials(mConnection, mCombo2->currentText() + mText2->text(), &result);
+  const db::ReadResult<QStringList> read =
+      licenceno::listFreeSerials(mConnection, mCombo2->currentText() + mText2->text());
   QApplication::restoreOverrideCursor();
-  if (!result) {
-    reportFailure(this, result);
+  if (!read) {
+    reportFailure(this, read.error());
     return;
   }
+  const QStringList& lines = *read;
   mKongList->setPlainText(lines.isEmpty() ? QString() : lines.join(QStringLiteral("\n")) + u'\n');
   mFrame3->setGeometry(rect());
   mFrame3->show();

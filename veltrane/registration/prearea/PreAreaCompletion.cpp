@@ -44,24 +44,24 @@ forms::CompletionOutcome completeDelineation(CompletionRun& run, casestore::Case
   // and goes on only while no other clerk has completed it meanwhile.
   std::optional<caserecheck::ProjectTypeRead> readBefore;
   hooks.ask = [&](qint32 caseSerial) {
-    db::DbResult read;
-    readBefore = caserecheck::readProjectType(run.connection, kTable, caseSerial, false, &read);
-    if (!read) {
-      ui::answerOf(ask, {db::errorText(read), QStringLiteral("错误"), ui::MsgIcon::Critical});
+    const db::ReadResult<caserecheck::ProjectTypeRead> read =
+        caserecheck::readProjectType(run.connection, kTable, caseSerial, false);
+    if (!read.ok()) {
+      ui::answerOf(ask, {db::errorText(read.error()), QStringLiteral("错误"), ui::MsgIcon::Critical});
       return false;
     }
+    readBefore = *read;
     if (!overlapAccepted(run.checks, ask, kTable, caseSerial)) return false;
     return finishAccepted(ask);
   };
   hooks.store = [&](qint32 caseSerial) {
-    db::DbResult read;
-    const std::optional<caserecheck::ProjectTypeRead> now =
-        caserecheck::readProjectType(run.connection, kTable, caseSerial, true, &read);
-    if (!read) {
-      ui::answerOf(ask, {db::errorText(read), QStringLiteral("错误"), ui::MsgIcon::Critical});
+    const db::ReadResult<caserecheck::ProjectTypeRead> now =
+        caserecheck::readProjectType(run.connection, kTable, caseSerial, true);
+    if (!now.ok()) {
+      ui::answerOf(ask, {db::errorText(now.error()), QStringLiteral("错误"), ui::MsgIcon::Critical});
       return false;
     }
-    if (now != readBefore) {
+    if (*now != readBefore) {
       ui::answerOf(ask, caserecheck::takenMeanwhileMessage());
       return false;
     }

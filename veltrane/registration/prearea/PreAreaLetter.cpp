@@ -83,13 +83,12 @@ ZoneLetter Make_PF(db::Connection& connection, qint32 sqxh, const QString& docNo
   draft.table = PreAreaRecord::table();
   draft.sqxh = sqxh;
   draft.texts.head = documents::Get_DocHead(draft.type);
-  db::DbResult read;
-  const std::optional<documents::StoredDocument> stored =
-      documents::findBySerial(connection, draft.type, sqxh, 10, &read);
-  if (!read) {
+  const auto read = documents::findBySerial(connection, draft.type, sqxh, 10);
+  if (!read.ok()) {
     letter.failed = true;
     return letter;
   }
+  const std::optional<documents::StoredDocument>& stored = *read;
   if (stored) {
     const QString head = draft.texts.head;
     draft.texts = stored->texts;

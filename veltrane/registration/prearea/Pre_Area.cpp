@@ -296,26 +296,23 @@ bool Pre_Area::Readfile(const QString& path) {
 // ---------------------------------------------------------------------------------------------------
 // 调库
 
-std::optional<QString> Pre_Area::archiveNumberOf(db::Connection& connection, const QString& licence,
-                                                 db::DbResult* result) {
+db::ReadResult<std::optional<QString>> Pre_Area::archiveNumberOf(db::Connection& connection, const QString& licence) {
   const std::pair<QString, QString> lookups[] = {{schema::kRegisterTable, licence},
                                                  {schema::kArchiveTable, licence.left(13)}};
   for (const auto& [table, number] : lookups) {
     const auto rows = connection.query(
         QStringLiteral("select 项目档案号 from ") + table + QStringLiteral(" where 许可证号 = ?"), {number});
-    if (result) *result = rows.error();
-    if (!rows) return std::nullopt;
-    for (const db::Record& row : rows) return db::FieldText(row, schema::kArchiveNo);
+    if (!rows) return rows.error();
+    for (const db::Record& row : rows) return std::optional<QString>(db::FieldText(row, schema::kArchiveNo));
   }
-  return std::nullopt;
+  return std::optional<QString>();
 }
 
 bool Pre_Area::Get_DAH(const QString& licence) {
-  db::DbResult read;
-  const std::optional<QString> number = archiveNumberOf(shell().mainConn(), licence, &read);
-  forms::setBoxText(mControls.p1DATA[preareabox::kArchiveNo], number.value_or(QString()));
-  if (!read) reportDbError(read);
-  return number.has_value();
+  const db::ReadResult<std::optional<QString>> number = archiveNumberOf(shell().mainConn(), licence);
+  forms::setBoxText(mControls.p1DATA[preareabox::kArchiveNo], number->value_or(QString()));
+  if (!number.ok()) reportDbError(number.error());
+  return number->has_value();
 }
 
 void Pre_Area::Command3_Click() {

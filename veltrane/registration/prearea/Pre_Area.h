@@ -4,6 +4,7 @@
 // registered licence and its archive number; 办理完成 checks the area for overlaps, completes the case
 // (1010) and draws its figure into the layer 划定矿区范围; 打印 opens the print choice.
 
+#include "common/core/db/ReadResults.h"
 #include "forms/frame/RegScreen.h"
 #include "veltrane/registration/prearea/PreAreaPages.h"
 
@@ -33,9 +34,8 @@ class Pre_Area : public forms::RegScreen {
   PreAreaRecord& record() { return *mRecord; }
 
   /// The 项目档案号 of a licence: its row in 采矿申请登记, else the row of its first 13 characters in
-  /// 项目档案 (a split right "…(分立)"). nullopt when neither has one (or a query failed: *result).
-  static std::optional<QString> archiveNumberOf(db::Connection& connection, const QString& licence,
-                                                db::DbResult* result = nullptr);
+  /// 项目档案 (a split right "…(分立)"). nullopt when neither has one; the failure when a query fails.
+  static db::ReadResult<std::optional<QString>> archiveNumberOf(db::Connection& connection, const QString& licence);
   /// Get_DAH: puts the licence's archive number into the hidden box (emptied when none); false when
   /// the licence is in neither table.
   bool Get_DAH(const QString& licence);

@@ -73,7 +73,7 @@ forms::RegScreenConfig Register::configuration() {
 Register::Register(forms::RegShell& shell, QWidget* parent) : forms::RegScreen(shell, configuration(), parent) {
   setObjectName(QStringLiteral("Register"));
   buildRegisterPages(shell, {page(0), page(1), page(2), page(3)}, mControls);
-  mRecord = std::make_unique<RegisterRecord>(*this, mControls);
+  mRecord = std::make_unique<RegisterRecord>(*this, mControls, [this](int index) { printApprovalDocument(index); });
   connectEdits();
 }
 
@@ -307,22 +307,12 @@ void Register::deleteCase() {
   reselectAfterRemoval(p);
 }
 
-void Register::fillPrintTexts() {
-  forms::RegState& state = shell().regState();
-  coords::CurrentProject project = shell().currentProject();
-  project.printSqxh = currentSerial();
-  project.table = kTable;
-  shell().setCurrentProject(project);
-  state.newXkzh = mControls.sp(approvalbox::kLicenceNo);
-  state.print = reviewpage::printTexts(newreg::textsOf(boxes()), shell().useFeeRate());
-}
-
 void Register::printCase() {
   if (isModified()) {
     ui::information(this, QStringLiteral("请保存当前编辑内容后再打印!"), QStringLiteral("信息提示"));
     return;
   }
-  fillPrintTexts();
+  mRecord->fillPrintTexts();
   shell().services().printCase(this, forms::PrintPage::ApprovalPage, shell().currentProject());
 }
 

@@ -34,11 +34,6 @@ class Register : public forms::RegScreen {
   /// The review page's locked copies of page-1 values (采矿权人, 地址, 矿山名称, 生产规模 and its unit,
   /// 矿区面积, 开采深度, 开采方式, 开采矿种, 经济类型), without counting as an edit.
   void copyToReview();
-  /// Fills the print texts, the licence number and the print case from the review page, as the print
-  /// commands hand them to the print dialog.
-  void fillPrintTexts();
-  /// 打印责任书 (0) or 打印许可证 (2) of the review page.
-  void printDocument(int index) { printApprovalDocument(index); }
 
   /// Command_JKSJ: 0 价款 (price payments), 1 收据 (receipts) for the licence shown.
   void Command_JKSJ_Click(int index);

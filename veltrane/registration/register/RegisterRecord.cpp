@@ -5,6 +5,7 @@
 #include "veltrane/registration/casescreen/RecordBoxes.h"
 
 #include "common/core/cases/RecordStore.h"
+#include "common/core/coords/ProjectCood.h"
 #include "common/core/coords/grid/GridCheck.h"
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/OperationLog.h"
@@ -14,6 +15,7 @@
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
 #include "forms/frame/LeaveCheck.h"
+#include "forms/frame/RegScreen.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/MineralEntry.h"
 #include "veltrane/registration/caselogic/Completion.h"
@@ -21,7 +23,6 @@
 #include "veltrane/registration/caselogic/SubmitReader.h"
 #include "veltrane/registration/casescreen/CompletionServices.h"
 #include "veltrane/registration/casescreen/LicenceFlow.h"
-#include "veltrane/registration/register/Register.h"
 #include "veltrane/registration/register/RegisterPages.h"
 
 #include <QApplication>
@@ -40,8 +41,12 @@ const QString kRegisterTabKeys[5] = {
 
 }  // namespace
 
-RegisterRecord::RegisterRecord(Register& screen, RegisterControls& controls)
-    : mScreen(screen), mControls(controls), mRecord(screen.boxes(), context()), mApproval(screen, controls.SPdata) {}
+RegisterRecord::RegisterRecord(forms::RegScreen& screen, RegisterControls& controls, std::function<void(int)> print)
+    : mScreen(screen),
+      mControls(controls),
+      mPrint(std::move(print)),
+      mRecord(controls, context()),
+      mApproval(screen, controls.SPdata) {}
 
 RecordContext RegisterRecord::context() const {
   forms::RegShell& shell = mScreen.shell();
@@ -74,6 +79,17 @@ void RegisterRecord::fillReviewCopies() {
   mRecord.fillReviewCopies();
 }
 
+void RegisterRecord::fillPrintTexts() {
+  forms::RegShell& shell = mScreen.shell();
+  forms::RegState& state = shell.regState();
+  coords::CurrentProject project = shell.currentProject();
+  project.printSqxh = mScreen.currentSerial();
+  project.table = kRegisterRecordTable;
+  shell.setCurrentProject(project);
+  state.newXkzh = mControls.sp(approvalbox::kLicenceNo);
+  state.print = reviewpage::printTexts(newreg::textsOf(mControls), shell.useFeeRate());
+}
+
 bool RegisterRecord::showOutcome(const CheckOutcome& outcome) {
   const CheckTargets targets{kRegisterTabKeys, mControls.p1DATA, mControls.SPdata, mControls.mineral->box(),
                              mControls.Grid_Graph1.get()};
@@ -87,15 +103,15 @@ bool RegisterRecord::Check01() {
     ui::show(&mScreen, casestore::driverErrorMessage(taken.error()));
     return false;
   }
-  return showOutcome(appchecks::Check01(newreg::textsOf(mScreen.boxes()), [&taken](const QString&) { return *taken; }));
+  return showOutcome(appchecks::Check01(newreg::textsOf(mControls), [&taken](const QString&) { return *taken; }));
 }
 
 bool RegisterRecord::Check02() {
-  return showOutcome(appchecks::Check02(newreg::textsOf(mScreen.boxes())));
+  return showOutcome(appchecks::Check02(newreg::textsOf(mControls)));
 }
 
 bool RegisterRecord::qianfa_OK() {
-  return showOutcome(appchecks::qianfa_OK(newreg::textsOf(mScreen.boxes())));
+  return showOutcome(appchecks::qianfa_OK(newreg::textsOf(mControls)));
 }
 
 void RegisterRecord::showAcceptance(const casestore::CaseDraft& draft) {
@@ -134,11 +150,11 @@ void RegisterRecord::Command1_Click(int index) {
              {QStringLiteral("请保存当前编辑内容后再操作!"), QStringLiteral("信息提示"), ui::MsgIcon::Information});
     return;
   }
-  mScreen.fillPrintTexts();
+  fillPrintTexts();
   switch (index) {
     case 0:
     case 2:
-      mScreen.printDocument(index);
+      mPrint(index);
       break;
     case 1:
       allocateLicence();

@@ -14,16 +14,22 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
+
+namespace forms {
+class RegScreen;
+}
 
 namespace registration {
 
-class Register;
 struct RegisterControls;
 
 class RegisterRecord : public QObject {
   Q_OBJECT
  public:
-  RegisterRecord(Register& screen, RegisterControls& controls);
+  /// screen: the new-registration screen whose boxes these are; print: its print commands of the
+  /// review page (打印责任书 0, 打印许可证 2), called after the print texts are filled.
+  RegisterRecord(forms::RegScreen& screen, RegisterControls& controls, std::function<void(int)> print);
 
   ApplicationRecord& application() { return mRecord; }
 
@@ -45,6 +51,9 @@ class RegisterRecord : public QObject {
   bool SPdata_Change(int index) { return mApproval.SPdata_Change(index); }
   /// The review page's locked copies of page-1 values.
   void fillReviewCopies();
+  /// Fills the print texts, the licence number and the print case from the review page, as the print
+  /// commands hand them to the print dialog.
+  void fillPrintTexts();
 
   /// Reads a submission file into a new application and lists it. False when nothing was added.
   bool Readfile(const QString& path);
@@ -59,8 +68,9 @@ class RegisterRecord : public QObject {
   void allocateLicence();
   void completeCase();
 
-  Register& mScreen;
+  forms::RegScreen& mScreen;
   RegisterControls& mControls;
+  std::function<void(int)> mPrint;
   ApplicationRecord mRecord;
   ApprovalBlock mApproval;
 };

@@ -203,13 +203,13 @@ bool UpdateScreen::Readfile(const QString& path) {
 // 调库
 
 bool UpdateScreen::Find_XKZ(const QString& number, bool fill) {
-  db::DbResult result;
-  const FoundRight right = rightlookup::find(shell().mainConn(), number, &result);
-  if (!result) {
-    reportDbError(result);
+  const db::ReadResult<FoundRight> read = rightlookup::find(shell().mainConn(), number);
+  if (!read) {
+    reportDbError(read.error());
     mRecord->setArchiveNo(QString());
     return false;
   }
+  const FoundRight& right = *read;
   mRecord->setArchiveNo(right.archiveNo);
   if (!right.found()) return false;
   if (!fill) return true;

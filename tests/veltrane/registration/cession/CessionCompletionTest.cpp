@@ -1,6 +1,7 @@
 // The completion of a transfer application marks the row completed only while it is as the screen
 // read it: a row another clerk completed meanwhile is left alone and said to be taken, a row that is
 // gone is a failure of its own. On SQLite and on the PostgreSQL test server.
+#include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
 #include "common/core/db/SchemaNames.h"
@@ -9,11 +10,9 @@
 
 namespace {
 
-class CessionCompletionTest : public ::testing::TestWithParam<TestEngine> {};
+class CessionCompletionTest : public testworld::RegisterDataTest {};
 
 TEST_P(CessionCompletionTest, OnlyTheApplicationAsReadIsCompleted) {
-  NewRegDatabase data{GetParam()};
-  if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
   const struct {
     const char* name;
     std::optional<int> stored;  // the row's 项目类型 when the completion runs (nullopt: no row)

@@ -18,7 +18,9 @@ TEST_P(TransferLetterTest, ANewLetterIsComposedFromTheTransfer) {
                                {"矿山名称", "金山金矿"},
                                {"审批文号", "Ostrovar矿转字(2005)第 7 号"}});
   const QDate today(2005, 6, 1);
-  const documents::DocumentDraft draft = documents::transferLetterDraft(data.conn(), 5, "4200000110001", today);
+  const auto read = documents::transferLetterDraft(data.conn(), 5, "4200000110001", today);
+  ASSERT_TRUE(read.ok()) << read.error().message.toStdString();
+  const documents::DocumentDraft& draft = *read;
   EXPECT_EQ(draft.texts.number, "Ostrovar矿转字(2005)第 7 号");
   EXPECT_TRUE(
       draft.texts.body.startsWith("华北矿业公司：\r\n    你单位报来的金山金矿采矿权转让给_________________申请资料"));
@@ -41,7 +43,9 @@ TEST_P(TransferLetterTest, TheStoredLetterOfTheCaseIsOpenedAgain) {
                            {"文号", "转字1号"},
                            {"正文", "已存的信"},
                            {"拟稿", "赵六"}});
-  const documents::DocumentDraft draft = documents::transferLetterDraft(data.conn(), 5, "", QDate(2005, 6, 1));
+  const auto read = documents::transferLetterDraft(data.conn(), 5, "", QDate(2005, 6, 1));
+  ASSERT_TRUE(read.ok()) << read.error().message.toStdString();
+  const documents::DocumentDraft& draft = *read;
   EXPECT_EQ(draft.texts.body, "已存的信");
   EXPECT_EQ(draft.texts.number, "转字1号");
   EXPECT_EQ(draft.drafter, "赵六");

@@ -2,6 +2,7 @@
 // leaves the register and the map, the application becomes 1090 and the log gets its line; a refusal
 // or a cancelled confirmation leaves every store as it was, and a licence text written as SQL is only a
 // text. The failures inside the unit are in the table over the kinds (CaseCompletionTest.cpp).
+#include "tests/support/Reads.h"
 #include "tests/support/veltrane/CaseWorld.h"
 
 #include "common/core/db/SchemaNames.h"
@@ -105,13 +106,16 @@ TEST_P(FinishCompletionTest, RefusalsAndACancelledConfirmationChangeNothing) {
 
 TEST_P(FinishCompletionTest, TheLookupTakesTheLicenceAsText) {
   addRight(4, kRightLicence);
-  EXPECT_TRUE(registration::cancelledlicence::find(data.conn(), kRightLicence).found);
-  EXPECT_EQ(registration::cancelledlicence::find(data.conn(), kRightLicence).serial, 4);
-  EXPECT_EQ(registration::cancelledlicence::find(data.conn(), kRightLicence).archiveNo, "档" + kRightLicence);
-  const registration::RegisteredLicence injected = registration::cancelledlicence::find(data.conn(), kSqlInjection);
+  const registration::RegisteredLicence found =
+      readValue(registration::cancelledlicence::find(data.conn(), kRightLicence));
+  EXPECT_TRUE(found.found);
+  EXPECT_EQ(found.serial, 4);
+  EXPECT_EQ(found.archiveNo, "档" + kRightLicence);
+  const registration::RegisteredLicence injected =
+      readValue(registration::cancelledlicence::find(data.conn(), kSqlInjection));
   EXPECT_FALSE(injected.found);
   EXPECT_EQ(injected.serial, -1);
-  EXPECT_FALSE(registration::cancelledlicence::find(data.conn(), kRightLicence + " ").found);  // not trimmed
+  EXPECT_FALSE(readValue(registration::cancelledlicence::find(data.conn(), kRightLicence + " ")).found);  // not trimmed
 }
 
 TEST_P(FinishCompletionTest, ASubmittedCancellationRunsToItsCompletion) {

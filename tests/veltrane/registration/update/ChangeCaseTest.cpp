@@ -83,7 +83,7 @@ TEST_P(ChangeCaseTest, TheRightIsFoundRegisteredOrArchived) {
                         {"1100000510003", registration::FoundRight::None, false},
                         {"x' or '1'='1", registration::FoundRight::None, false}};
   for (const Case& c : cases) {
-    const registration::FoundRight right = registration::rightlookup::find(data.conn(), c.number);
+    const registration::FoundRight right = readValue(registration::rightlookup::find(data.conn(), c.number));
     EXPECT_EQ(right.source, c.source) << c.number.toStdString();
     EXPECT_EQ(right.splitQuestion, c.question) << c.number.toStdString();
   }
@@ -108,7 +108,7 @@ TEST_P(ChangeCaseTest, ARightSeenRegisteredStaysExpectedThereUntilTheClerkChoose
   ASSERT_TRUE(data.conn().execute("insert into 项目档案 select * from 采矿申请登记 where 申请序号=4").ok);
   ASSERT_TRUE(data.conn().execute("delete from 采矿申请登记 where 申请序号=4").ok);
   opened.noteRegistered(data.conn(), "1100000510001");
-  const lookup::RightRow now = lookup::rowOf(lookup::find(data.conn(), "1100000510001"));
+  const lookup::RightRow now = lookup::rowOf(readValue(lookup::find(data.conn(), "1100000510001")));
   EXPECT_EQ(now.source, FoundRight::Archive);
   EXPECT_TRUE(lookup::movedSinceOpened(opened.opened("1100000510001"), now));
   EXPECT_FALSE(lookup::movedSinceOpened(opened.opened("1100000510002"), now));  // not noted: taken as found
