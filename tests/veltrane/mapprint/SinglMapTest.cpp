@@ -32,7 +32,7 @@ class SinglMapTest : public MapWindowFixture {
     if (IsSkipped() || HasFatalFailure()) return;
     printer.setPdfOutput(pdf);
     state->singlMap = {};
-    ASSERT_TRUE(data->conn()
+    ASSERT_TRUE(data.conn()
                     .execute(QStringLiteral("update ") + schema::kRegisterTable +
                                  QStringLiteral(" set 区域坐标=?, 采深上限=?, 采深下限=? where 申请序号=2"),
                              {kTwoBlocks, QStringLiteral("1200"), QStringLiteral("800")})
@@ -184,7 +184,7 @@ TEST_P(SinglMapTest, AnInvalidScalePutsTheAutomaticOneBack) {
 }
 
 TEST_P(SinglMapTest, TheRecordIsFoundByTableLicenceOrDelineation) {
-  data->insert(schema::kDelineationTable, {{QStringLiteral("申请序号"), 9},
+  data.insert(schema::kDelineationTable, {{QStringLiteral("申请序号"), 9},
                                            {QStringLiteral("矿区名称"), QStringLiteral("划定区")},
                                            {QStringLiteral("区域坐标"), kTwoBlocks}});
   struct Case {
@@ -216,7 +216,7 @@ TEST_P(SinglMapTest, AGeographicAreaIsLabelledInDegrees) {
 
 TEST_P(SinglMapTest, AnAreaOnWholeKilometresStandsOutFromTheGridWithItsNumbersBesideTheCorners) {
   // A 1 km square whose sides lie on grid lines.
-  ASSERT_TRUE(data->conn()
+  ASSERT_TRUE(data.conn()
                   .execute(QStringLiteral("update ") + schema::kRegisterTable +
                                QStringLiteral(" set 区域坐标=? where 申请序号=2"),
                            {QStringLiteral("1,4,1,4401000,38501000,2,4401000,38502000,3,4402000,38502000,"
