@@ -28,6 +28,7 @@ namespace mapengine {
 
 class UnitOfWork;
 class StoredFigures;
+enum class FaultPoint;
 
 struct TableBinding {
   QString table;
@@ -97,9 +98,10 @@ struct LibraryState {
   bool reloadPending = false;        // the file could not be reopened after a rollback; tried again on next use
   std::function<void()> reloadFile;  // set by MapLibrary: reopens the file after a structural rollback
   QString lastError;
-  UnitOfWork* activeUnit = nullptr;  // the outermost unit of work open on the library
-  qint64 dataVersion = -1;           // the file's data version when this program last read its catalogue
-  int busyTimeoutMs = 0;             // how long a write waits for another program's lock on the file
+  UnitOfWork* activeUnit = nullptr;           // the outermost unit of work open on the library
+  std::function<bool(FaultPoint)> faultHook;  // asked by the units of this library (tests arm it)
+  qint64 dataVersion = -1;                    // the file's data version when this program last read its catalogue
+  int busyTimeoutMs = 0;                      // how long a write waits for another program's lock on the file
 
   LayerRecord* layerByName(const QString& name);
   LayerRecord* layerById(qint64 id);

@@ -12,11 +12,6 @@ namespace mapengine {
 
 namespace {
 
-UnitOfWork::FaultHook& faultHook() {
-  static UnitOfWork::FaultHook hook;
-  return hook;
-}
-
 QString injectedFault() {
   return QStringLiteral("测试注入的故障");
 }
@@ -55,12 +50,15 @@ std::unique_ptr<WriteScope> beginWrite(MapLibrary& library, LibraryState& state,
 
 }  // namespace
 
-void UnitOfWork::setFaultHook(FaultHook hook) {
-  faultHook() = std::move(hook);
+bool UnitOfWork::setFaultHook(MapLibrary& library, FaultHook hook) {
+  LibraryState* state = LibraryAccess::state(library);
+  if (!state) return false;
+  state->faultHook = std::move(hook);
+  return true;
 }
 
 bool UnitOfWork::fault(FaultPoint point) {
-  return faultHook() && faultHook()(point);
+  return mState && mState->faultHook && mState->faultHook(point);
 }
 
 UnitOfWork::UnitOfWork(MapLibrary& library, db::Connection* registerDb, Redraw redraw, const QString& label)
@@ -267,14 +265,16 @@ std::optional<QList<JournalEntry>> UnitOfWork::unfinished(MapLibrary& library, Q
 // --- commit ---
 
 WorkOutcome UnitOfWork::commit() {
-  if (mDone) return {WorkStatus::NothingStored, QStringLiteral("操作已结束"), {}};
+  if (mDone) return mOutcome;  // a second call reports what the first did
   mDone = true;
   if (mOuter) {
     const QString failed = failure();
-    return {failed.isEmpty() ? WorkStatus::Committed : WorkStatus::NothingStored, failed, {}};
+    mOutcome = {failed.isEmpty() ? WorkStatus::Committed : WorkStatus::NothingStored, failed, {}};
+    return mOutcome;
   }
   if (mState && mState->activeUnit == this) mState->activeUnit = nullptr;
-  return finishOutermost();
+  mOutcome = finishOutermost();
+  return mOutcome;
 }
 
 WorkOutcome UnitOfWork::finishOutermost() {

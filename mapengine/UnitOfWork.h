@@ -24,8 +24,8 @@
 // - Units nest: a unit begun while another one of the library is open joins it (its statements run
 //   in the same transactions, and a failure in it makes the outer one roll back), as db::Transaction
 //   and MapLibrary::Batch do.
-// - Tests arm a fault hook, asked at every step boundary; it can fail that step, or end the process
-//   there (the kill test).
+// - Tests arm a fault hook on a library, asked at every step boundary of its units; it can fail that
+//   step, or end the process there (the kill test). Units of other libraries are not affected.
 
 #include "common/core/db/DbError.h"
 #include "mapengine/MapTypes.h"
@@ -152,8 +152,9 @@ class UnitOfWork {
   /// own. An empty text when done; otherwise what failed, and nothing of it is kept.
   static QString settleEntry(MapLibrary& library, const Redraw& redraw, const JournalEntry& entry);
 
-  /// Arms (or, with an empty hook, disarms) the fault hook of every unit.
-  static void setFaultHook(FaultHook hook);
+  /// Arms (or, with an empty hook, disarms) the fault hook of the units of an open library; the hook
+  /// goes when the library closes. False when the library is not open.
+  static bool setFaultHook(MapLibrary& library, FaultHook hook);
 
  private:
   UnitOfWork& root() { return mOuter ? *mOuter : *this; }
@@ -181,6 +182,7 @@ class UnitOfWork {
   db::DbResult mRegisterError;
   QList<CaseRef> mCases;
   qint64 mJournalId = 0;
+  WorkOutcome mOutcome;  // what commit() reported, for a second call
 };
 
 }  // namespace mapengine

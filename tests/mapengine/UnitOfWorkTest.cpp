@@ -24,7 +24,6 @@ class UnitOfWorkTest : public ::testing::Test {
     ASSERT_TRUE(registerDb.execute("create table 案件 (申请序号 integer, 状态 integer)").ok);
     ASSERT_TRUE(registerDb.execute("insert into 案件 values (1, 0)").ok);
   }
-  void TearDown() override { UnitOfWork::setFaultHook({}); }
 
   // Draws a square for key in the unit and adds its row (which a failed unit refuses); the figure's OID.
   qint64 addCase(UnitOfWork& unit, const QString& key, double x = 117.3) {
@@ -45,7 +44,7 @@ class UnitOfWorkTest : public ::testing::Test {
   }
   int registerState() { return readValue(registerDb.scalar("select 状态 from 案件 where 申请序号=1")).toInt(); }
   void failAt(FaultPoint point) {
-    UnitOfWork::setFaultHook([point](FaultPoint asked) { return asked == point; });
+    ASSERT_TRUE(UnitOfWork::setFaultHook(temp.library, [point](FaultPoint asked) { return asked == point; }));
   }
 
   TempLibrary temp;
@@ -60,6 +59,7 @@ TEST_F(UnitOfWorkTest, FiguresAndRowsCommitTogether) {
   ASSERT_GT(oid, 0);
   EXPECT_TRUE(rows().isEmpty());  // not yet committed: another connection sees nothing
   ASSERT_TRUE(unit.commit().ok());
+  EXPECT_TRUE(unit.commit().ok());  // a second commit reports the first, never "nothing stored"
   EXPECT_EQ(figures(), QSet<qint64>{oid});
   EXPECT_EQ(rows(), QSet<qint64>{oid});
   temp.reopen();
@@ -79,6 +79,33 @@ TEST_F(UnitOfWorkTest, AFailureAtAnyStepBeforeTheCommitStoresNothing) {
     EXPECT_TRUE(figures().isEmpty()) << int(point);
     EXPECT_TRUE(rows().isEmpty()) << int(point);
   }
+}
+
+TEST_F(UnitOfWorkTest, TheFaultHookFailsOnlyTheUnitsOfItsLibrary) {
+  TempLibrary other;
+  failAt(FaultPoint::BeforeLibraryCommit);
+  {
+    UnitOfWork unaffected(other.library);
+    const qint64 oid = test::addSquare(other.library.layer(kLayer), 117.3, 39.5, 0.01);
+    ASSERT_TRUE(unaffected.insertRows(kLayer, {{oid, "1"}}));
+    EXPECT_TRUE(unaffected.commit().ok());
+    EXPECT_TRUE(other.library.entity(oid).isValid());
+  }
+  {
+    UnitOfWork armed(temp.library);
+    addCase(armed, "1");
+    EXPECT_EQ(armed.commit().status, WorkStatus::NothingStored);
+    EXPECT_TRUE(figures().isEmpty());
+  }
+  // The hook goes with the library when it closes; a closed library takes none.
+  temp.reopen();
+  {
+    UnitOfWork reopened(temp.library);
+    addCase(reopened, "1");
+    EXPECT_TRUE(reopened.commit().ok());
+  }
+  temp.library.close();
+  EXPECT_FALSE(UnitOfWork::setFaultHook(temp.library, [](FaultPoint) { return true; }));
 }
 
 TEST_F(UnitOfWorkTest, AUnitLeftWithoutCommitRollsBackBothStores) {
@@ -105,6 +132,7 @@ TEST_F(UnitOfWorkTest, AnInnerUnitJoinsTheOuterAndItsFailureRollsAllBack) {
   const WorkOutcome outcome = outer.commit();
   EXPECT_EQ(outcome.status, WorkStatus::NothingStored);
   EXPECT_EQ(outcome.failure, "图形有误");
+  EXPECT_EQ(outer.commit().failure, "图形有误");  // a second commit reports the same
   EXPECT_TRUE(figures().isEmpty());
   EXPECT_TRUE(rows().isEmpty());
 }
@@ -160,6 +188,11 @@ TEST_P(UnitOfWorkRegisterTest, TheStoresAgreeAfterAFailureAtEachBoundary) {
     unit.noteCases({{kLayer, "1"}});
     const WorkOutcome outcome = unit.commit();
     EXPECT_EQ(outcome.status, c.status) << outcome.failure.toStdString();
+    // A second commit reports what the first did, and changes nothing.
+    const WorkOutcome again = unit.commit();
+    EXPECT_EQ(again.status, outcome.status);
+    EXPECT_EQ(again.failure, outcome.failure);
+    EXPECT_EQ(again.registerError.ok, outcome.registerError.ok);
   }
   EXPECT_FALSE(registerDb.inTransaction());
   EXPECT_EQ(registerState(), c.registerState);
@@ -203,7 +236,7 @@ TEST_F(UnitOfWorkTest, AnEntrySettledByAnotherStartBetweenTheCommitsIsDrawnAgain
     if (!inOtherProgram && registerState() == 1) addCase(unit, "1");
     return {};
   };
-  UnitOfWork::setFaultHook([&](FaultPoint point) {
+  UnitOfWork::setFaultHook(temp.library, [&](FaultPoint point) {
     if (point != FaultPoint::BeforeRegisterCommit || settledByOther) return false;
     settledByOther = inOtherProgram = true;  // another program's start, before the register's commit
     const std::optional<QList<JournalEntry>> entries = UnitOfWork::unfinished(temp.library);

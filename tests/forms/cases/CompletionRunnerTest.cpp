@@ -29,7 +29,6 @@ class CompletionRunnerTest : public ::testing::Test {
     logPath = temp.folder() + "/VOR.LOG";
     ASSERT_TRUE(files::OperationLog::CreateLogFile(logPath).ok());
   }
-  void TearDown() override { UnitOfWork::setFaultHook({}); }
 
   // Hooks that record the steps run; `stop` makes one of them fail.
   forms::CompletionHooks hooks(Stop stop) {
@@ -64,7 +63,7 @@ class CompletionRunnerTest : public ::testing::Test {
     h.reportUnitFailure = [this](qint32, const mapengine::WorkOutcome&) { steps << "report"; };
     h.logLine = [] { return QStringLiteral("【甲矿】新立登记办理完成!"); };
     if (stop == Stop::LibraryCommit)
-      UnitOfWork::setFaultHook([](FaultPoint point) { return point == FaultPoint::BeforeLibraryCommit; });
+      UnitOfWork::setFaultHook(temp.library, [](FaultPoint point) { return point == FaultPoint::BeforeLibraryCommit; });
     return h;
   }
   forms::CompletionOutcome run(Stop stop) {
@@ -125,7 +124,7 @@ TEST_F(CompletionRunnerTest, AStepThatStopsTheRunLeavesEveryStoreAsItWas) {
   for (const Case& c : cases) {
     steps.clear();
     EXPECT_EQ(run(c.stop).status, c.status) << int(c.stop);
-    UnitOfWork::setFaultHook({});
+    UnitOfWork::setFaultHook(temp.library, {});
     EXPECT_EQ(steps, c.steps) << int(c.stop);
     EXPECT_EQ(registerState(), 0) << int(c.stop);
     EXPECT_EQ(attributeRows(), 0) << int(c.stop);

@@ -72,7 +72,7 @@ TestEngine engineOf(const std::tuple<Row, TestEngine>& param) {
 }
 
 /// The world on the engine of the test's parameter (an engine, or a row of a table with an engine);
-/// skipped where the engine is missing. A fault hook a test sets is cleared after it.
+/// skipped where the engine is missing. A fault hook a test arms goes with the world's library.
 template <class Param>
 class CaseWorldTestOf : public ::testing::TestWithParam<Param>, protected CaseWorld {
  protected:
@@ -81,7 +81,6 @@ class CaseWorldTestOf : public ::testing::TestWithParam<Param>, protected CaseWo
     if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
     ASSERT_TRUE(maps.isOpen());
   }
-  void TearDown() override { mapengine::UnitOfWork::setFaultHook({}); }
 };
 using CaseWorldTest = CaseWorldTestOf<TestEngine>;
 

@@ -99,9 +99,9 @@ TEST_F(LayerImport, AFailureAtAnyBoundaryKeepsTheOldFiguresAndRowsTogether) {
   addCase("采矿申请登记", 1, geographicBlockString());
   for (auto point : {mapengine::FaultPoint::Begin, mapengine::FaultPoint::AttributeWrite,
                      mapengine::FaultPoint::BeforeLibraryCommit}) {
-    mapengine::UnitOfWork::setFaultHook([point](mapengine::FaultPoint asked) { return asked == point; });
+    mapengine::UnitOfWork::setFaultHook(library, [point](mapengine::FaultPoint asked) { return asked == point; });
     EXPECT_FALSE(casecoords::Import_TableToLayer(context, pendingRows(), testworld::kPendingTable, nullptr));
-    mapengine::UnitOfWork::setFaultHook({});
+    mapengine::UnitOfWork::setFaultHook(library, {});
     EXPECT_EQ(attributeOids(testworld::kPendingTable, 99), QList<qint64>{old.oid});
     EXPECT_EQ(attributeRowCount(testworld::kPendingTable), 1);
     EXPECT_EQ(entityCount(testworld::kPendingTable), 1);

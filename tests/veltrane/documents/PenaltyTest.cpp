@@ -49,7 +49,6 @@ class PenaltyTest : public testworld::RegisterTest {
         data.insert("综合词表", {{"类别", 8}, {"代码", code}, {"名称", QString::fromUtf8(names[code - 1])}});
     }
   }
-  void TearDown() override { UnitOfWork::setFaultHook({}); }
   bool drawFigures(NewRegMap& maps) {
     UnitOfWork unit(maps.library);
     return casecoords::redrawCases(maps.context, unit, {{schema::kRegisterTable, "1"}, {schema::kRegisterTable, "2"}})
@@ -140,9 +139,9 @@ TEST_P(PenaltyTest, RevocationFailingAtAnyStepChangesNothing) {
   for (FaultPoint point : {FaultPoint::Begin, FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit,
                            FaultPoint::BeforeRegisterCommit}) {
     SCOPED_TRACE(int(point));
-    UnitOfWork::setFaultHook([point](FaultPoint asked) { return asked == point; });
+    UnitOfWork::setFaultHook(maps.library, [point](FaultPoint asked) { return asked == point; });
     const RevocationOutcome out = Revoke_Licence(data.conn(), &maps.context, testworld::kRightLicence);
-    UnitOfWork::setFaultHook({});
+    UnitOfWork::setFaultHook(maps.library, {});
     EXPECT_FALSE(out.ok);
     EXPECT_FALSE(out.failure.isEmpty());
     EXPECT_EQ(data.count(schema::kRegisterTable), 2);

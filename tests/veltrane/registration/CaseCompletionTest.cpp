@@ -163,9 +163,9 @@ TEST_P(CaseCompletionTest, AFailureInsideTheUnitLeavesEveryStoreAsBefore) {
     (this->*kind().addCase)(1, kRightLicence, {});
     addPrice(kRightLicence);
     const QStringList before = snapshot();
-    UnitOfWork::setFaultHook([point](FaultPoint asked) { return asked == point; });
+    UnitOfWork::setFaultHook(maps.library, [point](FaultPoint asked) { return asked == point; });
     EXPECT_EQ(complete(kind().licence).status, forms::CompletionStatus::Failed);
-    UnitOfWork::setFaultHook({});
+    UnitOfWork::setFaultHook(maps.library, {});
     EXPECT_EQ(snapshot(), before);
     // A repeat after the failure archives the right once.
     ASSERT_EQ(complete(kind().licence).status, forms::CompletionStatus::Completed)

@@ -182,14 +182,14 @@ TEST(CompletionFaultChild, Complete) {
     diskfull::arm(args[1].toInt(),
                   args[0] == kFullOnce ? diskfull::Space::FreedAfterRefusal : diskfull::Space::StaysFull);
   } else {
-    UnitOfWork::setFaultHook([point = args[1]](FaultPoint asked) {
+    UnitOfWork::setFaultHook(stores.library, [point = args[1]](FaultPoint asked) {
       if (faultPointName(asked) == point) std::_Exit(kFaultKilledExit);  // no destructor, no rollback: as a kill
       return false;
     });
   }
   const bool completed = desk.complete(*c);
   diskfull::disarm();
-  UnitOfWork::setFaultHook({});
+  UnitOfWork::setFaultHook(stores.library, {});
   std::cout << "fault-child " << (completed ? "completed" : "failed") << '\n';
   if (diskfull::refused()) std::cout << "fault-child refused\n";
   std::cout << scripted.messages.texts().join(u'\n').toStdString() << '\n';

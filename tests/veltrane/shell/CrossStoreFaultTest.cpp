@@ -32,8 +32,8 @@ const QString kOtherBlock = QStringLiteral(
 constexpr int kKilledExit = 86;
 const char* const kChildVariable = "MRR_CROSS_STORE_CHILD";
 
-void failAt(FaultPoint point) {
-  UnitOfWork::setFaultHook([point](FaultPoint asked) { return asked == point; });
+void failAt(mapengine::MapLibrary& library, FaultPoint point) {
+  UnitOfWork::setFaultHook(library, [point](FaultPoint asked) { return asked == point; });
 }
 
 class CrossStoreFaultTest : public CompletionFixture {
@@ -52,7 +52,6 @@ class CrossStoreFaultTest : public CompletionFixture {
     ASSERT_TRUE(Map_CN_Database_SL(maps.context, testworld::kPendingTable).ok);
     ASSERT_TRUE(drawRegistered(2));
   }
-  void TearDown() override { UnitOfWork::setFaultHook({}); }
 
   // The registered right's figure, drawn as a completion would.
   bool drawRegistered(qint32 serial) {
@@ -70,9 +69,9 @@ class CrossStoreFaultTest : public CompletionFixture {
 TEST_P(CrossStoreFaultTest, ACompletionFailingAtAnyBoundaryLeavesTheStoresAgreeing) {
   for (FaultPoint point : kAllFaultPoints) {
     SCOPED_TRACE(faultPointName(point).toStdString());
-    failAt(point);
+    failAt(maps.library, point);
     const forms::CompletionStatus status = completeCase1();
-    UnitOfWork::setFaultHook({});
+    UnitOfWork::setFaultHook(maps.library, {});
     const bool survives = workSurvives(point);
     EXPECT_EQ(status, survives ? forms::CompletionStatus::Completed : forms::CompletionStatus::Failed);
     EXPECT_EQ(type(1), survives ? 1010 : 10);
@@ -98,9 +97,9 @@ TEST_P(CrossStoreFaultTest, ACompletionFailingAtAnyBoundaryLeavesTheStoresAgreei
 TEST_P(CrossStoreFaultTest, AWithdrawalFailingAtAnyBoundaryLeavesTheStoresAgreeing) {
   for (FaultPoint point : kAllFaultPoints) {
     SCOPED_TRACE(faultPointName(point).toStdString());
-    failAt(point);
+    failAt(maps.library, point);
     const registration::WithdrawOutcome outcome = registration::withdrawApplication(data.conn(), 1, {}, &maps.context);
-    UnitOfWork::setFaultHook({});
+    UnitOfWork::setFaultHook(maps.library, {});
     const bool survives = workSurvives(point);
     EXPECT_EQ(outcome.removed, survives);
     EXPECT_EQ(outcome.ok(), survives);
@@ -115,9 +114,9 @@ TEST_P(CrossStoreFaultTest, TheRebuildOfThePendingLayerFailingKeepsTheOldLayerWh
   data.insert(schema::kRegisterTable, {{"申请序号", 3}, {"项目类型", 10}, {"区域坐标", kOtherBlock}});
   for (FaultPoint point : {FaultPoint::Begin, FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit}) {
     SCOPED_TRACE(faultPointName(point).toStdString());
-    failAt(point);
+    failAt(maps.library, point);
     const PendingLayerResult rebuilt = Map_CN_Database_SL(maps.context, testworld::kPendingTable);
-    UnitOfWork::setFaultHook({});
+    UnitOfWork::setFaultHook(maps.library, {});
     EXPECT_FALSE(rebuilt.ok);
     EXPECT_EQ(maps.rows(testworld::kPendingTable, 1), 1);  // the old layer, whole
     EXPECT_EQ(maps.rows(testworld::kPendingTable, 3), 0);
@@ -176,12 +175,12 @@ TEST(CrossStoreChild, CompleteAndDie) {
   registration::CompletionRun run{
       connection, &context, passing, {}, registration::withFinishWindow(ui::askOver(nullptr), [] { return true; })};
   const QString point = args[0];
-  UnitOfWork::setFaultHook([point](FaultPoint asked) {
+  UnitOfWork::setFaultHook(stores.library, [point](FaultPoint asked) {
     if (faultPointName(asked) == point) std::_Exit(kKilledExit);  // no destructor, no rollback: as a kill
     return false;
   });
   registration::completeNewRegistration(run, draft, 1, "1100000510001", "金山金矿");
-  UnitOfWork::setFaultHook({});
+  UnitOfWork::setFaultHook(stores.library, {});
   FAIL() << "the boundary was never reached";
 }
 

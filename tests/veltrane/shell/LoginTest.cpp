@@ -492,7 +492,7 @@ TEST_F(Login, WorkInterruptedAfterTheLibraryCommitIsSettledFirstAndSaid) {
     mapengine::MapLibrary library;
     ASSERT_EQ(library.open(mapPath()), mapengine::MapError::None);
     mapengine::UnitOfWork::setFaultHook(
-        [](mapengine::FaultPoint point) { return point == mapengine::FaultPoint::BeforeRegisterCommit; });
+        library, [](mapengine::FaultPoint point) { return point == mapengine::FaultPoint::BeforeRegisterCommit; });
     mapengine::UnitOfWork unit(
         library, &registerDb(),
         [](mapengine::UnitOfWork&, const QList<mapengine::CaseRef>&) { return QStringLiteral("重绘失败"); },
@@ -503,7 +503,7 @@ TEST_F(Login, WorkInterruptedAfterTheLibraryCommitIsSettledFirstAndSaid) {
     ASSERT_TRUE(unit.insertRows("采矿申请登记", {{oid, "2"}}));
     unit.noteCases({{"采矿申请登记", "2"}, {testworld::kPendingTable, "2"}});
     EXPECT_EQ(unit.commit().status, mapengine::WorkStatus::RecoveryPending);
-    mapengine::UnitOfWork::setFaultHook({});
+    mapengine::UnitOfWork::setFaultHook(library, {});
   }
   ASSERT_EQ(connect("CLERK", ""), forms::LoginOutcome::Connected);
   EXPECT_EQ(state->oSpaDB.layer("采矿申请登记").entityCount(), 0);

@@ -279,7 +279,7 @@ TEST(SameRightChild, Complete) {
     ScriptedMessages::Guard scripted;
     bool waited = c->work == ClerkWork::Transfer;
     bool met = waited && meetTheOtherClerk(meeting, clerk);
-    UnitOfWork::setFaultHook([&](FaultPoint point) {
+    UnitOfWork::setFaultHook(stores.library, [&](FaultPoint point) {
       if (point == FaultPoint::Begin && !waited) {
         waited = true;
         met = meetTheOtherClerk(meeting, clerk);
@@ -287,7 +287,7 @@ TEST(SameRightChild, Complete) {
       return false;
     });
     const bool completed = desk.complete(*c);
-    UnitOfWork::setFaultHook({});
+    UnitOfWork::setFaultHook(stores.library, {});
     // Refused before its unit began: it still lets the other clerk pass its meeting point.
     if (!waited) met = meetTheOtherClerk(meeting, clerk);
     EXPECT_TRUE(met) << "the clerks never met in round " << round;

@@ -149,9 +149,9 @@ TEST_P(PreAreaCompletionTest, AFailureInsideTheUnitLeavesEveryStoreAsBefore) {
     qint32 serial = 3;
     ASSERT_TRUE(save(serial));
     const QStringList before = snapshot();
-    UnitOfWork::setFaultHook([point](FaultPoint asked) { return asked == point; });
+    UnitOfWork::setFaultHook(maps.library, [point](FaultPoint asked) { return asked == point; });
     EXPECT_EQ(complete(3).status, forms::CompletionStatus::Failed);
-    UnitOfWork::setFaultHook({});
+    UnitOfWork::setFaultHook(maps.library, {});
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(type, 10);
     // A repeat completes the case with one figure.
