@@ -3,6 +3,7 @@
 #include "common/core/db/SchemaNames.h"
 #include "common/gui/ui/CommandRegistry.h"
 #include "common/gui/ui/WindowHelpers.h"
+#include "forms/frame/FieldTable.h"
 #include "forms/frame/RegShell.h"
 #include "veltrane/registration/casescreen/RewriteScreen.h"
 #include "veltrane/registration/casescreen/RewriteScreenKind.h"
@@ -59,7 +60,7 @@ void registerRegistrationCommands(ui::CommandRegistry& commands, session::AppSta
   };
   const auto rewrite = [&](const char* command, const RewriteScreenKind& kind) {
     frontOrOpen(
-        command, kind.configuration().table, [&kind](const QMdiArea* area) { return findRewriteScreen(area, kind); },
+        command, kind.fields().table(), [&kind](const QMdiArea* area) { return findRewriteScreen(area, kind); },
         [&shell, &kind]() -> QWidget* { return new RewriteScreen(shell, kind); });
   };
   rewrite("MENU_RCITEM(4)", changeScreenKind());

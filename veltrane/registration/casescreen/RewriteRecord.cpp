@@ -64,8 +64,7 @@ casestore::CaseDraft RewriteRecord::Put_Rec() const {
   if (const QString others = text(mBoxes.other_KC); !others.isEmpty())
     apply(draft, kOtherMineralsColumn, ColumnWrite::of(others));
   if (mBoxes.grid) recordwrites::applyCoordinates(draft, mBoxes.grid->ZB_String());
-  if (sp[approvalbox::kReviewerColumn])
-    recordwrites::applyReviewer(draft, caseTable(), text(sp[approvalbox::kReviewerColumn]));
+  if (sp[approvalbox::kReviewer]) recordwrites::applyReviewer(draft, caseTable(), text(sp[approvalbox::kReviewer]));
   apply(draft, kIssueDateColumn,
         recordrules::issueDate(text(sp[approvalbox::kIssueYear]), text(sp[approvalbox::kIssueMonth]),
                                text(sp[approvalbox::kIssueDay])));
@@ -88,7 +87,7 @@ void RewriteRecord::Show_Rec(const db::Record& row) {
   recordboxes::showEconomicType(mBoxes.economic, db::FieldText(row, schema::kEconomicType));
   setText(mBoxes.p1DATA[size_t(mKind.districtBox)],
           mContext.dbUpgraded ? db::FieldText(row, schema::kDistrict) : QString());
-  setText(sp[approvalbox::kReviewerColumn], db::FieldText(row, kReviewerColumn));
+  setText(sp[approvalbox::kReviewer], db::FieldText(row, kReviewerColumn));
   recordboxes::showIssueDate({sp[approvalbox::kIssueYear], sp[approvalbox::kIssueMonth], sp[approvalbox::kIssueDay]},
                              row.date(kIssueDateColumn));
   if (mBoxes.grid) {

@@ -33,11 +33,38 @@
 
 namespace registration {
 
+forms::RegScreenConfig RewriteScreen::configuration(const RewriteScreenKind& kind) {
+  forms::RegScreenConfig c;
+  c.table = kind.fields().table();
+  c.formFlag = kind.formFlag;
+  c.pendingType = kind.pendingType;
+  c.caption = c.table;
+  c.helpContext = kind.helpContext;
+  c.windowSize = kind.windowSize;
+  c.listColumns = {schema::kMineName, schema::kApplicant, QStringLiteral("法定代表人"), schema::kAcceptDate,
+                   QStringLiteral("签发时间")};
+  c.editsCountInSelection = false;  // typing in query mode marks nothing (the mineral box aside: connectEdits)
+  c.pendingStatus = kind.name + QStringLiteral("申请");
+  c.selectionStatus = QStringLiteral("已变更项目编辑/浏览");
+  c.emptyStatus = c.pendingStatus;
+  c.pages = kind.pages;
+  if (kind.checkCommand) {
+    c.toolbar = regcommands::standardToolbar({regcommands::button(forms::RegCommand::Check)});
+    c.selectionDisabledKeys = regcommands::selectionDisabled() << regcommands::key(forms::RegCommand::Check);
+  }
+  c.strictScrollOnResize = kind.strictScrollOnResize;
+  return c;
+}
+
 RewriteScreen::RewriteScreen(forms::RegShell& shell, const RewriteScreenKind& kind, QWidget* parent)
-    : RightCaseScreen(shell, kind.configuration(), parent), mKind(kind) {
+    : RightCaseScreen(shell, configuration(kind), parent), mKind(kind) {
   setObjectName(kind.objectName);
   std::vector<QWidget*> pages;
-  for (int i = 0; i < int(config().pages.size()); ++i) pages.push_back(page(i));
+  mTabKeys = {QString()};
+  for (int i = 0; i < int(config().pages.size()); ++i) {
+    pages.push_back(page(i));
+    mTabKeys.push_back(config().pages[size_t(i)].key);
+  }
   kind.buildPages(shell, pages, mControls);
   mRecord = std::make_unique<RewriteRecord>(kind, mControls, recordContext());
   attachApproval(mControls.SPdata);
@@ -175,8 +202,8 @@ bool RewriteScreen::qianfa_OK() {
 }
 
 bool RewriteScreen::showOutcome(const CheckOutcome& outcome) {
-  const CheckTargets targets{mKind.tabKeys, mControls.p1DATA, mControls.SPdata,
-                             mControls.mineral ? mControls.KCDM : nullptr, mControls.Grid_Graph1.get()};
+  const CheckTargets targets{mTabKeys, mControls.p1DATA, mControls.SPdata, mControls.mineral ? mControls.KCDM : nullptr,
+                             mControls.Grid_Graph1.get()};
   return presentOutcome(*this, outcome, targets);
 }
 

@@ -9,6 +9,7 @@
 #include "veltrane/registration/casescreen/RightCaseScreen.h"
 
 #include <memory>
+#include <vector>
 
 class QMdiArea;
 
@@ -25,6 +26,9 @@ class RewriteScreen : public RightCaseScreen {
   /// The screen of the kind (which outlives it).
   RewriteScreen(forms::RegShell& shell, const RewriteScreenKind& kind, QWidget* parent = nullptr);
   ~RewriteScreen() override;
+
+  /// The frame's configuration of a kind's screen.
+  static forms::RegScreenConfig configuration(const RewriteScreenKind& kind);
 
   const RewriteScreenKind& kind() const { return mKind; }
   RewriteControls& controls() { return mControls; }
@@ -69,6 +73,7 @@ class RewriteScreen : public RightCaseScreen {
   void centreOnRight();
 
   const RewriteScreenKind& mKind;
+  std::vector<QString> mTabKeys;  // the tab of a check's failure (index 0 unused)
   RewriteControls mControls;
   std::unique_ptr<RewriteRecord> mRecord;
 };

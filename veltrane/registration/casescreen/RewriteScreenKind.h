@@ -1,7 +1,7 @@
 #pragma once
 // The description of a kind of case whose completion rewrites its registered right (extension,
 // change), which the one rewrite screen (RewriteScreen) and its record (RewriteRecord) are driven by:
-// the frame's configuration, the field table and the page builder, the checks, the columns 调库 copies
+// the window, the field table and the page builder, the checks, the columns 调库 copies
 // and the approval page's copies, the submission reader, the completion, and the steps in which the
 // kinds differ (the split question, the map command, the refusal of unsaved edits). Each kind is one
 // table (extent/ExtensionKind, update/ChangeKind).
@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSizeF>
 #include <QString>
 #include <QStringView>
 #include <array>
@@ -65,26 +66,31 @@ struct RewriteScreenKind {
   /// and the map centred on the right its former licence names.
   enum class MapCommand { ShowArea, CentreOnRight };
 
-  forms::RegScreenConfig (*configuration)() = nullptr;
-  QString objectName;  // the screen's object name
-  QString name;        // "变更", "延续": the operation under way and the withdrawal's log line
+  // The window: its case table is the field table's and its caption the table's name.
+  QString name = {};  // "变更", "延续": the operation under way, the status texts and the withdrawal's log line
+  QString objectName = {};  // the screen's object name
+  int formFlag = 0;         // the window's flag among the open case screens
+  int helpContext = 0;
+  QSizeF windowSize = {};                      // at opening (twips)
+  std::vector<forms::RegPageSpec> pages = {};  // the tabs; a check's tab counts them from 1
+  bool checkCommand = false;                   // the toolbar offers 检查 (the area against the register)
+  bool strictScrollOnResize = false;
   const forms::FieldTable& (*fields)() = nullptr;
-  /// Builds the pages into the screen's page widgets (in the configuration's order).
+  /// Builds the pages into the screen's page widgets (in the order of pages).
   void (*buildPages)(forms::RegShell& shell, std::span<QWidget* const> pages, RewriteControls& c) = nullptr;
-  std::vector<QString> tabKeys;  // the tab key of CheckFailure::tab (index 0 unused)
 
   // The record.
-  QString p1Array;                 // the field-table array of p1DATA ("yxDATA", "bgDATA")
-  QString methodArray;             // the array of the mining-method list; "" for none
+  QString p1Array = {};            // the field-table array of p1DATA ("yxDATA", "bgDATA")
+  QString methodArray = {};        // the array of the mining-method list; "" for none
   qint16 pendingType = 0;          // 项目类型 of a new application
   bool nullTypeIsPending = false;  // a stored Null 项目类型 reads as pendingType
   int districtBox = 0;             // p1DATA's 所在行政区
   /// p1DATA's 其它主矿种, whose approval-page copy (开采矿种) and unit follow the page; -1: the
   /// fetched right's minerals are held hidden (other_KC) and the copy is set when they are shown.
   int otherMineralsBox = -1;
-  std::vector<RightCopy> rightCopies;             // 调库's plain copies of the right's columns
-  bool fillSetsAcceptance = false;                // 调库 puts today into 受理日期
-  std::vector<std::pair<int, int>> reviewCopies;  // SPdata index ← p1DATA index (the approval page's copies)
+  std::vector<RightCopy> rightCopies = {};             // 调库's plain copies of the right's columns
+  bool fillSetsAcceptance = false;                     // 调库 puts today into 受理日期
+  std::vector<std::pair<int, int>> reviewCopies = {};  // SPdata index ← p1DATA index (the approval page's copies)
   std::array<int, 4> areaBoxes{};  // 计 算's p1DATA boxes: 采深上限, 采深下限, 矿区面积, 采矿权使用费
 
   // The checks before a save (Check01) and before a completion (Check02).

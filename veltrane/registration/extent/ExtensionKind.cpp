@@ -20,26 +20,6 @@ namespace registration {
 
 namespace {
 
-forms::RegScreenConfig extensionConfiguration() {
-  forms::RegScreenConfig c;
-  c.table = schema::kExtensionTable;
-  c.formFlag = forms::kExtentFlag;
-  c.pendingType = kExtensionPendingType;
-  c.caption = QStringLiteral("采矿延续登记");
-  c.helpContext = 4150;
-  c.windowSize = QSizeF(10000, 8000);
-  c.listColumns = {schema::kMineName, schema::kApplicant, QStringLiteral("法定代表人"), schema::kAcceptDate,
-                   QStringLiteral("签发时间")};
-  c.editsCountInSelection = false;  // typing in query mode marks nothing
-  c.pendingStatus = QStringLiteral("延续申请");
-  c.selectionStatus = QStringLiteral("已变更项目编辑/浏览");
-  c.emptyStatus = QStringLiteral("延续申请");
-  c.pages = {{QStringLiteral("First"), QStringLiteral("第一页"), 0, QSizeF(7400, 5600)},
-             {QStringLiteral("Approval"), QStringLiteral("审批表"), 1, QSizeF(7400, 6880)}};
-  c.strictScrollOnResize = true;
-  return c;
-}
-
 QLineEdit* hiddenHolder(QWidget* page, const QString& name) {
   auto* box = new QLineEdit(page);
   box->setObjectName(name);
@@ -105,44 +85,46 @@ forms::SubmitOutcome readExtension(db::Connection& connection, const QString& pa
 RewriteScreenKind makeExtensionScreenKind() {
   namespace sp = approvalbox;
   namespace x = extentbox;
-  RewriteScreenKind k;
-  k.configuration = extensionConfiguration;
-  k.objectName = QStringLiteral("extent");
-  k.name = QStringLiteral("延续");
-  k.fields = extentFields;
-  k.buildPages = buildExtentPages;
-  k.tabKeys = {{}, QStringLiteral("First"), QStringLiteral("Approval")};
-  k.p1Array = kYxArray;
-  k.pendingType = kExtensionPendingType;
-  k.nullTypeIsPending = true;
-  k.districtBox = x::kDistrict;
-  k.rightCopies = {{false, x::kApplicant, schema::kApplicant},
-                   {false, x::kPhone, u"电话"},
-                   {false, x::kAddress, u"地址"},
-                   {false, x::kPostcode, u"邮编"},
-                   {false, x::kMineName, schema::kMineName},
-                   {false, x::kFormerLicence, schema::kLicenceNo},
-                   {false, x::kLegalPerson, u"法定代表人"},
-                   {false, x::kFiller, u"填表人"},
-                   {false, x::kScale, u"设计规模"},
-                   {true, sp::kCaseUpperDepth, u"采深上限"},
-                   {true, sp::kCaseLowerDepth, u"采深下限"},
-                   {true, sp::kArea, schema::kMineArea, "%.4f"},
-                   {true, sp::kMiningMethod, u"开采方式"},
-                   {false, x::kReserves, u"设计利用储量"}};
-  k.fillSetsAcceptance = true;
-  k.reviewCopies = {{sp::kHolder, x::kApplicant},
-                    {sp::kAddress, x::kAddress},
-                    {sp::kMineName, x::kMineName},
-                    {sp::kScale, x::kScale}};
-  k.Check01 = extensionCheck01;
-  k.Check02 = extensionCheck02;
-  k.splitRights = false;
-  k.map = RewriteScreenKind::MapCommand::CentreOnRight;
-  k.unsavedGuard = RewriteScreenKind::UnsavedGuard::AtCommand;
-  k.readFile = readExtension;
-  k.completion = extensionKind;
-  return k;
+  return {.name = QStringLiteral("延续"),
+          .objectName = QStringLiteral("extent"),
+          .formFlag = forms::kExtentFlag,
+          .helpContext = 4150,
+          .windowSize = QSizeF(10000, 8000),
+          .pages = {{QStringLiteral("First"), QStringLiteral("第一页"), 0, QSizeF(7400, 5600)},
+                    {QStringLiteral("Approval"), QStringLiteral("审批表"), 1, QSizeF(7400, 6880)}},
+          .strictScrollOnResize = true,
+          .fields = extentFields,
+          .buildPages = buildExtentPages,
+          .p1Array = kYxArray,
+          .pendingType = kExtensionPendingType,
+          .nullTypeIsPending = true,
+          .districtBox = x::kDistrict,
+          // The right's depths, area and method go to the approval page; 保有储量 takes 设计利用储量.
+          .rightCopies = {{false, x::kApplicant, schema::kApplicant},
+                          {false, x::kPhone, u"电话"},
+                          {false, x::kAddress, u"地址"},
+                          {false, x::kPostcode, u"邮编"},
+                          {false, x::kMineName, schema::kMineName},
+                          {false, x::kFormerLicence, schema::kLicenceNo},
+                          {false, x::kLegalPerson, u"法定代表人"},
+                          {false, x::kFiller, u"填表人"},
+                          {false, x::kScale, u"设计规模"},
+                          {true, sp::kCaseUpperDepth, u"采深上限"},
+                          {true, sp::kCaseLowerDepth, u"采深下限"},
+                          {true, sp::kArea, schema::kMineArea, "%.4f"},
+                          {true, sp::kMiningMethod, u"开采方式"},
+                          {false, x::kReserves, u"设计利用储量"}},
+          .fillSetsAcceptance = true,
+          .reviewCopies = {{sp::kHolder, x::kApplicant},
+                           {sp::kAddress, x::kAddress},
+                           {sp::kMineName, x::kMineName},
+                           {sp::kScale, x::kScale}},
+          .Check01 = extensionCheck01,
+          .Check02 = extensionCheck02,
+          .map = RewriteScreenKind::MapCommand::CentreOnRight,
+          .unsavedGuard = RewriteScreenKind::UnsavedGuard::AtCommand,
+          .readFile = readExtension,
+          .completion = extensionKind};
 }
 
 }  // namespace

@@ -27,30 +27,6 @@ namespace registration {
 
 namespace {
 
-constexpr qint16 kChangePending = 20;
-
-forms::RegScreenConfig changeConfiguration() {
-  forms::RegScreenConfig c;
-  c.table = schema::kChangeTable;
-  c.formFlag = forms::kUpdateFlag;
-  c.pendingType = kChangePending;
-  c.caption = QStringLiteral("采矿变更登记");
-  c.helpContext = 4140;
-  c.windowSize = QSizeF(10600, 8800);
-  c.listColumns = {schema::kMineName, schema::kApplicant, QStringLiteral("法定代表人"), schema::kAcceptDate,
-                   QStringLiteral("签发时间")};
-  c.editsCountInSelection = false;  // in browse mode only the mineral box counts (see RewriteScreen::connectEdits)
-  c.pendingStatus = QStringLiteral("变更申请");
-  c.selectionStatus = QStringLiteral("已变更项目编辑/浏览");
-  c.emptyStatus = QStringLiteral("变更申请");
-  c.pages = {{QStringLiteral("First"), QStringLiteral("第一页"), 0, QSizeF(7800, 6300)},
-             {QStringLiteral("Area_Range"), QStringLiteral("矿区范围"), 1, QSizeF(7200, 5400)},
-             {QStringLiteral("Approval"), QStringLiteral("审批表"), 2, QSizeF(7300, 6880)}};
-  c.toolbar = regcommands::standardToolbar({regcommands::button(forms::RegCommand::Check)});
-  c.selectionDisabledKeys = regcommands::selectionDisabled() << regcommands::key(forms::RegCommand::Check);
-  return c;
-}
-
 // The frame of the five kinds of change; only a stored application ticks 采矿权转让.
 void buildChangeTicks(forms::PageBuilder& b, RewriteControls& c) {
   QGroupBox* kinds = b.frame(QStringLiteral("变更内容"), 60, 3420, 7590, 900);
@@ -151,52 +127,54 @@ forms::SubmitOutcome readChange(db::Connection& connection, const QString& path,
 RewriteScreenKind makeChangeScreenKind() {
   namespace sp = approvalbox;
   namespace b = updatebox;
-  RewriteScreenKind k;
-  k.configuration = changeConfiguration;
-  k.objectName = QStringLiteral("update");
-  k.name = QStringLiteral("变更");
-  k.fields = updateFields;
-  k.buildPages = buildUpdatePages;
-  k.tabKeys = {{}, QStringLiteral("First"), QStringLiteral("Area_Range"), QStringLiteral("Approval")};
-  k.p1Array = kBgArray;
-  k.methodArray = kMethodCombo;
-  k.pendingType = kChangePending;
-  k.districtBox = b::kDistrict;
-  k.otherMineralsBox = b::kOtherMinerals;
-  k.rightCopies = {{false, b::kApplicant, schema::kApplicant},
-                   {false, b::kPhone, u"电话"},
-                   {false, b::kAddress, u"地址"},
-                   {false, b::kPostcode, u"邮编"},
-                   {false, b::kMineName, schema::kMineName},
-                   {false, b::kAuthority, u"项目审批机关"},
-                   {false, b::kApprovalNo, u"批准文号"},
-                   {false, b::kLegalPerson, u"法定代表人"},
-                   {false, b::kFiller, u"填表人"},
-                   {false, b::kUpperDepth, u"采深上限"},
-                   {false, b::kLowerDepth, u"采深下限"},
-                   {false, b::kOtherMinerals, u"其它主矿种"},
-                   {false, b::kScale, u"设计规模"},
-                   {false, b::kReserves, u"设计利用储量"},
-                   {false, b::kFormerLicence, schema::kLicenceNo},
-                   {false, b::kArea, schema::kMineArea, "%.4f"},
-                   {false, b::kUseFee, schema::kUseFee, "%.2f"}};
-  k.reviewCopies = {{sp::kHolder, b::kApplicant},
-                    {sp::kAddress, b::kAddress},
-                    {sp::kMineName, b::kMineName},
-                    {sp::kCaseUpperDepth, b::kUpperDepth},
-                    {sp::kCaseLowerDepth, b::kLowerDepth},
-                    {sp::kArea, b::kArea},
-                    {sp::kScale, b::kScale}};
-  k.areaBoxes = {b::kUpperDepth, b::kLowerDepth, b::kArea, b::kUseFee};
-  k.Check01 = changeCheck01;
-  k.Check02 = changeCheck02;
-  k.splitRights = true;
-  k.viewerLicenceChars = 13;
-  k.map = RewriteScreenKind::MapCommand::ShowArea;
-  k.unsavedGuard = RewriteScreenKind::UnsavedGuard::BeforeCommands;
-  k.readFile = readChange;
-  k.completion = changeKind;
-  return k;
+  return {.name = QStringLiteral("变更"),
+          .objectName = QStringLiteral("update"),
+          .formFlag = forms::kUpdateFlag,
+          .helpContext = 4140,
+          .windowSize = QSizeF(10600, 8800),
+          .pages = {{QStringLiteral("First"), QStringLiteral("第一页"), 0, QSizeF(7800, 6300)},
+                    {QStringLiteral("Area_Range"), QStringLiteral("矿区范围"), 1, QSizeF(7200, 5400)},
+                    {QStringLiteral("Approval"), QStringLiteral("审批表"), 2, QSizeF(7300, 6880)}},
+          .checkCommand = true,
+          .fields = updateFields,
+          .buildPages = buildUpdatePages,
+          .p1Array = kBgArray,
+          .methodArray = kMethodCombo,
+          .pendingType = 20,
+          .districtBox = b::kDistrict,
+          .otherMineralsBox = b::kOtherMinerals,
+          // Everything on the application page and its area page, the area and fee as numbers.
+          .rightCopies = {{false, b::kApplicant, schema::kApplicant},
+                          {false, b::kPhone, u"电话"},
+                          {false, b::kAddress, u"地址"},
+                          {false, b::kPostcode, u"邮编"},
+                          {false, b::kMineName, schema::kMineName},
+                          {false, b::kAuthority, u"项目审批机关"},
+                          {false, b::kApprovalNo, u"批准文号"},
+                          {false, b::kLegalPerson, u"法定代表人"},
+                          {false, b::kFiller, u"填表人"},
+                          {false, b::kUpperDepth, u"采深上限"},
+                          {false, b::kLowerDepth, u"采深下限"},
+                          {false, b::kOtherMinerals, u"其它主矿种"},
+                          {false, b::kScale, u"设计规模"},
+                          {false, b::kReserves, u"设计利用储量"},
+                          {false, b::kFormerLicence, schema::kLicenceNo},
+                          {false, b::kArea, schema::kMineArea, "%.4f"},
+                          {false, b::kUseFee, schema::kUseFee, "%.2f"}},
+          .reviewCopies = {{sp::kHolder, b::kApplicant},
+                           {sp::kAddress, b::kAddress},
+                           {sp::kMineName, b::kMineName},
+                           {sp::kCaseUpperDepth, b::kUpperDepth},
+                           {sp::kCaseLowerDepth, b::kLowerDepth},
+                           {sp::kArea, b::kArea},
+                           {sp::kScale, b::kScale}},
+          .areaBoxes = {b::kUpperDepth, b::kLowerDepth, b::kArea, b::kUseFee},
+          .Check01 = changeCheck01,
+          .Check02 = changeCheck02,
+          .splitRights = true,
+          .viewerLicenceChars = 13,
+          .readFile = readChange,
+          .completion = changeKind};
 }
 
 }  // namespace
