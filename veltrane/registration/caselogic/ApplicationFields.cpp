@@ -210,9 +210,12 @@ std::vector<forms::FieldSpec> formerRightRows(const QString& array, const Former
   // clang-format on
 }
 
-forms::FieldTable rightCaseFields(const QString& table, std::vector<forms::FieldSpec> own, int approvalPage) {
-  for (forms::FieldSpec& field : caseApprovalFields(approvalPage)) own.push_back(std::move(field));
-  return forms::FieldTable(table, std::move(own));
+forms::FieldTable rightCaseFields(const QString& table, const QString& array, const FormerRightPlaces& places,
+                                  const std::vector<forms::FieldSpec>& own, int approvalPage) {
+  std::vector<forms::FieldSpec> rows = formerRightRows(array, places);
+  rows.insert(rows.end(), own.begin(), own.end());
+  for (forms::FieldSpec& field : caseApprovalFields(approvalPage)) rows.push_back(std::move(field));
+  return forms::FieldTable(table, std::move(rows));
 }
 
 }  // namespace registration

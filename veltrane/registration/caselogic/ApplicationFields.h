@@ -41,9 +41,11 @@ struct FormerRightPlaces {
 /// 地址, 邮编, 矿山名称 (the holderbox boxes of array), 原许可证号, 原有效期起 and 原有效期止.
 std::vector<forms::FieldSpec> formerRightRows(const QString& array, const FormerRightPlaces& places);
 
-/// The field table of a case screen that amends a registered right: its own rows (in saving order), then
-/// the approval page's rows on its approval tab (caseApprovalFields).
-forms::FieldTable rightCaseFields(const QString& table, std::vector<forms::FieldSpec> own, int approvalPage);
+/// The field table of a change or an extension, in saving order: the rows that open its first page
+/// (formerRightRows of array), its own rows, then the approval page's rows on its approval tab
+/// (caseApprovalFields).
+forms::FieldTable rightCaseFields(const QString& table, const QString& array, const FormerRightPlaces& places,
+                                  const std::vector<forms::FieldSpec>& own, int approvalPage);
 
 /// The boxes that open the first page of a registration screen (p1DATA, and bgDATA, yxDATA and zxDATA
 /// of the change, extension and cancellation screens; the delineation screen's box 4 holds 矿区名称).

@@ -9,6 +9,7 @@
 #include "forms/frame/AreaPage.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/CoordGrid.h"
+#include "forms/frame/FieldTable.h"
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
@@ -72,6 +73,17 @@ RewriteScreen::RewriteScreen(forms::RegShell& shell, const RewriteScreenKind& ki
 }
 
 RewriteScreen::~RewriteScreen() = default;
+
+RewriteCaseKind completionKind(const RewriteScreenKind& kind) {
+  return {kind.fields().table(),
+          kind.rewrite,
+          kind.completedType,
+          kind.splitRights,
+          kind.spatialChecks,
+          kind.name,
+          kind.name + QStringLiteral("表单中存在非法数据!"),
+          &kind.fields()};
+}
 
 RewriteScreen* findRewriteScreen(const QMdiArea* area, const RewriteScreenKind& kind) {
   if (!area) return nullptr;
@@ -340,7 +352,7 @@ void RewriteScreen::completeCase() {
     }
   }
   if (!Check01() || !Check02()) return;
-  completeRightCase(mKind.completion());
+  completeRightCase(completionKind(mKind));
 }
 
 }  // namespace registration

@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QSizeF>
 #include <QString>
 #include <QStringView>
@@ -105,8 +106,16 @@ struct RewriteScreenKind {
   /// Readfile: the submission file read into a new application; every refusal shown.
   forms::SubmitOutcome (*readFile)(db::Connection& connection, const QString& path,
                                    const RewriteFileContext& context) = nullptr;
-  /// The completion's kind (办理完成).
-  RewriteCaseKind (*completion)() = nullptr;
+
+  // The completion (办理完成): a kind with splits finds a split right in the archive too.
+  QList<forms::RewriteColumn> rewrite = {};  // the register's columns written from the case row
+  qint16 completedType = 0;                  // the case row's 项目类型 afterwards
+  bool spatialChecks = false;                // the district and overlap checks before the questions
 };
+
+/// The completion's kind of a rewrite kind: its case table, columns and completed type, the split
+/// rights, the checks, "【mine】<name>申请登记办理完成!" and "<name>表单中存在非法数据!" naming the box
+/// of its field table.
+RewriteCaseKind completionKind(const RewriteScreenKind& kind);
 
 }  // namespace registration

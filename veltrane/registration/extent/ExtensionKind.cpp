@@ -82,69 +82,61 @@ forms::SubmitOutcome readExtension(db::Connection& connection, const QString& pa
   return readExtensionFile(connection, path, context.today, context.ask);
 }
 
-RewriteScreenKind makeExtensionScreenKind() {
-  namespace sp = approvalbox;
-  namespace x = extentbox;
-  return {.name = QStringLiteral("延续"),
-          .objectName = QStringLiteral("extent"),
-          .formFlag = forms::kExtentFlag,
-          .helpContext = 4150,
-          .windowSize = QSizeF(10000, 8000),
-          .pages = {{QStringLiteral("First"), QStringLiteral("第一页"), 0, QSizeF(7400, 5600)},
-                    {QStringLiteral("Approval"), QStringLiteral("审批表"), 1, QSizeF(7400, 6880)}},
-          .strictScrollOnResize = true,
-          .fields = extentFields,
-          .buildPages = buildExtentPages,
-          .p1Array = kYxArray,
-          .pendingType = kExtensionPendingType,
-          .nullTypeIsPending = true,
-          .districtBox = x::kDistrict,
-          // The right's depths, area and method go to the approval page; 保有储量 takes 设计利用储量.
-          .rightCopies = {{false, x::kApplicant, schema::kApplicant},
-                          {false, x::kPhone, u"电话"},
-                          {false, x::kAddress, u"地址"},
-                          {false, x::kPostcode, u"邮编"},
-                          {false, x::kMineName, schema::kMineName},
-                          {false, x::kFormerLicence, schema::kLicenceNo},
-                          {false, x::kLegalPerson, u"法定代表人"},
-                          {false, x::kFiller, u"填表人"},
-                          {false, x::kScale, u"设计规模"},
-                          {true, sp::kCaseUpperDepth, u"采深上限"},
-                          {true, sp::kCaseLowerDepth, u"采深下限"},
-                          {true, sp::kArea, schema::kMineArea, "%.4f"},
-                          {true, sp::kMiningMethod, u"开采方式"},
-                          {false, x::kReserves, u"设计利用储量"}},
-          .fillSetsAcceptance = true,
-          .reviewCopies = {{sp::kHolder, x::kApplicant},
-                           {sp::kAddress, x::kAddress},
-                           {sp::kMineName, x::kMineName},
-                           {sp::kScale, x::kScale}},
-          .Check01 = extensionCheck01,
-          .Check02 = extensionCheck02,
-          .map = RewriteScreenKind::MapCommand::CentreOnRight,
-          .unsavedGuard = RewriteScreenKind::UnsavedGuard::AtCommand,
-          .readFile = readExtension,
-          .completion = extensionKind};
-}
-
 }  // namespace
 
 const RewriteScreenKind& extensionScreenKind() {
-  static const RewriteScreenKind kind = makeExtensionScreenKind();
+  namespace sp = approvalbox;
+  namespace x = extentbox;
+  using C = forms::RewriteColumn;
+  static const RewriteScreenKind kind{
+      .name = QStringLiteral("延续"),
+      .objectName = QStringLiteral("extent"),
+      .formFlag = forms::kExtentFlag,
+      .helpContext = 4150,
+      .windowSize = QSizeF(10000, 8000),
+      .pages = {{QStringLiteral("First"), QStringLiteral("第一页"), 0, QSizeF(7400, 5600)},
+                {QStringLiteral("Approval"), QStringLiteral("审批表"), 1, QSizeF(7400, 6880)}},
+      .strictScrollOnResize = true,
+      .fields = extentFields,
+      .buildPages = buildExtentPages,
+      .p1Array = kYxArray,
+      .pendingType = kExtensionPendingType,
+      .nullTypeIsPending = true,
+      .districtBox = x::kDistrict,
+      // The right's depths, area and method go to the approval page; 保有储量 takes 设计利用储量.
+      .rightCopies = {{false, x::kApplicant, schema::kApplicant},
+                      {false, x::kPhone, u"电话"},
+                      {false, x::kAddress, u"地址"},
+                      {false, x::kPostcode, u"邮编"},
+                      {false, x::kMineName, schema::kMineName},
+                      {false, x::kFormerLicence, schema::kLicenceNo},
+                      {false, x::kLegalPerson, u"法定代表人"},
+                      {false, x::kFiller, u"填表人"},
+                      {false, x::kScale, u"设计规模"},
+                      {true, sp::kCaseUpperDepth, u"采深上限"},
+                      {true, sp::kCaseLowerDepth, u"采深下限"},
+                      {true, sp::kArea, schema::kMineArea, "%.4f"},
+                      {true, sp::kMiningMethod, u"开采方式"},
+                      {false, x::kReserves, u"设计利用储量"}},
+      .fillSetsAcceptance = true,
+      .reviewCopies = {{sp::kHolder, x::kApplicant},
+                       {sp::kAddress, x::kAddress},
+                       {sp::kMineName, x::kMineName},
+                       {sp::kScale, x::kScale}},
+      .Check01 = extensionCheck01,
+      .Check02 = extensionCheck02,
+      .map = RewriteScreenKind::MapCommand::CentreOnRight,
+      .unsavedGuard = RewriteScreenKind::UnsavedGuard::AtCommand,
+      .readFile = readExtension,
+      .rewrite =
+          rewriteColumns({{"设计利用储量", "保有储量", C::Text}}, C::RequiredDate,
+                         {"变更类型", "", C::Fixed, C::Always, 0, QStringLiteral("00000")}),  // no kind of change
+      .completedType = 1030};
   return kind;
 }
 
 RewriteCaseKind extensionKind() {
-  using C = forms::RewriteColumn;
-  return {schema::kExtensionTable,
-          rewriteColumns({{"设计利用储量", "保有储量", C::Text}}, C::RequiredDate,
-                         {"变更类型", "", C::Fixed, C::Always, 0, QStringLiteral("00000")}),  // no kind of change
-          1030,
-          false,
-          false,
-          QStringLiteral("延续"),
-          QStringLiteral("延续表单中存在非法数据!"),
-          &extentFields()};
+  return completionKind(extensionScreenKind());
 }
 
 }  // namespace registration

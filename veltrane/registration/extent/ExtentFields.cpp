@@ -20,11 +20,10 @@ std::vector<forms::FieldSpec> ownRows() {
   const QString& x = kYxArray;
   const QString& s = kSpArray;
   const int first = kExtentFirst, approval = kExtentApproval;
-  // In the order in which saving writes the columns.
-  std::vector<forms::FieldSpec> rows =
-      formerRightRows(x, {kColumns, 13, 1100, {2670, kColumns.y(4), 1100, 300}, {2460, kColumns.y(4), 200, 300}});
+  // After the holder's and the former right's rows (rightCaseFields), in the order in which saving
+  // writes the columns.
   // clang-format off
-  const std::vector<forms::FieldSpec> more = forms::fieldSpecs({
+  return forms::fieldSpecs({
       {x, extentbox::kReason, u"延续理由", K::Text, R::Always, u"", u"延续理由", u"延续理由", first, kSchema, u"延续理由", {1350, 2700, 5850, 1200}, {60, 2700, 1250, 1200}, F::MultiLine},
       {x, extentbox::kLegalPerson, u"法定代表人", K::Text, R::Always, u"", u"法定代表人", u"法定代表人", first, kSchema, u"法定代表人", kColumns.rightBox(0), kColumns.rightCaption(0)},
       {x, extentbox::kFiller, u"填表人", K::Text, R::Always, u"", u"填表人", u"填表人", first, kSchema, u"填表人", kColumns.rightBox(4), kColumns.rightCaption(4)},
@@ -38,14 +37,15 @@ std::vector<forms::FieldSpec> ownRows() {
       {x, extentbox::kDistrict, u"所在行政区", K::Text, R::Custom, u"", u"", u"所在行政区", first, 6, u"", kColumns.leftBox(6), {}},
   });
   // clang-format on
-  rows.insert(rows.end(), more.begin(), more.end());
-  return rows;
 }
 
 }  // namespace
 
 const forms::FieldTable& extentFields() {
-  static const forms::FieldTable table = rightCaseFields(schema::kExtensionTable, ownRows(), kExtentApproval);
+  static const forms::FieldTable table =
+      rightCaseFields(schema::kExtensionTable, kYxArray,
+                      {kColumns, 13, 1100, {2670, kColumns.y(4), 1100, 300}, {2460, kColumns.y(4), 200, 300}},
+                      ownRows(), kExtentApproval);
   return table;
 }
 

@@ -20,12 +20,11 @@ constexpr forms::PageColumns kColumns{.rightBoxWidth = 2850};
 std::vector<forms::FieldSpec> ownRows() {
   const QString& b = kBgArray;
   const int first = kUpdateFirst, area = kUpdateArea;
-  // In the order in which saving writes the columns. The depth, area and fee boxes lie in the frame of
+  // After the holder's and the former right's rows (rightCaseFields), in the order in which saving
+  // writes the columns. The depth, area and fee boxes lie in the frame of
   // the area page.
-  std::vector<forms::FieldSpec> rows =
-      formerRightRows(b, {kColumns, kSchema, 1000, {2650, kColumns.y(4), 1000, 300}, {2350, kColumns.y(4), 300, 300}});
   // clang-format off
-  const std::vector<forms::FieldSpec> more = forms::fieldSpecs({
+  return forms::fieldSpecs({
       {b, updatebox::kReason, u"变更原因", K::Text, R::Always, u"", u"变更原因", u"变更原因", first, kSchema, u"变更内容及原因", {1350, 4440, 6300, 900}, {60, 4440, 1250, 900}, F::MultiLine},
       {b, updatebox::kAuthority, u"项目审批机关", K::Text, R::Always, u"", u"审批机关", u"审批机关", first, kSchema, u"项目审批机关", kColumns.leftBox(5), kColumns.leftCaption(5)},
       {b, updatebox::kApprovalNo, u"批准文号", K::Text, R::Always, u"", u"批准文号", u"批准文号", first, kSchema, u"批准文号", kColumns.rightBox(5), kColumns.rightCaption(5)},
@@ -46,14 +45,15 @@ std::vector<forms::FieldSpec> ownRows() {
       {kChangeTicks, 0, u"变更类型", K::Text, R::Custom, u"", u"变更内容", u"变更内容", first, 0, u"", {}, {}},
   });
   // clang-format on
-  rows.insert(rows.end(), more.begin(), more.end());
-  return rows;
 }
 
 }  // namespace
 
 const forms::FieldTable& updateFields() {
-  static const forms::FieldTable table = rightCaseFields(schema::kChangeTable, ownRows(), kUpdateApproval);
+  static const forms::FieldTable table =
+      rightCaseFields(schema::kChangeTable, kBgArray,
+                      {kColumns, kSchema, 1000, {2650, kColumns.y(4), 1000, 300}, {2350, kColumns.y(4), 300, 300}},
+                      ownRows(), kUpdateApproval);
   return table;
 }
 
