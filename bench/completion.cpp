@@ -19,8 +19,8 @@
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/registration/caselogic/SpatialChecks.h"
-#include "veltrane/registration/extent/ExtensionCompletion.h"
-#include "veltrane/registration/update/ChangeCompletion.h"
+#include "veltrane/registration/extent/ExtensionKind.h"
+#include "veltrane/registration/update/ChangeKind.h"
 
 #include <benchmark/benchmark.h>
 #include <QDate>

@@ -6,9 +6,9 @@
 #include "mapengine/UnitOfWork.h"
 #include "support/Reads.h"
 #include "veltrane/coords/CaseFigures.h"
-#include "veltrane/registration/extent/ExtensionCompletion.h"
+#include "veltrane/registration/extent/ExtensionKind.h"
 #include "veltrane/registration/finish/FinishCompletion.h"
-#include "veltrane/registration/update/ChangeCompletion.h"
+#include "veltrane/registration/update/ChangeKind.h"
 
 namespace testworld {
 
@@ -109,14 +109,16 @@ forms::CompletionOutcome CaseWorld::completeChange(qint32 serial, const Completi
   registration::ChangeCompletionRun run{
       data.conn(),  &map,      passing,
       how.upgraded, logPath(), registration::withFinishWindow(ui::askOver(nullptr), [&how] { return how.confirm; })};
-  return registration::completeChange(run, serial, {"金山金矿", kRightLicence, how.licence});
+  return registration::completeRightRewrite(run, registration::changeKind(), serial,
+                                            {"金山金矿", kRightLicence, how.licence});
 }
 
 forms::CompletionOutcome CaseWorld::completeExtension(qint32 serial, const Completing& how) {
   registration::ChangeCompletionRun run{
       data.conn(),  &map,      passing,
       how.upgraded, logPath(), registration::withFinishWindow(ui::askOver(nullptr), [&how] { return how.confirm; })};
-  return registration::completeExtension(run, serial, {"金山金矿", kRightLicence, how.licence});
+  return registration::completeRightRewrite(run, registration::extensionKind(), serial,
+                                            {"金山金矿", kRightLicence, how.licence});
 }
 
 forms::CompletionOutcome CaseWorld::completeCancellation(qint32 serial, const Completing& how) {

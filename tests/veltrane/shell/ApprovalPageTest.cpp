@@ -9,17 +9,18 @@
 #include "forms/frame/FieldTable.h"
 #include "forms/frame/PageHost.h"
 #include "veltrane/registration/caselogic/ApplicationFields.h"
+#include "veltrane/registration/casescreen/RewriteScreen.h"
 #include "veltrane/registration/cession/CessionFields.h"
 #include "veltrane/registration/cession/CessionScreen.h"
+#include "veltrane/registration/extent/ExtensionKind.h"
 #include "veltrane/registration/extent/ExtentFields.h"
-#include "veltrane/registration/extent/ExtentScreen.h"
 #include "veltrane/registration/finish/Finish.h"
 #include "veltrane/registration/finish/FinishFields.h"
 #include "veltrane/registration/prearea/PreAreaFields.h"
 #include "veltrane/registration/prearea/Pre_Area.h"
 #include "veltrane/registration/register/Register.h"
+#include "veltrane/registration/update/ChangeKind.h"
 #include "veltrane/registration/update/UpdateFields.h"
-#include "veltrane/registration/update/UpdateScreen.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -42,9 +43,15 @@ class ApprovalPageTest : public RegFixture {
         {"new registration",
          [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<registration::Register>(); },
          registration::registerFields},
-        {"change", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<registration::UpdateScreen>(); },
+        {"change",
+         [](ApprovalPageTest& t) -> forms::RegScreen* {
+           return t.openCase<registration::RewriteScreen>(registration::changeScreenKind());
+         },
          registration::updateFields},
-        {"extension", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<registration::ExtentScreen>(); },
+        {"extension",
+         [](ApprovalPageTest& t) -> forms::RegScreen* {
+           return t.openCase<registration::RewriteScreen>(registration::extensionScreenKind());
+         },
          registration::extentFields},
         {"cancellation", [](ApprovalPageTest& t) -> forms::RegScreen* { return t.openCase<registration::Finish>(); },
          registration::finishFields},

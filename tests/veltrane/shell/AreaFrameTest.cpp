@@ -7,12 +7,13 @@
 #include "common/gui/ui/ProgramSetup.h"
 #include "forms/frame/AreaPage.h"
 #include "forms/frame/CoordGrid.h"
+#include "veltrane/registration/casescreen/RewriteScreen.h"
 #include "veltrane/registration/cession/CessionScreen.h"
 #include "veltrane/registration/pertect/Pertect_Area.h"
 #include "veltrane/registration/prearea/Pre_Area.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/register/Register.h"
-#include "veltrane/registration/update/UpdateScreen.h"
+#include "veltrane/registration/update/ChangeKind.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -77,7 +78,7 @@ class AreaFrameTest : public RegFixture {
 TEST_F(AreaFrameTest, TheAreaFrameStandsBelowTheGridWithWholeCaptionsOnEveryScreen) {
   const std::pair<const char*, forms::AreaPageControls> screens[] = {
       {"Pertect_Area", openCase<registration::Pertect_Area>()->controls().area()},
-      {"UpdateScreen", openCase<registration::UpdateScreen>()->controls().area()},
+      {"UpdateScreen", openCase<registration::RewriteScreen>(registration::changeScreenKind())->controls().area()},
       {"CessionScreen", openCase<registration::CessionScreen>()->controls().area()},
       {"Pre_Area", openCase<registration::Pre_Area>()->controls().area()},
       {"Register", registration::showRegister(*shell)->controls().area()},

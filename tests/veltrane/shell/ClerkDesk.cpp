@@ -16,12 +16,12 @@
 #include "veltrane/map/LayerRebuild.h"
 #include "veltrane/registration/caselogic/Completion.h"
 #include "veltrane/registration/cession/CessionCompletion.h"
-#include "veltrane/registration/extent/ExtensionCompletion.h"
+#include "veltrane/registration/extent/ExtensionKind.h"
 #include "veltrane/registration/finish/FinishCompletion.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/licence/LicenceWriter.h"
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
-#include "veltrane/registration/update/ChangeCompletion.h"
+#include "veltrane/registration/update/ChangeKind.h"
 
 #include <QDate>
 
@@ -357,9 +357,10 @@ bool ClerkDesk::completeRewrite(const DeskCase& c) {
       true,          mLogPath, registration::withFinishWindow(ui::askOver(nullptr), [] { return true; }),
       openedRight(c)};
   const registration::ChangeCompletionTexts texts{c.name, c.licence, c.newLicence};
-  const forms::CompletionOutcome done = c.work == ClerkWork::Change
-                                            ? registration::completeChange(run, c.serial, texts)
-                                            : registration::completeExtension(run, c.serial, texts);
+  const forms::CompletionOutcome done =
+      c.work == ClerkWork::Change
+          ? registration::completeRightRewrite(run, registration::changeKind(), c.serial, texts)
+          : registration::completeRightRewrite(run, registration::extensionKind(), c.serial, texts);
   return done.status == forms::CompletionStatus::Completed || fail(workName(c.work) + QStringLiteral(" 未能办理完成"));
 }
 

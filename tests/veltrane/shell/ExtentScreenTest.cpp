@@ -12,9 +12,10 @@
 #include "forms/frame/RegToolbar.h"
 #include "tests/support/TestConstants.h"
 #include "veltrane/registration/caselogic/ApplicationFields.h"
-#include "veltrane/registration/extent/ExtensionRecord.h"
+#include "veltrane/registration/casescreen/RewriteRecord.h"
+#include "veltrane/registration/casescreen/RewriteScreen.h"
+#include "veltrane/registration/extent/ExtensionKind.h"
 #include "veltrane/registration/extent/ExtentFields.h"
-#include "veltrane/registration/extent/ExtentScreen.h"
 #include "veltrane/registration/register/OpenRegister.h"
 
 #include <QComboBox>
@@ -30,14 +31,14 @@ class ExtentScreenTest : public RegFixture {
   void addExtension(qint32 serial, const QString& mine, const QString& former, const QVariantMap& more = {}) {
     QVariantMap columns = more;
     columns.insert(QStringLiteral("原许可证号"), former);
-    addCase(registration::ExtensionRecord::table(), serial, 30, mine, columns);
+    addCase(registration::extentFields().table(), serial, 30, mine, columns);
   }
 };
 
 }  // namespace
 
 TEST_F(ExtentScreenTest, OpensOnTwoPagesWithTheStandardCommands) {
-  registration::ExtentScreen* screen = openCase<registration::ExtentScreen>();
+  registration::RewriteScreen* screen = openCase<registration::RewriteScreen>(registration::extensionScreenKind());
   QStringList captions;
   EXPECT_EQ(tabKeys(screen, &captions), (QStringList{"First", "Approval"}));
   EXPECT_EQ(captions, (QStringList{"第一页", "审批表"}));
@@ -58,15 +59,15 @@ TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
                   {QStringLiteral("矿区面积"), 1.5},
                   {QStringLiteral("设计利用储量"), QStringLiteral("80万吨")},
                   {QStringLiteral("开采方式"), QStringLiteral("露天")}});
-  registration::ExtentScreen* screen = openCase<registration::ExtentScreen>();
-  registration::ExtentControls& c = screen->controls();
-  forms::setBoxText(c.yxDATA[extentbox::kFormerLicence], testworld::kScreenRight);
+  registration::RewriteScreen* screen = openCase<registration::RewriteScreen>(registration::extensionScreenKind());
+  registration::RewriteControls& c = screen->controls();
+  forms::setBoxText(c.p1DATA[extentbox::kFormerLicence], testworld::kScreenRight);
   messages.shown.clear();
   screen->Command3_Click();
-  EXPECT_EQ(forms::boxText(c.yxDATA[extentbox::kApplicant]), QStringLiteral("华北矿业公司"));
-  EXPECT_EQ(forms::boxText(c.yxDATA[extentbox::kMineName]), QStringLiteral("甲矿"));
-  EXPECT_EQ(forms::boxText(c.yxDATA[extentbox::kValidFrom]), QStringLiteral("2000/01/01"));
-  EXPECT_EQ(forms::boxText(c.yxDATA[extentbox::kReserves]), QStringLiteral("80万吨"));
+  EXPECT_EQ(forms::boxText(c.p1DATA[extentbox::kApplicant]), QStringLiteral("华北矿业公司"));
+  EXPECT_EQ(forms::boxText(c.p1DATA[extentbox::kMineName]), QStringLiteral("甲矿"));
+  EXPECT_EQ(forms::boxText(c.p1DATA[extentbox::kValidFrom]), QStringLiteral("2000/01/01"));
+  EXPECT_EQ(forms::boxText(c.p1DATA[extentbox::kReserves]), QStringLiteral("80万吨"));
   EXPECT_EQ(forms::boxText(c.SPdata[approvalbox::kArea]), QStringLiteral("1.5000"));
   EXPECT_EQ(forms::boxText(c.SPdata[approvalbox::kMiningMethod]), QStringLiteral("露天"));
   EXPECT_EQ(forms::boxText(c.SPdata[approvalbox::kAcceptanceDate]),
@@ -88,18 +89,18 @@ TEST_F(ExtentScreenTest, FetchingTheRightFillsTheFormAndOpensTheViewer) {
   EXPECT_EQ(row.number("项目类型"), 30);
 
   // An unknown licence is said so and changes nothing.
-  forms::setBoxText(c.yxDATA[extentbox::kFormerLicence], QStringLiteral("4200000119999"));
+  forms::setBoxText(c.p1DATA[extentbox::kFormerLicence], QStringLiteral("4200000119999"));
   messages.shown.clear();
   screen->Command3_Click();
   EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("许可证号4200000119999在登记库中不存在!")});
-  EXPECT_EQ(forms::boxText(c.yxDATA[extentbox::kApplicant]), QStringLiteral("华北矿业公司"));
+  EXPECT_EQ(forms::boxText(c.p1DATA[extentbox::kApplicant]), QStringLiteral("华北矿业公司"));
 }
 
 TEST_F(ExtentScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
   addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), testworld::kScreenRight}});
   addExtension(1, QStringLiteral("甲矿"), testworld::kScreenRight);
   addExtension(2, QStringLiteral("乙矿"), QStringLiteral("4200000110009"));
-  registration::ExtentScreen* screen = openCase<registration::ExtentScreen>();
+  registration::RewriteScreen* screen = openCase<registration::RewriteScreen>(registration::extensionScreenKind());
 
   chooseEntry(screen, QStringLiteral("乙矿"));
   for (int index : {0, 1, 3}) {
@@ -124,15 +125,15 @@ TEST_F(ExtentScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
 TEST_F(ExtentScreenTest, AFailedSaveKeepsTheEditsAndStoresNothing) {
   addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), testworld::kScreenRight}});
   addExtension(1, QStringLiteral("甲矿"), testworld::kScreenRight, {{QStringLiteral("电话"), QStringLiteral("123")}});
-  registration::ExtentScreen* screen = openCase<registration::ExtentScreen>();
+  registration::RewriteScreen* screen = openCase<registration::RewriteScreen>(registration::extensionScreenKind());
   chooseEntry(screen, QStringLiteral("甲矿"));
-  registration::ExtentControls& c = screen->controls();
-  forms::setBoxText(c.yxDATA[extentbox::kPhone], QStringLiteral("456"));
-  forms::setBoxText(c.yxDATA[extentbox::kPostcode], QStringLiteral("1234567890"));  // longer than 邮编 takes
+  registration::RewriteControls& c = screen->controls();
+  forms::setBoxText(c.p1DATA[extentbox::kPhone], QStringLiteral("456"));
+  forms::setBoxText(c.p1DATA[extentbox::kPostcode], QStringLiteral("1234567890"));  // longer than 邮编 takes
   messages.shown.clear();
   screen->runCommand(QStringLiteral("SAVE"));
   EXPECT_TRUE(screen->isModified());
-  EXPECT_EQ(forms::boxText(c.yxDATA[extentbox::kPhone]), QStringLiteral("456"));
+  EXPECT_EQ(forms::boxText(c.p1DATA[extentbox::kPhone]), QStringLiteral("456"));
   EXPECT_EQ(db::FieldText(caseRow(schema::kExtensionTable, 1), "电话"), QStringLiteral("123"));
   ASSERT_FALSE(messages.texts().isEmpty());
   EXPECT_TRUE(messages.texts().last().contains(QStringLiteral("邮编")));
@@ -141,13 +142,13 @@ TEST_F(ExtentScreenTest, AFailedSaveKeepsTheEditsAndStoresNothing) {
 TEST_F(ExtentScreenTest, AWithdrawnExtensionLeavesTheListAndTheLogSaysSo) {
   addExtension(1, QStringLiteral("甲矿"), testworld::kScreenRight);
   addExtension(2, QStringLiteral("乙矿"), testworld::kScreenRight);
-  registration::ExtentScreen* screen = openCase<registration::ExtentScreen>();
+  registration::RewriteScreen* screen = openCase<registration::RewriteScreen>(registration::extensionScreenKind());
   chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();
   messages.answers = {ui::MsgAnswer::Yes};
   screen->runCommand(QStringLiteral("Delete"));
   EXPECT_EQ(messages.texts().value(0), QStringLiteral("确实要撤销\r\n    乙矿   ?"));
-  EXPECT_EQ(rowCount(registration::ExtensionRecord::table()), 1);
+  EXPECT_EQ(rowCount(registration::extentFields().table()), 1);
   ASSERT_FALSE(logLines().isEmpty());
   EXPECT_TRUE(logLines().last().endsWith(QStringLiteral("【乙矿】延续申请被撤单!")));
 }
@@ -155,9 +156,9 @@ TEST_F(ExtentScreenTest, AWithdrawnExtensionLeavesTheListAndTheLogSaysSo) {
 TEST_F(ExtentScreenTest, TheValidityEndFollowsItsPeriodAndSwitchingPagesIsNoEdit) {
   addExtension(1, QStringLiteral("甲矿"), testworld::kScreenRight,
                {{QStringLiteral("申请人"), QStringLiteral("华北矿业公司")}});
-  registration::ExtentScreen* screen = openCase<registration::ExtentScreen>();
+  registration::RewriteScreen* screen = openCase<registration::RewriteScreen>(registration::extensionScreenKind());
   chooseEntry(screen, QStringLiteral("甲矿"));
-  registration::ExtentControls& c = screen->controls();
+  registration::RewriteControls& c = screen->controls();
   screen->selectTab(QStringLiteral("Approval"));
   EXPECT_EQ(forms::boxText(c.SPdata[approvalbox::kHolder]), QStringLiteral("华北矿业公司"));
   EXPECT_FALSE(screen->isModified());
@@ -175,9 +176,9 @@ TEST_F(ExtentScreenTest, ReadingAFileWithUnsavedEditsSavesThemToTheirOwnApplicat
                                           "矿山名称=乙矿", "原采矿许可证证号=" + testworld::kScreenRight})
                   .ok());
   shell->registry.chooseSubmitFile = [path](QWidget*) { return path; };
-  registration::ExtentScreen* screen = openCase<registration::ExtentScreen>();
+  registration::RewriteScreen* screen = openCase<registration::RewriteScreen>(registration::extensionScreenKind());
   chooseEntry(screen, QStringLiteral("甲矿"));
-  forms::setBoxText(screen->controls().yxDATA[extentbox::kPhone], QStringLiteral("010-1"));
+  forms::setBoxText(screen->controls().p1DATA[extentbox::kPhone], QStringLiteral("010-1"));
   messages.shown.clear();
   messages.answers = {ui::MsgAnswer::Yes};
   screen->runCommand(QStringLiteral("ReadDisk"));
@@ -185,5 +186,5 @@ TEST_F(ExtentScreenTest, ReadingAFileWithUnsavedEditsSavesThemToTheirOwnApplicat
   const db::Record imported = caseRow(schema::kExtensionTable, 2);
   EXPECT_EQ(db::FieldText(imported, "申请人"), QStringLiteral("乙公司"));
   EXPECT_TRUE(imported.isNull("电话"));
-  EXPECT_EQ(forms::boxText(screen->controls().yxDATA[extentbox::kMineName]), QStringLiteral("乙矿"));
+  EXPECT_EQ(forms::boxText(screen->controls().p1DATA[extentbox::kMineName]), QStringLiteral("乙矿"));
 }

@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <memory>
+#include <utility>
 
 namespace forms {
 class AppList;
@@ -82,10 +83,10 @@ class RegFixture : public ::testing::Test {
   void addApplication(qint32 serial, const QString& mine, int projectType = 10, const QVariantMap& more = {});
   /// The number of rows of a table.
   int rowCount(const QString& table);
-  /// Opens a case screen in the MDI area, loaded and shown.
-  template <class Screen>
-  Screen* openCase() {
-    auto* screen = new Screen(*shell);
+  /// Opens a case screen (built with args after the shell) in the MDI area, loaded and shown.
+  template <class Screen, class... Args>
+  Screen* openCase(Args&&... args) {
+    auto* screen = new Screen(*shell, std::forward<Args>(args)...);
     showCase(screen);
     return screen;
   }

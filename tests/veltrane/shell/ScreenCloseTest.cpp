@@ -6,12 +6,13 @@
 
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/RegScreen.h"
-#include "veltrane/registration/extent/ExtentScreen.h"
+#include "veltrane/registration/casescreen/RewriteScreen.h"
+#include "veltrane/registration/extent/ExtensionKind.h"
 #include "veltrane/registration/finish/Finish.h"
 #include "veltrane/registration/prearea/Pre_Area.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/register/Register.h"
-#include "veltrane/registration/update/UpdateScreen.h"
+#include "veltrane/registration/update/ChangeKind.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -37,9 +38,9 @@ class ScreenCloseTest : public RegFixture {
     messages.fallback = ui::MsgAnswer::No;  // "此次修改需保存吗?": leave the edits
   }
 
-  template <class Screen>
-  IssueDateScreen open(const char* name) {
-    Screen* screen = openCase<Screen>();
+  template <class Screen, class... Args>
+  IssueDateScreen open(const char* name, Args&&... args) {
+    Screen* screen = openCase<Screen>(std::forward<Args>(args)...);
     const auto& sp = screen->controls().SPdata;
     return {name, screen, {sp[8], sp[9], sp[10]}};
   }
@@ -72,8 +73,8 @@ class ScreenCloseTest : public RegFixture {
 
   const std::vector<std::function<IssueDateScreen()>> screens{
       [this] { return openRegister(); },
-      [this] { return open<registration::UpdateScreen>("UpdateScreen"); },
-      [this] { return open<registration::ExtentScreen>("ExtentScreen"); },
+      [this] { return open<registration::RewriteScreen>("UpdateScreen", registration::changeScreenKind()); },
+      [this] { return open<registration::RewriteScreen>("ExtentScreen", registration::extensionScreenKind()); },
       [this] { return open<registration::Finish>("Finish"); },
       [this] { return open<registration::Pre_Area>("Pre_Area"); },
   };

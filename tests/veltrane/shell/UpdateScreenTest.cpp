@@ -8,7 +8,8 @@
 #include "forms/frame/RegToolbar.h"
 #include "tests/support/TestConstants.h"
 #include "veltrane/registration/caselogic/ApplicationFields.h"
-#include "veltrane/registration/update/UpdateScreen.h"
+#include "veltrane/registration/casescreen/RewriteScreen.h"
+#include "veltrane/registration/update/ChangeKind.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -27,11 +28,11 @@ class UpdateScreenTest : public RegFixture {
 }  // namespace
 
 TEST_F(UpdateScreenTest, OpensOnThreePagesWithTheChangeCommands) {
-  registration::UpdateScreen* screen = openCase<registration::UpdateScreen>();
+  registration::RewriteScreen* screen = openCase<registration::RewriteScreen>(registration::changeScreenKind());
   EXPECT_EQ(tabKeys(screen), (QStringList{"First", "Area_Range", "Approval"}));
   EXPECT_TRUE(screen->toolbar()->button(QStringLiteral("Check")) != nullptr);
   // 配许可证号 and 办理完成 are offered; the print buttons wait for the print dialog.
-  registration::UpdateControls& c = screen->controls();
+  registration::RewriteControls& c = screen->controls();
   EXPECT_TRUE(c.Command1[1]->isEnabled());
   EXPECT_TRUE(c.Command1[3]->isEnabled());
   EXPECT_FALSE(c.Command1[0]->isEnabled());
@@ -43,7 +44,7 @@ TEST_F(UpdateScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
   addApplication(1, QStringLiteral("甲矿"), 1010, {{QStringLiteral("许可证号"), testworld::kScreenRight}});
   addChange(1, QStringLiteral("甲矿"), testworld::kScreenRight);
   addChange(2, QStringLiteral("乙矿"), QStringLiteral("4200000110009"));
-  registration::UpdateScreen* screen = openCase<registration::UpdateScreen>();
+  registration::RewriteScreen* screen = openCase<registration::RewriteScreen>(registration::changeScreenKind());
 
   chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();
@@ -64,7 +65,7 @@ TEST_F(UpdateScreenTest, ApprovalButtonsNeedARegisteredRightAndSavedEdits) {
 TEST_F(UpdateScreenTest, AWithdrawnChangeLeavesTheListAndTheLogSaysSo) {
   addChange(1, QStringLiteral("甲矿"), testworld::kScreenRight);
   addChange(2, QStringLiteral("乙矿"), testworld::kScreenRight);
-  registration::UpdateScreen* screen = openCase<registration::UpdateScreen>();
+  registration::RewriteScreen* screen = openCase<registration::RewriteScreen>(registration::changeScreenKind());
   chooseEntry(screen, QStringLiteral("乙矿"));
   messages.shown.clear();
   messages.answers = {ui::MsgAnswer::Yes};
@@ -77,9 +78,9 @@ TEST_F(UpdateScreenTest, AWithdrawnChangeLeavesTheListAndTheLogSaysSo) {
 
 TEST_F(UpdateScreenTest, TheValidityEndFollowsItsPeriod) {
   addChange(1, QStringLiteral("甲矿"), testworld::kScreenRight);
-  registration::UpdateScreen* screen = openCase<registration::UpdateScreen>();
+  registration::RewriteScreen* screen = openCase<registration::RewriteScreen>(registration::changeScreenKind());
   chooseEntry(screen, QStringLiteral("甲矿"));
-  registration::UpdateControls& c = screen->controls();
+  registration::RewriteControls& c = screen->controls();
   forms::setBoxText(c.SPdata[approvalbox::kValidFrom], QStringLiteral("2005/06/01"));
   forms::setBoxText(c.SPdata[approvalbox::kValidPeriod], QStringLiteral("5"));
   EXPECT_EQ(forms::boxText(c.SPdata[approvalbox::kValidTo]), QStringLiteral("2010/06/01"));

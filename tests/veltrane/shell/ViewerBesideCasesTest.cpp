@@ -8,11 +8,12 @@
 #include "forms/frame/AppList.h"
 #include "forms/frame/BoxAccess.h"
 #include "forms/frame/RegToolbar.h"
+#include "veltrane/registration/casescreen/RewriteScreen.h"
 #include "veltrane/registration/cession/CessionScreen.h"
-#include "veltrane/registration/extent/ExtentScreen.h"
+#include "veltrane/registration/extent/ExtensionKind.h"
 #include "veltrane/registration/register/OpenRegister.h"
 #include "veltrane/registration/register/Register.h"
-#include "veltrane/registration/update/UpdateScreen.h"
+#include "veltrane/registration/update/ChangeKind.h"
 #include "veltrane/shell/LoginService.h"
 #include "veltrane/shell/MAINMENU.h"
 #include "veltrane/shell/MainMenuBar.h"
@@ -70,9 +71,9 @@ class ViewerBesideCasesTest : public RegFixture {
   }
 
   /// The extension screen with its viewer open on the right.
-  registration::ExtentScreen* extensionWithViewer() {
-    registration::ExtentScreen* extension = openCase<registration::ExtentScreen>();
-    forms::setBoxText(extension->controls().yxDATA[extentbox::kFormerLicence], testworld::kScreenRight);
+  registration::RewriteScreen* extensionWithViewer() {
+    registration::RewriteScreen* extension = openCase<registration::RewriteScreen>(registration::extensionScreenKind());
+    forms::setBoxText(extension->controls().p1DATA[extentbox::kFormerLicence], testworld::kScreenRight);
     extension->Command3_Click();
     settle();
     return extension;
@@ -96,7 +97,7 @@ TEST_F(ViewerBesideCasesTest, ScreensOpenedWhileTheViewerIsOpenStartInPendingMod
   };
   {
     SCOPED_TRACE("change");
-    registration::UpdateScreen* change = openCase<registration::UpdateScreen>();
+    registration::RewriteScreen* change = openCase<registration::RewriteScreen>(registration::changeScreenKind());
     opensPending(change);
     EXPECT_EQ(entries(change->list()).first(), QStringLiteral("乙矿"));
     EXPECT_TRUE(change->controls().Command3->isVisible());  // 调库
@@ -157,15 +158,15 @@ class ViewerInMainWindowTest : public ShellFixture {
 };
 
 TEST_F(ViewerInMainWindowTest, ClosingTheViewerBringsBackTheScreenThatFetchedTheRight) {
-  auto* extension = openFromMenu<registration::ExtentScreen>("MENU_RCITEM(5)");
+  auto* extension = openFromMenu<registration::RewriteScreen>("MENU_RCITEM(5)");
   ASSERT_TRUE(extension != nullptr);
-  forms::setBoxText(extension->controls().yxDATA[extentbox::kFormerLicence], testworld::kScreenRight);
+  forms::setBoxText(extension->controls().p1DATA[extentbox::kFormerLicence], testworld::kScreenRight);
   extension->Command3_Click();
   ASSERT_TRUE(registration::findRegister(window->mdiArea()) != nullptr);
 
-  auto* change = openFromMenu<registration::UpdateScreen>("MENU_RCITEM(4)");
+  auto* change = openFromMenu<registration::RewriteScreen>("MENU_RCITEM(4)");
   ASSERT_TRUE(change != nullptr);
-  forms::setBoxText(change->controls().bgDATA[updatebox::kFormerLicence], testworld::kScreenRight);
+  forms::setBoxText(change->controls().p1DATA[updatebox::kFormerLicence], testworld::kScreenRight);
   change->Command3_Click();  // the extension's viewer gives way to the change's
   registration::Register* viewer = registration::findRegister(window->mdiArea());
   ASSERT_TRUE(viewer != nullptr);
@@ -181,13 +182,13 @@ TEST_F(ViewerInMainWindowTest, ClosingTheViewerBringsBackTheScreenThatFetchedThe
 // viewer is in front, and closing the viewer brings back the screen whose 调库 opened it.
 TEST_F(ViewerInMainWindowTest, TheViewerStaysInFrontOfTheFeeReminderAndHandsTheFrontBack) {
   const ModalMessages::Installed modal;
-  auto* extension = openFromMenu<registration::ExtentScreen>("MENU_RCITEM(5)");
+  auto* extension = openFromMenu<registration::RewriteScreen>("MENU_RCITEM(5)");
   ASSERT_TRUE(extension != nullptr);
-  forms::setBoxText(extension->controls().yxDATA[extentbox::kFormerLicence], testworld::kScreenRight);
+  forms::setBoxText(extension->controls().p1DATA[extentbox::kFormerLicence], testworld::kScreenRight);
   extension->Command3_Click();
-  auto* change = openFromMenu<registration::UpdateScreen>("MENU_RCITEM(4)");
+  auto* change = openFromMenu<registration::RewriteScreen>("MENU_RCITEM(4)");
   ASSERT_TRUE(change != nullptr);
-  forms::setBoxText(change->controls().bgDATA[updatebox::kFormerLicence], testworld::kScreenRight);
+  forms::setBoxText(change->controls().p1DATA[updatebox::kFormerLicence], testworld::kScreenRight);
   change->Command3_Click();
   window->activateWindow();  // the window manager hands the focus back once the reminder is answered
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

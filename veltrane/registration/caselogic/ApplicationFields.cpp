@@ -191,4 +191,31 @@ std::vector<forms::FieldSpec> caseApprovalFields(int page) {
   return out;
 }
 
+std::vector<forms::FieldSpec> formerRightRows(const QString& array, const FormerRightPlaces& places) {
+  const QString& a = array;
+  const forms::PageColumns& c = places.columns;
+  const int licence = places.licenceSize;
+  const double date = places.dateWidth;
+  // clang-format off
+  return forms::fieldSpecs({
+      {a, holderbox::kApplicant, u"申请人", K::Text, R::Always, u"", u"采矿权人", u"采矿权人", 1, kSchema, u"采矿权人", c.leftBox(0), c.leftCaption(0)},
+      {a, holderbox::kPhone, u"电话", K::Text, R::Always, u"", u"电 话", u"电话", 1, kSchema, u"电话号码", c.rightBox(2), c.rightCaption(2)},
+      {a, holderbox::kAddress, u"地址", K::Text, R::Always, u"", u"地    址", u"地址", 1, kSchema, u"地址", c.leftBox(1), c.leftCaption(1)},
+      {a, holderbox::kPostcode, u"邮编", K::Text, R::Always, u"", u"邮 编", u"邮编", 1, 6, u"邮政编码", c.rightBox(1, 1200), c.rightCaption(1)},
+      {a, holderbox::kMineName, u"矿山名称", K::Text, R::Always, u"", u"矿山名称", u"矿区名称", 1, kSchema, u"矿山名称", c.leftBox(2), c.leftCaption(2)},
+      {a, formerbox::kFormerLicence, u"原许可证号", K::Text, R::Always, u"", u"原许可证号", u"原许可证号", 1, licence, u"原采矿许可证证号", c.leftBox(3, 1650), c.leftCaption(3)},
+      {a, formerbox::kValidFrom, u"原有效期起", K::Date, R::Always, u"yyyy/mm/dd", u"原有效期", u"原采矿权有效期起", 1, 10, u"原采矿权有效期起", c.leftBox(4, date), c.leftCaption(4)},
+      {a, formerbox::kValidTo, u"原有效期止", K::Date, R::Always, u"yyyy/mm/dd", u"至", u"原采矿权有效期止", 1, 10, u"原采矿权有效期止", places.validTo, places.validToCaption},
+  });
+  // clang-format on
+}
+
+forms::FieldTable rightCaseFields(const QString& table, const QString& array, const FormerRightPlaces& places,
+                                  const std::vector<forms::FieldSpec>& own, int approvalPage) {
+  std::vector<forms::FieldSpec> rows = formerRightRows(array, places);
+  rows.insert(rows.end(), own.begin(), own.end());
+  for (forms::FieldSpec& field : caseApprovalFields(approvalPage)) rows.push_back(std::move(field));
+  return forms::FieldTable(table, std::move(rows));
+}
+
 }  // namespace registration

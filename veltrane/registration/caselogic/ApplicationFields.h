@@ -6,6 +6,10 @@
 // amends a registered right.
 
 #include "forms/frame/FieldTable.h"
+#include "forms/frame/PageColumns.h"
+
+#include <QRectF>
+#include <vector>
 
 namespace registration {
 
@@ -23,6 +27,25 @@ inline const QString kGridBox = QStringLiteral("Grid_Graph1");
 /// own approval tab: no submission keys, 许可证号 written back as shown, 有效期限 of at most six
 /// characters named "许可证有效期限" by the checks.
 std::vector<forms::FieldSpec> caseApprovalFields(int page);
+
+/// Where the former right's boxes lie on the first page of a change or an extension.
+struct FormerRightPlaces {
+  forms::PageColumns columns;  // the page's two columns
+  int licenceSize = 0;         // 原许可证号's column size
+  double dateWidth = 0;        // the width of 原有效期起 and 原有效期止
+  QRectF validTo;              // 原有效期止
+  QRectF validToCaption;       // its caption "至"
+};
+
+/// The rows that open the first page (tab 1) of a change or an extension, in saving order: 申请人, 电话,
+/// 地址, 邮编, 矿山名称 (the holderbox boxes of array), 原许可证号, 原有效期起 and 原有效期止.
+std::vector<forms::FieldSpec> formerRightRows(const QString& array, const FormerRightPlaces& places);
+
+/// The field table of a change or an extension, in saving order: the rows that open its first page
+/// (formerRightRows of array), its own rows, then the approval page's rows on its approval tab
+/// (caseApprovalFields).
+forms::FieldTable rightCaseFields(const QString& table, const QString& array, const FormerRightPlaces& places,
+                                  const std::vector<forms::FieldSpec>& own, int approvalPage);
 
 /// The boxes that open the first page of a registration screen (p1DATA, and bgDATA, yxDATA and zxDATA
 /// of the change, extension and cancellation screens; the delineation screen's box 4 holds 矿区名称).

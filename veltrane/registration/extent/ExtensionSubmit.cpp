@@ -1,7 +1,6 @@
 #include "veltrane/registration/extent/ExtensionSubmit.h"
 
 #include "common/core/db/SchemaNames.h"
-#include "veltrane/registration/extent/ExtensionRecord.h"
 #include "veltrane/registration/extent/ExtentFields.h"
 #include "veltrane/registration/update/ChangeSubmit.h"
 
@@ -11,7 +10,7 @@ forms::SubmitFormat extensionSubmitFormat() {
   forms::SubmitFormat format;
   format.kindLine = QStringLiteral("***采矿延续登记项目内容***");
   format.fields = &extentFields();
-  format.pendingType = ExtensionRecord::kPendingType;
+  format.pendingType = kExtensionPendingType;
   format.todayColumn = schema::kAcceptDate;
   format.emptyKeySelectsText = true;
   format.finish = cutFormerLicence;

@@ -14,6 +14,9 @@ namespace registration {
 inline const QString kYxArray = QStringLiteral("yxDATA");
 inline const QString kExtentEconomicCombo = QStringLiteral("Combo1");  // 经济类型, entries "code. name"
 
+/// 项目类型 of a new extension.
+inline constexpr qint16 kExtensionPendingType = 30;
+
 /// The tabs of the extension screen, from 1.
 enum ExtentTab { kExtentFirst = 1, kExtentApproval = 2 };
 

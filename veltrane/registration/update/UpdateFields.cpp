@@ -20,18 +20,11 @@ constexpr forms::PageColumns kColumns{.rightBoxWidth = 2850};
 std::vector<forms::FieldSpec> ownRows() {
   const QString& b = kBgArray;
   const int first = kUpdateFirst, area = kUpdateArea;
-  // In the order in which saving writes the columns. The depth, area and fee boxes lie in the frame of
+  // After the holder's and the former right's rows (rightCaseFields), in the order in which saving
+  // writes the columns. The depth, area and fee boxes lie in the frame of
   // the area page.
   // clang-format off
   return forms::fieldSpecs({
-      {b, updatebox::kApplicant, u"申请人", K::Text, R::Always, u"", u"采矿权人", u"采矿权人", first, kSchema, u"采矿权人", kColumns.leftBox(0), kColumns.leftCaption(0)},
-      {b, updatebox::kPhone, u"电话", K::Text, R::Always, u"", u"电 话", u"电话", first, kSchema, u"电话号码", kColumns.rightBox(2), kColumns.rightCaption(2)},
-      {b, updatebox::kAddress, u"地址", K::Text, R::Always, u"", u"地    址", u"地址", first, kSchema, u"地址", kColumns.leftBox(1), kColumns.leftCaption(1)},
-      {b, updatebox::kPostcode, u"邮编", K::Text, R::Always, u"", u"邮 编", u"邮编", first, 6, u"邮政编码", kColumns.rightBox(1, 1200), kColumns.rightCaption(1)},
-      {b, updatebox::kMineName, u"矿山名称", K::Text, R::Always, u"", u"矿山名称", u"矿区名称", first, kSchema, u"矿山名称", kColumns.leftBox(2), kColumns.leftCaption(2)},
-      {b, updatebox::kFormerLicence, u"原许可证号", K::Text, R::Always, u"", u"原许可证号", u"原许可证号", first, kSchema, u"原采矿许可证证号", kColumns.leftBox(3, 1650), kColumns.leftCaption(3)},
-      {b, updatebox::kValidFrom, u"原有效期起", K::Date, R::Always, u"yyyy/mm/dd", u"原有效期", u"原采矿权有效期起", first, 10, u"原采矿权有效期起", kColumns.leftBox(4, 1000), kColumns.leftCaption(4)},
-      {b, updatebox::kValidTo, u"原有效期止", K::Date, R::Always, u"yyyy/mm/dd", u"至", u"原采矿权有效期止", first, 10, u"原采矿权有效期止", {2650, kColumns.y(4), 1000, 300}, {2350, kColumns.y(4), 300, 300}},
       {b, updatebox::kReason, u"变更原因", K::Text, R::Always, u"", u"变更原因", u"变更原因", first, kSchema, u"变更内容及原因", {1350, 4440, 6300, 900}, {60, 4440, 1250, 900}, F::MultiLine},
       {b, updatebox::kAuthority, u"项目审批机关", K::Text, R::Always, u"", u"审批机关", u"审批机关", first, kSchema, u"项目审批机关", kColumns.leftBox(5), kColumns.leftCaption(5)},
       {b, updatebox::kApprovalNo, u"批准文号", K::Text, R::Always, u"", u"批准文号", u"批准文号", first, kSchema, u"批准文号", kColumns.rightBox(5), kColumns.rightCaption(5)},
@@ -54,16 +47,13 @@ std::vector<forms::FieldSpec> ownRows() {
   // clang-format on
 }
 
-std::vector<forms::FieldSpec> specs() {
-  std::vector<forms::FieldSpec> rows = ownRows();
-  for (forms::FieldSpec& field : caseApprovalFields(kUpdateApproval)) rows.push_back(std::move(field));
-  return rows;
-}
-
 }  // namespace
 
 const forms::FieldTable& updateFields() {
-  static const forms::FieldTable table(schema::kChangeTable, specs());
+  static const forms::FieldTable table =
+      rightCaseFields(schema::kChangeTable, kBgArray,
+                      {kColumns, kSchema, 1000, {2650, kColumns.y(4), 1000, 300}, {2350, kColumns.y(4), 300, 300}},
+                      ownRows(), kUpdateApproval);
   return table;
 }
 

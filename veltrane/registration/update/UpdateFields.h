@@ -38,9 +38,6 @@ inline constexpr int kArea = 17;           // bgDATA(17): 矿区面积
 inline constexpr int kOtherMinerals = 18;  // bgDATA(18): 其它主矿种
 inline constexpr int kScale = 19;          // bgDATA(19): 生产规模
 inline constexpr int kDistrict = 20;       // bgDATA(20): 所在行政区
-inline constexpr int kMineralTick = 1;     // Check1(1): 开采主矿种变更
-inline constexpr int kMethodTick = 2;      // Check1(2): 开采方式变更
-inline constexpr int kTransferTick = 4;    // Check1(4): 采矿权转让
 }  // namespace updatebox
 
 }  // namespace registration

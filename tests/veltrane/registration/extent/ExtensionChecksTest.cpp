@@ -2,11 +2,12 @@
 // before a licence number (qianfa_OK); and the leave-box rules and date arithmetic of its approval page.
 // Each table starts from texts that pass and breaks one rule.
 #include "common/core/helpers/Period.h"
-#include "veltrane/registration/extent/ExtensionChecks.h"
+#include "veltrane/registration/extent/ExtensionKind.h"
 
 #include "tests/support/TestConstants.h"
 #include "tests/support/veltrane/CheckCases.h"
 #include "veltrane/registration/caselogic/ApplicationFields.h"
+#include "veltrane/registration/casescreen/RewriteScreenKind.h"
 #include "veltrane/registration/extent/ExtentFields.h"
 
 #include <gtest/gtest.h>
@@ -20,23 +21,23 @@ namespace extentbox = registration::extentbox;
 const QDateTime kExtensionChecksNow(QDate(2005, 6, 10), QTime(9, 0));
 
 // An extension whose every box is filled and well formed.
-registration::ExtentTexts filled() {
-  registration::ExtentTexts t;
-  t.yx[extentbox::kApplicant] = "华北矿业公司";
-  t.yx[extentbox::kMineName] = "金山金矿";
-  t.yx[extentbox::kFormerLicence] = testworld::kRightLicence;
-  t.yx[extentbox::kValidFrom] = "2000/01/01";
-  t.yx[extentbox::kValidTo] = "2005/01/01";
+registration::RewriteTexts filled() {
+  registration::RewriteTexts t;
+  t.p1[extentbox::kApplicant] = "华北矿业公司";
+  t.p1[extentbox::kMineName] = "金山金矿";
+  t.p1[extentbox::kFormerLicence] = testworld::kRightLicence;
+  t.p1[extentbox::kValidFrom] = "2000/01/01";
+  t.p1[extentbox::kValidTo] = "2005/01/01";
   testworld::fillApproval(
       t.sp, {"李", "2005/06/01", testworld::kExtendedLicence, "2005", "6", "5", "2005/06/05", "2010/06/05", "5"});
   return t;
 }
 
-using Case = testworld::CheckCase<registration::ExtentTexts>;
+using Case = testworld::CheckCase<registration::RewriteTexts>;
 
 void run(const std::vector<Case>& cases,
-         const std::function<registration::CheckOutcome(const registration::ExtentTexts&)>& check) {
-  testworld::runCheckCases<registration::ExtentTexts>(cases, filled, check);
+         const std::function<registration::CheckOutcome(const registration::RewriteTexts&)>& check) {
+  testworld::runCheckCases<registration::RewriteTexts>(cases, filled, check);
 }
 
 }  // namespace
@@ -46,41 +47,41 @@ TEST(ExtensionChecksTest, Check01RefusesTheFirstBadDate) {
   const auto yx = [](int i) { return registration::BoxRef{registration::BoxRef::P1, i}; };
   run(
       {
-          {"all well formed", [](registration::ExtentTexts&) {}, ""},
-          {"empty acceptance date", [](registration::ExtentTexts& t) { t.sp[approvalbox::kAcceptanceDate].clear(); },
+          {"all well formed", [](registration::RewriteTexts&) {}, ""},
+          {"empty acceptance date", [](registration::RewriteTexts& t) { t.sp[approvalbox::kAcceptanceDate].clear(); },
            ""},
-          {"former start", [](registration::ExtentTexts& t) { t.yx[extentbox::kValidFrom] = "2000/13/01"; },
+          {"former start", [](registration::RewriteTexts& t) { t.p1[extentbox::kValidFrom] = "2000/13/01"; },
            "[原采矿权有效期起]格式不正确或数值超界!", 1, yx(extentbox::kValidFrom)},
-          {"former end before 1900", [](registration::ExtentTexts& t) { t.yx[extentbox::kValidTo] = "1899/12/31"; },
+          {"former end before 1900", [](registration::RewriteTexts& t) { t.p1[extentbox::kValidTo] = "1899/12/31"; },
            "[原采矿权有效期止]格式不正确或数值超界!", 1, yx(extentbox::kValidTo)},
           {"issue date 2003-2-30",
-           [](registration::ExtentTexts& t) {
+           [](registration::RewriteTexts& t) {
              t.sp[approvalbox::kIssueYear] = "2003";
              t.sp[approvalbox::kIssueMonth] = "2";
              t.sp[approvalbox::kIssueDay] = "30";
            },
            "[签发日期]格式不正确或数值超界!", 2, sp(approvalbox::kIssueYear)},
           {"acceptance and end both no date, the end is named",
-           [](registration::ExtentTexts& t) {
+           [](registration::RewriteTexts& t) {
              t.sp[approvalbox::kAcceptanceDate] = "abc";
              t.sp[approvalbox::kValidTo] = "2010/02/30";
            },
            "[许可证有效期]格式不正确或数值超界!", 2, sp(approvalbox::kValidTo)},
           {"issued a day before acceptance",
-           [](registration::ExtentTexts& t) {
+           [](registration::RewriteTexts& t) {
              t.sp[approvalbox::kIssueDay] = "1";
              t.sp[approvalbox::kAcceptanceDate] = "2005/06/02";
            },
            "签发日期小于受理日期！", 2, sp(approvalbox::kIssueYear)},
-          {"issued on the acceptance day", [](registration::ExtentTexts& t) { t.sp[approvalbox::kIssueDay] = "1"; },
+          {"issued on the acceptance day", [](registration::RewriteTexts& t) { t.sp[approvalbox::kIssueDay] = "1"; },
            ""},
       },
-      [](const registration::ExtentTexts& t) {
-        return registration::extensionchecks::Check01(t, true, kExtensionChecksNow);
+      [](const registration::RewriteTexts& t) {
+        return registration::extensionScreenKind().Check01(t, true, kExtensionChecksNow);
       });
 
   const registration::CheckOutcome missing =
-      registration::extensionchecks::Check01(filled(), false, kExtensionChecksNow);
+      registration::extensionScreenKind().Check01(filled(), false, kExtensionChecksNow);
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.failure->message.text, "[原许可证号]在登记库内不存在!");
 }
@@ -92,12 +93,13 @@ TEST(ExtensionChecksTest, AnIssueDateFarFromTodayWarnsButPasses) {
   };
   for (const Row& r :
        {Row{kExtensionChecksNow.date().addDays(-200), true}, Row{kExtensionChecksNow.date().addDays(-179), false}}) {
-    registration::ExtentTexts t = filled();
+    registration::RewriteTexts t = filled();
     t.sp[approvalbox::kAcceptanceDate] = "2004/01/01";
     t.sp[approvalbox::kIssueYear] = QString::number(r.issued.year());
     t.sp[approvalbox::kIssueMonth] = QString::number(r.issued.month());
     t.sp[approvalbox::kIssueDay] = QString::number(r.issued.day());
-    const registration::CheckOutcome outcome = registration::extensionchecks::Check01(t, true, kExtensionChecksNow);
+    const registration::CheckOutcome outcome =
+        registration::extensionScreenKind().Check01(t, true, kExtensionChecksNow);
     EXPECT_TRUE(outcome.ok());
     EXPECT_EQ(outcome.warnings.size(), r.warns ? 1 : 0);
     if (r.warns) {
@@ -109,45 +111,45 @@ TEST(ExtensionChecksTest, AnIssueDateFarFromTodayWarnsButPasses) {
 TEST(ExtensionChecksTest, Check02NamesTheFirstMissingBox) {
   run(
       {
-          {"all filled", [](registration::ExtentTexts&) {}, ""},
-          {"holder", [](registration::ExtentTexts& t) { t.yx[extentbox::kApplicant] = "  "; }, "[采矿权人]栏必须填写!",
+          {"all filled", [](registration::RewriteTexts&) {}, ""},
+          {"holder", [](registration::RewriteTexts& t) { t.p1[extentbox::kApplicant] = "  "; }, "[采矿权人]栏必须填写!",
            1, registration::BoxRef{registration::BoxRef::P1, extentbox::kApplicant}},
-          {"mine name", [](registration::ExtentTexts& t) { t.yx[extentbox::kMineName].clear(); },
+          {"mine name", [](registration::RewriteTexts& t) { t.p1[extentbox::kMineName].clear(); },
            "[矿区名称]栏必须填写!", 1, registration::BoxRef{registration::BoxRef::P1, extentbox::kMineName}},
-          {"acceptance date empty", [](registration::ExtentTexts& t) { t.sp[approvalbox::kAcceptanceDate].clear(); },
+          {"acceptance date empty", [](registration::RewriteTexts& t) { t.sp[approvalbox::kAcceptanceDate].clear(); },
            "[受理日期]栏必须填写!", 2, registration::BoxRef{registration::BoxRef::SP, approvalbox::kAcceptanceDate}},
           {"no signer and no issue date: the issue date is named",
-           [](registration::ExtentTexts& t) {
+           [](registration::RewriteTexts& t) {
              t.sp[approvalbox::kIssuer].clear();
              t.sp[approvalbox::kIssueYear].clear();
              t.sp[approvalbox::kIssueMonth].clear();
              t.sp[approvalbox::kIssueDay].clear();
            },
            "[签发日期]栏必须填写!", 2, registration::BoxRef{registration::BoxRef::SP, approvalbox::kIssueYear}},
-          {"only the validity end empty", [](registration::ExtentTexts& t) { t.sp[approvalbox::kValidTo].clear(); },
+          {"only the validity end empty", [](registration::RewriteTexts& t) { t.sp[approvalbox::kValidTo].clear(); },
            ""},
       },
-      registration::extensionchecks::Check02);
+      registration::extensionScreenKind().Check02);
 }
 
 TEST(ExtensionChecksTest, QianfaNeedsPeriodSignerAndNumericIssueDate) {
   run(
       {
-          {"complete", [](registration::ExtentTexts&) {}, ""},
-          {"no period", [](registration::ExtentTexts& t) { t.sp[approvalbox::kValidPeriod] = " "; },
+          {"complete", [](registration::RewriteTexts&) {}, ""},
+          {"no period", [](registration::RewriteTexts& t) { t.sp[approvalbox::kValidPeriod] = " "; },
            "未输入采矿许可证的有效期！"},
-          {"no signer", [](registration::ExtentTexts& t) { t.sp[approvalbox::kIssuer].clear(); },
+          {"no signer", [](registration::RewriteTexts& t) { t.sp[approvalbox::kIssuer].clear(); },
            "未经领导签发，不予配号！"},
-          {"day not a number", [](registration::ExtentTexts& t) { t.sp[approvalbox::kIssueDay] = "五"; },
+          {"day not a number", [](registration::RewriteTexts& t) { t.sp[approvalbox::kIssueDay] = "五"; },
            "签发日期输入有误！"},
           {"2003-2-30 still passes",
-           [](registration::ExtentTexts& t) {
+           [](registration::RewriteTexts& t) {
              t.sp[approvalbox::kIssueDay] = "30";
              t.sp[approvalbox::kIssueMonth] = "2";
            },
            ""},
       },
-      registration::extensionchecks::qianfa_OK);
+      [](const registration::RewriteTexts& t) { return registration::appchecks::qianfa_OK(t.sp); });
 }
 
 TEST(ExtensionChecksTest, LeaveBoxRulesOfTheIssueDateAndPeriod) {

@@ -8,7 +8,7 @@
 #include "support/Reads.h"
 #include "veltrane/registration/caselogic/OpenedRights.h"
 #include "veltrane/registration/caselogic/RightLookup.h"
-#include "veltrane/registration/update/ChangeRecord.h"
+#include "veltrane/registration/casescreen/RewriteRecord.h"
 #include "veltrane/registration/update/ChangeSubmit.h"
 #include "veltrane/registration/update/UpdateFields.h"
 
@@ -123,10 +123,10 @@ TEST_P(ChangeCaseTest, ARightSeenRegisteredStaysExpectedThereUntilTheClerkChoose
 INSTANTIATE_TEST_SUITE_P(Engines, ChangeCaseTest, bothEngines(), engineParamName);
 
 TEST(ChangeFlagsTest, FlagsAndTicksRoundTrip) {
-  EXPECT_EQ(registration::ChangeRecord::changeFlags({true, false, false, true, false}), "10010");
-  const std::array<bool, 5> ticks = registration::ChangeRecord::ticksOf("10001");
+  EXPECT_EQ(registration::RewriteRecord::changeFlags({true, false, false, true, false}), "10010");
+  const std::array<bool, 5> ticks = registration::RewriteRecord::ticksOf("10001");
   EXPECT_TRUE(ticks[0] && ticks[4] && !ticks[1] && !ticks[2] && !ticks[3]);
-  EXPECT_FALSE(registration::ChangeRecord::ticksOf("1")[1]);  // missing characters stay unticked
+  EXPECT_FALSE(registration::RewriteRecord::ticksOf("1")[1]);  // missing characters stay unticked
 }
 
 TEST(UpdateFieldsTest, TheTableNamesTheChangeColumnsAndKeys) {

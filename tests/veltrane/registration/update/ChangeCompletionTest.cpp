@@ -9,7 +9,7 @@
 #include "common/core/text/TextFile.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/cases/CaseRecheck.h"
-#include "veltrane/registration/update/ChangeCompletion.h"
+#include "veltrane/registration/update/ChangeKind.h"
 #include "veltrane/registration/update/ChangeSubmit.h"
 
 namespace {
@@ -109,7 +109,9 @@ TEST_P(ChangeCompletionTest, WhatAnotherClerkDidSinceTheReadStopsTheCompletion) 
     };
     registration::ChangeCompletionRun run{
         data.conn(), &map, passing, true, logPath(), registration::withFinishWindow(ui::askOver(nullptr), otherClerk)};
-    EXPECT_EQ(registration::completeChange(run, 1, {"金山金矿", kRightLicence, kChangedLicence}).status,
+    EXPECT_EQ(registration::completeRightRewrite(run, registration::changeKind(), 1,
+                                                 {"金山金矿", kRightLicence, kChangedLicence})
+                  .status,
               forms::CompletionStatus::Failed);
     ASSERT_FALSE(scripted.messages.texts().isEmpty());
     EXPECT_EQ(scripted.messages.texts().last(), caserecheck::takenMeanwhileText());
