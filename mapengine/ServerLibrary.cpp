@@ -17,19 +17,6 @@ namespace {
 const QLatin1String kCounterKey("change_count");
 constexpr int kCounterRow = 4;  // after the library table's fixed rows (format and the two sequences)
 
-QString sqlTypeOf(OGRFieldType type) {
-  switch (type) {
-    case OFTInteger:
-      return QStringLiteral("integer");
-    case OFTInteger64:
-      return QStringLiteral("bigint");
-    case OFTReal:
-      return QStringLiteral("double precision");
-    default:
-      return QStringLiteral("text");
-  }
-}
-
 QString literalOf(const OGRFeature& feature, int index) {
   if (!feature.IsFieldSetAndNotNull(index)) return QStringLiteral("null");
   switch (feature.GetFieldDefnRef(index)->GetType()) {
@@ -50,7 +37,7 @@ QString createTableSql(const QString& schema, const QString& table, OGRLayer& so
   OGRFeatureDefn* defn = source.GetLayerDefn();
   for (int i = 0; i < defn->GetFieldCount(); ++i)
     columns << db::quoteName(QString::fromUtf8(defn->GetFieldDefn(i)->GetNameRef())) + QLatin1Char(' ') +
-                   sqlTypeOf(defn->GetFieldDefn(i)->GetType());
+                   ServerNames::columnType(defn->GetFieldDefn(i)->GetType());
   return QStringLiteral("create table %1 (%2)").arg(ServerNames::qualified(schema, table), columns.join(u", "));
 }
 

@@ -6,7 +6,12 @@
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/CompoundMap.h"
 #include "mapengine/EmptyLibrary.h"
+#include "support/ChildTests.h"
 #include "support/Reads.h"
+#include "support/TestServer.h"
+
+#include <unistd.h>
+#include <csignal>
 
 namespace mapengine {
 namespace {
@@ -225,7 +230,98 @@ TEST_P(StoreUnitTest, AFailureAtAnyStepOnTheServerLeavesNeither) {
   EXPECT_EQ(figures(), QSet<qint64>{oid});
 }
 
+const char* const kKilledUnitVariable = "MRR_KILLED_UNIT_CHILD";
+
+// A clerk's program killed (kill -9) at a step of a unit on the server leaves neither the register's
+// change nor the figure and its row; the library then takes the next unit.
+TEST_P(StoreUnitTest, AProgramKilledAtAnyStepOnTheServerLeavesNeither) {
+  if (GetParam() == Store::File) GTEST_SKIP() << "the file library's units keep a journal (UnitOfWorkTest)";
+  for (FaultPoint point :
+       {FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit, FaultPoint::BeforeRegisterCommit}) {
+    SCOPED_TRACE(int(point));
+    const ChildRun run = runChildTests(QStringLiteral("StoreUnitChild.KilledAtAStep"), kKilledUnitVariable,
+                                       {store->joinText() + u'|' + QString::number(int(point))}, 60000)
+                             .front();
+    EXPECT_TRUE(run.finished && run.exitCode != 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("killing")) << run.output.toStdString();
+    EXPECT_EQ(store->caseState(), 0);
+    EXPECT_TRUE(store->attributeOids(kLayer).isEmpty());
+    library().refresh();
+    EXPECT_TRUE(figures().isEmpty());
+  }
+  UnitOfWork unit(library(), &store->registerDb());
+  ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
+  ASSERT_TRUE(setCaseState(2).ok);
+  const qint64 oid = addCase(unit, QStringLiteral("1"));
+  ASSERT_TRUE(unit.commit().ok());
+  EXPECT_EQ(store->caseState(), 2);
+  EXPECT_EQ(store->attributeOids(kLayer), QSet<qint64>{oid});
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreUnitTest, ::testing::Values(Store::File, Store::Server), test::storeName);
+
+TEST(StoreUnitChild, KilledAtAStep) {
+  const QStringList args = childValue(kKilledUnitVariable).split(u'|');
+  if (args.size() < 4) GTEST_SKIP() << "run by StoreUnitTest only";
+  MapLibrary library;
+  std::unique_ptr<db::Connection> server;
+  db::Connection registerFile;
+  ASSERT_EQ(test::StoreLibrary::openJoined(args.mid(0, 3).join(u'|'), library, server, registerFile), MapError::None);
+  const FaultPoint killAt = FaultPoint(args[3].toInt());
+  UnitOfWork::setFaultHook([killAt](FaultPoint point) {
+    if (point != killAt) return false;
+    fputs("killing\n", stderr);
+    fflush(stderr);
+    ::kill(::getpid(), SIGKILL);
+    return true;
+  });
+  UnitOfWork unit(library, server.get());
+  ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
+  ASSERT_TRUE(server->execute(QStringLiteral("update %1.案件 set 状态 = 1").arg(db::quoteName(args[1]))).ok);
+  const qint64 oid = test::addSquare(library.layer(kLayer), 117.3, 39.5, 0.01);
+  unit.insertRows(kLayer, {{oid, QStringLiteral("1")}});
+  unit.commit();
+  ADD_FAILURE() << "the unit went past its fault point";
+}
+
+// The server stopped at a step of a unit (as an office's server restarts): the unit fails with
+// neither store holding its work, and once the server is back the clerk's library and register go on.
+class StoreServerRestartTest : public StoreUnitTest {};
+
+TEST_P(StoreServerRestartTest, AServerStopAtAnyStepLeavesNeither) {
+  if (const QString why = serverRestartSkipReason(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  for (FaultPoint point :
+       {FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit, FaultPoint::BeforeRegisterCommit}) {
+    SCOPED_TRACE(int(point));
+    std::unique_ptr<ServerOutage> outage;
+    UnitOfWork::setFaultHook([&](FaultPoint asked) {
+      if (asked == point) outage = std::make_unique<ServerOutage>();
+      return false;
+    });
+    {
+      UnitOfWork unit(library(), &store->registerDb());
+      ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
+      ASSERT_TRUE(setCaseState(1).ok);
+      addCase(unit, QStringLiteral("1"));
+      EXPECT_EQ(unit.commit().status, WorkStatus::NothingStored);
+    }
+    UnitOfWork::setFaultHook({});
+    ASSERT_TRUE(outage && outage->stopped());
+    ASSERT_TRUE(outage->start());
+    EXPECT_EQ(store->caseState(), 0);
+    EXPECT_TRUE(store->attributeOids(kLayer).isEmpty());
+    library().refresh();
+    EXPECT_TRUE(library().isOpen()) << library().lastErrorMessage().toStdString();
+    EXPECT_TRUE(figures().isEmpty());
+  }
+  UnitOfWork unit(library(), &store->registerDb());
+  ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
+  const qint64 oid = addCase(unit, QStringLiteral("1"));
+  ASSERT_TRUE(unit.commit().ok());
+  EXPECT_EQ(store->attributeOids(kLayer), QSet<qint64>{oid});
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, StoreServerRestartTest, ::testing::Values(Store::Server), test::storeName);
 
 }  // namespace
 }  // namespace mapengine
