@@ -6,6 +6,7 @@
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/CompoundMap.h"
 #include "mapengine/EmptyLibrary.h"
+#include "mapengine/ServerDataset.h"
 #include "support/ChildTests.h"
 #include "support/Reads.h"
 #include "support/TestServer.h"
@@ -132,6 +133,20 @@ TEST_P(StoreTest, SpatialQueriesFindTheFiguresOfARectangle) {
   EXPECT_EQ(layer.selectInArea(test::squareArea(111.95, 29.95, 1.1)).count(), 3);
   store->reopen();
   EXPECT_EQ(library().layer(kLayer).figuresIn({112.05, 29.0, 113.9, 31.0, false}).size(), 4u);
+  if (!store->server()) return;
+  // The server answers a rectangle through the layer's GiST index (the planner told to avoid a
+  // sequential scan, which it would choose for a table this small).
+  db::Connection& server = *store->server();
+  ASSERT_TRUE(server.beginTransaction().ok);
+  ASSERT_TRUE(server.execute(QStringLiteral("set local enable_seqscan = off")).ok);
+  const QString table = db::quoteName(store->location().schema) + u'.' + ServerNames::featureTable(kLayer);
+  const db::Recordset plan = readRows(server.query(
+      QStringLiteral("explain select \"OID\" from %1 where geom && ST_MakeEnvelope(?, ?, ?, ?)").arg(table),
+      {112.05, 29.0, 113.9, 31.0}));
+  server.rollback();
+  QString planText;
+  for (const db::Record& row : plan) planText += row.text(0) + u'\n';
+  EXPECT_TRUE(planText.contains(ServerNames::featureTable(kLayer) + QStringLiteral("_geom"))) << planText.toStdString();
 }
 
 TEST_P(StoreTest, AClerkSeesWhatAnotherCommittedAtRefresh) {
@@ -152,6 +167,33 @@ TEST_P(StoreTest, AClerkSeesWhatAnotherCommittedAtRefresh) {
   EXPECT_GT(theirs, mine);
   other.refresh();
   EXPECT_EQ(other.layer(kLayer).entityCount(), 3);
+}
+
+TEST(LibraryLocation, GdsnTextsNameAFileOrASchemaOfTheServer) {
+  struct Case {
+    const char* gdsn;
+    bool valid;
+    LibraryLocation::Kind kind;
+    const char* value;
+  };
+  for (const Case& c : {Case{"D:/图库/map.gpkg", true, LibraryLocation::Kind::File, "D:/图库/map.gpkg"},
+                        Case{"odbc:maplib", true, LibraryLocation::Kind::Server, "maplib"},
+                        Case{"ODBC:Map_2", true, LibraryLocation::Kind::Server, "Map_2"},
+                        Case{"odbc:2map", false, {}, ""}, Case{"odbc:", false, {}, ""},
+                        Case{"odbc:map\"; drop table x", false, {}, ""}, Case{"odbc:图库", false, {}, ""}}) {
+    SCOPED_TRACE(c.gdsn);
+    const std::optional<LibraryLocation> where = LibraryLocation::parse(QString::fromUtf8(c.gdsn));
+    ASSERT_EQ(where.has_value(), c.valid);
+    if (!where) continue;
+    EXPECT_EQ(where->kind, c.kind);
+    EXPECT_EQ(where->kind == LibraryLocation::Kind::File ? where->path : where->schema, QString::fromUtf8(c.value));
+    EXPECT_EQ(LibraryLocation::parse(where->text())->text(), where->text());
+  }
+  const QStringList script = MapLibrary::serverCreationSql(QStringLiteral("maplib"));
+  ASSERT_FALSE(script.isEmpty());
+  EXPECT_EQ(script.first(), QStringLiteral("create extension if not exists postgis"));
+  EXPECT_EQ(script.filter(QStringLiteral("using gist")).size(), 8);
+  EXPECT_TRUE(MapLibrary::serverCreationSql(QStringLiteral("bad name")).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values(Store::File, Store::Server), test::storeName);
