@@ -272,6 +272,37 @@ TEST_P(StoreUnitTest, AFailureAtAnyStepOnTheServerLeavesNeither) {
   EXPECT_EQ(figures(), QSet<qint64>{oid});
 }
 
+// The program's own statements on the attribute tables run unchanged on both stores.
+TEST_P(StoreUnitTest, TheProgramsAttributeStatementsRunOnBothStores) {
+  UnitOfWork unit(library());
+  ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
+  const QString table = UnitOfWork::attributeTable(QStringLiteral("副本"));
+  ASSERT_TRUE(unit.execute(QStringLiteral("CREATE TABLE %1 (\"OID\" INTEGER, \"申请序号\" VARCHAR(50))").arg(table)))
+      << unit.failure().toStdString();
+  ASSERT_TRUE(unit.execute(QStringLiteral("CREATE UNIQUE INDEX %1 ON \"副本\" (\"OID\")")
+                               .arg(UnitOfWork::attributeTable(QStringLiteral("SYS_OID_副本")))))
+      << unit.failure().toStdString();
+  ASSERT_TRUE(unit.execute(QStringLiteral("INSERT INTO %1 (\"申请序号\", \"OID\") VALUES (?2, ?1)").arg(table),
+                           {qint64(7), QStringLiteral("12")}));
+  ASSERT_TRUE(unit.insertRows(QStringLiteral("副本"), {{8, QStringLiteral("3")}}));
+  EXPECT_FALSE(unit.insertRows(QStringLiteral("副本"), {{8, QStringLiteral("4")}}));  // the unique index
+  ASSERT_TRUE(unit.commit().status == WorkStatus::NothingStored);
+  UnitOfWork second(library());
+  ASSERT_TRUE(second.execute(QStringLiteral("CREATE TABLE %1 (\"OID\" INTEGER, \"申请序号\" VARCHAR(50))").arg(table)));
+  ASSERT_TRUE(second.insertRows(QStringLiteral("副本"), {{7, QStringLiteral("12")}, {8, QStringLiteral("3")}}));
+  const auto keys = second.texts(
+      QStringLiteral("SELECT DISTINCT \"申请序号\" FROM %1 WHERE CAST(\"申请序号\" AS INTEGER) >= ?1").arg(table),
+      {10});
+  ASSERT_TRUE(keys);
+  EXPECT_EQ(*keys, QList<QStringList>{{QStringLiteral("12")}});
+  const auto tables = second.texts(QStringLiteral("SELECT name FROM %1 WHERE type = 'table'")
+                                       .arg(UnitOfWork::attributeTable(QStringLiteral("sqlite_master"))));
+  ASSERT_TRUE(tables) << second.failure().toStdString();
+  EXPECT_EQ(std::count(tables->begin(), tables->end(), QStringList{QStringLiteral("副本")}), 1);
+  ASSERT_TRUE(second.commit().ok());
+  EXPECT_EQ(store->attributeOids(QStringLiteral("副本")), (QSet<qint64>{7, 8}));
+}
+
 const char* const kKilledUnitVariable = "MRR_KILLED_UNIT_CHILD";
 
 // A clerk's program killed (kill -9) at a step of a unit on the server leaves neither the register's
