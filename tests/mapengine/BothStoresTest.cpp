@@ -149,6 +149,31 @@ TEST_P(StoreTest, SpatialQueriesFindTheFiguresOfARectangle) {
   EXPECT_TRUE(planText.contains(ServerNames::featureTable(kLayer) + QStringLiteral("_geom"))) << planText.toStdString();
 }
 
+// Copies between stores (a file library's layer into a server library, and back) keep the figures,
+// texts and compound entities.
+TEST_P(StoreTest, LayersCopyBetweenAFileLibraryAndThisOne) {
+  test::TempLibrary file;
+  MapLayer from = file.library.layer(kLayer);
+  const qint64 a = test::addSquare(from, 117.0, 39.0, 0.01);
+  const qint64 b = test::addSquare(from, 117.1, 39.0, 0.01);
+  const qint64 single = from.addFigure(test::squareArea(117.2, 39.0, 0.01), QStringLiteral("单个")).first();
+  const qint64 compound = from.createCompound(OidList{a, b}).first();
+  ASSERT_GT(compound, 0);
+  OidMapping mapping;
+  ASSERT_GT(library().copyLayerFrom(file.library, from.id(), QStringLiteral("副本层"), &mapping), 0);
+  store->reopen();
+  EXPECT_EQ(library().layer(QStringLiteral("副本层")).entityCount(), 2);
+  EXPECT_EQ(library().entity(mapping.find(single)).figure(), test::squareArea(117.2, 39.0, 0.01));
+  EXPECT_EQ(library().entity(mapping.find(single)).text(), QStringLiteral("单个"));
+  EXPECT_EQ(library().entity(mapping.find(compound)).members(), (OidList{mapping.find(a), mapping.find(b)}));
+  OidMapping back;
+  ASSERT_GT(file.library.copyLayerFrom(library(), library().layer(QStringLiteral("副本层")).id(), QStringLiteral("回"),
+                                       &back),
+            0);
+  file.reopen();
+  EXPECT_EQ(file.library.entity(back.find(mapping.find(compound))).figure().polygons.size(), 2u);
+}
+
 TEST_P(StoreTest, AClerkSeesWhatAnotherCommittedAtRefresh) {
   MapLibrary other;
   std::unique_ptr<db::Connection> otherConnection;
