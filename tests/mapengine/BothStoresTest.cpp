@@ -221,6 +221,35 @@ TEST(LibraryLocation, GdsnTextsNameAFileOrASchemaOfTheServer) {
   EXPECT_TRUE(MapLibrary::serverCreationSql(QStringLiteral("bad name")).isEmpty());
 }
 
+const char* const kClerkVariable = "MRR_STORE_CLERK_CHILD";
+constexpr int kClerks = 3;
+constexpr int kFiguresPerClerk = 15;
+
+// Clerks on several machines writing to one library at once: every figure is kept, each under an OID
+// of its own, and each clerk then sees all of them.
+TEST_P(StoreTest, ClerksWritingAtOnceKeepEveryFigure) {
+  const std::vector<ChildRun> runs = runChildTests(QStringLiteral("StoreClerkChild.AddFigures"), kClerkVariable,
+                                                   QStringList(kClerks, store->joinText()), 120000);
+  for (const ChildRun& run : runs) EXPECT_TRUE(run.finished && run.exitCode == 0) << run.output.toStdString();
+  library().refresh();
+  EXPECT_EQ(library().layer(kLayer).entityCount(), kClerks * kFiguresPerClerk);
+  store->reopen();
+  const OidList oids = library().layer(kLayer).entitiesOfType(EntityType::Area);
+  EXPECT_EQ(oids.count(), kClerks * kFiguresPerClerk);
+}
+
+TEST(StoreClerkChild, AddFigures) {
+  const QString join = childValue(kClerkVariable);
+  if (join.isEmpty()) GTEST_SKIP() << "run by StoreTest only";
+  MapLibrary library;
+  std::unique_ptr<db::Connection> server;
+  db::Connection registerFile;
+  ASSERT_EQ(test::StoreLibrary::openJoined(join, library, server, registerFile), MapError::None);
+  for (int i = 0; i < kFiguresPerClerk; ++i)
+    ASSERT_GT(test::addSquare(library.layer(kLayer), 117.0 + i * 0.01, 39.0, 0.005), 0)
+        << library.lastErrorMessage().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values(Store::File, Store::Server), test::storeName);
 
 // --- the unit of work ---
