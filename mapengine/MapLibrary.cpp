@@ -111,6 +111,42 @@ MapError MapLibrary::createEmpty(const QString& path) {
   return EmptyLibrary::create(path);
 }
 
+MapError MapLibrary::createEmptyOnServer(db::Connection& server, const QString& schema) {
+  Q_UNUSED(server);
+  Q_UNUSED(schema);
+  return MapError::NotALibrary;
+}
+
+MapError MapLibrary::openOnServer(db::Connection& server, const QString& schema, OpenMode mode) {
+  Q_UNUSED(server);
+  Q_UNUSED(schema);
+  Q_UNUSED(mode);
+  close();
+  return MapError::NotALibrary;
+}
+
+MapError MapLibrary::open(const LibraryLocation& where, db::Connection* server, OpenMode mode) {
+  if (where.kind == LibraryLocation::Kind::File) return open(where.path, mode);
+  if (!server) {
+    close();
+    return MapError::NotOpen;
+  }
+  return openOnServer(*server, where.schema, mode);
+}
+
+bool MapLibrary::isOnServer() const {
+  return false;
+}
+
+QString MapLibrary::schema() const {
+  return {};
+}
+
+QStringList MapLibrary::serverCreationSql(const QString& schema) {
+  Q_UNUSED(schema);
+  return {};
+}
+
 QString MapLibrary::attributeDatabasePathFor(const QString& libraryPath) {
   const QFileInfo info(libraryPath);
   return info.dir().filePath(info.completeBaseName() + QStringLiteral(".MDB"));

@@ -17,6 +17,7 @@
 //   and begins from what the others committed (SharedFile.h). What a program reads between its
 //   writes is what it last saw; refresh() brings it up to date.
 
+#include "mapengine/LibraryLocation.h"
 #include "mapengine/MapEntity.h"
 #include "mapengine/MapLayer.h"
 #include "mapengine/MapTemplate.h"
@@ -27,6 +28,10 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+
+namespace db {
+class Connection;
+}
 
 namespace mapengine {
 
@@ -55,6 +60,21 @@ class MapLibrary {
   /// Opens a library file. Failure flags: FileMissing, FileLocked, ReadOnly (a file that cannot
   /// be written, opened ReadWrite), NotALibrary, Damaged. A library already open is closed first.
   MapError open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
+  /// Makes a new, empty library in a schema of the server database (same contents as createEmpty);
+  /// AlreadyExists when the schema holds a library; nothing left behind on failure.
+  static MapError createEmptyOnServer(db::Connection& server, const QString& schema);
+  /// Opens a library kept in a schema of the register's server database, reading and writing through
+  /// that connection (which must outlive the library or be closed after it).
+  MapError openOnServer(db::Connection& server, const QString& schema, OpenMode mode = OpenMode::ReadWrite);
+  /// Opens what a location names (a file, or a schema through server; NotOpen when server is null).
+  MapError open(const LibraryLocation& where, db::Connection* server, OpenMode mode = OpenMode::ReadWrite);
+  bool isOnServer() const;
+  QString schema() const;  // empty for a file library
+  /// The statements createEmptyOnServer runs (schema, tables, GiST indices, the empty library's rows),
+  /// in order, as plain SQL text for the office set-up script (which an administrator runs with psql as
+  /// the database owner; it begins with "create extension if not exists postgis").
+  static QStringList serverCreationSql(const QString& schema);
+
   /// Closes the file; memory layers and their entities are dropped. Handles become stale.
   void close();
   bool isOpen() const;
