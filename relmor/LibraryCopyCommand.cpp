@@ -11,7 +11,6 @@ namespace relmor {
 namespace {
 
 const QString kCommand = QStringLiteral("--copy-map-library");
-const QString kServerPrefix = QStringLiteral("odbc:");
 
 /// The server connection of the command, opened once for every server side.
 struct ServerLogin {
@@ -53,12 +52,15 @@ std::optional<int> runLibraryCopyCommand(const QStringList& arguments, QTextStre
   bool needServer = false;
   for (int i = 0; i < 2; ++i) {
     const QString text = arguments.at(at + 1 + i);
-    if (text.startsWith(kServerPrefix, Qt::CaseInsensitive)) {
-      ends[i].schema = text.mid(kServerPrefix.size()).trimmed();
-      needServer = true;
-    } else {
-      ends[i].path = text;
+    const std::optional<mapengine::LibraryLocation> where = mapengine::LibraryLocation::parse(text);
+    if (!where || (where->kind == mapengine::LibraryLocation::Kind::File && where->path.isEmpty())) {
+      out << QStringLiteral("图库名称无效: %1 (服务器上的图库写作 odbc:<模式名>, 模式名只含字母、数字和下划线)")
+                 .arg(text)
+          << "\n";
+      return 2;
     }
+    ends[i].where = *where;
+    needServer = needServer || where->kind == mapengine::LibraryLocation::Kind::Server;
   }
   ServerLogin server;
   if (needServer) {

@@ -1,5 +1,6 @@
 #include "relmor/copy/LibraryCopy.h"
 
+#include "common/core/db/SqlQuote.h"
 #include "mapengine/CompoundMap.h"
 #include "mapengine/MapLibrary.h"
 #include "relmor/copy/AttributeTables.h"
@@ -35,6 +36,13 @@ QString differs(const QString& what, const QString& name, qint64 source, qint64 
       .arg(target);
 }
 
+/// The tables, views and sequences of a schema ("<kind>:<name>"), and whether it exists.
+struct ServerObjects {
+  bool read = false;
+  bool schemaExists = false;
+  QStringList names;
+};
+
 /// The layer names a table is bound to, with the key field of each binding, over every layer.
 struct TableBinding {
   QString keyField;
@@ -42,10 +50,6 @@ struct TableBinding {
 };
 
 }  // namespace
-
-QString LibraryEnd::text() const {
-  return onServer() ? QStringLiteral("odbc:") + schema : path;
-}
 
 QString LibraryCopy::workPath(const QString& target) {
   const QFileInfo info(target);
@@ -63,13 +67,14 @@ struct LibraryCopy::Run {
   Run(const LibraryCopy& owner, const LibraryEnd& source, const LibraryEnd& target)
       : owner(owner), source(source), target(target) {
     built = target;
-    if (!target.onServer()) built.path = workPath(target.path);
+    if (!target.onServer()) built.where.path = workPath(target.where.path);
   }
 
   const LibraryCopy& owner;
   const LibraryEnd& source;
   const LibraryEnd& target;
-  LibraryEnd built;  // where the target is made: a file target's work name
+  LibraryEnd built;      // where the target is made: a file target's work name
+  ServerObjects before;  // what a server target's schema held before the copy
   bool made = false;
   MapLibrary from;
   MapLibrary to;
@@ -99,27 +104,57 @@ struct LibraryCopy::Run {
   static MapError openLibrary(MapLibrary& library, const LibraryEnd& end, MapLibrary::OpenMode mode);
   static db::DbResult openTables(AttributeTables& tables, const MapLibrary& library, const LibraryEnd& end);
   static bool exists(const LibraryEnd& end);
+  static ServerObjects serverObjects(const LibraryEnd& end);
 };
 
 MapError LibraryCopy::Run::openLibrary(MapLibrary& library, const LibraryEnd& end, MapLibrary::OpenMode mode) {
-  return library.open(end.path, mode);
+  return library.open(end.where, end.server, mode);
 }
 
 db::DbResult LibraryCopy::Run::openTables(AttributeTables& tables, const MapLibrary& library, const LibraryEnd& end) {
-  if (end.onServer()) {
-    tables.useServer(*end.server, end.schema);
-    return db::DbResult::success();
-  }
-  return tables.openFile(library.attributeDatabasePath());
+  if (!end.onServer()) return tables.openFile(library.attributeDatabasePath());
+  tables.useServer(*end.server, end.where.schema);
+  // The library's own tables share the schema with its attribute tables: their names begin with
+  // "mapengine_", which the library keeps for itself (no layer may take it).
+  tables.isOwnTable = [](const QString& table) {
+    return table.startsWith(QLatin1String("mapengine_"), Qt::CaseInsensitive);
+  };
+  return db::DbResult::success();
 }
 
 bool LibraryCopy::Run::exists(const LibraryEnd& end) {
-  return QFileInfo::exists(end.path) || QFileInfo::exists(MapLibrary::attributeDatabasePathFor(end.path));
+  if (!end.onServer())
+    return QFileInfo::exists(end.where.path) || QFileInfo::exists(MapLibrary::attributeDatabasePathFor(end.where.path));
+  MapLibrary probe;
+  return probe.open(end.where, end.server, MapLibrary::OpenMode::ReadOnly) == MapError::None;
+}
+
+ServerObjects LibraryCopy::Run::serverObjects(const LibraryEnd& end) {
+  ServerObjects objects;
+  const auto schema = end.server->scalar(
+      QStringLiteral("select count(*) from information_schema.schemata where schema_name = ?"), {end.where.schema});
+  if (!schema.ok()) return objects;
+  objects.schemaExists = schema->toLongLong() > 0;
+  const db::DbResult read = end.server->forEachRow(
+      QStringLiteral("select c.relname, c.relkind from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                     "where n.nspname = ? and c.relkind in ('r', 'v', 'm', 'S')"),
+      {end.where.schema}, [&](const db::Record& row) {
+        objects.names << row.text(1) + u':' + row.text(0);
+        return true;
+      });
+  objects.read = read.ok;
+  return objects;
 }
 
 QString LibraryCopy::Run::checkTarget() {
+  if (target.onServer() && !mapengine::LibraryLocation::isPlainSchemaName(target.where.schema))
+    return QStringLiteral("目标图库%1的模式名无效! 复制未进行。").arg(target.text());
   if (exists(target) || (!target.onServer() && exists(built)))
     return QStringLiteral("目标图库%1已存在! 复制未进行。").arg(target.text());
+  if (target.onServer()) {
+    before = serverObjects(target);
+    if (!before.read) return QStringLiteral("目标图库%1所在的服务器读取失败! 复制未进行。").arg(target.text());
+  }
   return {};
 }
 
@@ -132,7 +167,8 @@ QString LibraryCopy::Run::openSource() {
 }
 
 QString LibraryCopy::Run::makeTarget() {
-  const MapError made = MapLibrary::createEmpty(built.path);
+  const MapError made = target.onServer() ? MapLibrary::createEmptyOnServer(*target.server, target.where.schema)
+                                          : MapLibrary::createEmpty(built.where.path);
   if (made != MapError::None) return QStringLiteral("目标图库%1建立失败! ").arg(target.text()).trimmed();
   this->made = true;
   if (openLibrary(to, built, MapLibrary::OpenMode::ReadWrite) != MapError::None)
@@ -146,8 +182,29 @@ void LibraryCopy::Run::removeTarget() {
   to.close();
   toTables.close();
   if (!made) return;
-  QFile::remove(built.path);
-  QFile::remove(MapLibrary::attributeDatabasePathFor(built.path));
+  if (!target.onServer()) {
+    QFile::remove(built.where.path);
+    QFile::remove(MapLibrary::attributeDatabasePathFor(built.where.path));
+    return;
+  }
+  db::Connection& server = *target.server;
+  if (server.inTransaction()) return;  // the caller's transaction takes everything back itself
+  const QString schema = db::quoteName(target.where.schema);
+  if (!before.schemaExists) {
+    server.execute(QStringLiteral("drop schema if exists %1 cascade").arg(schema));
+    return;
+  }
+  // A schema that was there before keeps what it held: only what the copy made goes.
+  static const QHash<QString, QString> kinds = {{QStringLiteral("r"), QStringLiteral("table")},
+                                                {QStringLiteral("v"), QStringLiteral("view")},
+                                                {QStringLiteral("m"), QStringLiteral("materialized view")},
+                                                {QStringLiteral("S"), QStringLiteral("sequence")}};
+  for (const QString& object : serverObjects(target).names) {
+    if (before.names.contains(object)) continue;
+    const QString kind = kinds.value(object.section(u':', 0, 0));
+    server.execute(
+        QStringLiteral("drop %1 if exists %2.%3 cascade").arg(kind, schema, db::quoteName(object.section(u':', 1))));
+  }
 }
 
 // --- the library: templates, layers, compound maps ---
@@ -373,10 +430,10 @@ QString LibraryCopy::Run::check() {
 QString LibraryCopy::Run::finish() {
   if (target.onServer()) return {};
   // The attribute database first: the library file in place is what makes the target exist.
-  const QString attributes = MapLibrary::attributeDatabasePathFor(target.path);
-  if (!QFile::rename(MapLibrary::attributeDatabasePathFor(built.path), attributes))
+  const QString attributes = MapLibrary::attributeDatabasePathFor(target.where.path);
+  if (!QFile::rename(MapLibrary::attributeDatabasePathFor(built.where.path), attributes))
     return QStringLiteral("目标图库%1写入失败! ").arg(target.text()).trimmed();
-  if (!QFile::rename(built.path, target.path)) {
+  if (!QFile::rename(built.where.path, target.where.path)) {
     QFile::remove(attributes);
     return QStringLiteral("目标图库%1写入失败! ").arg(target.text()).trimmed();
   }

@@ -16,6 +16,7 @@
 // removes what was made.
 
 #include "common/core/db/Connection.h"
+#include "mapengine/LibraryLocation.h"
 
 #include <QString>
 #include <functional>
@@ -24,13 +25,12 @@ namespace relmor {
 
 /// One side of a copy: a library file, or a library schema on a server (with its connection).
 struct LibraryEnd {
-  QString path;
-  QString schema;
+  mapengine::LibraryLocation where;
   db::Connection* server = nullptr;
 
-  bool onServer() const { return !schema.isEmpty(); }
+  bool onServer() const { return where.kind == mapengine::LibraryLocation::Kind::Server; }
   /// The side as the messages name it: the path, or "odbc:<schema>".
-  QString text() const;
+  QString text() const { return where.text(); }
 };
 
 class LibraryCopy {

@@ -3,6 +3,7 @@
 // read as the figures they name; a target that exists is refused untouched; a failure at any step,
 // or a count that differs at the end, leaves no target.
 #include "common/core/db/Connection.h"
+#include "common/core/db/SqlQuote.h"
 #include "common/core/helpers/RudIni.h"
 #include "mapengine/CompoundMap.h"
 #include "mapengine/MapLibrary.h"
@@ -12,6 +13,7 @@
 #include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -205,7 +207,7 @@ QByteArray hashOf(const QString& path) {
 
 LibraryEnd fileEnd(const QString& path) {
   LibraryEnd end;
-  end.path = path;
+  end.where.path = path;
   return end;
 }
 
@@ -328,4 +330,98 @@ TEST_F(LibraryCopyTest, CommandCopiesAndRefusesInTheToolsWords) {
   ASSERT_TRUE(config::writeRudIni(config::rudIniPath(), {false, dir.filePath("register.mdb"), source}).ok());
   EXPECT_EQ(run({"relmor", "--copy-map-library", source, "odbc:mapcopy"}), 1);
   EXPECT_TRUE(lines.last().contains(QStringLiteral("ODBC数据源"))) << lines.join(u'\n').toStdString();
+}
+
+namespace {
+
+/// Schemas of the test server that one test uses, dropped before and after it, and an administrator's
+/// login role (upper case, as the programs' logins pass names) that may make schemas.
+class ServerSchemas {
+ public:
+  explicit ServerSchemas(const QStringList& names) : mNames(names) {
+    mAdmin.openOdbc(qEnvironmentVariable("MRR_TEST_DSN"), qEnvironmentVariable("MRR_TEST_DSN_USER"),
+                    qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"));
+    mRole = QStringLiteral("MAPCOPY_%1").arg(QCoreApplication::applicationPid());
+    drop();
+    mAdmin.execute(QStringLiteral("create role %1 login password 'pw'").arg(db::quoteName(mRole)));
+    mAdmin.execute(QStringLiteral("grant create on database %1 to %2")
+                       .arg(db::quoteName(mAdmin.scalar(QStringLiteral("select current_database()"))->toString()),
+                            db::quoteName(mRole)));
+  }
+  ~ServerSchemas() { drop(); }
+  /// The role's login as the command reads it: user name (in lower case) and password, one line each.
+  QString login() const { return mRole.toLower() + QStringLiteral("\npw\n"); }
+  db::Connection& admin() { return mAdmin; }
+  bool exists(const QString& schema) {
+    return mAdmin
+               .scalar(QStringLiteral("select count(*) from information_schema.schemata where schema_name = ?"),
+                       {schema})
+               ->toInt() > 0;
+  }
+  QStringList snapshot(const QString& schema) {
+    MapLibrary library;
+    EXPECT_EQ(library.openOnServer(mAdmin, schema, MapLibrary::OpenMode::ReadOnly), MapError::None);
+    AttributeTables tables;
+    tables.useServer(mAdmin, schema);
+    tables.isOwnTable = [](const QString& t) { return t.startsWith(QLatin1String("mapengine_")); };
+    return Snapshot(library, tables).lines();
+  }
+
+ private:
+  void drop() {
+    for (const QString& name : mNames)
+      mAdmin.execute(QStringLiteral("drop schema if exists %1 cascade").arg(db::quoteName(name)));
+    mAdmin.execute(QStringLiteral("drop owned by %1").arg(db::quoteName(mRole)));
+    mAdmin.execute(QStringLiteral("drop role if exists %1").arg(db::quoteName(mRole)));
+  }
+  db::Connection mAdmin;
+  QStringList mNames;
+  QString mRole;
+};
+
+}  // namespace
+
+TEST_F(LibraryCopyTest, FileToServerAndBackRowForRow) {
+  if (qEnvironmentVariable("MRR_TEST_DSN").isEmpty()) GTEST_SKIP() << "MRR_TEST_DSN not set (no test server)";
+  const QString schema = QStringLiteral("mapcopy_%1").arg(QCoreApplication::applicationPid());
+  const QString broken = schema + QStringLiteral("_broken");
+  ServerSchemas schemas({schema, broken});
+  ASSERT_TRUE(schemas.admin().isOpen());
+  if (MapLibrary::createEmptyOnServer(schemas.admin(), broken) == MapError::NotALibrary)
+    GTEST_SKIP() << "this engine keeps no library on a server";
+  schemas.admin().execute(QStringLiteral("drop schema if exists %1 cascade").arg(db::quoteName(broken)));
+  TempProgramFolder folder;
+  ASSERT_TRUE(config::writeRudIni(config::rudIniPath(), {true, qEnvironmentVariable("MRR_TEST_DSN"), source}).ok());
+  const auto run = [&schemas](const QStringList& arguments, QString* output = nullptr) {
+    QString in = schemas.login(), out;
+    QTextStream inStream(&in), outStream(&out);
+    const std::optional<int> code = runLibraryCopyCommand(arguments, inStream, outStream);
+    if (output) *output = out;
+    return code;
+  };
+  QString output;
+  ASSERT_EQ(run({"relmor", "--copy-map-library", source, "odbc:" + schema}, &output), 0) << output.toStdString();
+  const QStringList before = snapshotOfFile(source);
+  const QStringList onServer = schemas.snapshot(schema);
+  EXPECT_EQ(onServer, before) << difference(before, onServer);
+  const QString back = dir.filePath(QStringLiteral("回程.gpkg"));
+  ASSERT_EQ(run({"relmor", "--copy-map-library", "odbc:" + schema, back}, &output), 0) << output.toStdString();
+  const QStringList after = snapshotOfFile(back);
+  EXPECT_EQ(after, before) << difference(before, after);
+
+  // The library on the server is the target a second time: refused, left as it was.
+  EXPECT_EQ(run({"relmor", "--copy-map-library", back, "odbc:" + schema}, &output), 1);
+  EXPECT_TRUE(output.contains(QStringLiteral("已存在"))) << output.toStdString();
+  EXPECT_EQ(schemas.snapshot(schema), onServer);
+
+  // A copy into the server that fails on its way leaves no schema behind.
+  for (LibraryCopy::Step step : {LibraryCopy::Step::LayersCopied, LibraryCopy::Step::TablesCopied}) {
+    LibraryCopy copy;
+    copy.setFaultHook([step](LibraryCopy::Step at) { return at == step; });
+    LibraryEnd target;
+    target.where = *mapengine::LibraryLocation::parse("odbc:" + broken);
+    target.server = &schemas.admin();
+    EXPECT_FALSE(copy.copy(fileEnd(source), target).isEmpty());
+    EXPECT_FALSE(schemas.exists(broken));
+  }
 }
