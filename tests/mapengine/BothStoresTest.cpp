@@ -1,0 +1,369 @@
+// The engine's main cases on both stores, the GeoPackage file and a schema of the server: making and
+// opening, layers, simple and compound entities, templates, compound maps, spatial queries, a clerk
+// seeing another's commit, and the unit of work writing the register, figures and rows together.
+#include "tests/mapengine/StoreFixture.h"
+
+#include "common/core/db/SqlQuote.h"
+#include "mapengine/CompoundMap.h"
+#include "mapengine/EmptyLibrary.h"
+#include "mapengine/ServerDataset.h"
+#include "support/ChildTests.h"
+#include "support/Reads.h"
+#include "support/TestServer.h"
+
+#include <unistd.h>
+#include <csignal>
+
+namespace mapengine {
+namespace {
+
+using test::Store;
+using test::StoreTest;
+
+const QString kLayer = QStringLiteral("采矿申请登记");
+
+TEST_P(StoreTest, EmptyLibraryHoldsTheLayersMapsAndTemplates) {
+  EXPECT_EQ(library().layerCount(), 8);
+  for (const QString& name : EmptyLibrary::registrationLayers() + EmptyLibrary::districtLayers())
+    EXPECT_TRUE(library().layer(name).isValid()) << name.toStdString();
+  EXPECT_EQ(library().layer(kLayer).attributeTable(), kLayer);
+  EXPECT_EQ(library().layer(EmptyLibrary::planeTemplateLayer()).projType(), ProjType::GaussPlane);
+  EXPECT_EQ(library().compoundMapNames(), (QStringList{EmptyLibrary::rightsMap(), EmptyLibrary::projectMap()}));
+  EXPECT_EQ(library().templates().size(), 12);
+  CompoundMap rights;
+  ASSERT_TRUE(rights.attach(library().handle()) && rights.open(EmptyLibrary::rightsMap()));
+  EXPECT_EQ(rights.count(), 9);
+  EXPECT_EQ(library().isOnServer(), GetParam() == Store::Server);
+  EXPECT_EQ(library().attributeDatabasePath().isEmpty(), GetParam() == Store::Server);
+  EXPECT_EQ(library().schema().isEmpty(), GetParam() == Store::File);
+  EXPECT_TRUE(store->attributeOids(QStringLiteral("重叠信息")).isEmpty());
+}
+
+TEST_P(StoreTest, ALibraryIsNotMadeTwiceAndOnlyALibraryOpens) {
+  if (GetParam() == Store::File) {
+    EXPECT_EQ(MapLibrary::createEmpty(store->location().path), MapError::AlreadyExists);
+    return;
+  }
+  db::Connection& server = *store->server();
+  EXPECT_EQ(MapLibrary::createEmptyOnServer(server, store->location().schema), MapError::AlreadyExists);
+  MapLibrary other;
+  EXPECT_EQ(other.openOnServer(server, QStringLiteral("no_such_schema")), MapError::NotALibrary);
+  EXPECT_EQ(other.openOnServer(server, QStringLiteral("bad\"name")), MapError::NotALibrary);
+  EXPECT_EQ(other.open(store->location(), nullptr), MapError::NotOpen);
+  EXPECT_TRUE(library().isOpen());
+}
+
+TEST_P(StoreTest, LayersAndTheirSettingsPersist) {
+  ASSERT_EQ(library().createLayer(QStringLiteral("图层甲"), EntityType::Area, 10000), MapError::None);
+  EXPECT_EQ(library().createLayer(QStringLiteral("图层甲"), EntityType::Line, 1), MapError::AlreadyExists);
+  EXPECT_EQ(library().createLayer(QStringLiteral("mapengine_x"), EntityType::Line, 1), MapError::InvalidName);
+  ASSERT_EQ(library().createLayer(QStringLiteral("临时"), EntityType::Area, 1, LayerStorage::Memory), MapError::None);
+  ASSERT_EQ(library().layer(QStringLiteral("图层甲")).setTitle(QStringLiteral("标题")), MapError::None);
+  ASSERT_EQ(library().createLayer(QStringLiteral("图层乙"), EntityType::Point, 500), MapError::None);
+  ASSERT_EQ(library().deleteLayer(QStringLiteral("图层乙")), MapError::None);
+  store->reopen();
+  const MapLayer layer = library().layer(QStringLiteral("图层甲"));
+  ASSERT_TRUE(layer.isValid());
+  EXPECT_EQ(layer.title(), QStringLiteral("标题"));
+  EXPECT_EQ(layer.mapScale(), 10000);
+  EXPECT_FALSE(library().layer(QStringLiteral("图层乙")).isValid());
+  EXPECT_FALSE(library().layer(QStringLiteral("临时")).isValid());
+  EXPECT_EQ(library().layerCount(), 9);
+}
+
+TEST_P(StoreTest, SimpleAndCompoundEntitiesPersist) {
+  MapLayer layer = library().layer(kLayer);
+  const qint64 a = test::addSquare(layer, 117.0, 39.0, 0.01);
+  const qint64 b = test::addSquare(layer, 117.1, 39.0, 0.01);
+  const qint64 point = layer.addPoint({117.05, 39.05}, QStringLiteral("井口")).first();
+  ASSERT_GT(a, 0);
+  ASSERT_GT(point, b);
+  const AddResult compound = layer.createCompound(OidList{a, b});
+  ASSERT_TRUE(compound.ok()) << describe(compound.error).toStdString();
+  const qint64 tpl = library().createLayerTemplate(QStringLiteral("样式"), EntityType::Area);
+  ASSERT_GT(tpl, 0);
+  ASSERT_EQ(library().setEntityTemplate(point, tpl + 1), MapError::None);
+  store->reopen();
+  const MapEntity whole = library().entity(compound.first());
+  EXPECT_TRUE(whole.isCompound());
+  EXPECT_EQ(whole.members(), (OidList{a, b}));
+  EXPECT_EQ(whole.figure().polygons.size(), 2u);
+  EXPECT_EQ(library().entity(a).figure(), test::squareArea(117.0, 39.0, 0.01));
+  EXPECT_EQ(library().entity(point).text(), QStringLiteral("井口"));
+  EXPECT_EQ(library().entity(point).templateId(), tpl + 1);
+  EXPECT_EQ(library().templateByName(QStringLiteral("样式_Line")).id, tpl + 2);
+  ASSERT_EQ(library().deleteEntity(compound.first()), MapError::None);
+  store->reopen();
+  EXPECT_FALSE(library().entity(a).isValid());
+  EXPECT_TRUE(library().entity(point).isValid());
+  // OIDs are never given again.
+  EXPECT_GT(test::addSquare(library().layer(kLayer), 117.2, 39.0, 0.01), compound.first());
+}
+
+TEST_P(StoreTest, CompoundMapsAndTheirConfigurationsPersist) {
+  ASSERT_EQ(library().createCompoundMap(QStringLiteral("新图")), MapError::None);
+  {
+    CompoundMap map;
+    ASSERT_TRUE(map.attach(library().handle()) && map.open(QStringLiteral("新图")));
+    ASSERT_TRUE(map.create(kLayer));
+    ASSERT_TRUE(map.create(QStringLiteral("县行政区")));
+    ASSERT_TRUE(map.setVisible(kLayer, false));
+  }
+  ASSERT_EQ(library().deleteCompoundMap(EmptyLibrary::projectMap()), MapError::None);
+  store->reopen();
+  EXPECT_EQ(library().compoundMapNames(), (QStringList{EmptyLibrary::rightsMap(), QStringLiteral("新图")}));
+  CompoundMap map;
+  ASSERT_TRUE(map.attach(library().handle()) && map.open(QStringLiteral("新图")));
+  EXPECT_EQ(map.names(), (QStringList{QStringLiteral("县行政区"), kLayer}));  // a new layer goes on top
+  EXPECT_FALSE(map.config(kLayer)->visible);
+}
+
+TEST_P(StoreTest, SpatialQueriesFindTheFiguresOfARectangle) {
+  MapLayer layer = library().layer(kLayer);
+  QList<qint64> inside;
+  for (int i = 0; i < 20; ++i) {
+    const qint64 oid = test::addSquare(layer, 110.0 + i * 0.5, 30.0, 0.1);
+    if (i >= 4 && i < 8) inside << oid;
+  }
+  const std::map<qint64, Figure> found = layer.figuresIn({112.05, 29.0, 113.9, 31.0, false});
+  QList<qint64> oids;
+  for (const auto& [oid, figure] : found) oids << oid;
+  EXPECT_EQ(oids, inside);
+  EXPECT_EQ(layer.entityAt({112.55, 30.05}), inside[1]);
+  EXPECT_EQ(layer.selectInArea(test::squareArea(111.95, 29.95, 1.1)).count(), 3);
+  store->reopen();
+  EXPECT_EQ(library().layer(kLayer).figuresIn({112.05, 29.0, 113.9, 31.0, false}).size(), 4u);
+  if (!store->server()) return;
+  // The server answers a rectangle through the layer's GiST index (the planner told to avoid a
+  // sequential scan, which it would choose for a table this small).
+  db::Connection& server = *store->server();
+  ASSERT_TRUE(server.beginTransaction().ok);
+  ASSERT_TRUE(server.execute(QStringLiteral("set local enable_seqscan = off")).ok);
+  const QString table = db::quoteName(store->location().schema) + u'.' + ServerNames::featureTable(kLayer);
+  const db::Recordset plan = readRows(server.query(
+      QStringLiteral("explain select \"OID\" from %1 where geom && ST_MakeEnvelope(?, ?, ?, ?)").arg(table),
+      {112.05, 29.0, 113.9, 31.0}));
+  server.rollback();
+  QString planText;
+  for (const db::Record& row : plan) planText += row.text(0) + u'\n';
+  EXPECT_TRUE(planText.contains(ServerNames::featureTable(kLayer) + QStringLiteral("_geom"))) << planText.toStdString();
+}
+
+TEST_P(StoreTest, AClerkSeesWhatAnotherCommittedAtRefresh) {
+  MapLibrary other;
+  std::unique_ptr<db::Connection> otherConnection;
+  ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None) << other.lastErrorMessage().toStdString();
+  const qint64 oid = test::addSquare(other.layer(kLayer), 117.0, 39.0, 0.01);
+  ASSERT_GT(oid, 0);
+  ASSERT_EQ(other.createLayer(QStringLiteral("新图层"), EntityType::Area, 1), MapError::None);
+  EXPECT_FALSE(library().entity(oid).isValid());  // what a clerk reads between refreshes is what it last saw
+  library().refresh();
+  EXPECT_TRUE(library().entity(oid).isValid());
+  EXPECT_TRUE(library().layer(QStringLiteral("新图层")).isValid());
+  // Both write on: OIDs stay unique across clerks.
+  const qint64 mine = test::addSquare(library().layer(kLayer), 117.1, 39.0, 0.01);
+  const qint64 theirs = test::addSquare(other.layer(kLayer), 117.2, 39.0, 0.01);
+  EXPECT_GT(mine, oid);
+  EXPECT_GT(theirs, mine);
+  other.refresh();
+  EXPECT_EQ(other.layer(kLayer).entityCount(), 3);
+}
+
+TEST(LibraryLocation, GdsnTextsNameAFileOrASchemaOfTheServer) {
+  struct Case {
+    const char* gdsn;
+    bool valid;
+    LibraryLocation::Kind kind;
+    const char* value;
+  };
+  for (const Case& c : {Case{"D:/图库/map.gpkg", true, LibraryLocation::Kind::File, "D:/图库/map.gpkg"},
+                        Case{"odbc:maplib", true, LibraryLocation::Kind::Server, "maplib"},
+                        Case{"ODBC:Map_2", true, LibraryLocation::Kind::Server, "Map_2"},
+                        Case{"odbc:2map", false, {}, ""}, Case{"odbc:", false, {}, ""},
+                        Case{"odbc:map\"; drop table x", false, {}, ""}, Case{"odbc:图库", false, {}, ""}}) {
+    SCOPED_TRACE(c.gdsn);
+    const std::optional<LibraryLocation> where = LibraryLocation::parse(QString::fromUtf8(c.gdsn));
+    ASSERT_EQ(where.has_value(), c.valid);
+    if (!where) continue;
+    EXPECT_EQ(where->kind, c.kind);
+    EXPECT_EQ(where->kind == LibraryLocation::Kind::File ? where->path : where->schema, QString::fromUtf8(c.value));
+    EXPECT_EQ(LibraryLocation::parse(where->text())->text(), where->text());
+  }
+  const QStringList script = MapLibrary::serverCreationSql(QStringLiteral("maplib"));
+  ASSERT_FALSE(script.isEmpty());
+  EXPECT_EQ(script.first(), QStringLiteral("create extension if not exists postgis"));
+  EXPECT_EQ(script.filter(QStringLiteral("using gist")).size(), 8);
+  EXPECT_TRUE(MapLibrary::serverCreationSql(QStringLiteral("bad name")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values(Store::File, Store::Server), test::storeName);
+
+// --- the unit of work ---
+
+class StoreUnitTest : public StoreTest {
+ protected:
+  qint64 addCase(UnitOfWork& unit, const QString& key) {
+    const qint64 oid = test::addSquare(library().layer(kLayer), 117.3, 39.5, 0.01);
+    unit.insertRows(kLayer, {{oid, key}});
+    return oid;
+  }
+  QSet<qint64> figures() {
+    QSet<qint64> oids;
+    for (qint64 oid : library().layer(kLayer).entitiesOfType(EntityType::None)) oids.insert(oid);
+    return oids;
+  }
+  db::DbResult setCaseState(int state) {
+    return store->registerDb().execute(
+        QStringLiteral("update %1 set 状态 = %2 where 申请序号 = 1").arg(store->caseTable()).arg(state));
+  }
+};
+
+TEST_P(StoreUnitTest, TheRegisterFiguresAndRowsCommitTogether) {
+  qint64 oid = 0;
+  {
+    UnitOfWork unit(library(), &store->registerDb(), {}, QStringLiteral("案件1"));
+    ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
+    ASSERT_TRUE(setCaseState(1).ok);
+    oid = addCase(unit, QStringLiteral("1"));
+    unit.noteCases({{kLayer, QStringLiteral("1")}});
+    const std::optional<QList<qint64>> ids = unit.figureIds(kLayer, QStringLiteral("1"));
+    ASSERT_TRUE(ids);
+    EXPECT_EQ(*ids, QList<qint64>{oid});
+    const WorkOutcome outcome = unit.commit();
+    ASSERT_TRUE(outcome.ok()) << outcome.failure.toStdString();
+  }
+  EXPECT_FALSE(store->registerDb().inTransaction());
+  EXPECT_EQ(store->caseState(), 1);
+  EXPECT_EQ(store->attributeOids(kLayer), QSet<qint64>{oid});
+  EXPECT_EQ(figures(), QSet<qint64>{oid});
+  const std::optional<QList<JournalEntry>> left = UnitOfWork::unfinished(library());
+  ASSERT_TRUE(left);
+  EXPECT_TRUE(left->isEmpty());
+  store->reopen();
+  EXPECT_EQ(figures(), QSet<qint64>{oid});
+}
+
+// On the server the register and the library are one transaction: a failure at any step leaves
+// neither, with no journal entry to settle (the file library's journal has tests of its own).
+TEST_P(StoreUnitTest, AFailureAtAnyStepOnTheServerLeavesNeither) {
+  if (GetParam() == Store::File) GTEST_SKIP() << "the file library's units keep a journal (UnitOfWorkTest)";
+  for (FaultPoint point : {FaultPoint::Begin, FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit,
+                           FaultPoint::BeforeRegisterCommit}) {
+    SCOPED_TRACE(int(point));
+    UnitOfWork::setFaultHook([point](FaultPoint asked) { return asked == point; });
+    {
+      UnitOfWork unit(library(), &store->registerDb(), {}, QStringLiteral("案件1"));
+      if (unit.started()) {
+        ASSERT_TRUE(setCaseState(1).ok);
+        addCase(unit, QStringLiteral("1"));
+      }
+      EXPECT_EQ(unit.commit().status, WorkStatus::NothingStored);
+    }
+    EXPECT_FALSE(store->registerDb().inTransaction());
+    EXPECT_EQ(store->caseState(), 0);
+    EXPECT_TRUE(store->attributeOids(kLayer).isEmpty());
+    EXPECT_TRUE(figures().isEmpty());
+  }
+  UnitOfWork::setFaultHook({});
+  // The library goes on working after the failures.
+  UnitOfWork unit(library(), &store->registerDb());
+  const qint64 oid = addCase(unit, QStringLiteral("2"));
+  ASSERT_TRUE(unit.commit().ok());
+  EXPECT_EQ(figures(), QSet<qint64>{oid});
+}
+
+const char* const kKilledUnitVariable = "MRR_KILLED_UNIT_CHILD";
+
+// A clerk's program killed (kill -9) at a step of a unit on the server leaves neither the register's
+// change nor the figure and its row; the library then takes the next unit.
+TEST_P(StoreUnitTest, AProgramKilledAtAnyStepOnTheServerLeavesNeither) {
+  if (GetParam() == Store::File) GTEST_SKIP() << "the file library's units keep a journal (UnitOfWorkTest)";
+  for (FaultPoint point :
+       {FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit, FaultPoint::BeforeRegisterCommit}) {
+    SCOPED_TRACE(int(point));
+    const ChildRun run = runChildTests(QStringLiteral("StoreUnitChild.KilledAtAStep"), kKilledUnitVariable,
+                                       {store->joinText() + u'|' + QString::number(int(point))}, 60000)
+                             .front();
+    EXPECT_TRUE(run.finished && run.exitCode != 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("killing")) << run.output.toStdString();
+    EXPECT_EQ(store->caseState(), 0);
+    EXPECT_TRUE(store->attributeOids(kLayer).isEmpty());
+    library().refresh();
+    EXPECT_TRUE(figures().isEmpty());
+  }
+  UnitOfWork unit(library(), &store->registerDb());
+  ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
+  ASSERT_TRUE(setCaseState(2).ok);
+  const qint64 oid = addCase(unit, QStringLiteral("1"));
+  ASSERT_TRUE(unit.commit().ok());
+  EXPECT_EQ(store->caseState(), 2);
+  EXPECT_EQ(store->attributeOids(kLayer), QSet<qint64>{oid});
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreUnitTest, ::testing::Values(Store::File, Store::Server), test::storeName);
+
+TEST(StoreUnitChild, KilledAtAStep) {
+  const QStringList args = childValue(kKilledUnitVariable).split(u'|');
+  if (args.size() < 4) GTEST_SKIP() << "run by StoreUnitTest only";
+  MapLibrary library;
+  std::unique_ptr<db::Connection> server;
+  db::Connection registerFile;
+  ASSERT_EQ(test::StoreLibrary::openJoined(args.mid(0, 3).join(u'|'), library, server, registerFile), MapError::None);
+  const FaultPoint killAt = FaultPoint(args[3].toInt());
+  UnitOfWork::setFaultHook([killAt](FaultPoint point) {
+    if (point != killAt) return false;
+    fputs("killing\n", stderr);
+    fflush(stderr);
+    ::kill(::getpid(), SIGKILL);
+    return true;
+  });
+  UnitOfWork unit(library, server.get());
+  ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
+  ASSERT_TRUE(server->execute(QStringLiteral("update %1.案件 set 状态 = 1").arg(db::quoteName(args[1]))).ok);
+  const qint64 oid = test::addSquare(library.layer(kLayer), 117.3, 39.5, 0.01);
+  unit.insertRows(kLayer, {{oid, QStringLiteral("1")}});
+  unit.commit();
+  ADD_FAILURE() << "the unit went past its fault point";
+}
+
+// The server stopped at a step of a unit (as an office's server restarts): the unit fails with
+// neither store holding its work, and once the server is back the clerk's library and register go on.
+class StoreServerRestartTest : public StoreUnitTest {};
+
+TEST_P(StoreServerRestartTest, AServerStopAtAnyStepLeavesNeither) {
+  if (const QString why = serverRestartSkipReason(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  for (FaultPoint point :
+       {FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit, FaultPoint::BeforeRegisterCommit}) {
+    SCOPED_TRACE(int(point));
+    std::unique_ptr<ServerOutage> outage;
+    UnitOfWork::setFaultHook([&](FaultPoint asked) {
+      if (asked == point) outage = std::make_unique<ServerOutage>();
+      return false;
+    });
+    {
+      UnitOfWork unit(library(), &store->registerDb());
+      ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
+      ASSERT_TRUE(setCaseState(1).ok);
+      addCase(unit, QStringLiteral("1"));
+      EXPECT_EQ(unit.commit().status, WorkStatus::NothingStored);
+    }
+    UnitOfWork::setFaultHook({});
+    ASSERT_TRUE(outage && outage->stopped());
+    ASSERT_TRUE(outage->start());
+    EXPECT_EQ(store->caseState(), 0);
+    EXPECT_TRUE(store->attributeOids(kLayer).isEmpty());
+    library().refresh();
+    EXPECT_TRUE(library().isOpen()) << library().lastErrorMessage().toStdString();
+    EXPECT_TRUE(figures().isEmpty());
+  }
+  UnitOfWork unit(library(), &store->registerDb());
+  ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
+  const qint64 oid = addCase(unit, QStringLiteral("1"));
+  ASSERT_TRUE(unit.commit().ok());
+  EXPECT_EQ(store->attributeOids(kLayer), QSet<qint64>{oid});
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, StoreServerRestartTest, ::testing::Values(Store::Server), test::storeName);
+
+}  // namespace
+}  // namespace mapengine
