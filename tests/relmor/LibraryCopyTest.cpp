@@ -325,6 +325,9 @@ TEST_F(LibraryCopyTest, CommandCopiesAndRefusesInTheToolsWords) {
   EXPECT_TRUE(lines.value(2).contains(QStringLiteral("1 条属性记录"))) << lines.join(u'\n').toStdString();
   EXPECT_EQ(run({"relmor", "--copy-map-library", source, target}), 1);
   EXPECT_TRUE(lines.last().contains(QStringLiteral("已存在"))) << lines.join(u'\n').toStdString();
+  // A schema is a plain name: anything else is refused before a login is asked for.
+  EXPECT_EQ(run({"relmor", "--copy-map-library", source, "odbc:x\";drop schema public"}), 2);
+  EXPECT_TRUE(lines.value(0).startsWith(QStringLiteral("图库名称无效"))) << lines.join(u'\n').toStdString();
   // A server side needs the data source of rud.ini.
   TempProgramFolder folder;
   ASSERT_TRUE(config::writeRudIni(config::rudIniPath(), {false, dir.filePath("register.mdb"), source}).ok());
@@ -387,9 +390,6 @@ TEST_F(LibraryCopyTest, FileToServerAndBackRowForRow) {
   const QString broken = schema + QStringLiteral("_broken");
   ServerSchemas schemas({schema, broken});
   ASSERT_TRUE(schemas.admin().isOpen());
-  if (MapLibrary::createEmptyOnServer(schemas.admin(), broken) == MapError::NotALibrary)
-    GTEST_SKIP() << "this engine keeps no library on a server";
-  schemas.admin().execute(QStringLiteral("drop schema if exists %1 cascade").arg(db::quoteName(broken)));
   TempProgramFolder folder;
   ASSERT_TRUE(config::writeRudIni(config::rudIniPath(), {true, qEnvironmentVariable("MRR_TEST_DSN"), source}).ok());
   const auto run = [&schemas](const QStringList& arguments, QString* output = nullptr) {
