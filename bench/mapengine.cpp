@@ -3,6 +3,9 @@
 // county-sized area, the selection within 5 km of a point and the overlap candidates of one new
 // area, each answered through the file's R-tree, beside a full scan of the same layer (every stored
 // figure read and its envelope compared), the least that any query without the index would cost.
+// The four queries run on each store of the engine: the library file (/file) and a library of the
+// same areas in a schema of the tests' throwaway PostgreSQL server with PostGIS (/server, through
+// the engine's server store; skipped without MRR_TEST_DSN, see bench/README.md).
 // The same queries against PostGIS (GiST index; the 5 km query on a table projected to metres) run
 // in the same process as the baseline, on a throwaway server that the program starts itself; they
 // are skipped when PostgreSQL with PostGIS is not installed. Times are wall-clock times (the
@@ -11,6 +14,7 @@
 //   bench_mapengine [Google Benchmark options]
 
 #include "support/BenchSupport.h"
+#include "support/ServerLibrary.h"
 #include "support/SyntheticAreas.h"
 
 #include "mapengine/GdalHandles.h"
@@ -79,14 +83,46 @@ Fixture& fixture() {
   return *shared;
 }
 
-mapengine::MapLayer layerOrSkip(benchmark::State& state) {
+/// The same areas in a library on the server, drawn once per process when a benchmark first asks.
+struct ServerFixture : bench::ServerLibrary {
+  ServerFixture() : bench::ServerLibrary(QStringLiteral("bench_mapengine")) {
+    if (!skipReason.isEmpty()) return;
+    if (fixture().areas.empty()) {
+      skipReason = QStringLiteral("no map library fixture");
+      return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    if (bench::drawAreaFigures(library, kLayer, fixture().areas).size() != fixture().areas.size())
+      skipReason = QStringLiteral("cannot draw the areas on the server: ") + library.lastErrorMessage();
+    else
+      std::fprintf(stderr, "server library of %zu areas made in %.1f s\n", fixture().areas.size(),
+                   timer.elapsed() / 1000.0);
+    // The planner's statistics as the server's autovacuum would have them, and the plan of the
+    // engine's read of one county window.
+    if (skipReason.isEmpty() && !analyse(kLayer)) skipReason = QStringLiteral("cannot analyse the layer's table");
+    if (skipReason.isEmpty())
+      std::fprintf(stderr, "plan of a county window on the server:\n%s",
+                   qPrintable(explainWindow(kLayer, fixture().counties.front().bounds())));
+  }
+};
+
+/// The stores the queries run on.
+enum class Store { File, Server };
+
+mapengine::MapLayer layerOrSkip(benchmark::State& state, Store store = Store::File) {
+  if (store == Store::Server) {
+    ServerFixture* server = bench::keptOrSkip<ServerFixture>(state, [] { return new ServerFixture; });
+    return server ? server->library.layer(kLayer) : mapengine::MapLayer();
+  }
   mapengine::MapLayer layer = fixture().library.layer(kLayer);
   if (!layer.isValid()) state.SkipWithError("no map library fixture");
   return layer;
 }
 
-void BM_EntityAtPoint(benchmark::State& state) {
-  const mapengine::MapLayer layer = layerOrSkip(state);
+void BM_EntityAtPoint(benchmark::State& state, Store store) {
+  const mapengine::MapLayer layer = layerOrSkip(state, store);
+  if (!layer.isValid()) return;
   size_t i = 0;
   int hits = 0;
   for (auto _ : state) {
@@ -96,36 +132,41 @@ void BM_EntityAtPoint(benchmark::State& state) {
   }
   state.counters["hits"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_EntityAtPoint)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_EntityAtPoint, file, Store::File)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_EntityAtPoint, server, Store::Server)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 /// Runs a selection for each query in turn and reports how many entities it found on average.
 template <typename Query, typename Select>
-void runSelections(benchmark::State& state, const std::vector<Query>& queries, Select select) {
-  const mapengine::MapLayer layer = layerOrSkip(state);
+void runSelections(benchmark::State& state, Store store, const std::vector<Query>& queries, Select select) {
+  const mapengine::MapLayer layer = layerOrSkip(state, store);
+  if (!layer.isValid()) return;
   size_t i = 0;
   int found = 0;
   for (auto _ : state) found += select(layer, queries[i++ % queries.size()]).count();
   state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
 }
 
-void BM_SelectInCounty(benchmark::State& state) {
-  runSelections(state, fixture().counties,
+void BM_SelectInCounty(benchmark::State& state, Store store) {
+  runSelections(state, store, fixture().counties,
                 [](const mapengine::MapLayer& layer, const Figure& county) { return layer.selectInArea(county); });
 }
-BENCHMARK(BM_SelectInCounty)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SelectInCounty, file, Store::File)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SelectInCounty, server, Store::Server)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_SelectWithin5km(benchmark::State& state) {
-  runSelections(state, fixture().points, [](const mapengine::MapLayer& layer, const MapPoint& centre) {
+void BM_SelectWithin5km(benchmark::State& state, Store store) {
+  runSelections(state, store, fixture().points, [](const mapengine::MapLayer& layer, const MapPoint& centre) {
     return layer.selectInRange(centre, 5000);
   });
 }
-BENCHMARK(BM_SelectWithin5km)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SelectWithin5km, file, Store::File)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SelectWithin5km, server, Store::Server)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_OverlapCandidates(benchmark::State& state) {
-  runSelections(state, fixture().newBlocks,
+void BM_OverlapCandidates(benchmark::State& state, Store store) {
+  runSelections(state, store, fixture().newBlocks,
                 [](const mapengine::MapLayer& layer, const Figure& block) { return layer.selectInArea(block); });
 }
-BENCHMARK(BM_OverlapCandidates)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_OverlapCandidates, file, Store::File)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_OverlapCandidates, server, Store::Server)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 /// Reads every stored figure of the layer and compares its envelope with a point's.
 void BM_FullScanOfTheLayer(benchmark::State& state) {

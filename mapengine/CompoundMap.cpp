@@ -108,6 +108,13 @@ bool CompoundMap::create(const QString& layerName) {
   });
 }
 
+bool CompoundMap::replaceAll(const QVector<LayerConfig>& configs) {
+  return change([&](MapRecord& map) {
+    map.configs = configs;
+    return true;
+  });
+}
+
 bool CompoundMap::remove(const QString& layerName) {
   const int index = position(layerName);
   if (index < 0) return false;

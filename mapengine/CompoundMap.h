@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <array>
 #include <functional>
 #include <optional>
@@ -56,6 +57,10 @@ class CompoundMap {
   bool setVisible(const QString& layerName, bool visible);
   bool setScaleRange(const QString& layerName, double minScale, double maxScale);
   bool setStyle(const QString& layerName, const DrawingStyle& style);
+  /// Replaces every configuration of the open map as given, position 0 first, unchecked against the
+  /// library's layers (a copy of another library's map, its places for temporary layers included).
+  /// False when no map is open or the write fails.
+  bool replaceAll(const QVector<LayerConfig>& configs);
 
   /// Adds an image layer at position 0 for a raster file that GDAL can read; its georeferencing is
   /// the file's own, or pixel units when it has none. False when the file does not open as a raster,

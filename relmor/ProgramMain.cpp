@@ -3,6 +3,7 @@
 #include "common/core/runtime/CommandLineHelp.h"
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/gui/ui/ProgramSetup.h"
+#include "relmor/LibraryCopyCommand.h"
 #include "relmor/MAINTEN.h"
 #include "relmor/PasswordCommand.h"
 
@@ -20,6 +21,10 @@ const char kUsage[] =
     "      设置数据库文件的密码: 从标准输入依次读入当前密码(没有密码时为空行)和新密码, 每行一个\n"
     "  relmor --clear-password <数据库文件>\n"
     "      清除数据库文件的密码: 从标准输入读入当前密码\n"
+    "  relmor --copy-map-library <源图库> <目标图库>\n"
+    "      把图库整个复制到一个新图库: 图库文件(*.gpkg, 属性数据库在其旁边)或 odbc:<模式名>(rud.ini\n"
+    "      所设ODBC数据源的服务器上该模式中的图库); 目标图库不得已存在. 连接服务器时从标准输入依次\n"
+    "      读入用户名和密码, 每行一个\n"
     "密码只从标准输入读入, 不写在命令行上.\n"
     "\n"
     "选项:";
@@ -34,12 +39,14 @@ bool isPasswordCommand(int argc, char** argv) {
 int runProgram(int argc, char** argv) {
   if (CommandLineHelp::requested(argc, argv))
     return CommandLineHelp::print(QString::fromUtf8(kUsage) + u'\n' + CommandLineHelp::programDirOption());
-  if (isPasswordCommand(argc, argv)) {
-    // The password command runs without a window.
+  if (isPasswordCommand(argc, argv) || isLibraryCopyCommand(argc, argv)) {
+    // The console commands run without a window.
     QCoreApplication app(argc, argv);
     QTextStream in(stdin);
     QTextStream out(stdout);
-    return runPasswordCommand(ProgramFolder::initialise(app.arguments()), in, out).value_or(2);
+    const QStringList arguments = ProgramFolder::initialise(app.arguments());
+    if (isLibraryCopyCommand(argc, argv)) return runLibraryCopyCommand(arguments, in, out).value_or(2);
+    return runPasswordCommand(arguments, in, out).value_or(2);
   }
   ui::useChineseSystemLocale();
   QApplication app(argc, argv);

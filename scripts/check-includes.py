@@ -66,7 +66,7 @@ ALLOWED = {
     "veridane/program": ["common/core", "common/gui", "mapengine", "forms", "veridane/shell", "veridane/checks",
                          "veridane/editing", "veridane/report", "veridane/history", "veridane/lists"],
     "veridane/main.cpp": ["common", "mapengine", "forms", "veridane"],
-    "relmor": ["common/core", "common/gui"],
+    "relmor": ["common/core", "common/gui", "mapengine"],
 }
 # The folders of veltrane/registration below its screens -> the others of them each may use besides itself.
 # The screens (register/, newreg/, update/, extent/, cession/, finish/, prearea/, pertect/) and the area's

@@ -1,0 +1,40 @@
+#pragma once
+// A map library in a schema of its own on the throwaway PostgreSQL server with PostGIS that the tests
+// use (scripts/pg-test-cluster.sh start <folder> build/stage/schema_postgres.sql postgis, its
+// MRR_TEST_DSN, MRR_TEST_DSN_USER and MRR_TEST_DSN_PASSWORD exported), for the benchmarks that run
+// the server library beside the file library. The schema is dropped when the object goes.
+
+#include "common/core/db/Connection.h"
+#include "mapengine/MapLibrary.h"
+#include "mapengine/MapTypes.h"
+
+#include <QString>
+
+namespace bench {
+
+struct ServerLibrary {
+  /// Makes an empty library in the schema "<stem>_<pid>" (one left over by an earlier run of this
+  /// process number dropped first) and opens it; skipReason says why when there is no server, or
+  /// when the engine cannot make or open the library there.
+  explicit ServerLibrary(const QString& stem);
+  ~ServerLibrary();
+  ServerLibrary(const ServerLibrary&) = delete;
+  ServerLibrary& operator=(const ServerLibrary&) = delete;
+
+  /// Opens a connection to the test server.
+  static db::DbResult openServer(db::Connection& connection);
+
+  /// Brings the planner's statistics of a layer's feature table up to date (as the server's own
+  /// autovacuum does after a while) after a bulk load; false when the server refuses.
+  bool analyse(const QString& layerName);
+  /// The plan of the engine's read of a layer's figures inside a rectangle, as EXPLAIN ANALYZE gives
+  /// it (the statement as the engine sends it); the failure's text when it cannot be had.
+  QString explainWindow(const QString& layerName, const mapengine::MapRect& window);
+
+  db::Connection connection;
+  mapengine::MapLibrary library;
+  QString schema;
+  QString skipReason;
+};
+
+}  // namespace bench

@@ -1,0 +1,72 @@
+#pragma once
+// The copy of a whole map library into a new one, between a library file and a schema of the
+// register's server, either way: every persistent layer with its entities (compound entities with
+// their members), the templates, the compound maps with their layer configurations and every row
+// of every attribute table.
+//
+// The engine gives copied entities new OIDs; the OIDs in the attribute tables bound to a layer (its
+// key fields) and in the compound maps' annotations are rewritten to them. A bound row whose OID
+// names no entity of its layer gets Null (counted as orphanRows), so that it cannot come to name a
+// copied entity it never belonged to. Other tables (重叠信息, the notes of the last overlap check)
+// are copied as they stand.
+//
+// Whole or nothing: the target must not exist (refused before anything is written). A file target is
+// built under a work name beside it and renamed into place last; a server target is made under its
+// own name. Any failure, and a final count per layer and per table that differs from the source's,
+// removes what was made.
+
+#include "common/core/db/Connection.h"
+#include "mapengine/LibraryLocation.h"
+
+#include <QString>
+#include <functional>
+
+namespace relmor {
+
+/// One side of a copy: a library file, or a library schema on a server (with its connection).
+struct LibraryEnd {
+  mapengine::LibraryLocation where;
+  db::Connection* server = nullptr;
+
+  bool onServer() const { return where.kind == mapengine::LibraryLocation::Kind::Server; }
+  /// The side as the messages name it: the path, or "odbc:<schema>".
+  QString text() const { return where.text(); }
+};
+
+class LibraryCopy {
+ public:
+  /// The steps a test may fail (the fault hook is asked after each).
+  enum class Step { TargetMade, LayersCopied, MapsCopied, TablesCopied, BeforeCheck };
+  using FaultHook = std::function<bool(Step)>;
+  /// Told what the copy does, one line at a time.
+  using Progress = std::function<void(const QString&)>;
+
+  struct Totals {
+    int layers = 0;
+    qint64 entities = 0;
+    int maps = 0;
+    int tables = 0;
+    qint64 rows = 0;
+    qint64 orphanRows = 0;
+  };
+
+  void setProgress(Progress progress) { mProgress = std::move(progress); }
+  void setFaultHook(FaultHook hook) { mFault = std::move(hook); }
+
+  /// Copies source into target. An empty text on success; otherwise why the copy was refused, and
+  /// nothing of the target is left.
+  QString copy(const LibraryEnd& source, const LibraryEnd& target);
+  /// What the last successful copy carried.
+  const Totals& totals() const { return mTotals; }
+  /// Where a file target is built until it is complete (beside it, for the tests' fault hook).
+  static QString workPath(const QString& target);
+
+ private:
+  struct Run;
+  void tell(const QString& line) const;
+  Progress mProgress;
+  FaultHook mFault;
+  Totals mTotals;
+};
+
+}  // namespace relmor
