@@ -1,7 +1,9 @@
 #include "mapengine/AttachedAttributes.h"
 
+#include "common/core/db/Connection.h"
 #include "mapengine/AttributeDatabase.h"
 #include "mapengine/MapLibrary.h"
+#include "mapengine/ServerLibrary.h"
 #include "mapengine/SqliteHandles.h"
 
 #include <QFileInfo>
@@ -50,6 +52,13 @@ SqliteStatementPtr prepare(const LibraryState& state, const QString& sql, const 
   return statement;
 }
 
+// A statement on a server library's attribute tables, through the library's connection.
+db::QueryResult onServer(const LibraryState& state, const QString& sql, const QVariantList& values) {
+  QVariantList bound;
+  const QString text = ServerLibrary::attributeSql(state.schema, sql, values, &bound);
+  return state.server->query(text, bound);
+}
+
 }  // namespace
 
 sqlite3* handle(const LibraryState& state) {
@@ -57,6 +66,7 @@ sqlite3* handle(const LibraryState& state) {
 }
 
 bool isAttached(const LibraryState& state) {
+  if (state.server) return true;  // the attribute tables are the schema's own
   sqlite3* db = handle(state);
   return db && sqlite3_db_filename(db, kSchema) != nullptr;
 }
@@ -81,6 +91,12 @@ QString table(const QString& name) {
 }
 
 bool execute(const LibraryState& state, const QString& sql, const QVariantList& values, QString* error) {
+  if (state.server) {
+    QVariantList bound;
+    const db::DbResult r = state.server->execute(ServerLibrary::attributeSql(state.schema, sql, values, &bound), bound);
+    if (!r && error) *error = r.message;
+    return r.ok;
+  }
   SqliteStatementPtr statement = prepare(state, sql, values, error);
   if (!statement) return false;
   const int rc = sqlite3_step(statement.get());
@@ -106,6 +122,19 @@ bool eachRow(const LibraryState& state, const QString& sql, const QVariantList& 
 std::optional<QList<QStringList>> texts(const LibraryState& state, const QString& sql, const QVariantList& values,
                                         QString* error) {
   QList<QStringList> rows;
+  if (state.server) {
+    const db::QueryResult result = onServer(state, sql, values);
+    if (!result) {
+      if (error) *error = result.error().message;
+      return std::nullopt;
+    }
+    for (const db::Record& record : result) {
+      QStringList row;
+      for (int i = 0; i < record.count(); ++i) row << (record.value(i).isNull() ? QString() : record.text(i));
+      rows << row;
+    }
+    return rows;
+  }
   const bool ok = eachRow(state, sql, values, error, [&](sqlite3_stmt* statement) {
     QStringList row;
     for (int i = 0; i < sqlite3_column_count(statement); ++i)
@@ -118,6 +147,15 @@ std::optional<QList<QStringList>> texts(const LibraryState& state, const QString
 std::optional<QList<qint64>> integers(const LibraryState& state, const QString& sql, const QVariantList& values,
                                       QString* error) {
   QList<qint64> out;
+  if (state.server) {
+    const db::QueryResult result = onServer(state, sql, values);
+    if (!result) {
+      if (error) *error = result.error().message;
+      return std::nullopt;
+    }
+    for (const db::Record& record : result) out << qint64(record.value(0).toDouble());
+    return out;
+  }
   const bool ok = eachRow(state, sql, values, error,
                           [&](sqlite3_stmt* statement) { out << qint64(sqlite3_column_double(statement, 0)); });
   return ok ? std::optional(out) : std::nullopt;

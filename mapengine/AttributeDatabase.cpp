@@ -52,18 +52,32 @@ QStringList AttributeDatabase::columns(const QString& table) const {
   return names;
 }
 
+QString AttributeDatabase::layerTableColumns() {
+  return QStringLiteral("\"OID\" INTEGER, \"申请序号\" VARCHAR(50)");
+}
+
+QString AttributeDatabase::districtTableColumns() {
+  return QStringLiteral("\"OID\" INTEGER, \"geo_code\" INTEGER, \"NAME\" VARCHAR(100)");
+}
+
+QString AttributeDatabase::overlapTable() {
+  return QStringLiteral("重叠信息");
+}
+
+QString AttributeDatabase::overlapTableColumns() {
+  return QStringLiteral("\"OID\" INTEGER, \"区域坐标\" TEXT, \"类别\" VARCHAR(50), \"数据来源\" VARCHAR(50)");
+}
+
 MapError AttributeDatabase::createLayerTable(const QString& name) {
-  return createTable(name, QStringLiteral("\"OID\" INTEGER, \"申请序号\" VARCHAR(50)"));
+  return createTable(name, layerTableColumns());
 }
 
 MapError AttributeDatabase::createDistrictTable(const QString& name) {
-  return createTable(name, QStringLiteral("\"OID\" INTEGER, \"geo_code\" INTEGER, \"NAME\" VARCHAR(100)"));
+  return createTable(name, districtTableColumns());
 }
 
 MapError AttributeDatabase::createOverlapTable() {
-  return createTable(
-      QStringLiteral("重叠信息"),
-      QStringLiteral("\"OID\" INTEGER, \"区域坐标\" TEXT, \"类别\" VARCHAR(50), \"数据来源\" VARCHAR(50)"));
+  return createTable(overlapTable(), overlapTableColumns());
 }
 
 MapError AttributeDatabase::dropTable(const QString& name) {

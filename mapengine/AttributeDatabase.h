@@ -43,6 +43,11 @@ class AttributeDatabase {
 
   /// An SQL identifier in double quotes, with embedded quotes doubled.
   static QString quoteIdentifier(const QString& name);
+  /// The columns of the tables, as SQL column definitions (the same on a server library).
+  static QString layerTableColumns();
+  static QString districtTableColumns();
+  static QString overlapTable();
+  static QString overlapTableColumns();
 
  private:
   MapError createTable(const QString& name, const QString& columns);

@@ -1,5 +1,7 @@
 #include "mapengine/LibraryCatalog.h"
 
+#include "common/core/db/Connection.h"
+#include "mapengine/ServerDataset.h"
 #include "mapengine/SqliteHandles.h"
 
 #include <QJsonDocument>
@@ -83,26 +85,51 @@ QMap<QString, TableBinding> bindingsOf(const QString& text) {
   return bindings;
 }
 
-// Prepares a statement on the file's own connection; nullptr when the file refuses it.
-SqliteStatementPtr prepare(const LibraryState& state, const char* sql) {
+// One row of a catalogue read: a statement's row on the file's own connection, or a server's row.
+class CatalogRow {
+ public:
+  explicit CatalogRow(sqlite3_stmt* statement) : mStatement(statement) {}
+  explicit CatalogRow(const db::Record& record) : mRecord(&record) {}
+  qint64 integer(int column) const {
+    return mStatement ? sqlite3_column_int64(mStatement, column) : mRecord->value(column).toLongLong();
+  }
+  double real(int column) const {
+    return mStatement ? sqlite3_column_double(mStatement, column) : mRecord->value(column).toDouble();
+  }
+  QString text(int column) const {
+    if (mRecord) return mRecord->text(column);
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(mStatement, column)));
+  }
+
+ private:
+  sqlite3_stmt* mStatement = nullptr;
+  const db::Record* mRecord = nullptr;
+};
+
+// Reads the rows of a query on one catalogue table (named %1 in sql); false when the library cannot
+// be read to the end.
+bool eachRow(const LibraryState& state, const char* sql, const char* table,
+             const std::function<void(const CatalogRow&)>& readRow) {
+  if (state.server) {
+    const QString text = QString::fromLatin1(sql).arg(ServerNames::qualified(state.schema, QLatin1String(table)));
+    return state.server
+        ->forEachRow(text,
+                     [&](const db::Record& record) {
+                       readRow(CatalogRow(record));
+                       return true;
+                     })
+        .ok;
+  }
   sqlite3* db = state.sqlite();
   sqlite3_stmt* raw = nullptr;
-  if (!db || sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+  const QByteArray text = QString::fromLatin1(sql).arg(QLatin1String(table)).toUtf8();
+  if (!db || sqlite3_prepare_v2(db, text.constData(), -1, &raw, nullptr) != SQLITE_OK) {
     sqlite3_finalize(raw);
-    return nullptr;
+    return false;
   }
-  return SqliteStatementPtr(raw);
-}
-
-QString columnText(sqlite3_stmt* statement, int column) {
-  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
-}
-
-// Steps through the rows of a statement; false when the file fails before the end.
-bool eachRow(const SqliteStatementPtr& statement, const std::function<void(sqlite3_stmt*)>& readRow) {
-  if (!statement) return false;
+  const SqliteStatementPtr statement(raw);
   int rc = SQLITE_ROW;
-  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) readRow(statement.get());
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) readRow(CatalogRow(raw));
   return rc == SQLITE_DONE;
 }
 
@@ -345,9 +372,9 @@ bool removeMap(LibraryState& state, const MapRecord& map) {
 
 std::optional<LibraryRows> readLibraryRows(const LibraryState& state) {
   LibraryRows rows;
-  const bool read = eachRow(prepare(state, "SELECT key, value FROM mapengine_library"), [&](sqlite3_stmt* s) {
-    const QString key = columnText(s, 0);
-    const QString value = columnText(s, 1);
+  const bool read = eachRow(state, "SELECT key, value FROM %1", kLibrary, [&](const CatalogRow& row) {
+    const QString key = row.text(0);
+    const QString value = row.text(1);
     if (key == QLatin1String("format")) rows.format = value;
     if (key == QLatin1String("next_oid")) rows.nextOid = std::max<qint64>(1, value.toLongLong());
     if (key == QLatin1String("next_layer_id")) rows.nextLayerId = std::max<qint64>(1, value.toLongLong());
@@ -357,20 +384,20 @@ std::optional<LibraryRows> readLibraryRows(const LibraryState& state) {
 
 std::optional<std::vector<LayerRecord>> readLayerRows(const LibraryState& state) {
   std::vector<LayerRecord> layers;
-  const bool read = eachRow(prepare(state,
-                                    "SELECT id, name, kind, proj_type, map_scale, template_id, title, legend_hidden, "
-                                    "bindings FROM mapengine_layers ORDER BY id"),
-                            [&](sqlite3_stmt* s) {
+  const bool read = eachRow(state,
+                            "SELECT id, name, kind, proj_type, map_scale, template_id, title, legend_hidden, "
+                            "bindings FROM %1 ORDER BY id",
+                            kLayers, [&](const CatalogRow& row) {
                               LayerRecord layer;
-                              layer.id = sqlite3_column_int64(s, 0);
-                              layer.name = columnText(s, 1);
-                              layer.kind = EntityType(sqlite3_column_int(s, 2));
-                              layer.projType = ProjType(sqlite3_column_int(s, 3));
-                              layer.mapScale = sqlite3_column_double(s, 4);
-                              layer.templateId = sqlite3_column_int64(s, 5);
-                              layer.title = columnText(s, 6);
-                              layer.legendHidden = sqlite3_column_int(s, 7) != 0;
-                              layer.bindings = bindingsOf(columnText(s, 8));
+                              layer.id = row.integer(0);
+                              layer.name = row.text(1);
+                              layer.kind = EntityType(row.integer(2));
+                              layer.projType = ProjType(row.integer(3));
+                              layer.mapScale = row.real(4);
+                              layer.templateId = row.integer(5);
+                              layer.title = row.text(6);
+                              layer.legendHidden = row.integer(7) != 0;
+                              layer.bindings = bindingsOf(row.text(8));
                               layers.push_back(std::move(layer));
                             });
   return read ? std::optional(std::move(layers)) : std::nullopt;
@@ -379,18 +406,17 @@ std::optional<std::vector<LayerRecord>> readLayerRows(const LibraryState& state)
 std::optional<QHash<qint64, EntityRecord>> readEntities(const LibraryState& state) {
   QHash<qint64, EntityRecord> entities;
   std::vector<std::tuple<qint64, int, qint64>> members;  // parent, ordinal, member
-  const bool read =
-      eachRow(prepare(state, "SELECT id, layer_id, type, compound, parent, ordinal FROM mapengine_entities"),
-              [&](sqlite3_stmt* s) {
-                const qint64 oid = sqlite3_column_int64(s, 0);
-                EntityRecord entity;
-                entity.layerId = sqlite3_column_int64(s, 1);
-                entity.type = EntityType(sqlite3_column_int(s, 2));
-                entity.compound = sqlite3_column_int(s, 3) != 0;
-                entity.parent = sqlite3_column_int64(s, 4);
-                if (entity.parent > 0) members.emplace_back(entity.parent, sqlite3_column_int(s, 5), oid);
-                entities.insert(oid, entity);
-              });
+  const bool read = eachRow(state, "SELECT id, layer_id, type, compound, parent, ordinal FROM %1", kEntities,
+                            [&](const CatalogRow& row) {
+                              const qint64 oid = row.integer(0);
+                              EntityRecord entity;
+                              entity.layerId = row.integer(1);
+                              entity.type = EntityType(row.integer(2));
+                              entity.compound = row.integer(3) != 0;
+                              entity.parent = row.integer(4);
+                              if (entity.parent > 0) members.emplace_back(entity.parent, int(row.integer(5)), oid);
+                              entities.insert(oid, entity);
+                            });
   if (!read) return std::nullopt;
   std::sort(members.begin(), members.end());
   for (const auto& [parent, ordinal, member] : members) {
@@ -403,19 +429,18 @@ std::optional<QHash<qint64, EntityRecord>> readEntities(const LibraryState& stat
 
 std::optional<std::map<qint64, MapTemplate>> readTemplates(const LibraryState& state) {
   std::map<qint64, MapTemplate> templates;
-  const bool read = eachRow(
-      prepare(state, "SELECT id, name, father, spa_type, point_tpl, line_tpl, area_tpl FROM mapengine_templates"),
-      [&](sqlite3_stmt* s) {
-        MapTemplate tpl;
-        tpl.id = sqlite3_column_int64(s, 0);
-        tpl.name = columnText(s, 1);
-        tpl.father = sqlite3_column_int64(s, 2);
-        tpl.spaType = EntityType(sqlite3_column_int(s, 3));
-        tpl.pointTemplate = sqlite3_column_int64(s, 4);
-        tpl.lineTemplate = sqlite3_column_int64(s, 5);
-        tpl.areaTemplate = sqlite3_column_int64(s, 6);
-        templates.emplace(tpl.id, tpl);
-      });
+  const bool read = eachRow(state, "SELECT id, name, father, spa_type, point_tpl, line_tpl, area_tpl FROM %1",
+                            kTemplates, [&](const CatalogRow& row) {
+                              MapTemplate tpl;
+                              tpl.id = row.integer(0);
+                              tpl.name = row.text(1);
+                              tpl.father = row.integer(2);
+                              tpl.spaType = EntityType(row.integer(3));
+                              tpl.pointTemplate = row.integer(4);
+                              tpl.lineTemplate = row.integer(5);
+                              tpl.areaTemplate = row.integer(6);
+                              templates.emplace(tpl.id, tpl);
+                            });
   return read ? std::optional(std::move(templates)) : std::nullopt;
 }
 

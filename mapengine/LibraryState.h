@@ -24,6 +24,10 @@
 
 struct sqlite3;
 
+namespace db {
+class Connection;
+}
+
 namespace mapengine {
 
 class UnitOfWork;
@@ -72,8 +76,10 @@ struct LibraryState {
   LibraryState(const LibraryState&) = delete;
   LibraryState& operator=(const LibraryState&) = delete;
 
-  QString path;
+  QString path;  // a file library's path; "odbc:<schema>" for a library on the server
   bool readOnly = false;
+  db::Connection* server = nullptr;  // a library on the server: the connection it is read and written through
+  QString schema;                    // and its schema
   int handle = 0;
   GdalDatasetPtr file;
   GdalDatasetPtr memory;

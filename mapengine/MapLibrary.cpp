@@ -1,12 +1,15 @@
 #include "mapengine/MapLibrary.h"
 
 #include "common/core/db/BusyWait.h"
+#include "common/core/db/Connection.h"
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/EntityStore.h"
 #include "mapengine/LayerOverlay.h"
 #include "mapengine/LayerStore.h"
 #include "mapengine/LibraryAccess.h"
 #include "mapengine/LibraryCatalog.h"
+#include "mapengine/ServerDataset.h"
+#include "mapengine/ServerLibrary.h"
 #include "mapengine/SharedFile.h"
 #include "mapengine/WriteScope.h"
 
@@ -70,6 +73,41 @@ MapError loadCatalogue(LibraryState& state) {
   return Catalog::load(state);
 }
 
+void clearCatalogue(LibraryState& state) {
+  state.file.reset();
+  state.memory.reset();
+  state.layers.clear();
+  state.entities.clear();
+  state.templates.clear();
+  state.maps.clear();
+}
+
+/// Opens a library on the server (state.server, state.schema): its tables and catalogue read as one
+/// snapshot of the server's tables.
+MapError loadServer(LibraryState& state, MapLibrary::OpenMode mode) {
+  registerGdalDrivers();
+  state.path = LibraryLocation{LibraryLocation::Kind::Server, {}, state.schema}.text();
+  state.readOnly = mode == MapLibrary::OpenMode::ReadOnly;
+  state.busyTimeoutMs = db::defaultBusyTimeoutMs();
+  const SharedFile::OneRead reading(state);
+  QString error;
+  bool missing = false;
+  std::unique_ptr<ServerDataset> dataset = ServerDataset::open(*state.server, state.schema, &error, &missing);
+  if (!dataset) {
+    state.lastError = error;
+    return missing ? MapError::NotALibrary : MapError::NotOpen;
+  }
+  state.file.reset(dataset.release());
+  GDALDriver* memoryDriver = GetGDALDriverManager()->GetDriverByName("Memory");
+  state.memory.reset(memoryDriver ? memoryDriver->Create("", 0, 0, 0, GDT_Unknown, nullptr) : nullptr);
+  const MapError loaded = state.memory ? loadCatalogue(state) : MapError::StorageFailed;
+  if (loaded != MapError::None) {
+    if (state.lastError.isEmpty()) state.lastError = GdalErrorScope::lastMessage();
+    clearCatalogue(state);
+  }
+  return loaded;
+}
+
 }  // namespace
 
 // --- access for the engine's own classes ---
@@ -112,17 +150,20 @@ MapError MapLibrary::createEmpty(const QString& path) {
 }
 
 MapError MapLibrary::createEmptyOnServer(db::Connection& server, const QString& schema) {
-  Q_UNUSED(server);
-  Q_UNUSED(schema);
-  return MapError::NotALibrary;
+  return ServerLibrary::create(server, schema);
 }
 
 MapError MapLibrary::openOnServer(db::Connection& server, const QString& schema, OpenMode mode) {
-  Q_UNUSED(server);
-  Q_UNUSED(schema);
-  Q_UNUSED(mode);
   close();
-  return MapError::NotALibrary;
+  if (!LibraryLocation::isPlainSchemaName(schema)) return MapError::NotALibrary;
+  if (!server.isOpen() || server.isFileDatabase()) return MapError::NotOpen;
+  d.reset(new LibraryState);
+  d->server = &server;
+  d->schema = schema;
+  const MapError error = loadServer(*d, mode);
+  if (error != MapError::None) return error;
+  registerOpen();
+  return MapError::None;
 }
 
 MapError MapLibrary::open(const LibraryLocation& where, db::Connection* server, OpenMode mode) {
@@ -135,16 +176,15 @@ MapError MapLibrary::open(const LibraryLocation& where, db::Connection* server, 
 }
 
 bool MapLibrary::isOnServer() const {
-  return false;
+  return isOpen() && d->server;
 }
 
 QString MapLibrary::schema() const {
-  return {};
+  return isOpen() ? d->schema : QString();
 }
 
 QStringList MapLibrary::serverCreationSql(const QString& schema) {
-  Q_UNUSED(schema);
-  return {};
+  return ServerLibrary::creationSql(schema);
 }
 
 QString MapLibrary::attributeDatabasePathFor(const QString& libraryPath) {
@@ -160,10 +200,14 @@ MapError MapLibrary::open(const QString& path, OpenMode mode) {
     d->file.reset();
     return error;
   }
+  registerOpen();
+  return MapError::None;
+}
+
+void MapLibrary::registerOpen() {
   d->handle = nextHandle();
   openLibraries().insert(d->handle, this);
   d->reloadFile = [this] { reopenAfterRollback(); };
-  return MapError::None;
 }
 
 MapError MapLibrary::loadFile(LibraryState& state, const QString& path, OpenMode mode) {
@@ -209,12 +253,7 @@ MapError MapLibrary::openAndLoad(LibraryState& state, const QString& path) {
   if (error != MapError::None) {
     state.lastError = GdalErrorScope::lastMessage();
     const bool locked = state.lastError.contains(QLatin1String("locked"), Qt::CaseInsensitive);
-    state.file.reset();
-    state.memory.reset();
-    state.layers.clear();
-    state.entities.clear();
-    state.templates.clear();
-    state.maps.clear();
+    clearCatalogue(state);
     return locked ? MapError::FileLocked : error;
   }
   return MapError::None;
@@ -224,7 +263,10 @@ void MapLibrary::reopenAfterRollback() {
   // Reloads the file's catalogue into the same state object (write scopes hold it); the memory
   // layers and their entities survive.
   LibraryState fresh;
-  const MapError error = loadFile(fresh, d->path, d->readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite);
+  const OpenMode mode = d->readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite;
+  fresh.server = d->server;
+  fresh.schema = d->schema;
+  const MapError error = d->server ? loadServer(fresh, mode) : loadFile(fresh, d->path, mode);
   for (auto& [id, layer] : d->layers) {
     if (layer.storage != LayerStorage::Memory) continue;
     for (qint64 oid : layer.entities)
@@ -286,15 +328,17 @@ QString MapLibrary::path() const {
 }
 
 QString MapLibrary::homePath() const {
-  return isOpen() ? QDir::toNativeSeparators(QFileInfo(d->path).absolutePath() + QLatin1Char('/')) : QString();
+  return isOpen() && !d->server ? QDir::toNativeSeparators(QFileInfo(d->path).absolutePath() + QLatin1Char('/'))
+                                : QString();
 }
 
 QString MapLibrary::name() const {
-  return isOpen() ? QFileInfo(d->path).completeBaseName() : QString();
+  if (!isOpen()) return {};
+  return d->server ? d->schema : QFileInfo(d->path).completeBaseName();
 }
 
 QString MapLibrary::attributeDatabasePath() const {
-  return isOpen() ? attributeDatabasePathFor(d->path) : QString();
+  return isOpen() && !d->server ? attributeDatabasePathFor(d->path) : QString();
 }
 
 MapError MapLibrary::commit() {

@@ -92,7 +92,8 @@ class MapLibrary {
   /// The open library of a handle; nullptr when no open library has it.
   static MapLibrary* fromHandle(int handle);
 
-  /// The library file's full path, its folder (with a trailing separator) and base name.
+  /// The library file's full path, its folder (with a trailing separator) and base name. A library
+  /// on the server: its location ("odbc:<schema>"), no folder, and the schema.
   QString path() const;
   QString homePath() const;
   QString name() const;
@@ -179,6 +180,8 @@ class MapLibrary {
   friend class CompoundMap;
   friend struct LibraryAccess;
   void reopenAfterRollback();
+  /// Gives the library just loaded its handle.
+  void registerOpen();
   static MapError loadFile(LibraryState& state, const QString& path, OpenMode mode);
   /// One attempt of loadFile: opens the file and reads its catalogue.
   static MapError openAndLoad(LibraryState& state, const QString& path);

@@ -1,7 +1,9 @@
 #include "mapengine/SharedFile.h"
 
+#include "common/core/db/Connection.h"
 #include "mapengine/AttachedAttributes.h"
 #include "mapengine/LibraryCatalog.h"
+#include "mapengine/ServerLibrary.h"
 #include "mapengine/SqliteHandles.h"
 #include "mapengine/StoredFigures.h"
 
@@ -24,6 +26,13 @@ qint64 dataVersion(sqlite3* db, int* stepResult = nullptr) {
   const int rc = sqlite3_step(raw);
   if (stepResult) *stepResult = rc;
   return rc == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : -1;
+}
+
+// The library's change counter: the file's data version, or the server library's counter; -1 when
+// it cannot be read.
+qint64 libraryVersion(const LibraryState& state) {
+  if (!state.server) return dataVersion(state.sqlite());
+  return ServerLibrary::changeCount(state).value_or(-1);
 }
 
 void mergeLayerSettings(LibraryState& state, const std::vector<LayerRecord>& rows) {
@@ -65,7 +74,7 @@ void mergeEntities(LibraryState& state, QHash<qint64, EntityRecord> fromFile) {
 }  // namespace
 
 QString attributeLockTable(LibraryState& state) {
-  if (!Attached::isAttached(state)) return {};
+  if (state.server || !Attached::isAttached(state)) return {};
   QString error;
   const auto rows = Attached::texts(state,
                                     QStringLiteral("SELECT name FROM mrr_attr.sqlite_master WHERE type = 'table' "
@@ -77,6 +86,7 @@ QString attributeLockTable(LibraryState& state) {
 // A write that changes no row takes the write lock of the file it names, waiting up to the busy
 // timeout when nothing of this transaction was read first.
 bool lockForWrite(LibraryState& state, const QString& attributeTable, bool* busy) {
+  if (state.server) return ServerLibrary::lockForWrite(state, busy);
   *busy = false;
   sqlite3* db = state.sqlite();
   if (!db) return true;
@@ -93,7 +103,7 @@ bool lockForWrite(LibraryState& state, const QString& attributeTable, bool* busy
 }
 
 Change detect(LibraryState& state) {
-  const qint64 version = dataVersion(state.sqlite());
+  const qint64 version = libraryVersion(state);
   if (version < 0) return Change::Unknown;
   if (version == state.dataVersion) return Change::None;
   if (state.dataVersion < 0) {  // a file this program has not read a catalogue of yet
@@ -113,7 +123,7 @@ Change detect(LibraryState& state) {
 bool mergeRows(LibraryState& state) {
   // The version before the reads: a commit of another program during them is merged again next time
   // instead of being taken as seen.
-  const qint64 version = dataVersion(state.sqlite());
+  const qint64 version = libraryVersion(state);
   const std::optional<Catalog::LibraryRows> library = Catalog::readLibraryRows(state);
   const std::optional<std::vector<LayerRecord>> layers = Catalog::readLayerRows(state);
   std::optional<QHash<qint64, EntityRecord>> entities = Catalog::readEntities(state);
@@ -132,7 +142,7 @@ bool mergeRows(LibraryState& state) {
 
 Change catchUpOutside(LibraryState& state) {
   sqlite3* db = state.sqlite();
-  if (!db || !sqlite3_get_autocommit(db)) return Change::None;
+  if (state.server ? state.scopeDepth > 0 : !db || !sqlite3_get_autocommit(db)) return Change::None;
   const OneRead reading(state);
   Change change = detect(state);
   if (change == Change::Rows && !mergeRows(state)) change = Change::Unknown;
@@ -140,11 +150,22 @@ Change catchUpOutside(LibraryState& state) {
 }
 
 OneRead::OneRead(LibraryState& state) {
+  if (state.server) {
+    // Reads outside a transaction of the connection become one snapshot of the server's tables.
+    if (state.server->inTransaction() || !state.server->beginTransaction()) return;
+    mServer = state.server;
+    if (!mServer->execute(QStringLiteral("set transaction isolation level repeatable read, read only"))) {
+      mServer->rollback();
+      mServer = nullptr;
+    }
+    return;
+  }
   sqlite3* db = state.sqlite();
   if (db && sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) mDb = db;
 }
 
 OneRead::~OneRead() {
+  if (mServer) mServer->commit();
   if (mDb) sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr);
 }
 
@@ -170,7 +191,7 @@ bool VersionWatch::changed() {
 }
 
 void noteSeen(LibraryState& state) {
-  state.dataVersion = dataVersion(state.sqlite());
+  state.dataVersion = libraryVersion(state);
 }
 
 void endReads(LibraryState& state) {

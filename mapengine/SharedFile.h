@@ -16,6 +16,10 @@
 
 #include <QString>
 
+namespace db {
+class Connection;
+}
+
 namespace mapengine::SharedFile {
 
 /// What another program changed in the file since this one last looked.
@@ -36,7 +40,7 @@ QString attributeLockTable(LibraryState& state);
 /// another writer held it (the transaction should then be rolled back and may be tried again).
 bool lockForWrite(LibraryState& state, const QString& attributeTable, bool* busy);
 
-/// Looks at the file (inside a write, under its lock) for another program's commits.
+/// Looks at the library (inside a write, under its lock) for another program's commits.
 Change detect(LibraryState& state);
 
 /// Reads the rows of the catalogue into the state in place: the persistent layers' settings and
@@ -60,6 +64,7 @@ class OneRead {
 
  private:
   sqlite3* mDb = nullptr;
+  db::Connection* mServer = nullptr;  // a library on the server: the snapshot's transaction
 };
 
 /// The file's change counter as a connection of its own reads it, outside every transaction: tells

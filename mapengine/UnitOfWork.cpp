@@ -3,6 +3,7 @@
 #include "common/core/db/Connection.h"
 #include "mapengine/AttachedAttributes.h"
 #include "mapengine/LibraryAccess.h"
+#include "mapengine/LibraryState.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/WriteScope.h"
 
@@ -19,6 +20,10 @@ UnitOfWork::FaultHook& faultHook() {
 
 QString injectedFault() {
   return QStringLiteral("测试注入的故障");
+}
+
+QString otherRegister() {
+  return QStringLiteral("服务器上的图库只能与同一数据库中的登记库一同写入");
 }
 
 QString casesText(const QList<CaseRef>& cases) {
@@ -80,6 +85,7 @@ void UnitOfWork::beginOutermost(db::Connection* registerDb) {
   if (fault(FaultPoint::Begin)) return fail(injectedFault());
   if (!mState) return fail(QStringLiteral("图库未打开"));
   if (mState->readOnly) return fail(QStringLiteral("图库以只读方式打开，不能写入"));
+  if (registerDb && mState->server && registerDb != mState->server) return fail(otherRegister());
   if (registerDb) {
     // The register's commit must be this unit's to order: a transaction already open would commit later.
     if (registerDb->inTransaction()) return fail(QStringLiteral("登记库已有进行中的事务"));
@@ -97,6 +103,7 @@ void UnitOfWork::beginOutermost(db::Connection* registerDb) {
 void UnitOfWork::joinRegister(db::Connection* registerDb) {
   if (!registerDb || registerDb == mOuter->mRegister) return;
   if (mOuter->mRegister) return mOuter->fail(QStringLiteral("一个操作只能写一个登记库"));
+  if (mState->server && registerDb != mState->server) return mOuter->fail(otherRegister());
   if (registerDb->inTransaction()) return mOuter->fail(QStringLiteral("登记库已有进行中的事务"));
   mOuter->mRegisterError = registerDb->beginTransaction();
   if (!mOuter->mRegisterError) return mOuter->fail(mOuter->mRegisterError.message);
@@ -245,6 +252,7 @@ std::optional<QList<JournalEntry>> UnitOfWork::unfinished(MapLibrary& library, Q
     if (failure) *failure = QStringLiteral("图库未打开");
     return std::nullopt;
   }
+  if (state->server) return QList<JournalEntry>();  // its units commit with the register: no journal
   QString error;
   const auto exists = Attached::integers(
       *state, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1"),
@@ -279,7 +287,7 @@ WorkOutcome UnitOfWork::commit() {
 
 WorkOutcome UnitOfWork::finishOutermost() {
   if (mFailure.isEmpty() && fault(FaultPoint::BeforeLibraryCommit)) fail(injectedFault());
-  if (mFailure.isEmpty() && mRegisterBegun) writeJournal();
+  if (mFailure.isEmpty() && mRegisterBegun && !oneTransaction()) writeJournal();
   if (!mFailure.isEmpty() || !mStarted) {
     rollbackAll();
     return {WorkStatus::NothingStored, mFailure, mRegisterError};
@@ -292,6 +300,7 @@ WorkOutcome UnitOfWork::finishOutermost() {
     if (!mState->lastError.isEmpty()) why += QStringLiteral("（%1）").arg(mState->lastError);
     return {WorkStatus::NothingStored, why, {}};
   }
+  if (mRegisterBegun && oneTransaction()) return commitOneTransaction();
   if (mRegisterBegun) {
     mRegisterBegun = false;
     if (fault(FaultPoint::BeforeRegisterCommit)) {
@@ -302,6 +311,25 @@ WorkOutcome UnitOfWork::finishOutermost() {
   }
   if (mJournalId && !fault(FaultPoint::BeforeJournalClear)) clearJournal();
   return {WorkStatus::Committed, {}, {}};
+}
+
+bool UnitOfWork::oneTransaction() const {
+  return mRegister && mState && mRegister == mState->server;
+}
+
+// Register and library on one server connection: the library's write was a nested transaction of the
+// register's, and the register's commit stores both. When it fails, neither holds the work, and the
+// library's memory (which took the write as kept) is read again from the server at its next use.
+WorkOutcome UnitOfWork::commitOneTransaction() {
+  mRegisterBegun = false;
+  db::DbResult r = db::DbResult::failure(injectedFault());
+  if (fault(FaultPoint::BeforeRegisterCommit))
+    mRegister->rollback();
+  else
+    r = mRegister->commit();
+  if (r) return {WorkStatus::Committed, {}, {}};
+  mState->reloadPending = true;
+  return {WorkStatus::NothingStored, r.message, r};
 }
 
 QString UnitOfWork::settleEntry(MapLibrary& library, const Redraw& redraw, const JournalEntry& entry) {

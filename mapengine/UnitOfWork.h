@@ -21,6 +21,9 @@
 //   fell on, so nothing needs to know which. A unit that finds its entry already gone after the
 //   register's commit (another program's start sharing the library settled it in between) draws its
 //   cases once more.
+// - A library on the server whose register is the same connection needs no journal: the library's
+//   write is a nested transaction of the register's, and the register's commit stores both at once
+//   (a failure or a kill at any step leaves both or neither). Such a library takes no other register.
 // - Units nest: a unit begun while another one of the library is open joins it (its statements run
 //   in the same transactions, and a failure in it makes the outer one roll back), as db::Transaction
 //   and MapLibrary::Batch do.
@@ -164,6 +167,8 @@ class UnitOfWork {
   void rollbackAll();
   WorkOutcome finishOutermost();
   WorkOutcome afterRegisterRefused(const db::DbResult& refusal);
+  bool oneTransaction() const;
+  WorkOutcome commitOneTransaction();
   bool writeJournal();
   void clearJournal();
 

@@ -2,6 +2,7 @@
 
 #include "common/core/db/BusyWait.h"
 #include "mapengine/LibraryCatalog.h"
+#include "mapengine/ServerLibrary.h"
 #include "mapengine/SharedFile.h"
 
 #include <sqlite3.h>
@@ -97,7 +98,8 @@ bool WriteScope::catchUp() {
     case SharedFile::Change::Unknown:
       break;
   }
-  mState.lastError = QStringLiteral("图库无法读取：%1").arg(QString::fromUtf8(sqlite3_errmsg(mState.sqlite())));
+  if (!mState.server)
+    mState.lastError = QStringLiteral("图库无法读取：%1").arg(QString::fromUtf8(sqlite3_errmsg(mState.sqlite())));
   return false;
 }
 
@@ -128,6 +130,12 @@ MapError WriteScope::commit() {
     rollback();
     return MapError::StorageFailed;
   }
+  // On the server the write raises the library's change counter, by which other clerks see it.
+  std::optional<qint64> counter;
+  if (mState.server && !(counter = ServerLibrary::raiseChangeCount(mState))) {
+    rollback();
+    return MapError::StorageFailed;
+  }
   if (!transactionOpen()) {
     rollback();
     return MapError::StorageFailed;
@@ -142,6 +150,7 @@ MapError WriteScope::commit() {
     return MapError::StorageFailed;
   }
   guardCommits(mState, false);
+  if (counter) mState.dataVersion = *counter;  // under the lock this program has seen every commit before it
   mState.storedNextOid = mState.nextOid;
   mState.storedNextLayerId = mState.nextLayerId;
   mState.undo.clear();

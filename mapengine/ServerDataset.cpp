@@ -1,0 +1,412 @@
+#include "mapengine/ServerDataset.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/db/SqlQuote.h"
+
+#include <cpl_error.h>
+#include <QCryptographicHash>
+#include <QMap>
+#include <QStringList>
+#include <QVariantList>
+
+namespace mapengine {
+
+namespace ServerNames {
+
+QString qualified(const QString& schema, const QString& table) {
+  return db::quoteName(schema) + QLatin1Char('.') + db::quoteName(table);
+}
+
+QString featureTable(const QString& layerName) {
+  const QByteArray digest = QCryptographicHash::hash(layerName.toLower().toUtf8(), QCryptographicHash::Md5);
+  return QStringLiteral("mapengine_figures_") + QString::fromLatin1(digest.toHex().left(24));
+}
+
+QStringList catalogueTables() {
+  return {QStringLiteral("mapengine_library"),  QStringLiteral("mapengine_layers"),
+          QStringLiteral("mapengine_entities"), QStringLiteral("mapengine_templates"),
+          QStringLiteral("mapengine_maps"),     QStringLiteral("mapengine_map_layers")};
+}
+
+}  // namespace ServerNames
+
+namespace {
+
+constexpr char kGeometryColumn[] = "geom";
+
+struct Column {
+  QString name;
+  OGRFieldType type;
+};
+
+OGRFieldType fieldTypeOf(const QString& dataType) {
+  if (dataType == QLatin1String("bigint")) return OFTInteger64;
+  if (dataType == QLatin1String("integer") || dataType == QLatin1String("smallint")) return OFTInteger;
+  if (dataType == QLatin1String("double precision") || dataType == QLatin1String("real") ||
+      dataType == QLatin1String("numeric"))
+    return OFTReal;
+  return OFTString;
+}
+
+QString sqlTypeOf(OGRFieldType type) {
+  switch (type) {
+    case OFTInteger:
+      return QStringLiteral("integer");
+    case OFTInteger64:
+      return QStringLiteral("bigint");
+    case OFTReal:
+      return QStringLiteral("double precision");
+    default:
+      return QStringLiteral("text");
+  }
+}
+
+void reportFailure(const db::DbResult& result) {
+  CPLError(CE_Failure, CPLE_AppDefined, "%s", result.message.toUtf8().constData());
+}
+
+QVariant fieldValue(const OGRFeature& feature, int index) {
+  if (!feature.IsFieldSetAndNotNull(index)) return {};
+  switch (feature.GetFieldDefnRef(index)->GetType()) {
+    case OFTInteger:
+      return feature.GetFieldAsInteger(index);
+    case OFTInteger64:
+      return qint64(feature.GetFieldAsInteger64(index));
+    case OFTReal:
+      return feature.GetFieldAsDouble(index);
+    default:
+      return QString::fromUtf8(feature.GetFieldAsString(index));
+  }
+}
+
+void setFieldValue(OGRFeature& feature, int index, const QVariant& value) {
+  if (value.isNull()) {
+    feature.SetFieldNull(index);
+    return;
+  }
+  switch (feature.GetFieldDefnRef(index)->GetType()) {
+    case OFTInteger:
+      feature.SetField(index, value.toInt());
+      break;
+    case OFTInteger64:
+      feature.SetField(index, GIntBig(value.toLongLong()));
+      break;
+    case OFTReal:
+      feature.SetField(index, value.toDouble());
+      break;
+    default:
+      feature.SetField(index, value.toString().toUtf8().constData());
+  }
+}
+
+// The WKB of a geometry as hex text; a null value for none.
+QVariant wkbHex(const OGRGeometry* geometry) {
+  if (!geometry) return QVariant(QMetaType(QMetaType::QString));
+  QByteArray wkb(int(geometry->WkbSize()), Qt::Uninitialized);
+  geometry->exportToWkb(wkbNDR, reinterpret_cast<unsigned char*>(wkb.data()), wkbVariantIso);
+  return QString::fromLatin1(wkb.toHex());
+}
+
+OGRGeometry* geometryOf(const QVariant& hex) {
+  if (hex.isNull()) return nullptr;
+  const QByteArray wkb = QByteArray::fromHex(hex.toString().toLatin1());
+  OGRGeometry* geometry = nullptr;
+  if (OGRGeometryFactory::createFromWkb(wkb.constData(), nullptr, &geometry, wkb.size()) != OGRERR_NONE) return nullptr;
+  return geometry;
+}
+
+}  // namespace
+
+// One table of the library: the catalogue's, or a layer's feature table (with geometry).
+class ServerTable : public OGRLayer {
+ public:
+  ServerTable(db::Connection& connection, const QString& schema, const QString& table, const QString& name,
+              const QString& fidColumn, bool hasGeometry)
+      : mConnection(connection),
+        mTable(ServerNames::qualified(schema, table)),
+        mTableName(table),
+        mFidColumn(fidColumn.toUtf8()),
+        mHasGeometry(hasGeometry),
+        mDefn(new OGRFeatureDefn(name.toUtf8().constData())) {
+    mDefn->Reference();
+    mDefn->SetGeomType(hasGeometry ? wkbUnknown : wkbNone);
+    SetDescription(mDefn->GetName());
+  }
+  ~ServerTable() override { mDefn->Release(); }
+
+  const QString& tableName() const { return mTableName; }
+  void addColumn(const Column& column) {
+    OGRFieldDefn field(column.name.toUtf8().constData(), column.type);
+    mDefn->AddFieldDefn(&field);
+  }
+
+  OGRFeatureDefn* GetLayerDefn() override { return mDefn; }
+  const char* GetFIDColumn() override { return mFidColumn.constData(); }
+  int TestCapability(const char* capability) override {
+    return EQUAL(capability, OLCRandomRead) || EQUAL(capability, OLCSequentialWrite) ||
+           EQUAL(capability, OLCRandomWrite) || EQUAL(capability, OLCDeleteFeature) ||
+           EQUAL(capability, OLCCreateField) || EQUAL(capability, OLCTransactions);
+  }
+
+  void ResetReading() override {
+    mRows.reset();
+    mNext = 0;
+  }
+
+  OGRFeature* GetNextFeature() override {
+    if (!mRows) readAll();
+    while (mRows && mNext < mRows->rowCount()) {
+      OGRFeature* feature = featureOf(mRows->at(mNext++));
+      if (!m_poFilterGeom || FilterGeometry(feature->GetGeometryRef())) return feature;
+      OGRFeature::DestroyFeature(feature);
+    }
+    return nullptr;
+  }
+
+  OGRFeature* GetFeature(GIntBig fid) override {
+    const db::QueryResult rows =
+        mConnection.query(selectSql() + QStringLiteral(" where %1 = ?").arg(fidName()), {qint64(fid)});
+    if (!rows) reportFailure(rows.error());
+    return rows && !rows.isEmpty() ? featureOf(rows.at(0)) : nullptr;
+  }
+
+  OGRErr ICreateFeature(OGRFeature* feature) override {
+    QStringList names{fidName()};
+    QStringList marks;
+    QVariantList values;
+    if (feature->GetFID() == OGRNullFID) {
+      marks << QStringLiteral("(select coalesce(max(%1), 0) + 1 from %2)").arg(fidName(), mTable);
+    } else {
+      marks << QStringLiteral("?");
+      values << qint64(feature->GetFID());
+    }
+    appendValues(*feature, names, marks, values);
+    const QString sql = QStringLiteral("insert into %1 (%2) values (%3) returning %4")
+                            .arg(mTable, names.join(u','), marks.join(u','), fidName());
+    const db::ScalarResult id = mConnection.scalar(sql, values);
+    if (!id.ok()) {
+      reportFailure(id.error());
+      return OGRERR_FAILURE;
+    }
+    feature->SetFID(id.value().toLongLong());
+    return OGRERR_NONE;
+  }
+
+  OGRErr ISetFeature(OGRFeature* feature) override {
+    QStringList names;
+    QStringList marks;
+    QVariantList values;
+    appendValues(*feature, names, marks, values);
+    QStringList sets;
+    for (int i = 0; i < names.size(); ++i) sets << names[i] + QLatin1Char('=') + marks[i];
+    values << qint64(feature->GetFID());
+    const db::DbResult r = mConnection.execute(
+        QStringLiteral("update %1 set %2 where %3 = ?").arg(mTable, sets.join(u','), fidName()), values);
+    if (!r) {
+      reportFailure(r);
+      return OGRERR_FAILURE;
+    }
+    return r.rowsAffected == 0 ? OGRERR_NON_EXISTING_FEATURE : OGRERR_NONE;
+  }
+
+  OGRErr DeleteFeature(GIntBig fid) override {
+    const db::DbResult r =
+        mConnection.execute(QStringLiteral("delete from %1 where %2 = ?").arg(mTable, fidName()), {qint64(fid)});
+    if (!r) {
+      reportFailure(r);
+      return OGRERR_FAILURE;
+    }
+    return r.rowsAffected == 0 ? OGRERR_NON_EXISTING_FEATURE : OGRERR_NONE;
+  }
+
+  OGRErr CreateField(OGRFieldDefn* field, int) override {
+    const db::DbResult r = mConnection.execute(
+        QStringLiteral("alter table %1 add column %2 %3")
+            .arg(mTable, db::quoteName(QString::fromUtf8(field->GetNameRef())), sqlTypeOf(field->GetType())));
+    if (!r) {
+      reportFailure(r);
+      return OGRERR_FAILURE;
+    }
+    mDefn->AddFieldDefn(field);
+    return OGRERR_NONE;
+  }
+
+ private:
+  QString fidName() const { return db::quoteName(QString::fromUtf8(mFidColumn)); }
+
+  QString selectSql() const {
+    QStringList columns{fidName()};
+    if (mHasGeometry) columns << QStringLiteral("encode(ST_AsBinary(%1), 'hex')").arg(QLatin1String(kGeometryColumn));
+    for (int i = 0; i < mDefn->GetFieldCount(); ++i)
+      columns << db::quoteName(QString::fromUtf8(mDefn->GetFieldDefn(i)->GetNameRef()));
+    return QStringLiteral("select %1 from %2").arg(columns.join(u','), mTable);
+  }
+
+  // Every row (or, under a spatial filter, those whose box meets the filter's, through the GiST index).
+  void readAll() {
+    QString sql = selectSql();
+    QVariantList values;
+    if (m_poFilterGeom && mHasGeometry) {
+      sql += QStringLiteral(" where %1 && ST_MakeEnvelope(?, ?, ?, ?)").arg(QLatin1String(kGeometryColumn));
+      values = {m_sFilterEnvelope.MinX, m_sFilterEnvelope.MinY, m_sFilterEnvelope.MaxX, m_sFilterEnvelope.MaxY};
+    }
+    sql += QStringLiteral(" order by %1").arg(fidName());
+    db::QueryResult rows = mConnection.query(sql, values);
+    if (!rows) {
+      reportFailure(rows.error());
+      return;
+    }
+    mRows = std::make_unique<db::QueryResult>(std::move(rows));
+  }
+
+  OGRFeature* featureOf(const db::Record& row) const {
+    auto* feature = new OGRFeature(mDefn);
+    feature->SetFID(row.value(0).toLongLong());
+    int column = 1;
+    if (mHasGeometry) feature->SetGeometryDirectly(geometryOf(row.value(column++)));
+    for (int i = 0; i < mDefn->GetFieldCount(); ++i) setFieldValue(*feature, i, row.value(column++));
+    return feature;
+  }
+
+  void appendValues(const OGRFeature& feature, QStringList& names, QStringList& marks, QVariantList& values) const {
+    if (mHasGeometry) {
+      names << QLatin1String(kGeometryColumn);
+      marks << QStringLiteral("ST_GeomFromWKB(decode(?, 'hex'))");
+      values << wkbHex(feature.GetGeometryRef());
+    }
+    for (int i = 0; i < mDefn->GetFieldCount(); ++i) {
+      names << db::quoteName(QString::fromUtf8(mDefn->GetFieldDefn(i)->GetNameRef()));
+      marks << QStringLiteral("?");
+      values << fieldValue(feature, i);
+    }
+  }
+
+  db::Connection& mConnection;
+  QString mTable;      // qualified
+  QString mTableName;  // unqualified
+  QByteArray mFidColumn;
+  bool mHasGeometry;
+  OGRFeatureDefn* mDefn;
+  std::unique_ptr<db::QueryResult> mRows;
+  int mNext = 0;
+};
+
+// --- ServerDataset ---
+
+ServerDataset::ServerDataset(db::Connection& connection, const QString& schema)
+    : mConnection(connection), mSchema(schema) {}
+
+ServerDataset::~ServerDataset() = default;
+
+std::unique_ptr<ServerDataset> ServerDataset::open(db::Connection& connection, const QString& schema, QString* error,
+                                                   bool* missing) {
+  *missing = false;
+  const db::QueryResult columns =
+      connection.query(QStringLiteral("select table_name, column_name, data_type from information_schema.columns "
+                                      "where table_schema = ? order by table_name, ordinal_position"),
+                       {schema});
+  if (!columns) {
+    *error = columns.error().message;
+    return nullptr;
+  }
+  QMap<QString, std::vector<Column>> tables;
+  for (const db::Record& row : columns)
+    tables[row.text(0)].push_back(
+        {row.text(1), row.text(2) == QLatin1String("USER-DEFINED") ? OFTBinary : fieldTypeOf(row.text(2))});
+  for (const QString& table : ServerNames::catalogueTables())
+    if (!tables.contains(table)) {
+      *missing = true;
+      *error = QStringLiteral("模式 %1 中没有图库").arg(schema);
+      return nullptr;
+    }
+  const db::QueryResult layers = connection.query(
+      QStringLiteral("select name from %1 order by id").arg(ServerNames::qualified(schema, "mapengine_layers")));
+  if (!layers) {
+    *error = layers.error().message;
+    return nullptr;
+  }
+  std::unique_ptr<ServerDataset> dataset(new ServerDataset(connection, schema));
+  auto add = [&](const QString& table, const QString& name) {
+    const std::vector<Column>& spec = tables[table];
+    if (spec.empty()) return false;
+    const bool geometry =
+        std::any_of(spec.begin(), spec.end(), [](const Column& c) { return c.name == QLatin1String(kGeometryColumn); });
+    auto serverTable = std::make_unique<ServerTable>(connection, schema, table, name, spec.front().name, geometry);
+    for (size_t i = 1; i < spec.size(); ++i)
+      if (spec[i].name != QLatin1String(kGeometryColumn)) serverTable->addColumn(spec[i]);
+    dataset->mTables.push_back(std::move(serverTable));
+    return true;
+  };
+  for (const QString& table : ServerNames::catalogueTables()) add(table, table);
+  for (const db::Record& row : layers)
+    if (!add(ServerNames::featureTable(row.text(0)), row.text(0))) {
+      *error = QStringLiteral("图层 %1 的图形表缺失").arg(row.text(0));
+      return nullptr;
+    }
+  return dataset;
+}
+
+int ServerDataset::GetLayerCount() {
+  return int(mTables.size());
+}
+
+OGRLayer* ServerDataset::GetLayer(int index) {
+  return index >= 0 && index < int(mTables.size()) ? mTables[size_t(index)].get() : nullptr;
+}
+
+OGRErr ServerDataset::DeleteLayer(int index) {
+  if (index < 0 || index >= int(mTables.size())) return OGRERR_FAILURE;
+  const db::DbResult r = mConnection.execute(
+      QStringLiteral("drop table %1").arg(ServerNames::qualified(mSchema, mTables[size_t(index)]->tableName())));
+  if (!r) {
+    reportFailure(r);
+    return OGRERR_FAILURE;
+  }
+  mTables.erase(mTables.begin() + index);
+  return OGRERR_NONE;
+}
+
+int ServerDataset::TestCapability(const char* capability) {
+  return EQUAL(capability, ODsCCreateLayer) || EQUAL(capability, ODsCDeleteLayer) ||
+         EQUAL(capability, ODsCTransactions);
+}
+
+OGRLayer* ServerDataset::ICreateLayer(const char* name, OGRSpatialReference*, OGRwkbGeometryType, char**) {
+  const QString layerName = QString::fromUtf8(name);
+  const QString table = ServerNames::featureTable(layerName);
+  const QString qualified = ServerNames::qualified(mSchema, table);
+  db::DbResult r =
+      mConnection.execute(QStringLiteral("create table %1 (\"OID\" bigint primary key, geom geometry)").arg(qualified));
+  if (r)
+    r = mConnection.execute(QStringLiteral("create index %1 on %2 using gist (geom)")
+                                .arg(db::quoteName(table + QStringLiteral("_geom")), qualified));
+  if (!r) {
+    reportFailure(r);
+    return nullptr;
+  }
+  mTables.push_back(std::make_unique<ServerTable>(mConnection, mSchema, table, layerName, QStringLiteral("OID"), true));
+  return mTables.back().get();
+}
+
+OGRErr ServerDataset::StartTransaction(int) {
+  const db::DbResult r = mConnection.beginTransaction();
+  if (r) return OGRERR_NONE;
+  reportFailure(r);
+  return OGRERR_FAILURE;
+}
+
+OGRErr ServerDataset::CommitTransaction() {
+  const db::DbResult r = mConnection.commit();
+  if (r) return OGRERR_NONE;
+  reportFailure(r);
+  return OGRERR_FAILURE;
+}
+
+OGRErr ServerDataset::RollbackTransaction() {
+  const db::DbResult r = mConnection.rollback();
+  if (r) return OGRERR_NONE;
+  reportFailure(r);
+  return OGRERR_FAILURE;
+}
+
+}  // namespace mapengine

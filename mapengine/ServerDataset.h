@@ -1,0 +1,69 @@
+#pragma once
+// A map library kept in a schema of the register's server database (PostgreSQL with PostGIS), seen by
+// the engine as a GDAL dataset: its catalogue tables and one feature table per persistent layer, read
+// and written through the db::Connection it was opened with, so that a library write can share the
+// register's transaction. For the engine's own classes.
+//
+// - Feature tables: "OID" (the entity id), geom (PostGIS geometry, with a GiST index), "TEXT",
+//   "TMPLT". A layer's table is named from its name (ServerNames::featureTable), out of the way of the
+//   attribute tables of the same schema, which carry the layer names themselves.
+// - Geometry travels as WKB (in hex text). A spatial filter becomes a test of the GiST index (&&).
+// - Rows made without an id get the next one above the table's largest under the library's write
+//   lock, as the file's tables do.
+// - Transactions are the connection's: one begun inside the register's is a nested one (a savepoint)
+//   that commits with it.
+
+#include "mapengine/GdalHandles.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace mapengine {
+
+namespace ServerNames {
+/// "schema"."table", both quoted.
+QString qualified(const QString& schema, const QString& table);
+/// The feature table of a persistent layer (names that differ only in case share it).
+QString featureTable(const QString& layerName);
+/// The catalogue tables, in the order the library makes them.
+QStringList catalogueTables();
+}  // namespace ServerNames
+
+class ServerTable;
+
+class ServerDataset : public GDALDataset {
+ public:
+  /// Opens the library in schema: its catalogue tables and the feature tables of its layers. nullptr
+  /// with *error set when the schema holds no library or cannot be read; *missing tells a schema
+  /// without a library (or no such schema) from a read that failed.
+  static std::unique_ptr<ServerDataset> open(db::Connection& connection, const QString& schema, QString* error,
+                                             bool* missing);
+  ~ServerDataset() override;
+
+  db::Connection& connection() const { return mConnection; }
+  const QString& schema() const { return mSchema; }
+
+  int GetLayerCount() override;
+  OGRLayer* GetLayer(int index) override;
+  OGRErr DeleteLayer(int index) override;
+  int TestCapability(const char* capability) override;
+  OGRErr StartTransaction(int force = FALSE) override;
+  OGRErr CommitTransaction() override;
+  OGRErr RollbackTransaction() override;
+
+ protected:
+  OGRLayer* ICreateLayer(const char* name, OGRSpatialReference* srs, OGRwkbGeometryType type, char** options) override;
+
+ private:
+  ServerDataset(db::Connection& connection, const QString& schema);
+  db::Connection& mConnection;
+  QString mSchema;
+  std::vector<std::unique_ptr<ServerTable>> mTables;
+};
+
+}  // namespace mapengine

@@ -1,0 +1,216 @@
+#include "mapengine/ServerLibrary.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/db/SqlQuote.h"
+#include "mapengine/AttributeDatabase.h"
+#include "mapengine/EmptyLibrary.h"
+#include "mapengine/LibraryLocation.h"
+#include "mapengine/MapLibrary.h"
+#include "mapengine/ServerDataset.h"
+
+#include <QTemporaryDir>
+
+namespace mapengine::ServerLibrary {
+
+namespace {
+
+const QLatin1String kCounterKey("change_count");
+constexpr int kCounterRow = 4;  // after the library table's fixed rows (format and the two sequences)
+
+QString sqlTypeOf(OGRFieldType type) {
+  switch (type) {
+    case OFTInteger:
+      return QStringLiteral("integer");
+    case OFTInteger64:
+      return QStringLiteral("bigint");
+    case OFTReal:
+      return QStringLiteral("double precision");
+    default:
+      return QStringLiteral("text");
+  }
+}
+
+QString literalOf(const OGRFeature& feature, int index) {
+  if (!feature.IsFieldSetAndNotNull(index)) return QStringLiteral("null");
+  switch (feature.GetFieldDefnRef(index)->GetType()) {
+    case OFTInteger:
+    case OFTInteger64:
+      return QString::number(feature.GetFieldAsInteger64(index));
+    case OFTReal:
+      return QString::number(feature.GetFieldAsDouble(index), 'g', 17);
+    default:
+      return db::quote(QString::fromUtf8(feature.GetFieldAsString(index)));
+  }
+}
+
+// The table of the server library that stands for a table of the file, with its columns.
+QString createTableSql(const QString& schema, const QString& table, OGRLayer& source, bool features) {
+  QStringList columns{db::quoteName(QString::fromUtf8(source.GetFIDColumn())) + QStringLiteral(" bigint primary key")};
+  if (features) columns << QStringLiteral("geom geometry");
+  OGRFeatureDefn* defn = source.GetLayerDefn();
+  for (int i = 0; i < defn->GetFieldCount(); ++i)
+    columns << db::quoteName(QString::fromUtf8(defn->GetFieldDefn(i)->GetNameRef())) + QLatin1Char(' ') +
+                   sqlTypeOf(defn->GetFieldDefn(i)->GetType());
+  return QStringLiteral("create table %1 (%2)").arg(ServerNames::qualified(schema, table), columns.join(u", "));
+}
+
+// The rows of a catalogue table of the file as inserts.
+QStringList rowInserts(const QString& schema, const QString& table, OGRLayer& source) {
+  QStringList statements;
+  OGRFeatureDefn* defn = source.GetLayerDefn();
+  QStringList names{db::quoteName(QString::fromUtf8(source.GetFIDColumn()))};
+  for (int i = 0; i < defn->GetFieldCount(); ++i)
+    names << db::quoteName(QString::fromUtf8(defn->GetFieldDefn(i)->GetNameRef()));
+  source.ResetReading();
+  while (OgrFeaturePtr row{source.GetNextFeature()}) {
+    QStringList values{QString::number(row->GetFID())};
+    for (int i = 0; i < defn->GetFieldCount(); ++i) values << literalOf(*row, i);
+    statements << QStringLiteral("insert into %1 (%2) values (%3)")
+                      .arg(ServerNames::qualified(schema, table), names.join(u", "), values.join(u", "));
+  }
+  return statements;
+}
+
+QStringList attributeTables(const QString& schema) {
+  QStringList statements;
+  const auto create = [&](const QString& table, const QString& columns) {
+    statements << QStringLiteral("create table %1 (%2)").arg(ServerNames::qualified(schema, table), columns);
+  };
+  create(AttributeDatabase::overlapTable(), AttributeDatabase::overlapTableColumns());
+  for (const QString& name : EmptyLibrary::registrationLayers()) create(name, AttributeDatabase::layerTableColumns());
+  for (const QString& name : EmptyLibrary::districtLayers()) create(name, AttributeDatabase::districtTableColumns());
+  return statements;
+}
+
+// The statements of the schema as the empty file library holds it (one definition of its contents).
+QStringList fromEmptyFile(const QString& schema, GDALDataset& file) {
+  QStringList tables;
+  QStringList rows;
+  for (const QString& table : ServerNames::catalogueTables()) {
+    OGRLayer* source = file.GetLayerByName(table.toUtf8().constData());
+    if (!source) return {};
+    tables << createTableSql(schema, table, *source, false);
+    rows << rowInserts(schema, table, *source);
+  }
+  tables << QStringLiteral("create index on %1 (layer_id)").arg(ServerNames::qualified(schema, "mapengine_entities"));
+  OGRLayer* layers = file.GetLayerByName("mapengine_layers");
+  layers->ResetReading();
+  while (OgrFeaturePtr layer{layers->GetNextFeature()}) {
+    const QString name = QString::fromUtf8(layer->GetFieldAsString("name"));
+    OGRLayer* source = file.GetLayerByName(layer->GetFieldAsString("name"));
+    if (!source) return {};
+    const QString table = ServerNames::featureTable(name);
+    tables << createTableSql(schema, table, *source, true);
+    tables << QStringLiteral("create index %1 on %2 using gist (geom)")
+                  .arg(db::quoteName(table + QStringLiteral("_geom")), ServerNames::qualified(schema, table));
+  }
+  rows << QStringLiteral("insert into %1 (id, key, value) values (%2, '%3', '0')")
+              .arg(ServerNames::qualified(schema, "mapengine_library"))
+              .arg(kCounterRow)
+              .arg(kCounterKey);
+  return tables + attributeTables(schema) + rows;
+}
+
+}  // namespace
+
+QStringList creationSql(const QString& schema) {
+  if (!LibraryLocation::isPlainSchemaName(schema)) return {};
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("library.gpkg"));
+  if (!dir.isValid() || MapLibrary::createEmpty(path) != MapError::None) return {};
+  registerGdalDrivers();
+  GdalErrorScope quiet;
+  const char* const drivers[] = {"GPKG", nullptr};
+  GdalDatasetPtr file(
+      GDALDataset::Open(path.toUtf8().constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr));
+  if (!file) return {};
+  const QStringList body = fromEmptyFile(schema, *file);
+  if (body.isEmpty()) return {};
+  return QStringList{QStringLiteral("create extension if not exists postgis"),
+                     QStringLiteral("create schema if not exists %1").arg(db::quoteName(schema))} +
+         body;
+}
+
+MapError create(db::Connection& server, const QString& schema, QString* error) {
+  if (!LibraryLocation::isPlainSchemaName(schema)) return MapError::InvalidName;
+  const db::ScalarResult exists = server.scalar(
+      QStringLiteral("select count(*) from information_schema.tables where table_schema = ? and table_name = ?"),
+      {schema, QStringLiteral("mapengine_library")});
+  if (exists.ok() && exists.value().toLongLong() > 0) return MapError::AlreadyExists;
+  const QStringList statements = creationSql(schema);
+  db::DbResult r = statements.isEmpty() ? db::DbResult::failure(QStringLiteral("空图库无法生成")) : db::DbResult();
+  db::Transaction transaction(server);
+  if (r) r = transaction.startResult();
+  for (const QString& sql : statements)
+    if (r) r = server.execute(sql);
+  if (r) r = transaction.commit();
+  if (r) return MapError::None;
+  if (error) *error = r.message;
+  return MapError::StorageFailed;
+}
+
+std::optional<qint64> changeCount(const LibraryState& state) {
+  if (!state.server) return std::nullopt;
+  const db::ScalarResult count =
+      state.server->scalar(QStringLiteral("select value from %1 where key = ?")
+                               .arg(ServerNames::qualified(state.schema, "mapengine_library")),
+                           {kCounterKey});
+  if (!count.ok() || count.value().isNull()) return std::nullopt;
+  return count.value().toLongLong();
+}
+
+std::optional<qint64> raiseChangeCount(LibraryState& state) {
+  const db::ScalarResult count = state.server->scalar(
+      QStringLiteral("update %1 set value = cast(cast(value as bigint) + 1 as text) where key = ? returning value")
+          .arg(ServerNames::qualified(state.schema, "mapengine_library")),
+      {kCounterKey});
+  if (!count.ok() || count.value().isNull()) {
+    state.lastError = count.error().message;
+    return std::nullopt;
+  }
+  return count.value().toLongLong();
+}
+
+bool lockForWrite(LibraryState& state, bool* busy) {
+  *busy = false;
+  const db::ScalarResult taken = state.server->scalar(QStringLiteral("select pg_try_advisory_xact_lock(hashtext(?))"),
+                                                      {QStringLiteral("mapengine.") + state.schema});
+  if (!taken.ok()) {
+    state.lastError = taken.error().message;
+    return false;
+  }
+  if (taken.value().toBool()) return true;
+  *busy = true;
+  state.lastError = QStringLiteral("图库正由其他程序写入");
+  return false;
+}
+
+QString attributeSql(const QString& schema, const QString& sql, const QVariantList& values, QVariantList* bound) {
+  QString out;
+  out.reserve(sql.size());
+  const QString attached = QStringLiteral("mrr_attr.");
+  int plain = 0;
+  bool inText = false;
+  for (qsizetype i = 0; i < sql.size(); ++i) {
+    const QChar c = sql[i];
+    if (c == u'\'') inText = !inText;
+    if (!inText && sql.mid(i, attached.size()).compare(attached, Qt::CaseInsensitive) == 0) {
+      out += db::quoteName(schema) + QLatin1Char('.');
+      i += attached.size() - 1;
+      continue;
+    }
+    if (inText || c != u'?') {
+      out += c;
+      continue;
+    }
+    qsizetype end = i + 1;
+    while (end < sql.size() && sql[end].isDigit()) ++end;
+    const int number = end > i + 1 ? sql.mid(i + 1, end - i - 1).toInt() : ++plain;
+    *bound << values.value(number - 1);
+    out += QLatin1Char('?');
+    i = end - 1;
+  }
+  return out;
+}
+
+}  // namespace mapengine::ServerLibrary

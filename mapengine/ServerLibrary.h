@@ -1,0 +1,45 @@
+#pragma once
+// A map library kept in a schema of the register's server database: its making, and the parts of
+// sharing it among clerks that differ from the file (the write lock, the change counter), plus the
+// unit of work's attribute statements on it. For the engine's own classes.
+//
+// - The schema holds the catalogue tables (as in the file), one feature table per persistent layer
+//   (ServerDataset.h) and the attribute tables under their own names, with the file attribute
+//   database's columns.
+// - A write takes the library's lock (a transaction-level advisory lock named after the schema) and
+//   raises the change counter (a row of mapengine_library) before it commits; a program that finds
+//   the counter moved merges what other clerks committed.
+
+#include "mapengine/LibraryState.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+namespace mapengine::ServerLibrary {
+
+/// The statements that make an empty library in schema (see MapLibrary::serverCreationSql); empty
+/// when the empty library could not be made.
+QStringList creationSql(const QString& schema);
+/// Runs them in one transaction: AlreadyExists when the schema holds a library, InvalidName for a
+/// schema that is no plain name, StorageFailed (nothing kept; *error says why) when the server refuses.
+MapError create(db::Connection& server, const QString& schema, QString* error = nullptr);
+
+/// The change counter as the connection sees it now; nullopt when it cannot be read.
+std::optional<qint64> changeCount(const LibraryState& state);
+/// Inside a write: raises the change counter and gives its new value; nullopt when refused.
+std::optional<qint64> raiseChangeCount(LibraryState& state);
+/// Inside a write: takes the library's write lock when free. busy: another clerk holds it.
+bool lockForWrite(LibraryState& state, bool* busy);
+
+/// A statement of the unit of work on the attribute tables made for the server: tables named as
+/// mrr_attr."name" become the schema's, and numbered parameters (?1, ?2, ...) plain ones with the
+/// values in their order.
+QString attributeSql(const QString& schema, const QString& sql, const QVariantList& values, QVariantList* bound);
+
+}  // namespace mapengine::ServerLibrary

@@ -1,0 +1,79 @@
+#pragma once
+// A map library of either store for the tests that run on both: a GeoPackage file in a temporary
+// folder, or a schema of the PostgreSQL test server (skipped when no test server is set), with the
+// register the program writes beside it: a database file beside the file library, the library's own
+// server connection for the server one.
+
+#include "tests/mapengine/MapTestSupport.h"
+
+#include "common/core/db/Connection.h"
+#include "mapengine/UnitOfWork.h"
+
+#include <QSet>
+#include <memory>
+
+namespace mapengine::test {
+
+enum class Store { File, Server };
+
+class StoreLibrary {
+ public:
+  explicit StoreLibrary(Store store);
+  ~StoreLibrary();
+
+  /// Non-empty when the store is not available here (the test should skip).
+  QString skipReason() const { return mSkipReason; }
+  Store store() const { return mStore; }
+  /// The library's location as rud.ini names it (a file path, or "odbc:<schema>").
+  LibraryLocation location() const;
+  /// The server connection the library was opened through; nullptr for a file library.
+  db::Connection* server() const { return mServer.get(); }
+  /// A connection of the database the register lives in (the library's own one on the server).
+  db::Connection& registerDb() { return mServer ? *mServer : mRegisterFile; }
+  /// The register table of the tests: 案件 (申请序号 integer, 状态 integer), holding case 1 in state 0.
+  QString caseTable() const;
+
+  /// Closes and opens the library again.
+  void reopen();
+  /// Another clerk's library: opened anew, on the server through a connection of its own (conn).
+  MapError openAnother(MapLibrary& other, std::unique_ptr<db::Connection>& conn) const;
+  /// The OIDs of an attribute table's rows, read through a connection of their own.
+  QSet<qint64> attributeOids(const QString& table) const;
+  /// The 状态 of case 1, read through a connection of its own.
+  int caseState() const;
+  /// What a child process needs to open the library and its register ("store|path-or-schema|folder").
+  QString joinText() const;
+  /// Opens the library and register of a joinText in a child process.
+  static MapError openJoined(const QString& text, MapLibrary& library, std::unique_ptr<db::Connection>& server,
+                             db::Connection& registerFile);
+
+  MapLibrary library;
+
+ private:
+  std::unique_ptr<db::Connection> independent() const;
+  Store mStore;
+  QTemporaryDir mDir;
+  QString mPath;
+  QString mSchema;
+  std::unique_ptr<db::Connection> mServer;
+  db::Connection mRegisterFile;
+  QString mSkipReason;
+};
+
+inline std::string storeName(const ::testing::TestParamInfo<Store>& info) {
+  return info.param == Store::File ? "File" : "Server";
+}
+
+/// A test of both stores; skips where the store is not available.
+class StoreTest : public ::testing::TestWithParam<Store> {
+ protected:
+  void SetUp() override {
+    store = std::make_unique<StoreLibrary>(GetParam());
+    if (!store->skipReason().isEmpty()) GTEST_SKIP() << store->skipReason().toStdString();
+  }
+  void TearDown() override { UnitOfWork::setFaultHook({}); }
+  MapLibrary& library() { return store->library; }
+  std::unique_ptr<StoreLibrary> store;
+};
+
+}  // namespace mapengine::test
