@@ -12,6 +12,9 @@
 //   Writes that also change attribute rows or the register run in a UnitOfWork (UnitOfWork.h).
 // - Failures are reported as MapError flags (lastErrorMessage() gives the driver's text); no
 //   call throws or crashes on a missing, locked, foreign or damaged file.
+// - A library may also live in a schema of the register's server database (openOnServer): the same
+//   contents as tables of the schema, read and written through the register's connection; clerks
+//   share it as they share the file, and refresh() reads the library's change counter.
 // - One library object is used from one thread.
 // - Several programs may share the file (clerks on one map library): a write waits for another's
 //   and begins from what the others committed (SharedFile.h). What a program reads between its

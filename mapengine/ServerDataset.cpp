@@ -22,6 +22,19 @@ QString featureTable(const QString& layerName) {
   return QStringLiteral("mapengine_figures_") + QString::fromLatin1(digest.toHex().left(24));
 }
 
+QString columnType(OGRFieldType type) {
+  switch (type) {
+    case OFTInteger:
+      return QStringLiteral("integer");
+    case OFTInteger64:
+      return QStringLiteral("bigint");
+    case OFTReal:
+      return QStringLiteral("double precision");
+    default:
+      return QStringLiteral("text");
+  }
+}
+
 QStringList catalogueTables() {
   return {QStringLiteral("mapengine_library"),  QStringLiteral("mapengine_layers"),
           QStringLiteral("mapengine_entities"), QStringLiteral("mapengine_templates"),
@@ -46,19 +59,6 @@ OGRFieldType fieldTypeOf(const QString& dataType) {
       dataType == QLatin1String("numeric"))
     return OFTReal;
   return OFTString;
-}
-
-QString sqlTypeOf(OGRFieldType type) {
-  switch (type) {
-    case OFTInteger:
-      return QStringLiteral("integer");
-    case OFTInteger64:
-      return QStringLiteral("bigint");
-    case OFTReal:
-      return QStringLiteral("double precision");
-    default:
-      return QStringLiteral("text");
-  }
 }
 
 void reportFailure(const db::DbResult& result) {
@@ -220,9 +220,9 @@ class ServerTable : public OGRLayer {
   }
 
   OGRErr CreateField(OGRFieldDefn* field, int) override {
-    const db::DbResult r = mConnection.execute(
-        QStringLiteral("alter table %1 add column %2 %3")
-            .arg(mTable, db::quoteName(QString::fromUtf8(field->GetNameRef())), sqlTypeOf(field->GetType())));
+    const db::DbResult r = mConnection.execute(QStringLiteral("alter table %1 add column %2 %3")
+                                                   .arg(mTable, db::quoteName(QString::fromUtf8(field->GetNameRef())),
+                                                        ServerNames::columnType(field->GetType())));
     if (!r) {
       reportFailure(r);
       return OGRERR_FAILURE;

@@ -30,6 +30,8 @@ namespace ServerNames {
 QString qualified(const QString& schema, const QString& table);
 /// The feature table of a persistent layer (names that differ only in case share it).
 QString featureTable(const QString& layerName);
+/// The server's column type of an OGR field type (text for every kind the engine does not use).
+QString columnType(OGRFieldType type);
 /// The catalogue tables, in the order the library makes them.
 QStringList catalogueTables();
 }  // namespace ServerNames

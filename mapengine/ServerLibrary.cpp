@@ -8,6 +8,7 @@
 #include "mapengine/MapLibrary.h"
 #include "mapengine/ServerDataset.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace mapengine::ServerLibrary {
@@ -16,19 +17,6 @@ namespace {
 
 const QLatin1String kCounterKey("change_count");
 constexpr int kCounterRow = 4;  // after the library table's fixed rows (format and the two sequences)
-
-QString sqlTypeOf(OGRFieldType type) {
-  switch (type) {
-    case OFTInteger:
-      return QStringLiteral("integer");
-    case OFTInteger64:
-      return QStringLiteral("bigint");
-    case OFTReal:
-      return QStringLiteral("double precision");
-    default:
-      return QStringLiteral("text");
-  }
-}
 
 QString literalOf(const OGRFeature& feature, int index) {
   if (!feature.IsFieldSetAndNotNull(index)) return QStringLiteral("null");
@@ -50,7 +38,7 @@ QString createTableSql(const QString& schema, const QString& table, OGRLayer& so
   OGRFeatureDefn* defn = source.GetLayerDefn();
   for (int i = 0; i < defn->GetFieldCount(); ++i)
     columns << db::quoteName(QString::fromUtf8(defn->GetFieldDefn(i)->GetNameRef())) + QLatin1Char(' ') +
-                   sqlTypeOf(defn->GetFieldDefn(i)->GetType());
+                   ServerNames::columnType(defn->GetFieldDefn(i)->GetType());
   return QStringLiteral("create table %1 (%2)").arg(ServerNames::qualified(schema, table), columns.join(u", "));
 }
 
@@ -185,7 +173,31 @@ bool lockForWrite(LibraryState& state, bool* busy) {
   return false;
 }
 
-QString attributeSql(const QString& schema, const QString& sql, const QVariantList& values, QVariantList* bound) {
+namespace {
+
+// What the unit's statements name in SQLite's own terms, in the server's: an index's name takes no
+// schema (the index goes with its table), and the attribute database's list of tables is the
+// schema's.
+QString serverTerms(const QString& schema, QString sql) {
+  // SQLite's form: CREATE INDEX mrr_attr."name" ON "table" (...).
+  static const QRegularExpression index(
+      QStringLiteral(
+          "(create\\s+(?:unique\\s+)?index\\s+(?:if\\s+not\\s+exists\\s+)?)mrr_attr\\.(\"(?:[^\"]|\"\")*\"|\\w+)"
+          "(\\s+on\\s+)(?!mrr_attr\\.)"),
+      QRegularExpression::CaseInsensitiveOption);
+  sql.replace(index, QStringLiteral("\\1\\2\\3") + db::quoteName(schema) + QLatin1Char('.'));
+  static const QRegularExpression tableList(QStringLiteral("mrr_attr\\.(sqlite_master|\"sqlite_master\")"),
+                                            QRegularExpression::CaseInsensitiveOption);
+  sql.replace(tableList, QStringLiteral("(select table_name as name, 'table' as type from information_schema.tables "
+                                        "where table_schema = %1) as sqlite_master")
+                             .arg(db::quote(schema)));
+  return sql;
+}
+
+}  // namespace
+
+QString attributeSql(const QString& schema, const QString& text, const QVariantList& values, QVariantList* bound) {
+  const QString sql = serverTerms(schema, text);
   QString out;
   out.reserve(sql.size());
   const QString attached = QStringLiteral("mrr_attr.");

@@ -38,8 +38,9 @@ std::optional<qint64> raiseChangeCount(LibraryState& state);
 bool lockForWrite(LibraryState& state, bool* busy);
 
 /// A statement of the unit of work on the attribute tables made for the server: tables named as
-/// mrr_attr."name" become the schema's, and numbered parameters (?1, ?2, ...) plain ones with the
-/// values in their order.
+/// mrr_attr."name" become the schema's (SQLite's CREATE INDEX mrr_attr."index" ON "table" puts
+/// the table in the schema instead, mrr_attr.sqlite_master lists the schema's tables), and numbered parameters (?1, ?2,
+/// ...) plain ones with the values in their order.
 QString attributeSql(const QString& schema, const QString& sql, const QVariantList& values, QVariantList* bound);
 
 }  // namespace mapengine::ServerLibrary

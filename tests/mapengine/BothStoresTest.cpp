@@ -6,7 +6,13 @@
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/CompoundMap.h"
 #include "mapengine/EmptyLibrary.h"
+#include "mapengine/ServerDataset.h"
+#include "support/ChildTests.h"
 #include "support/Reads.h"
+#include "support/TestServer.h"
+
+#include <unistd.h>
+#include <csignal>
 
 namespace mapengine {
 namespace {
@@ -127,6 +133,45 @@ TEST_P(StoreTest, SpatialQueriesFindTheFiguresOfARectangle) {
   EXPECT_EQ(layer.selectInArea(test::squareArea(111.95, 29.95, 1.1)).count(), 3);
   store->reopen();
   EXPECT_EQ(library().layer(kLayer).figuresIn({112.05, 29.0, 113.9, 31.0, false}).size(), 4u);
+  if (!store->server()) return;
+  // The server answers a rectangle through the layer's GiST index (the planner told to avoid a
+  // sequential scan, which it would choose for a table this small).
+  db::Connection& server = *store->server();
+  ASSERT_TRUE(server.beginTransaction().ok);
+  ASSERT_TRUE(server.execute(QStringLiteral("set local enable_seqscan = off")).ok);
+  const QString table = db::quoteName(store->location().schema) + u'.' + ServerNames::featureTable(kLayer);
+  const db::Recordset plan = readRows(server.query(
+      QStringLiteral("explain select \"OID\" from %1 where geom && ST_MakeEnvelope(?, ?, ?, ?)").arg(table),
+      {112.05, 29.0, 113.9, 31.0}));
+  server.rollback();
+  QString planText;
+  for (const db::Record& row : plan) planText += row.text(0) + u'\n';
+  EXPECT_TRUE(planText.contains(ServerNames::featureTable(kLayer) + QStringLiteral("_geom"))) << planText.toStdString();
+}
+
+// Copies between stores (a file library's layer into a server library, and back) keep the figures,
+// texts and compound entities.
+TEST_P(StoreTest, LayersCopyBetweenAFileLibraryAndThisOne) {
+  test::TempLibrary file;
+  MapLayer from = file.library.layer(kLayer);
+  const qint64 a = test::addSquare(from, 117.0, 39.0, 0.01);
+  const qint64 b = test::addSquare(from, 117.1, 39.0, 0.01);
+  const qint64 single = from.addFigure(test::squareArea(117.2, 39.0, 0.01), QStringLiteral("单个")).first();
+  const qint64 compound = from.createCompound(OidList{a, b}).first();
+  ASSERT_GT(compound, 0);
+  OidMapping mapping;
+  ASSERT_GT(library().copyLayerFrom(file.library, from.id(), QStringLiteral("副本层"), &mapping), 0);
+  store->reopen();
+  EXPECT_EQ(library().layer(QStringLiteral("副本层")).entityCount(), 2);
+  EXPECT_EQ(library().entity(mapping.find(single)).figure(), test::squareArea(117.2, 39.0, 0.01));
+  EXPECT_EQ(library().entity(mapping.find(single)).text(), QStringLiteral("单个"));
+  EXPECT_EQ(library().entity(mapping.find(compound)).members(), (OidList{mapping.find(a), mapping.find(b)}));
+  OidMapping back;
+  ASSERT_GT(file.library.copyLayerFrom(library(), library().layer(QStringLiteral("副本层")).id(), QStringLiteral("回"),
+                                       &back),
+            0);
+  file.reopen();
+  EXPECT_EQ(file.library.entity(back.find(mapping.find(compound))).figure().polygons.size(), 2u);
 }
 
 TEST_P(StoreTest, AClerkSeesWhatAnotherCommittedAtRefresh) {
@@ -147,6 +192,62 @@ TEST_P(StoreTest, AClerkSeesWhatAnotherCommittedAtRefresh) {
   EXPECT_GT(theirs, mine);
   other.refresh();
   EXPECT_EQ(other.layer(kLayer).entityCount(), 3);
+}
+
+TEST(LibraryLocation, GdsnTextsNameAFileOrASchemaOfTheServer) {
+  struct Case {
+    const char* gdsn;
+    bool valid;
+    LibraryLocation::Kind kind;
+    const char* value;
+  };
+  for (const Case& c : {Case{"D:/图库/map.gpkg", true, LibraryLocation::Kind::File, "D:/图库/map.gpkg"},
+                        Case{"odbc:maplib", true, LibraryLocation::Kind::Server, "maplib"},
+                        Case{"ODBC:Map_2", true, LibraryLocation::Kind::Server, "Map_2"},
+                        Case{"odbc:2map", false, {}, ""}, Case{"odbc:", false, {}, ""},
+                        Case{"odbc:map\"; drop table x", false, {}, ""}, Case{"odbc:图库", false, {}, ""}}) {
+    SCOPED_TRACE(c.gdsn);
+    const std::optional<LibraryLocation> where = LibraryLocation::parse(QString::fromUtf8(c.gdsn));
+    ASSERT_EQ(where.has_value(), c.valid);
+    if (!where) continue;
+    EXPECT_EQ(where->kind, c.kind);
+    EXPECT_EQ(where->kind == LibraryLocation::Kind::File ? where->path : where->schema, QString::fromUtf8(c.value));
+    EXPECT_EQ(LibraryLocation::parse(where->text())->text(), where->text());
+  }
+  const QStringList script = MapLibrary::serverCreationSql(QStringLiteral("maplib"));
+  ASSERT_FALSE(script.isEmpty());
+  EXPECT_EQ(script.first(), QStringLiteral("create extension if not exists postgis"));
+  EXPECT_EQ(script.filter(QStringLiteral("using gist")).size(), 8);
+  EXPECT_TRUE(MapLibrary::serverCreationSql(QStringLiteral("bad name")).isEmpty());
+}
+
+const char* const kClerkVariable = "MRR_STORE_CLERK_CHILD";
+constexpr int kClerks = 3;
+constexpr int kFiguresPerClerk = 15;
+
+// Clerks on several machines writing to one library at once: every figure is kept, each under an OID
+// of its own, and each clerk then sees all of them.
+TEST_P(StoreTest, ClerksWritingAtOnceKeepEveryFigure) {
+  const std::vector<ChildRun> runs = runChildTests(QStringLiteral("StoreClerkChild.AddFigures"), kClerkVariable,
+                                                   QStringList(kClerks, store->joinText()), 120000);
+  for (const ChildRun& run : runs) EXPECT_TRUE(run.finished && run.exitCode == 0) << run.output.toStdString();
+  library().refresh();
+  EXPECT_EQ(library().layer(kLayer).entityCount(), kClerks * kFiguresPerClerk);
+  store->reopen();
+  const OidList oids = library().layer(kLayer).entitiesOfType(EntityType::Area);
+  EXPECT_EQ(oids.count(), kClerks * kFiguresPerClerk);
+}
+
+TEST(StoreClerkChild, AddFigures) {
+  const QString join = childValue(kClerkVariable);
+  if (join.isEmpty()) GTEST_SKIP() << "run by StoreTest only";
+  MapLibrary library;
+  std::unique_ptr<db::Connection> server;
+  db::Connection registerFile;
+  ASSERT_EQ(test::StoreLibrary::openJoined(join, library, server, registerFile), MapError::None);
+  for (int i = 0; i < kFiguresPerClerk; ++i)
+    ASSERT_GT(test::addSquare(library.layer(kLayer), 117.0 + i * 0.01, 39.0, 0.005), 0)
+        << library.lastErrorMessage().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values(Store::File, Store::Server), test::storeName);
@@ -225,7 +326,129 @@ TEST_P(StoreUnitTest, AFailureAtAnyStepOnTheServerLeavesNeither) {
   EXPECT_EQ(figures(), QSet<qint64>{oid});
 }
 
+// The program's own statements on the attribute tables run unchanged on both stores.
+TEST_P(StoreUnitTest, TheProgramsAttributeStatementsRunOnBothStores) {
+  UnitOfWork unit(library());
+  ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
+  const QString table = UnitOfWork::attributeTable(QStringLiteral("副本"));
+  ASSERT_TRUE(unit.execute(QStringLiteral("CREATE TABLE %1 (\"OID\" INTEGER, \"申请序号\" VARCHAR(50))").arg(table)))
+      << unit.failure().toStdString();
+  ASSERT_TRUE(unit.execute(QStringLiteral("CREATE UNIQUE INDEX %1 ON \"副本\" (\"OID\")")
+                               .arg(UnitOfWork::attributeTable(QStringLiteral("SYS_OID_副本")))))
+      << unit.failure().toStdString();
+  ASSERT_TRUE(unit.execute(QStringLiteral("INSERT INTO %1 (\"申请序号\", \"OID\") VALUES (?2, ?1)").arg(table),
+                           {qint64(7), QStringLiteral("12")}));
+  ASSERT_TRUE(unit.insertRows(QStringLiteral("副本"), {{8, QStringLiteral("3")}}));
+  EXPECT_FALSE(unit.insertRows(QStringLiteral("副本"), {{8, QStringLiteral("4")}}));  // the unique index
+  ASSERT_TRUE(unit.commit().status == WorkStatus::NothingStored);
+  UnitOfWork second(library());
+  ASSERT_TRUE(second.execute(QStringLiteral("CREATE TABLE %1 (\"OID\" INTEGER, \"申请序号\" VARCHAR(50))").arg(table)));
+  ASSERT_TRUE(second.insertRows(QStringLiteral("副本"), {{7, QStringLiteral("12")}, {8, QStringLiteral("3")}}));
+  const auto keys = second.texts(
+      QStringLiteral("SELECT DISTINCT \"申请序号\" FROM %1 WHERE CAST(\"申请序号\" AS INTEGER) >= ?1").arg(table),
+      {10});
+  ASSERT_TRUE(keys);
+  EXPECT_EQ(*keys, QList<QStringList>{{QStringLiteral("12")}});
+  const auto tables = second.texts(QStringLiteral("SELECT name FROM %1 WHERE type = 'table'")
+                                       .arg(UnitOfWork::attributeTable(QStringLiteral("sqlite_master"))));
+  ASSERT_TRUE(tables) << second.failure().toStdString();
+  EXPECT_EQ(std::count(tables->begin(), tables->end(), QStringList{QStringLiteral("副本")}), 1);
+  ASSERT_TRUE(second.commit().ok());
+  EXPECT_EQ(store->attributeOids(QStringLiteral("副本")), (QSet<qint64>{7, 8}));
+}
+
+const char* const kKilledUnitVariable = "MRR_KILLED_UNIT_CHILD";
+
+// A clerk's program killed (kill -9) at a step of a unit on the server leaves neither the register's
+// change nor the figure and its row; the library then takes the next unit.
+TEST_P(StoreUnitTest, AProgramKilledAtAnyStepOnTheServerLeavesNeither) {
+  if (GetParam() == Store::File) GTEST_SKIP() << "the file library's units keep a journal (UnitOfWorkTest)";
+  for (FaultPoint point :
+       {FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit, FaultPoint::BeforeRegisterCommit}) {
+    SCOPED_TRACE(int(point));
+    const ChildRun run = runChildTests(QStringLiteral("StoreUnitChild.KilledAtAStep"), kKilledUnitVariable,
+                                       {store->joinText() + u'|' + QString::number(int(point))}, 60000)
+                             .front();
+    EXPECT_TRUE(run.finished && run.exitCode != 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("killing")) << run.output.toStdString();
+    EXPECT_EQ(store->caseState(), 0);
+    EXPECT_TRUE(store->attributeOids(kLayer).isEmpty());
+    library().refresh();
+    EXPECT_TRUE(figures().isEmpty());
+  }
+  UnitOfWork unit(library(), &store->registerDb());
+  ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
+  ASSERT_TRUE(setCaseState(2).ok);
+  const qint64 oid = addCase(unit, QStringLiteral("1"));
+  ASSERT_TRUE(unit.commit().ok());
+  EXPECT_EQ(store->caseState(), 2);
+  EXPECT_EQ(store->attributeOids(kLayer), QSet<qint64>{oid});
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreUnitTest, ::testing::Values(Store::File, Store::Server), test::storeName);
+
+TEST(StoreUnitChild, KilledAtAStep) {
+  const QStringList args = childValue(kKilledUnitVariable).split(u'|');
+  if (args.size() < 4) GTEST_SKIP() << "run by StoreUnitTest only";
+  MapLibrary library;
+  std::unique_ptr<db::Connection> server;
+  db::Connection registerFile;
+  ASSERT_EQ(test::StoreLibrary::openJoined(args.mid(0, 3).join(u'|'), library, server, registerFile), MapError::None);
+  const FaultPoint killAt = FaultPoint(args[3].toInt());
+  UnitOfWork::setFaultHook([killAt](FaultPoint point) {
+    if (point != killAt) return false;
+    fputs("killing\n", stderr);
+    fflush(stderr);
+    ::kill(::getpid(), SIGKILL);
+    return true;
+  });
+  UnitOfWork unit(library, server.get());
+  ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
+  ASSERT_TRUE(server->execute(QStringLiteral("update %1.案件 set 状态 = 1").arg(db::quoteName(args[1]))).ok);
+  const qint64 oid = test::addSquare(library.layer(kLayer), 117.3, 39.5, 0.01);
+  unit.insertRows(kLayer, {{oid, QStringLiteral("1")}});
+  unit.commit();
+  ADD_FAILURE() << "the unit went past its fault point";
+}
+
+// The server stopped at a step of a unit (as an office's server restarts): the unit fails with
+// neither store holding its work, and once the server is back the clerk's library and register go on.
+class StoreServerRestartTest : public StoreUnitTest {};
+
+TEST_P(StoreServerRestartTest, AServerStopAtAnyStepLeavesNeither) {
+  if (const QString why = serverRestartSkipReason(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  for (FaultPoint point :
+       {FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit, FaultPoint::BeforeRegisterCommit}) {
+    SCOPED_TRACE(int(point));
+    std::unique_ptr<ServerOutage> outage;
+    UnitOfWork::setFaultHook([&](FaultPoint asked) {
+      if (asked == point) outage = std::make_unique<ServerOutage>();
+      return false;
+    });
+    {
+      UnitOfWork unit(library(), &store->registerDb());
+      ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
+      ASSERT_TRUE(setCaseState(1).ok);
+      addCase(unit, QStringLiteral("1"));
+      EXPECT_EQ(unit.commit().status, WorkStatus::NothingStored);
+    }
+    UnitOfWork::setFaultHook({});
+    ASSERT_TRUE(outage && outage->stopped());
+    ASSERT_TRUE(outage->start());
+    EXPECT_EQ(store->caseState(), 0);
+    EXPECT_TRUE(store->attributeOids(kLayer).isEmpty());
+    library().refresh();
+    EXPECT_TRUE(library().isOpen()) << library().lastErrorMessage().toStdString();
+    EXPECT_TRUE(figures().isEmpty());
+  }
+  UnitOfWork unit(library(), &store->registerDb());
+  ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
+  const qint64 oid = addCase(unit, QStringLiteral("1"));
+  ASSERT_TRUE(unit.commit().ok());
+  EXPECT_EQ(store->attributeOids(kLayer), QSet<qint64>{oid});
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, StoreServerRestartTest, ::testing::Values(Store::Server), test::storeName);
 
 }  // namespace
 }  // namespace mapengine
