@@ -1,6 +1,7 @@
 #include "forms/shell/SetODBC.h"
 
 #include "common/core/db/OdbcCatalog.h"
+#include "common/core/db/OfficeScript.h"
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/DropDown.h"
@@ -8,6 +9,7 @@
 #include "forms/shell/ConnectionPaths.h"
 #include "forms/shell/DsnAttributes.h"
 #include "forms/shell/ShellSession.h"
+#include "mapengine/LibraryLocation.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/MapTypes.h"
 
@@ -31,6 +33,8 @@ namespace {
 const QString kTemplate = QStringLiteral("采矿权.SYS");
 const QString kRegistrationFailed = QStringLiteral("ODBC数据库连接失败或操作被用户取消! ");
 const QString kMapMissing = QStringLiteral("图形文件不存在！");
+const QString kBadSchema =
+    QStringLiteral("非法的服务器图库名称！\n\r请输入由字母、数字和下划线组成、不以数字开头的名称！");
 
 void say(QWidget* parent, const QString& text, ui::MsgIcon icon, const QString& title = {}) {
   ui::MessageService::instance().show(parent, {text, title, icon, ui::MsgButtons::Ok, ui::MsgAnswer::Ok});
@@ -99,16 +103,7 @@ SetODBC::SetODBC(ShellSession& state, const SetODBCOptions& options, QWidget* pa
   connect(chooseFile, &QPushButton::clicked, this, &SetODBC::chooseDatabaseFile);
   fileGrid->setRowStretch(1, 1);
 
-  auto* mapFrame = new QGroupBox(QStringLiteral("定义图库文件"), this);
-  QPushButton* chooseMap = nullptr;
-  auto* mapGrid = new QGridLayout(mapFrame);
-  mText1 = withButton(mapFrame, mapGrid, 0, QStringLiteral("图库文件选 择"), chooseMap);
-  connect(chooseMap, &QPushButton::clicked, this, &SetODBC::chooseMapLibrary);
-  if (!mOptions.mapLibraryEditable) {
-    mText1->setEnabled(false);
-    mText1->setReadOnly(true);
-    chooseMap->setEnabled(false);
-  }
+  QGroupBox* mapFrame = buildMapFrame();
 
   auto* ok = new QPushButton(QStringLiteral("确定"), this);
   auto* cancel = new QPushButton(QStringLiteral("取消"), this);
@@ -147,16 +142,53 @@ SetODBC::SetODBC(ShellSession& state, const SetODBCOptions& options, QWidget* pa
 
   GetDSNsAndDrivers();
   mOption[mState.gIsODBC ? 0 : 1]->setChecked(true);
-  showKind(mState.gIsODBC);
   if (mState.gIsODBC)
     mDsnList->setEditText(mState.gDSN);
   else
     mText2->setText(mState.gDSN);
-  mText1->setText(mState.gMapLibFile);
+  const std::optional<mapengine::LibraryLocation> library = mapengine::LibraryLocation::parse(mState.gMapLibFile);
+  const bool onServer = library && library->kind == mapengine::LibraryLocation::Kind::Server;
+  mMapOption[onServer ? 1 : 0]->setChecked(true);
+  mSchema->setText(onServer ? library->schema : db::kOfficeMapSchema);
+  if (!onServer) mText1->setText(mState.gMapLibFile);
+  showKind(mState.gIsODBC);
+}
+
+QGroupBox* SetODBC::buildMapFrame() {
+  auto* mapFrame = new QGroupBox(QStringLiteral("定义图库文件"), this);
+  auto* mapGrid = new QGridLayout(mapFrame);
+  // With a data source the library may also be a schema of the register's server database.
+  mMapOption[0] = new QRadioButton(QStringLiteral("图库文件"), mapFrame);
+  mMapOption[1] = new QRadioButton(QStringLiteral("服务器图库"), mapFrame);
+  mSchema = new QLineEdit(mapFrame);
+  auto* kinds = new QHBoxLayout;
+  kinds->addWidget(mMapOption[0]);
+  kinds->addWidget(mMapOption[1]);
+  kinds->addWidget(mSchema, 1);
+  mapGrid->addLayout(kinds, 0, 0, 1, 3);
+  mText1 = withButton(mapFrame, mapGrid, 1, QStringLiteral("图库文件选 择"), mChooseMap);
+  connect(mChooseMap, &QPushButton::clicked, this, &SetODBC::chooseMapLibrary);
+  for (QRadioButton* option : mMapOption) connect(option, &QRadioButton::toggled, this, &SetODBC::showMapKind);
+  if (!mOptions.mapLibraryEditable) {
+    mText1->setReadOnly(true);
+    mSchema->setReadOnly(true);
+  }
+  return mapFrame;
 }
 
 void SetODBC::showKind(bool odbc) {
   mKindPlace->setCurrentWidget(odbc ? mOdbcFrame : mFileFrame);
+  // A server library lives in the register's data source: with a database file only a file library.
+  if (!odbc && mOptions.mapLibraryEditable) mMapOption[0]->setChecked(true);
+  for (QRadioButton* option : mMapOption) option->setEnabled(odbc && mOptions.mapLibraryEditable);
+  showMapKind();
+}
+
+void SetODBC::showMapKind() {
+  const bool server = mMapOption[1]->isChecked();
+  mText1->setEnabled(!server && mOptions.mapLibraryEditable);
+  mChooseMap->setEnabled(!server && mOptions.mapLibraryEditable);
+  mSchema->setEnabled(server && mOptions.mapLibraryEditable);
 }
 
 void SetODBC::GetDSNsAndDrivers() {
@@ -272,22 +304,41 @@ bool SetODBC::takeDataSource() {
   return true;
 }
 
-void SetODBC::confirm() {
-  if (!takeDataSource()) return;
-  if (mText1->text().isEmpty() || !mOptions.mapLibraryEditable) {
-    accept();
-    return;
+bool SetODBC::takeMapLibrary() {
+  if (mMapOption[1]->isChecked()) {
+    // The schema is made by the office's set-up on the server; here only its name is checked.
+    mapengine::LibraryLocation server;
+    server.kind = mapengine::LibraryLocation::Kind::Server;
+    server.schema = mSchema->text().trimmed();
+    if (!mapengine::LibraryLocation::isPlainSchemaName(server.schema)) {
+      say(this, kBadSchema, ui::MsgIcon::Information);
+      return false;
+    }
+    mSchema->setText(server.schema);
+    mState.gMapLibFile = server.text();
+    return true;
+  }
+  if (mText1->text().isEmpty()) {
+    // An empty box keeps a library file; a server library given up for a file leaves none chosen.
+    const std::optional<mapengine::LibraryLocation> current = mapengine::LibraryLocation::parse(mState.gMapLibFile);
+    if (!current || current->kind == mapengine::LibraryLocation::Kind::Server) mState.gMapLibFile.clear();
+    return true;
   }
   const std::optional<QString> path = normaliseSettingsPath(mText1->text(), QStringLiteral("gpkg"));
   if (!path) {
     say(this, QStringLiteral("非法文件名格式或文件路径不存在！\n\r请指定图形文件的全路径名！"),
         ui::MsgIcon::Information);
-    return;
+    return false;
   }
   mText1->setText(*path);
-  if (!QFileInfo(*path).isFile() && !offerNewMapLibrary(*path)) return;
+  if (!QFileInfo(*path).isFile() && !offerNewMapLibrary(*path)) return false;
   mState.gMapLibFile = *path;
-  accept();
+  return true;
+}
+
+void SetODBC::confirm() {
+  if (!takeDataSource()) return;
+  if (!mOptions.mapLibraryEditable || takeMapLibrary()) accept();
 }
 
 }  // namespace forms

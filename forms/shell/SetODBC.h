@@ -1,7 +1,8 @@
 #pragma once
 // The connection settings "设置数据库连接": an ODBC data source or a database file, and the map
-// library file. 确定 changes only the session's connection settings (ODBC or file, the data source, the map
-// library file); the login dialog that opened it writes them to rud.ini. 新建 registers a new ODBC data
+// library: a file, or with a data source also 服务器图库, a schema of the register's server database
+// (GDSN=odbc:<schema>). 确定 changes only the session's connection settings (ODBC or file, the data source,
+// the map library); the login dialog that opened it writes them to rud.ini. 新建 registers a new ODBC data
 // source. The two programs differ by SetODBCOptions: Veltrane makes a missing database file on request (a copy of
 // 采矿权.SYS) and lets the map library be chosen, making a missing one on request (an empty library); Veridane
 // refuses a missing file and only shows the map library.
@@ -58,11 +59,20 @@ class SetODBC : public QDialog {
   QComboBox* drivers() const { return mDrivers; }
   QLineEdit* databaseFile() const { return mText2; }
   QLineEdit* mapLibrary() const { return mText1; }
+  /// The kind of map library: 0 图库文件, 1 服务器图库 (offered with a data source only).
+  QRadioButton* mapOption(int index) const { return mMapOption[index]; }
+  /// The schema of the server library (default maplib).
+  QLineEdit* mapSchema() const { return mSchema; }
   QGroupBox* odbcFrame() const { return mOdbcFrame; }
   QGroupBox* fileFrame() const { return mFileFrame; }
 
  private:
+  QGroupBox* buildMapFrame();
   void showKind(bool odbc);
+  /// Enables the boxes of the chosen kind of map library.
+  void showMapKind();
+  /// The map library of the boxes into the settings: true when taken (an empty file box keeps it).
+  bool takeMapLibrary();
   bool takeDataSource();
   bool copyTemplate(const QString& path);
   bool refuseMissingFile();
@@ -77,7 +87,10 @@ class SetODBC : public QDialog {
   QComboBox* mDsnList;
   QComboBox* mDrivers;
   QLineEdit* mText2;
-  QLineEdit* mText1;
+  QLineEdit* mText1 = nullptr;
+  QPushButton* mChooseMap = nullptr;
+  QRadioButton* mMapOption[2] = {};
+  QLineEdit* mSchema = nullptr;
 };
 
 }  // namespace forms

@@ -24,7 +24,7 @@ struct ShellSession {
   // --- Connection settings (rud.ini, the connection-settings dialog) ---
   bool gIsODBC = false;  // true: the data source is an ODBC name; false: the path of a database file
   QString gDSN;          // "" when not configured
-  QString gMapLibFile;   // full path of the map library file; "" when not configured
+  QString gMapLibFile;  // the map library (rud.ini's GDSN): a file's full path or odbc:<schema>; "" when not configured
 
   // --- The login ---
   QString gUserName;

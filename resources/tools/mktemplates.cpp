@@ -1,14 +1,16 @@
 // Writes the database templates of the program folder from the declared schema and the seed rows,
 // the two files of the split by province (its extraction configuration and its work table), the
 // directory of provincial servers 参数.MDB, the extraction template remotemap.sys, the PostgreSQL
-// tables of the register (schema_postgres.sql) and the office register with its rows and roles
-// (office_postgres.sql, from 采矿权.SYS):
+// tables of the register (schema_postgres.sql) and the office register with its rows and roles and
+// the office's map library beside it (office_postgres.sql, from 采矿权.SYS and the map engine's empty
+// server library in the schema maplib):
 //   mktemplates <program folder> <seed folder>
 #include "common/core/db/Connection.h"
 #include "common/core/db/OfficeScript.h"
 #include "common/core/db/SchemaSql.h"
 #include "common/core/db/TemplateBuilder.h"
 #include "common/core/text/TextFile.h"
+#include "mapengine/MapLibrary.h"
 #include "veltrane/serverlink/RemoteMapTemplate.h"
 #include "veltrane/serverlink/ServerDirectory.h"
 
@@ -93,7 +95,12 @@ int main(int argc, char** argv) {
   // The office register on a server, from the template just made.
   db::Connection miningTemplate;
   if (!miningTemplate.openFile(folder + QStringLiteral("/采矿权.SYS"))) return 1;
-  const db::ReadResult<QString> office = db::officeScript(miningTemplate);
+  const db::OfficeStore mapLibrary{QStringLiteral("map library"), db::kOfficeMapSchema,
+                                   mapengine::MapLibrary::serverCreationSql(db::kOfficeMapSchema)};
+  // An engine that gives no statements keeps no library on a server: the register alone then.
+  std::vector<db::OfficeStore> stores;
+  if (!mapLibrary.statements.isEmpty()) stores.push_back(mapLibrary);
+  const db::ReadResult<QString> office = db::officeScript(miningTemplate, stores);
   if (!office.ok()) {
     std::fprintf(stderr, "office_postgres.sql: %s\n", qPrintable(office.error().message));
     return 1;

@@ -1,5 +1,6 @@
 #include "veltrane/shell/LoginService.h"
 #include "common/core/db/SchemaNames.h"
+#include "common/core/db/SqlQuote.h"
 
 #include "common/core/helpers/DbHelpers.h"
 #include "common/core/helpers/DbVersionCheck.h"
@@ -12,6 +13,7 @@
 #include "common/core/ui/MessageService.h"
 #include "forms/shell/FirstUse.h"
 #include "mapengine/EmptyLibrary.h"
+#include "mapengine/LibraryLocation.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/map/MapWindowLoader.h"
 #include "veltrane/session/AppState.h"
@@ -26,6 +28,18 @@ namespace {
 
 const QString& kRequiredTable = schema::kRegisterTable;
 const QString kPendingLayer = QStringLiteral("采矿申请受理");
+
+// The map library of GDSN could not be opened: the file named, or the server library by its schema
+// (by the whole GDSN when that names no plain schema).
+QString openFailure(const QString& gdsn, bool isOdbc) {
+  const std::optional<mapengine::LibraryLocation> where = mapengine::LibraryLocation::parse(gdsn);
+  if (where && where->kind == mapengine::LibraryLocation::Kind::File)
+    return QStringLiteral("图库文件") + gdsn + QStringLiteral("打开失败! \r\n") +
+           QStringLiteral("请确认图库文件未被破坏！并正确设置图库文件路径。");
+  return QStringLiteral("服务器图库") + (where ? where->schema : gdsn) + QStringLiteral("打开失败! \r\n") +
+         (isOdbc ? QStringLiteral("请确认服务器图库已创立！并正确设置服务器图库名称。")
+                 : QStringLiteral("服务器图库须使用ODBC数据源连接！请正确设置数据库连接。"));
+}
 
 }  // namespace
 
@@ -98,12 +112,13 @@ forms::LoginOutcome LoginService::checkVersion() {
   return forms::LoginOutcome::Connected;
 }
 
-bool LoginService::openMapLibrary() {
-  if (mState.oSpaDB.open(mState.gMapLibFile) != mapengine::MapError::None) {
-    ui::notify(mParent,
-               QStringLiteral("图库文件") + mState.gMapLibFile + QStringLiteral("打开失败! \r\n") +
-                   QStringLiteral("请确认图库文件未被破坏！并正确设置图库文件路径。"),
-               ui::MsgIcon::Warning);
+bool LoginService::openMapLibrary(const QString& userName, const QString& password) {
+  const std::optional<mapengine::LibraryLocation> where = mapengine::LibraryLocation::parse(mState.gMapLibFile);
+  const bool onServer = where && where->kind == mapengine::LibraryLocation::Kind::Server;
+  // A server library is tables of a schema in the register's own database, reached through its connection.
+  db::Connection* server = mState.gIsODBC ? mState.gMainConn.get() : nullptr;
+  if (!where || (onServer && !server) || mState.oSpaDB.open(*where, server) != mapengine::MapError::None) {
+    ui::notify(mParent, openFailure(mState.gMapLibFile, mState.gIsODBC), ui::MsgIcon::Warning);
     return false;
   }
   mState.gMapHandle = mState.oSpaDB.handle();
@@ -112,9 +127,22 @@ bool LoginService::openMapLibrary() {
     ui::notify(mParent, QStringLiteral("打开复合图失败!"), ui::MsgIcon::None);
   mState.gMapDBPath = mState.oSpaDB.attributeDatabasePath();
   mState.gMapDB = std::make_unique<db::Connection>();
-  if (const db::DbResult result = mState.gMapDB->openFile(mState.gMapDBPath); !result)
-    showError(result.nativeCode, QStringLiteral("SQLite"), result.message);
+  const db::DbResult opened = onServer ? openServerAttributes(*mState.gMapDB, where->schema, userName, password)
+                                       : mState.gMapDB->openFile(mState.gMapDBPath);
+  if (!opened)
+    showError(opened.nativeCode, onServer ? QStringLiteral("ODBC") : QStringLiteral("SQLite"), opened.message);
   return true;
+}
+
+db::DbResult LoginService::openServerAttributes(db::Connection& connection, const QString& schema,
+                                                const QString& userName, const QString& password) {
+  // The attribute tables are tables of the library's schema named as in a file library, some as the
+  // register's own tables (采矿申请登记): a connection of their own, whose unqualified names find
+  // the schema's tables first, lets the program's SQL on them read them unchanged.
+  db::DbResult result = connection.openOdbc(mState.gDSN, userName, password);
+  if (result)
+    result = connection.setSessionSetup({QStringLiteral("set search_path to %1, public").arg(db::quoteName(schema))});
+  return result;
 }
 
 void LoginService::settleUnfinishedWork() {
@@ -158,7 +186,7 @@ forms::LoginOutcome LoginService::Connect_DB(const QString& userName, const QStr
   }
   if (const forms::LoginOutcome version = checkVersion(); version != forms::LoginOutcome::Connected) return version;
   if (!Get_SysParm()) return forms::LoginOutcome::Ended;
-  if (!openMapLibrary()) {
+  if (!openMapLibrary(userName, password)) {
     mState.gMainConn->close();
     return forms::LoginOutcome::Refused;
   }

@@ -5,12 +5,16 @@
 // the rebuild of the pending-applications layer, and after a successful login the log line, the
 // rewrite of rud.ini and the code caches. Messages go through the message service.
 
+#include "common/core/db/DbError.h"
 #include "forms/shell/LoginOutcome.h"
 
 #include <QString>
 #include <functional>
 
 class QWidget;
+namespace db {
+class Connection;
+}
 namespace session {
 struct AppState;
 }
@@ -47,7 +51,13 @@ class LoginService {
 
  private:
   forms::LoginOutcome checkVersion();
-  bool openMapLibrary();
+  /// The map library of rud.ini's GDSN (a file, or a schema of the register's server database) with
+  /// its attribute database; false after saying that the library could not be opened.
+  bool openMapLibrary(const QString& userName, const QString& password);
+  /// The attribute tables of a server library: a connection of the clerk to the register's data
+  /// source whose search path begins with the library's schema.
+  db::DbResult openServerAttributes(db::Connection& connection, const QString& schema, const QString& userName,
+                                    const QString& password);
   /// Settles work a kill left unfinished across the map library and the register (says what it did).
   void settleUnfinishedWork();
   void showError(int number, const QString& source, const QString& description);

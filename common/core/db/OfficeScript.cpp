@@ -117,6 +117,23 @@ ReadResult<QString> officeRegisterSection(Connection& templateFile) {
   return out;
 }
 
+QString officeStoreSection(const OfficeStore& store) {
+  QString asSuperuser;
+  QString asOwner;
+  for (const QString& statement : store.statements) {
+    const QString text = statement.trimmed();
+    if (text.isEmpty()) continue;
+    const QString line = text.endsWith(u';') ? text + u'\n' : text + QStringLiteral(";\n");
+    if (text.startsWith(QLatin1String("create extension"), Qt::CaseInsensitive))
+      asSuperuser += line;
+    else
+      asOwner += line;
+  }
+  return QStringLiteral("\n-- Section: %1 (schema %2).\n").arg(store.title, store.schema) + asSuperuser +
+         QStringLiteral("set role %1;\nbegin;\n").arg(role(kOfficeOwnerRole)) + asOwner +
+         QStringLiteral("commit;\nreset role;\n");
+}
+
 QString officeRightsSection(const QStringList& schemas) {
   const QString clerks = role(kOfficeClerksRole);
   const QString owner = role(kOfficeOwnerRole);
@@ -140,11 +157,16 @@ QString officeRightsSection(const QStringList& schemas) {
   return out;
 }
 
-ReadResult<QString> officeScript(Connection& templateFile) {
+ReadResult<QString> officeScript(Connection& templateFile, const std::vector<OfficeStore>& stores) {
   const ReadResult<QString> registerSection = officeRegisterSection(templateFile);
   if (!registerSection.ok()) return registerSection.error();
-  return officeScriptHeader() + officeRolesSection() + officeDatabaseSection() + *registerSection +
-         officeRightsSection();
+  QString out = officeScriptHeader() + officeRolesSection() + officeDatabaseSection() + *registerSection;
+  QStringList schemas{QStringLiteral("public")};
+  for (const OfficeStore& store : stores) {
+    out += officeStoreSection(store);
+    schemas << store.schema;
+  }
+  return out + officeRightsSection(schemas);
 }
 
 }  // namespace db

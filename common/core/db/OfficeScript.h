@@ -9,14 +9,17 @@
 //   database  the new database (psql variable dbname, default kyq), owned by the owner; a database
 //             of that name already there stops the run before anything else changes
 //   register  as the owner, in one transaction: functions, tables, indexes, the template's rows
-//   rights    the clerks' group gets what the programs use and nothing more
-// A section for another store of the office (a map library's schema) goes before the rights and
-// names its schema to officeRightsSection, so that the clerks reach it the same way.
+//   stores    each further store of the office in a schema of its own (the map library): the
+//             extensions it needs made by the superuser, then as the owner, in one transaction, its
+//             schema, tables and rows
+//   rights    the clerks' group gets what the programs use and nothing more, in the register's
+//             schema and in each store's
 
 #include "common/core/db/ReadResults.h"
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace db {
 
@@ -28,6 +31,8 @@ inline const QString kOfficeOwnerRole = QStringLiteral("KYQ_OWNER");
 inline const QString kOfficeClerksRole = QStringLiteral("KYQ_CLERKS");
 /// The database the script makes when psql is given no dbname.
 inline const QString kOfficeDefaultDatabase = QStringLiteral("kyq");
+/// The schema of the office's map library on the server (rud.ini: GDSN=odbc:maplib).
+inline const QString kOfficeMapSchema = QStringLiteral("maplib");
 
 /// The opening comment, the stop on the first error and the default database name.
 QString officeScriptHeader();
@@ -39,12 +44,22 @@ QString officeDatabaseSection();
 /// with its indexes, and every row of the template's tables (read from templateFile, the open
 /// 采矿权.SYS). The failure of a read of the template.
 ReadResult<QString> officeRegisterSection(Connection& templateFile);
+/// A store of the office beside the register, in a schema of its own: the statements that make it.
+struct OfficeStore {
+  QString title;  // what it is, for the section's comment
+  QString schema;
+  QStringList statements;
+};
+
+/// One store: its "create extension" statements as the superuser (the extensions the store's
+/// tables use; the owner may not make them), the rest as the owner, in one transaction.
+QString officeStoreSection(const OfficeStore& store);
 /// The clerks' group: connect and temporary tables on the database; in each schema: usage, read and
 /// write of every table (LOCK TABLE, by which the programs keep writers apart, needs the update
 /// right), the sequences' numbers, and the same on the tables the owner makes later.
 QString officeRightsSection(const QStringList& schemas = {QStringLiteral("public")});
 
-/// The whole script: header, roles, database, register, rights.
-ReadResult<QString> officeScript(Connection& templateFile);
+/// The whole script: header, roles, database, register, the stores, rights.
+ReadResult<QString> officeScript(Connection& templateFile, const std::vector<OfficeStore>& stores = {});
 
 }  // namespace db

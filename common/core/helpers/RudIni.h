@@ -5,7 +5,8 @@
 //   [采矿权]
 //   ISODBC=YES            (or NO: DSN is then the full path of a database file)
 //   DSN=<data-source name or database file path>
-//   GDSN=<map library file path>
+//   GDSN=<map library: the full path of its file, or odbc:<schema> for one kept in a schema of the
+//         register's server database>
 //
 // Read form: lines are trimmed of blanks; a line starting with "'" is a comment. "[采矿权]" (exactly)
 // must come before every other line: any other line before it ends the reading and nothing is
@@ -23,7 +24,7 @@ namespace config {
 struct RudIni {
   bool isOdbc = true;
   QString dsn;
-  QString mapLibFile;
+  QString mapLibFile;  // GDSN as written: a file path or odbc:<schema>
 
   /// Both the data source and the map library are named.
   bool isComplete() const { return !dsn.isEmpty() && !mapLibFile.isEmpty(); }

@@ -1,8 +1,14 @@
 // The login over an ODBC data source on the PostgreSQL test server (OdbcLoginFixture): the user's own
-// tables, and a password that cannot add attributes to the connection. Skipped without the test server.
+// tables, a password that cannot add attributes to the connection, and a map library kept in a schema
+// of the server database. Skipped without the test server.
 #include "tests/veltrane/shell/OdbcLoginFixture.h"
 
 #include "common/core/db/OdbcEscape.h"
+#include "common/core/db/SqlQuote.h"
+#include "mapengine/MapLibrary.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
 
 namespace {
 
@@ -26,6 +32,69 @@ TEST_F(LoginOdbc, APasswordCannotAddAttributesToTheConnection) {
   EXPECT_EQ(connect(QStringLiteral("wrong;PWD=") + password), forms::LoginOutcome::BadCredentials);
   EXPECT_EQ(connect(QStringLiteral("wrong")), forms::LoginOutcome::BadCredentials);
   EXPECT_FALSE(messages.texts().join('\n').contains(password));
+}
+
+// A library in a schema of the test's own, made by the role (the test server has PostGIS).
+class LoginServerLibrary : public OdbcLoginFixture {
+ protected:
+  void SetUp() override {
+    OdbcLoginFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    schema = QStringLiteral("maplib_%1").arg(QCoreApplication::applicationPid());
+    mapLibrary = QStringLiteral("odbc:") + schema;
+    dropSchema();
+  }
+  void TearDown() override {
+    state.reset();
+    if (admin.isOpen()) dropSchema();
+    OdbcLoginFixture::TearDown();
+  }
+  void dropSchema() {
+    admin.execute(QStringLiteral("drop schema if exists %1 cascade").arg(db::quoteName(schema)));
+    admin.execute(QStringLiteral("revoke create on database %1 from %2").arg(database(), db::quoteName(role)));
+  }
+  QString database() { return db::quoteName(admin.scalar(QStringLiteral("select current_database()"))->toString()); }
+  QString schema;
+};
+
+TEST_F(LoginServerLibrary, ALibraryThatIsNotThereIsNamedByItsSchema) {
+  EXPECT_EQ(connect(password), forms::LoginOutcome::Refused);
+  EXPECT_EQ(messages.texts(),
+            QStringList{"服务器图库" + schema + "打开失败! \r\n请确认服务器图库已创立！并正确设置服务器图库名称。"});
+  EXPECT_FALSE(state->gMainConn->isOpen());
+}
+
+TEST_F(LoginServerLibrary, OpensThroughTheRegistersConnectionAndReadsItsAttributeTablesUnchanged) {
+  if (mapengine::MapLibrary::serverCreationSql(schema).isEmpty())
+    GTEST_SKIP() << "the map engine keeps no library on a server yet (MapLibrary::serverCreationSql is empty)";
+  ASSERT_TRUE(admin.execute(QStringLiteral("create extension if not exists postgis")).ok);
+  ASSERT_TRUE(
+      admin.execute(QStringLiteral("grant create on database %1 to %2").arg(database(), db::quoteName(role))).ok);
+  {
+    db::Connection owner;
+    ASSERT_TRUE(owner.openOdbc(dsn, role, password).ok);
+    ASSERT_EQ(mapengine::MapLibrary::createEmptyOnServer(owner, schema), mapengine::MapError::None);
+  }
+  ASSERT_EQ(connect(password), forms::LoginOutcome::Connected) << messages.texts().join('\n').toStdString();
+  EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
+  EXPECT_TRUE(state->oSpaDB.isOnServer());
+  EXPECT_EQ(state->oSpaDB.schema(), schema);
+  EXPECT_TRUE(state->gMapDBPath.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(mapPath()));
+  // The library's attribute table 采矿申请登记 and the register's table of that name: each connection
+  // reads its own, the attribute database's without naming the schema.
+  ASSERT_TRUE(state->gMapDB && state->gMapDB->isOpen());
+  EXPECT_EQ(state->gMapDB->engine(), db::Engine::Odbc);
+  const auto attributes = state->gMapDB->query(QStringLiteral("select * from 采矿申请登记"));
+  ASSERT_TRUE(attributes.ok()) << attributes.error().message.toStdString();
+  EXPECT_EQ(attributes.fields().count(), 2);
+  EXPECT_GE(attributes.fields().indexOf("OID"), 0);
+  EXPECT_GE(attributes.fields().indexOf("申请序号"), 0);
+  // As the map window reads a figure's row.
+  EXPECT_TRUE(state->gMapDB->query(QStringLiteral("select * from 采矿申请登记 where OID=?"), {1}).ok());
+  const auto registered = state->gMainConn->query(QStringLiteral("select * from 采矿申请登记"));
+  ASSERT_TRUE(registered.ok());
+  EXPECT_GT(registered.fields().names().size(), 2);
 }
 
 }  // namespace

@@ -219,6 +219,11 @@ TEST_F(Login, FailuresOtherThanCredentialsShowOnlyTheirOwnMessage) {
          ASSERT_TRUE(config::writeRudIni(iniPath(), {false, registerPath(), folder.filePath("none.gpkg")}).ok());
        },
        "图库文件" + folder.filePath("none.gpkg") + "打开失败! \r\n请确认图库文件未被破坏！并正确设置图库文件路径。"},
+      {"server library with a database file",
+       [&] {
+         ASSERT_TRUE(config::writeRudIni(iniPath(), {false, registerPath(), "odbc:maplib"}).ok());
+       },
+       "服务器图库maplib打开失败! \r\n服务器图库须使用ODBC数据源连接！请正确设置数据库连接。"},
       {"database file missing",
        [&] {
          ASSERT_TRUE(config::writeRudIni(iniPath(), {false, folder.filePath("none.mdb"), mapPath()}).ok());

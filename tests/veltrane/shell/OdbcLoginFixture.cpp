@@ -28,9 +28,10 @@ void OdbcLoginFixture::SetUp() {
                   .insertRow("参数表", {"发证机关", "许可证到期提示", "受理超期提示", "交款提示", "使用费"},
                              {"650000 新疆维吾尔自治区", true, false, false, "800"})
                   .ok);
+  mapLibrary = mapPath();
   state->gIsODBC = true;
   state->gDSN = dsn;
-  state->gMapLibFile = mapPath();
+  state->gMapLibFile = mapLibrary;
 }
 
 void OdbcLoginFixture::TearDown() {
@@ -48,7 +49,7 @@ forms::LoginOutcome OdbcLoginFixture::connect(const QString& password) {
   freshState();
   state->gIsODBC = true;
   state->gDSN = dsn;
-  state->gMapLibFile = mapPath();
+  state->gMapLibFile = mapLibrary;
   veltrane::LoginService service(*state, nullptr);
   answerFirstUseWithMinistry(service);
   // A complete rud.ini was read: first use is not due.
@@ -62,5 +63,5 @@ QString OdbcLoginFixture::roleTable(const QString& table) const {
 }
 
 void OdbcLoginFixture::writeRudIniComplete() {
-  ASSERT_TRUE(config::writeRudIni(iniPath(), {true, dsn, mapPath()}).ok());
+  ASSERT_TRUE(config::writeRudIni(iniPath(), {true, dsn, mapLibrary}).ok());
 }

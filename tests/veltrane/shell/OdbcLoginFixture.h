@@ -22,6 +22,8 @@ class OdbcLoginFixture : public ShellFixture {
   QString dsn;
   QString role;
   const QString password = QStringLiteral("p;w}d{x");
+  /// rud.ini's GDSN of the logins: the fixture's library file unless a test names another.
+  QString mapLibrary;
 
  private:
   void dropRole();

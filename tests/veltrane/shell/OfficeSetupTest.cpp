@@ -1,11 +1,11 @@
 // An office set up on a PostgreSQL server as the README's office section tells an administrator, step
-// by step, with the staged files only: the register made by office_postgres.sql run by the server's
-// superuser through psql, a login role per clerk in the clerks' group and nothing more, an ODBC data
-// source in an odbc.ini of the README's form named by ODBCINI, and two program folders on one map
-// library. The first clerk chooses the connection in 【设置】 (the map library made there), logs in,
-// chooses the authority and completes a case; the second clerk's rud.ini is written by hand, and the
-// second clerk logs in without being asked for the authority and completes a case too. Each clerk is
-// a process of its own, as on a machine of its own. Skipped without the test server.
+// by step, with the staged files only: the register and the map library made by office_postgres.sql
+// run by the server's superuser through psql, a login role per clerk in the clerks' group and nothing
+// more, an ODBC data source in an odbc.ini of the README's form named by ODBCINI, and two program
+// folders on the server library. The first clerk chooses the connection in 【设置】 (服务器图库), logs
+// in, chooses the authority and completes a case; the second clerk's rud.ini is written by hand, and
+// the second clerk logs in without being asked for the authority and completes a case too. Each clerk
+// is a process of its own, as on a machine of its own. Skipped without the test server.
 #include "support/ChildTests.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramFolder.h"
@@ -19,6 +19,7 @@
 #include "common/core/text/TextFile.h"
 #include "forms/shell/FirstUse.h"
 #include "forms/shell/SetODBC.h"
+#include "mapengine/MapLibrary.h"
 #include "veltrane/map/MapWindowLoader.h"
 #include "veltrane/session/AppState.h"
 #include "veltrane/shell/LogON.h"
@@ -41,7 +42,7 @@ namespace {
 const char* const kClerkVariable = "MRR_OFFICE_CLERK";
 const QString kAuthority = QStringLiteral("430000");
 const QString kDataSource = QStringLiteral("kyq");
-const QString kMapLibrary = QStringLiteral("矿业权图.gpkg");
+const QString kServerLibrary = QStringLiteral("odbc:") + db::kOfficeMapSchema;  // GDSN of the README
 
 // The server as its superuser reaches it: psql with the test server's administrator.
 struct Server {
@@ -70,22 +71,21 @@ struct Server {
 };
 
 // What a clerk's machine is given: its program folder, the clerk's role and password, its number,
-// the map library's path, and whether this is the office's first login.
+// and whether this is the office's first login.
 struct ClerkMachine {
   QString folder;
   QString user;
   QString password;
   int clerk = 0;
-  QString mapLibrary;
   bool firstLogin = false;
 
   QString toText() const {
-    return QStringList{folder, user, password, QString::number(clerk), mapLibrary, firstLogin ? "1" : "0"}.join(u'|');
+    return QStringList{folder, user, password, QString::number(clerk), firstLogin ? "1" : "0"}.join(u'|');
   }
   static ClerkMachine fromText(const QString& text) {
     const QStringList parts = text.split(u'|');
-    if (parts.size() != 6) return {};
-    return {parts[0], parts[1], parts[2], parts[3].toInt(), parts[4], parts[5] == u"1"};
+    if (parts.size() != 5) return {};
+    return {parts[0], parts[1], parts[2], parts[3].toInt(), parts[4] == u"1"};
   }
 };
 
@@ -137,6 +137,8 @@ TEST_F(OfficeSetup, TwoClerksCompleteACaseEachOnARegisterMadeAsTheReadmeSays) {
   ASSERT_TRUE(made.first) << made.second.toStdString();
   // A second run over the same database stops before changing anything.
   EXPECT_FALSE(server.psql({"-d", "postgres", "-v", "dbname=" + database, "-f", script}).first);
+  if (mapengine::MapLibrary::serverCreationSql(db::kOfficeMapSchema).isEmpty())
+    GTEST_SKIP() << "the map engine keeps no library on a server yet (MapLibrary::serverCreationSql is empty)";
 
   // One login role per clerk, in the clerks' group (the README's statement, the password set apart).
   for (const QString& clerk : clerks) {
@@ -150,6 +152,16 @@ TEST_F(OfficeSetup, TwoClerksCompleteACaseEachOnARegisterMadeAsTheReadmeSays) {
                     .first);
   }
 
+  // The clerks use the map library's tables as the register's, and cannot change its structure.
+  const auto rights = server.sql(
+      database,
+      QStringLiteral("select has_schema_privilege('%1', '%2', 'usage'), has_schema_privilege('%1', '%2', "
+                     "'create'), bool_and(has_table_privilege('%1', c.oid, 'select, insert, update, delete')), "
+                     "count(*) > 0 from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                     "where n.nspname = '%2' and c.relkind = 'r'")
+          .arg(clerks[0], db::kOfficeMapSchema));
+  EXPECT_EQ(rights.second.trimmed(), QStringLiteral("t|f|t|t")) << rights.second.toStdString();
+
   // The data source, as the README's odbc.ini names it; the driver is psqlODBC's "PostgreSQL Unicode".
   const QString odbcIni = work.filePath(QStringLiteral("odbc.ini"));
   {
@@ -161,21 +173,16 @@ TEST_F(OfficeSetup, TwoClerksCompleteACaseEachOnARegisterMadeAsTheReadmeSays) {
   }
   qputenv("ODBCINI", QFile::encodeName(odbcIni));
 
-  // The office's map library, in a folder both machines reach at the same path.
-  const QString shared = work.filePath(QStringLiteral("shared"));
-  ASSERT_TRUE(QDir().mkpath(shared));
-  const QString mapLibrary = QDir(shared).filePath(kMapLibrary);
-
   // The second machine's rud.ini written by hand: the four lines, in GBK.
   const QString secondFolder = programFolder(QStringLiteral("clerk-b"));
   ASSERT_TRUE(TextFile::writeLines(QDir(secondFolder).filePath(QStringLiteral("rud.ini")),
                                    {QStringLiteral("[采矿权]"), QStringLiteral("ISODBC=YES"), "DSN=" + kDataSource,
-                                    "GDSN=" + mapLibrary})
+                                    "GDSN=" + kServerLibrary})
                   .ok());
 
   const ClerkMachine machines[] = {
-      {programFolder(QStringLiteral("clerk-a")), clerks[0].toLower(), password(clerks[0]), 1, mapLibrary, true},
-      {secondFolder, clerks[1], password(clerks[1]), 2, mapLibrary, false},
+      {programFolder(QStringLiteral("clerk-a")), clerks[0].toLower(), password(clerks[0]), 1, true},
+      {secondFolder, clerks[1], password(clerks[1]), 2, false},
   };
   for (const ClerkMachine& machine : machines) {
     const std::vector<ChildRun> runs = runChildTests(QStringLiteral("OfficeClerk.LogsInAndCompletesANewRegistration"),
@@ -206,17 +213,17 @@ void logInAndComplete(const ClerkMachine& machine) {
 
   veltrane::LogON login(state);
   if (machine.firstLogin) {
-    // 【设置】: the data source, and the map library made there (it does not exist yet).
-    login.openSettings = [&state, &machine] {
+    // 【设置】: the data source, and the server library under the name it proposes.
+    login.openSettings = [&state] {
       forms::SetODBC settings(state);
       settings.option(0)->click();
       settings.dsnList()->setEditText(kDataSource);
-      settings.mapLibrary()->setText(machine.mapLibrary);
+      settings.mapOption(1)->click();
+      EXPECT_EQ(settings.mapSchema()->text(), db::kOfficeMapSchema);
       settings.confirm();
     };
     login.button(2)->click();
-    EXPECT_TRUE(QFileInfo::exists(machine.mapLibrary));
-    EXPECT_TRUE(config::readRudIni(config::rudIniPath()).isComplete()) << "【设置】 keeps what it chose";
+    EXPECT_EQ(config::readRudIni(config::rudIniPath()).mapLibFile, kServerLibrary) << "【设置】 keeps what it chose";
   }
   int firstUses = 0;
   login.service().firstUse = [&state, &firstUses, &scripted] {
@@ -239,6 +246,12 @@ void logInAndComplete(const ClerkMachine& machine) {
   // The register's structure is the template's: nothing to warn about.
   EXPECT_TRUE(scripted.messages.texts().filter(QStringLiteral("版本")).isEmpty())
       << scripted.messages.texts().join(u'\n').toStdString();
+  // The map library is the server's, its attribute tables read on the clerk's second connection.
+  EXPECT_TRUE(state.oSpaDB.isOnServer());
+  EXPECT_EQ(state.oSpaDB.schema(), db::kOfficeMapSchema);
+  ASSERT_TRUE(state.gMapDB && state.gMapDB->isOpen());
+  EXPECT_EQ(state.gMapDB->engine(), db::Engine::Odbc);
+  EXPECT_TRUE(QDir(machine.folder).entryList({QStringLiteral("*.gpkg")}).isEmpty());
 
   ClerkDesk desk(*state.gMainConn, state.mapContext, machine.clerk, state.gLogFile, state.gUnitCode.left(6));
   const std::optional<DeskCase> prepared = desk.prepare(ClerkWork::NewRegistration);

@@ -1,18 +1,22 @@
 // The connection settings: the path rules of 确定, new database files and map libraries made on
-// request, what is stored when, and the registration of a new ODBC data source.
+// request, the server library beside the file library, what is stored when, and the registration of
+// a new ODBC data source.
 #include "tests/veltrane/shell/ShellFixture.h"
 
 #include "common/core/db/OdbcCatalog.h"
+#include "common/core/helpers/RudIni.h"
 #include "common/core/text/TextFile.h"
 #include "forms/shell/ConnectionPaths.h"
 #include "forms/shell/SetODBC.h"
 #include "mapengine/MapLibrary.h"
+#include "veltrane/shell/LogON.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
@@ -151,6 +155,91 @@ TEST_F(SetOdbc, ConfirmStoresOnlyWhatPassedItsChecks) {
     EXPECT_EQ(made.open(state->gMapLibFile), mapengine::MapError::None);
     EXPECT_TRUE(QFileInfo::exists(folder.filePath("图库.MDB")));
   }
+}
+
+TEST_F(SetOdbc, TheServerLibraryIsOfferedWithADataSourceAndKeptAsOdbcSchema) {
+  {
+    // A database file: only the file library.
+    forms::SetODBC dialog(*state);
+    EXPECT_TRUE(dialog.mapOption(0)->isChecked());
+    EXPECT_FALSE(dialog.mapOption(1)->isEnabled());
+    EXPECT_FALSE(dialog.mapSchema()->isEnabled());
+    EXPECT_EQ(dialog.mapSchema()->text(), "maplib");
+    EXPECT_TRUE(dialog.mapLibrary()->isEnabled());
+  }
+  // 【设置】 of the login: a data source and 服务器图库 with the proposed schema; rud.ini keeps it.
+  veltrane::LogON login(*state);
+  login.openSettings = [this] {
+    forms::SetODBC dialog(*state);
+    dialog.option(0)->click();
+    dialog.dsnList()->setEditText("kyq");
+    EXPECT_TRUE(dialog.mapOption(1)->isEnabled());
+    dialog.mapOption(1)->click();
+    EXPECT_FALSE(dialog.mapLibrary()->isEnabled());
+    EXPECT_TRUE(dialog.mapSchema()->isEnabled());
+    dialog.confirm();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  };
+  login.button(2)->click();
+  EXPECT_EQ(state->gMapLibFile, "odbc:maplib");
+  EXPECT_EQ(fileLines("rud.ini"), (QStringList{"[采矿权]", "ISODBC=YES", "DSN=kyq", "GDSN=odbc:maplib"}));
+  EXPECT_EQ(config::readRudIni(iniPath()).mapLibFile, "odbc:maplib");
+  EXPECT_FALSE(QFileInfo::exists(folder.filePath("maplib")));
+
+  // Opened again on what was kept: the server library with its schema, the file box empty; another
+  // schema is kept as given, a name that is none is refused and changes nothing.
+  struct Case {
+    QString schema;
+    QString kept;
+  };
+  const Case cases[] = {{" Map_2 ", "odbc:Map_2"}, {"", "odbc:Map_2"},     {"图库", "odbc:Map_2"},
+                        {"a;b", "odbc:Map_2"},     {"x\"y", "odbc:Map_2"}, {"2map", "odbc:Map_2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.schema.toStdString());
+    messages.shown.clear();
+    forms::SetODBC dialog(*state);
+    EXPECT_TRUE(dialog.mapOption(1)->isChecked());
+    EXPECT_TRUE(dialog.mapLibrary()->text().isEmpty());
+    dialog.mapSchema()->setText(c.schema);
+    dialog.confirm();
+    EXPECT_EQ(state->gMapLibFile, c.kept);
+    if (c.kept == "odbc:" + c.schema.trimmed()) {
+      EXPECT_EQ(dialog.result(), QDialog::Accepted);
+      EXPECT_EQ(dialog.mapSchema()->text(), "Map_2");
+    } else {
+      EXPECT_NE(dialog.result(), QDialog::Accepted);
+      EXPECT_EQ(messages.texts(),
+                QStringList{"非法的服务器图库名称！\n\r请输入由字母、数字和下划线组成、不以数字开头的名称！"});
+    }
+  }
+
+  // Back to a database file: the file library, chosen in its box; none chosen there leaves none (the
+  // login then asks for 【设置】), as a server library cannot serve a database file.
+  for (const QString& file : {QString(), mapPath()}) {
+    SCOPED_TRACE(file.toStdString());
+    state->gIsODBC = true;
+    state->gMapLibFile = "odbc:maplib";
+    forms::SetODBC dialog(*state);
+    dialog.option(1)->click();
+    EXPECT_TRUE(dialog.mapOption(0)->isChecked());
+    EXPECT_FALSE(dialog.mapOption(1)->isEnabled());
+    EXPECT_TRUE(dialog.mapLibrary()->isEnabled());
+    dialog.databaseFile()->setText(registerPath());
+    dialog.mapLibrary()->setText(file);
+    dialog.confirm();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(state->gIsODBC);
+    EXPECT_EQ(state->gMapLibFile, file);
+  }
+
+  // The verification tool only shows the library.
+  state->gIsODBC = true;
+  state->gMapLibFile = "odbc:maplib";
+  forms::SetODBC shown(*state, forms::SetODBCOptions::veridane());
+  EXPECT_TRUE(shown.mapOption(1)->isChecked());
+  EXPECT_FALSE(shown.mapOption(0)->isEnabled());
+  EXPECT_FALSE(shown.mapOption(1)->isEnabled());
+  EXPECT_FALSE(shown.mapSchema()->isEnabled());
 }
 
 TEST_F(SetOdbc, ChoosingFiles) {

@@ -25,6 +25,7 @@ TEST(RudIni, ReadingRules) {
   };
   const Case cases[] = {
       {"plain", {"[采矿权]", "ISODBC=NO", "DSN=/d/a.mdb", "GDSN=/d/m.gpkg"}, false, "/d/a.mdb", "/d/m.gpkg"},
+      {"server library", {"[采矿权]", "ISODBC=YES", "DSN=kyq", "GDSN=odbc:maplib"}, true, "kyq", "odbc:maplib"},
       {"comments and blanks around lines",
        {"'note", "  [采矿权]  ", "'DSN=x", "  DSN=a b ", "GDSN=m"},
        true,
