@@ -304,7 +304,7 @@ TEST_P(StoreUnitTest, AFailureAtAnyStepOnTheServerLeavesNeither) {
   for (FaultPoint point : {FaultPoint::Begin, FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit,
                            FaultPoint::BeforeRegisterCommit}) {
     SCOPED_TRACE(int(point));
-    UnitOfWork::setFaultHook([point](FaultPoint asked) { return asked == point; });
+    UnitOfWork::setFaultHook(library(), [point](FaultPoint asked) { return asked == point; });
     {
       UnitOfWork unit(library(), &store->registerDb(), {}, QStringLiteral("案件1"));
       if (unit.started()) {
@@ -318,7 +318,7 @@ TEST_P(StoreUnitTest, AFailureAtAnyStepOnTheServerLeavesNeither) {
     EXPECT_TRUE(store->attributeOids(kLayer).isEmpty());
     EXPECT_TRUE(figures().isEmpty());
   }
-  UnitOfWork::setFaultHook({});
+  UnitOfWork::setFaultHook(library(), {});
   // The library goes on working after the failures.
   UnitOfWork unit(library(), &store->registerDb());
   const qint64 oid = addCase(unit, QStringLiteral("2"));
@@ -395,7 +395,7 @@ TEST(StoreUnitChild, KilledAtAStep) {
   db::Connection registerFile;
   ASSERT_EQ(test::StoreLibrary::openJoined(args.mid(0, 3).join(u'|'), library, server, registerFile), MapError::None);
   const FaultPoint killAt = FaultPoint(args[3].toInt());
-  UnitOfWork::setFaultHook([killAt](FaultPoint point) {
+  UnitOfWork::setFaultHook(library, [killAt](FaultPoint point) {
     if (point != killAt) return false;
     fputs("killing\n", stderr);
     fflush(stderr);
@@ -421,7 +421,7 @@ TEST_P(StoreServerRestartTest, AServerStopAtAnyStepLeavesNeither) {
        {FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit, FaultPoint::BeforeRegisterCommit}) {
     SCOPED_TRACE(int(point));
     std::unique_ptr<ServerOutage> outage;
-    UnitOfWork::setFaultHook([&](FaultPoint asked) {
+    UnitOfWork::setFaultHook(library(), [&](FaultPoint asked) {
       if (asked == point) outage = std::make_unique<ServerOutage>();
       return false;
     });
@@ -432,7 +432,7 @@ TEST_P(StoreServerRestartTest, AServerStopAtAnyStepLeavesNeither) {
       addCase(unit, QStringLiteral("1"));
       EXPECT_EQ(unit.commit().status, WorkStatus::NothingStored);
     }
-    UnitOfWork::setFaultHook({});
+    UnitOfWork::setFaultHook(library(), {});
     ASSERT_TRUE(outage && outage->stopped());
     ASSERT_TRUE(outage->start());
     EXPECT_EQ(store->caseState(), 0);

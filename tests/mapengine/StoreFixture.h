@@ -71,7 +71,9 @@ class StoreTest : public ::testing::TestWithParam<Store> {
     store = std::make_unique<StoreLibrary>(GetParam());
     if (!store->skipReason().isEmpty()) GTEST_SKIP() << store->skipReason().toStdString();
   }
-  void TearDown() override { UnitOfWork::setFaultHook({}); }
+  void TearDown() override {
+    if (store) UnitOfWork::setFaultHook(store->library, {});
+  }
   MapLibrary& library() { return store->library; }
   std::unique_ptr<StoreLibrary> store;
 };
