@@ -48,6 +48,15 @@ QList<qint32> tickedSerials() {
   return serials;
 }
 
+// Counts the paint events of a widget (the grid's drawings of its rows).
+struct PaintCounter : QObject {
+  int paints = 0;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 // The query screen at 1200 × 900, opened on the register with the opening table and columns.
 struct QueryScreen {
   db::Connection connection;
@@ -110,9 +119,13 @@ void BM_QueryScreenFullListing(benchmark::State& state) {
   if (!q.open()) return state.SkipWithError("cannot open the register");
   // As for the first screen: the process's first query loads the grid's fonts, outside the timing.
   q.firstScreenRows();
+  PaintCounter counter;
+  q.screen->Flex1()->viewport()->installEventFilter(&counter);
   int rows = 0;
   for (auto _ : state) rows = clickQuery(state, q, true);
   state.counters["rows"] = rows;
+  // The grid's drawings of its rows per listing, the first screen's included.
+  state.counters["grid_paints"] = benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_QueryScreenFullListing)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <algorithm>
+#include <utility>
 
 namespace query {
 
@@ -76,6 +77,27 @@ void ResultGrid::refresh() {
     setColumnWidth(c, c == 0 ? ui::twipsToPixels(300, this) : ui::twipsToPixels(points * chars * 10, this));
   }
   if (column > 0) selectColumn(column);
+}
+
+void ResultGrid::showAppended() {
+  const int last = mModel->rowCount() - 1;
+  // Out of sight only when the last row shown so far already lies wholly below the viewport.
+  const bool below = last >= 0 && rowViewportPosition(last) >= viewport()->height();
+  mModel->showAppended();
+  if (mModel->rowCount() == last + 1) return;
+  mPending = below && mPending != Pending::More ? Pending::RowsBelow : Pending::More;
+}
+
+void ResultGrid::reset() {
+  mPending = Pending::More;
+  QTableView::reset();
+}
+
+void ResultGrid::doItemsLayout() {
+  const Pending pending = std::exchange(mPending, Pending::Nothing);
+  if (pending != Pending::RowsBelow) return QTableView::doItemsLayout();
+  // The rows in sight stay as they are drawn; only the scroll bar follows the rows added below them.
+  updateGeometries();
 }
 
 void ResultGrid::toggleSelectedRows() {

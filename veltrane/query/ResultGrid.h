@@ -43,6 +43,10 @@ class ResultGrid : public QTableView {
   QMenu* sortMenu() const { return mSortMenu; }
   /// Brings the view in step after the table changed (widths from the table, in the grid's font).
   void refresh();
+  /// Shows the records added at the table's end since the last refresh or append. Rows that come
+  /// below the rows in sight change only the scroll bar: the grid is not drawn again for them.
+  void showAppended();
+  void reset() override;
   /// Toggles the ticks of the rows the selection spans (a click on a record row or a drag).
   void toggleSelectedRows();
   /// The column selected whole, or -1 (what enables the sort items).
@@ -52,6 +56,7 @@ class ResultGrid : public QTableView {
   void ticksChanged();
 
  protected:
+  void doItemsLayout() override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -61,6 +66,9 @@ class ResultGrid : public QTableView {
   ResultTable& mTable;
   ResultGridModel* mModel;
   QMenu* mSortMenu;
+  // What the view's next layout follows: nothing yet, rows appended out of sight alone, or more.
+  enum class Pending { Nothing, RowsBelow, More };
+  Pending mPending = Pending::Nothing;
 };
 
 }  // namespace query

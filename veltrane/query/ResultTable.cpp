@@ -3,6 +3,7 @@
 #include "common/core/db/RowCursor.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace query {
 
@@ -16,9 +17,11 @@ void ResultTable::reset(const QStringList& headings, CellMaker maker) {
   mMaker = std::move(maker);
 }
 
+// A listing keeps nothing per record beside its values until the clerk sorts or ticks: the grid order
+// is the read order and a record past the ticks' end is not ticked.
 void ResultTable::noteAdded() {
+  if (mOrder.empty()) return;
   for (int record = int(mOrder.size()); record < mValues.rows(); ++record) mOrder.push_back(record);
-  mTicked.resize(mOrder.size(), 0);
 }
 
 void ResultTable::addRow(const QStringList& cells) {
@@ -41,7 +44,8 @@ int ResultTable::addRecords(db::RowCursor& cursor, int count) {
 }
 
 int ResultTable::recordAt(int row) const {
-  return row >= 1 && row < rows() ? mOrder[size_t(row - 1)] : -1;
+  if (row < 1 || row >= rows()) return -1;
+  return mOrder.empty() ? row - 1 : mOrder[size_t(row - 1)];
 }
 
 QString ResultTable::cell(int row, int column) const {
@@ -49,7 +53,7 @@ QString ResultTable::cell(int row, int column) const {
   if (row == 0) return column == 0 ? QString() : mHeadings.at(column - 1);
   const int record = recordAt(row);
   if (record < 0) return {};
-  if (column == 0) return mTicked[size_t(record)] ? kTick : QString();
+  if (column == 0) return isTicked(record) ? kTick : QString();
   if (const auto texts = mTexts.find(record); texts != mTexts.end()) return texts->second.at(column - 1);
   return mMaker && column <= mValues.columns(record) ? mMaker(column, mValues.value(record, column - 1)) : QString();
 }
@@ -63,7 +67,7 @@ void ResultTable::setCell(int row, int column, const QString& text) {
   const int record = recordAt(row);
   if (record < 0) return;
   if (column == 0) {
-    mTicked[size_t(record)] = text == kTick;
+    tickOf(record) = text == kTick;
     return;
   }
   auto texts = mTexts.find(record);
@@ -85,13 +89,21 @@ void ResultTable::setWidthChars(int column, int chars) {
 }
 
 bool ResultTable::ticked(int row) const {
-  const int record = recordAt(row);
-  return record >= 0 && mTicked[size_t(record)];
+  return isTicked(recordAt(row));
+}
+
+bool ResultTable::isTicked(int record) const {
+  return record >= 0 && size_t(record) < mTicked.size() && mTicked[size_t(record)];
+}
+
+char& ResultTable::tickOf(int record) {
+  if (size_t(record) >= mTicked.size()) mTicked.resize(size_t(mValues.rows()), 0);
+  return mTicked[size_t(record)];
 }
 
 void ResultTable::toggleTicks(int from, int to) {
   for (int row = std::max(1, std::min(from, to)); row <= std::max(from, to) && row < rows(); ++row) {
-    char& tick = mTicked[size_t(recordAt(row))];
+    char& tick = tickOf(recordAt(row));
     tick = !tick;
   }
 }
@@ -124,6 +136,10 @@ void ResultTable::sortRows(int column, bool ascending) {
   if (column < 1 || column >= columns() || rows() < 3) return;
   // Each cell's text and number are made once, not once for every comparison; the records' order
   // is sorted, the records stay where they are.
+  if (mOrder.empty()) {
+    mOrder.resize(size_t(mValues.rows()));
+    std::iota(mOrder.begin(), mOrder.end(), 0);
+  }
   std::vector<SortKey> keys(size_t(mValues.rows()));
   for (int row = 1; row < rows(); ++row) {
     SortKey& key = keys[size_t(recordAt(row))];

@@ -40,7 +40,7 @@ class ResultTable {
   /// Adds up to count further records from the cursor, in the same way; the number added.
   int addRecords(db::RowCursor& cursor, int count);
 
-  int rows() const { return int(mOrder.size()) + 1; }        // Rows: the heading row included
+  int rows() const { return mValues.rows() + 1; }            // Rows: the heading row included
   int columns() const { return int(mHeadings.size()) + 1; }  // Cols: the tick column included
   QString cell(int row, int column) const;
   /// Writes a cell's text; in the tick column a tick ("√") or none (any other text).
@@ -67,13 +67,16 @@ class ResultTable {
  private:
   /// The record shown in a grid row (1 ..); -1 for the heading row or one out of range.
   int recordAt(int row) const;
-  /// Notes the records added to mValues since the last one noted.
+  /// The tick of a record (false past the ticks kept), and the place to write it.
+  bool isTicked(int record) const;
+  char& tickOf(int record);
+  /// Puts the records added to mValues since the last one noted at the end of a sorted order.
   void noteAdded();
 
   QStringList mHeadings;
   db::ValueRows mValues;                        // every record's values (none for a record added as texts)
-  std::vector<int> mOrder;                      // the records in grid order
-  std::vector<char> mTicked;                    // by record
+  std::vector<int> mOrder;                      // the records in grid order; empty while that is the read order
+  std::vector<char> mTicked;                    // by record, up to the last one ever ticked
   std::unordered_map<int, QStringList> mTexts;  // by record: the texts of one added as texts or written to
   std::vector<int> mWidths;
   CellMaker mMaker;

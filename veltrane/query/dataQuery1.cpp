@@ -291,7 +291,7 @@ void dataQuery1::listMore() {
   // the load and the redraws multiply).
   mListing->more(mBatchRows);
   mBatchRows = std::min(2 * mBatchRows, kLargestBatchRows);
-  mGrid->gridModel()->showAppended();
+  mGrid->showAppended();
   if (!mListing->done()) {
     mStatus->setText(QStringLiteral("记录数：") + QString::number(mTable.rows() - 1));
     QTimer::singleShot(0, this, &dataQuery1::listMore);
@@ -303,7 +303,7 @@ void dataQuery1::listMore() {
 void dataQuery1::finishListing() {
   if (!mListing) return;
   while (!mListing->done()) mListing->more(kLargestBatchRows);
-  mGrid->gridModel()->showAppended();
+  mGrid->showAppended();
   endListing();
 }
 

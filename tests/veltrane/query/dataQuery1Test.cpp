@@ -17,9 +17,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWindow>
 
 using namespace query;
 
@@ -149,6 +153,38 @@ TEST_P(dataQuery1Test, ListsTheFirstScreenAtOnceAndTheRestBetweenEvents) {
       ASSERT_EQ(screen.table().cell(row, column), expected.cell(row, column)) << row << "," << column;
   EXPECT_EQ(screen.Label4()->text(), QString("记录数：%1").arg(kRights));
   EXPECT_EQ(screen.Flex1()->model()->rowCount(), kRights);
+}
+
+// What the window shows of the grid while and after the records come in is what the grid holds: the
+// rows in sight when the records come below them, and the last rows when the clerk scrolled down to them
+// before the rest came in.
+TEST_P(dataQuery1Test, TheGridShowsWhatItHoldsWhileTheRecordsComeIn) {
+  for (int serial = 4; serial <= 300; ++serial)
+    data.addRight(schema::kRegisterTable, serial, QString("1100000910%1").arg(serial, 3, 10, QChar('0')), 1010,
+                  QString("矿%1").arg(serial));
+  dataQuery1 screen(environment);
+  screen.show();
+  QWidget* viewport = screen.Flex1()->viewport();
+  // The grid as the window's drawing holds it, and as the grid draws it afresh.
+  const auto shown = [&] {
+    const QPoint at = viewport->mapTo(&screen, QPoint(0, 0));
+    return screen.screen()
+        ->grabWindow(screen.windowHandle()->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  const auto drawn = [&] { return viewport->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  for (const bool scrolledDown : {false, true}) {
+    screen.Command1(0)->click();
+    ASSERT_FALSE(screen.listingDone());
+    if (scrolledDown) screen.Flex1()->scrollToBottom();
+    while (!screen.listingDone()) QCoreApplication::processEvents();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(screen.Flex1()->model()->rowCount(), 300);
+    EXPECT_EQ(screen.Flex1()->verticalScrollBar()->value() > 0, scrolledDown);
+    EXPECT_EQ(shown(), drawn()) << "whole listing, scrolled down: " << scrolledDown;
+    screen.Command1(0)->click();  // 新查询
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, dataQuery1Test, bothEngines(), engineParamName);
