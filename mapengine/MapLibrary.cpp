@@ -2,6 +2,7 @@
 
 #include "common/core/db/BusyWait.h"
 #include "common/core/db/Connection.h"
+#include "common/core/db/SqlQuote.h"
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/EntityStore.h"
 #include "mapengine/LayerOverlay.h"
@@ -185,6 +186,12 @@ QString MapLibrary::schema() const {
 
 QStringList MapLibrary::serverCreationSql(const QString& schema) {
   return ServerLibrary::creationSql(schema);
+}
+
+db::DbResult MapLibrary::useSchema(db::Connection& connection, const QString& schema) {
+  if (!LibraryLocation::isPlainSchemaName(schema))
+    return db::DbResult::failure(QStringLiteral("图库模式名无效：%1").arg(schema));
+  return connection.setSessionSetup({QStringLiteral("set search_path to %1, public").arg(db::quoteName(schema))});
 }
 
 QString MapLibrary::attributeDatabasePathFor(const QString& libraryPath) {

@@ -20,6 +20,7 @@
 //   and begins from what the others committed (SharedFile.h). What a program reads between its
 //   writes is what it last saw; refresh() brings it up to date.
 
+#include "common/core/db/DbError.h"
 #include "mapengine/LibraryLocation.h"
 #include "mapengine/MapEntity.h"
 #include "mapengine/MapLayer.h"
@@ -77,6 +78,11 @@ class MapLibrary {
   /// in order, as plain SQL text for the office set-up script (which an administrator runs with psql as
   /// the database owner; it begins with "create extension if not exists postgis").
   static QStringList serverCreationSql(const QString& schema);
+  /// Makes a server connection find a library's attribute tables by their plain names: its session
+  /// setup (run now and after every reopening) puts the schema first on the search path, before
+  /// public. Meant for a connection of its own: the register's tables may share names with them.
+  /// A failure for a schema that is no plain name.
+  static db::DbResult useSchema(db::Connection& connection, const QString& schema);
 
   /// Closes the file; memory layers and their entities are dropped. Handles become stale.
   void close();

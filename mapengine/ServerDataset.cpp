@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QStringList>
 #include <QVariantList>
+#include <map>
+#include <optional>
 
 namespace mapengine {
 
@@ -151,9 +153,19 @@ class ServerTable : public OGRLayer {
   void ResetReading() override {
     mRows.reset();
     mNext = 0;
+    mReading = false;
+  }
+
+  /// Drops the rows kept (another program's commits came in, or a write was rolled back).
+  void forget() {
+    mKept.reset();
+    mCovered.clear();
+    mAll = false;
+    mReading = false;
   }
 
   OGRFeature* GetNextFeature() override {
+    if (mHasGeometry) return nextKept();
     if (!mRows) readAll();
     while (mRows && mNext < mRows->rowCount()) {
       OGRFeature* feature = featureOf(mRows->at(mNext++));
@@ -164,6 +176,15 @@ class ServerTable : public OGRLayer {
   }
 
   OGRFeature* GetFeature(GIntBig fid) override {
+    if (mHasGeometry) {
+      if (!mKept) mKept.emplace();
+      auto found = mKept->find(fid);
+      if (found == mKept->end() && !mAll) {
+        if (!fetch(QStringLiteral(" where %1 = ?").arg(fidName()), {qint64(fid)})) return nullptr;
+        found = mKept->find(fid);
+      }
+      return found == mKept->end() ? nullptr : found->second.feature->Clone();
+    }
     const db::QueryResult rows =
         mConnection.query(selectSql() + QStringLiteral(" where %1 = ?").arg(fidName()), {qint64(fid)});
     if (!rows) reportFailure(rows.error());
@@ -189,6 +210,7 @@ class ServerTable : public OGRLayer {
       return OGRERR_FAILURE;
     }
     feature->SetFID(id.value().toLongLong());
+    noteWritten(*feature);
     return OGRERR_NONE;
   }
 
@@ -206,7 +228,9 @@ class ServerTable : public OGRLayer {
       reportFailure(r);
       return OGRERR_FAILURE;
     }
-    return r.rowsAffected == 0 ? OGRERR_NON_EXISTING_FEATURE : OGRERR_NONE;
+    if (r.rowsAffected == 0) return OGRERR_NON_EXISTING_FEATURE;
+    noteWritten(*feature);
+    return OGRERR_NONE;
   }
 
   OGRErr DeleteFeature(GIntBig fid) override {
@@ -216,6 +240,8 @@ class ServerTable : public OGRLayer {
       reportFailure(r);
       return OGRERR_FAILURE;
     }
+    if (mKept) mKept->erase(fid);
+    mReading = false;
     return r.rowsAffected == 0 ? OGRERR_NON_EXISTING_FEATURE : OGRERR_NONE;
   }
 
@@ -228,10 +254,74 @@ class ServerTable : public OGRLayer {
       return OGRERR_FAILURE;
     }
     mDefn->AddFieldDefn(field);
+    forget();
     return OGRERR_NONE;
   }
 
  private:
+  // A feature table keeps the rows it read (with their boxes) until forget(): what a program reads
+  // between its writes is what it last saw, and its own writes go into what it keeps.
+  struct KeptRow {
+    OGREnvelope box;
+    OgrFeaturePtr feature;
+  };
+
+  // Reads rows (those of a condition) into what the table keeps; false when the server refuses.
+  bool fetch(const QString& where, const QVariantList& values) {
+    if (!mKept) mKept.emplace();
+    const db::QueryResult rows = mConnection.query(selectSql() + where, values);
+    if (!rows) {
+      reportFailure(rows.error());
+      return false;
+    }
+    for (const db::Record& row : rows) keepRow(OgrFeaturePtr(featureOf(row)));
+    return true;
+  }
+
+  // Makes sure the rows a read needs are kept: all of them, or those whose box meets the filter's
+  // (read through the GiST index unless a rectangle read before holds the filter's).
+  bool keep() {
+    if (mAll) return true;
+    if (!m_poFilterGeom) return (mAll = fetch({}, {}));
+    const OGREnvelope& want = m_sFilterEnvelope;
+    for (const OGREnvelope& covered : mCovered)
+      if (covered.Contains(want)) return true;
+    if (!fetch(QStringLiteral(" where %1 && ST_MakeEnvelope(?, ?, ?, ?)").arg(QLatin1String(kGeometryColumn)),
+               {want.MinX, want.MinY, want.MaxX, want.MaxY}))
+      return false;
+    mCovered.push_back(want);
+    return true;
+  }
+
+  void keepRow(OgrFeaturePtr feature) {
+    KeptRow kept;
+    if (const OGRGeometry* geometry = feature->GetGeometryRef()) geometry->getEnvelope(&kept.box);
+    const GIntBig fid = feature->GetFID();
+    kept.feature = std::move(feature);
+    (*mKept)[fid] = std::move(kept);
+  }
+
+  void noteWritten(const OGRFeature& feature) {
+    mReading = false;
+    if (mKept) keepRow(OgrFeaturePtr(feature.Clone()));
+  }
+
+  // The next kept feature that meets the spatial filter, in OID order.
+  OGRFeature* nextKept() {
+    if (!mReading) {
+      if (!keep()) return nullptr;
+      mCursor = mKept->begin();
+      mReading = true;
+    }
+    // As the file's R-tree: a figure whose box meets the filter's.
+    while (mCursor != mKept->end()) {
+      const KeptRow& row = (mCursor++)->second;
+      if (!m_poFilterGeom || (row.feature->GetGeometryRef() && row.box.Intersects(m_sFilterEnvelope)))
+        return row.feature->Clone();
+    }
+    return nullptr;
+  }
+
   QString fidName() const { return db::quoteName(QString::fromUtf8(mFidColumn)); }
 
   QString selectSql() const {
@@ -242,16 +332,9 @@ class ServerTable : public OGRLayer {
     return QStringLiteral("select %1 from %2").arg(columns.join(u','), mTable);
   }
 
-  // Every row (or, under a spatial filter, those whose box meets the filter's, through the GiST index).
+  // Every row of a catalogue table.
   void readAll() {
-    QString sql = selectSql();
-    QVariantList values;
-    if (m_poFilterGeom && mHasGeometry) {
-      sql += QStringLiteral(" where %1 && ST_MakeEnvelope(?, ?, ?, ?)").arg(QLatin1String(kGeometryColumn));
-      values = {m_sFilterEnvelope.MinX, m_sFilterEnvelope.MinY, m_sFilterEnvelope.MaxX, m_sFilterEnvelope.MaxY};
-    }
-    sql += QStringLiteral(" order by %1").arg(fidName());
-    db::QueryResult rows = mConnection.query(sql, values);
+    db::QueryResult rows = mConnection.query(selectSql() + QStringLiteral(" order by %1").arg(fidName()));
     if (!rows) {
       reportFailure(rows.error());
       return;
@@ -289,6 +372,11 @@ class ServerTable : public OGRLayer {
   OGRFeatureDefn* mDefn;
   std::unique_ptr<db::QueryResult> mRows;
   int mNext = 0;
+  std::optional<std::map<GIntBig, KeptRow>> mKept;
+  std::map<GIntBig, KeptRow>::const_iterator mCursor;
+  std::vector<OGREnvelope> mCovered;  // rectangles whose rows are all kept
+  bool mAll = false;                  // every row is kept
+  bool mReading = false;
 };
 
 // --- ServerDataset ---
@@ -402,7 +490,12 @@ OGRErr ServerDataset::CommitTransaction() {
   return OGRERR_FAILURE;
 }
 
+void ServerDataset::forgetReads() {
+  for (const auto& table : mTables) table->forget();
+}
+
 OGRErr ServerDataset::RollbackTransaction() {
+  forgetReads();
   const db::DbResult r = mConnection.rollback();
   if (r) return OGRERR_NONE;
   reportFailure(r);

@@ -7,7 +7,11 @@
 // - Feature tables: "OID" (the entity id), geom (PostGIS geometry, with a GiST index), "TEXT",
 //   "TMPLT". A layer's table is named from its name (ServerNames::featureTable), out of the way of the
 //   attribute tables of the same schema, which carry the layer names themselves.
-// - Geometry travels as WKB (in hex text). A spatial filter becomes a test of the GiST index (&&).
+// - Geometry travels as WKB (in hex text). A spatial filter reads the rows whose box meets it through
+//   the table's GiST index (&&). A feature table keeps the rows it read (and the rectangles it read
+//   them for), with this program's own writes, until forgetReads() (other clerks' commits merged, or
+//   a write rolled back): what a program reads between its writes is what it last saw, as with the
+//   file, and a rectangle inside one read before is answered from memory.
 // - Rows made without an id get the next one above the table's largest under the library's write
 //   lock, as the file's tables do.
 // - Transactions are the connection's: one begun inside the register's is a nested one (a savepoint)
@@ -49,6 +53,9 @@ class ServerDataset : public GDALDataset {
 
   db::Connection& connection() const { return mConnection; }
   const QString& schema() const { return mSchema; }
+
+  /// Drops what the feature tables kept of their rows: other programs' commits came in.
+  void forgetReads();
 
   int GetLayerCount() override;
   OGRLayer* GetLayer(int index) override;

@@ -3,6 +3,7 @@
 #include "common/core/db/Connection.h"
 #include "mapengine/AttachedAttributes.h"
 #include "mapengine/LibraryCatalog.h"
+#include "mapengine/ServerDataset.h"
 #include "mapengine/ServerLibrary.h"
 #include "mapengine/SqliteHandles.h"
 #include "mapengine/StoredFigures.h"
@@ -137,6 +138,7 @@ bool mergeRows(LibraryState& state) {
   mergeEntities(state, std::move(*entities));
   state.templates = std::move(*templates);
   state.dataVersion = version;
+  if (state.server) static_cast<ServerDataset*>(state.file.get())->forgetReads();
   return true;
 }
 

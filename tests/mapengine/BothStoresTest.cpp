@@ -51,6 +51,13 @@ TEST_P(StoreTest, ALibraryIsNotMadeTwiceAndOnlyALibraryOpens) {
   EXPECT_EQ(other.openOnServer(server, QStringLiteral("bad\"name")), MapError::NotALibrary);
   EXPECT_EQ(other.open(store->location(), nullptr), MapError::NotOpen);
   EXPECT_TRUE(library().isOpen());
+  // A connection of the program's own reads the attribute tables by their plain names.
+  std::unique_ptr<db::Connection> reader;
+  ASSERT_EQ(store->openAnother(other, reader), MapError::None);
+  ASSERT_TRUE(MapLibrary::useSchema(*reader, store->location().schema).ok);
+  EXPECT_EQ(readValue(reader->scalar(QStringLiteral("select count(*) from 重叠信息"))).toInt(), 0);
+  EXPECT_EQ(reader->columns(kLayer), (QStringList{"OID", "申请序号"}));
+  EXPECT_FALSE(MapLibrary::useSchema(*reader, QStringLiteral("x; drop schema public")).ok);
 }
 
 TEST_P(StoreTest, LayersAndTheirSettingsPersist) {
