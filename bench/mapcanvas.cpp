@@ -3,7 +3,10 @@
 // caches warm, R-tree culling, sub-pixel figures as dots, layers drawn over the cores), beside a
 // plain one-thread QPainter drawing of the same polygons without culling; the same for a
 // county-sized window of about 40 km; the first load of the caches; the frame shown at once after a
-// pan or a zoom (the moved back buffer) and the sharp frame that follows.
+// pan or a zoom (the moved back buffer) and the sharp frame that follows. The map window's first
+// opening and the sharp frame after a pan or a zoom also run on a library of the same areas in a
+// schema of the tests' throwaway PostgreSQL server (/server beside /file; skipped without
+// MRR_TEST_DSN, see bench/README.md).
 //
 // The baseline QGIS renders the same GeoPackage with bench/qgis_render.py (see bench/README.md);
 // this program prints the library's path and the two views for it. With MRR_BENCH_KEEP naming a
@@ -14,6 +17,7 @@
 //                                               (e.g. bench_register --generate) into its map library
 
 #include "support/BenchSupport.h"
+#include "support/ServerLibrary.h"
 #include "support/SyntheticAreas.h"
 
 #include "common/core/db/Connection.h"
@@ -88,6 +92,41 @@ Fixture* makeFixture() {
 Fixture& fixture() {
   static Fixture* shared = makeFixture();
   return *shared;
+}
+
+/// The same areas in a library on the server, its rights map styled as the file's, made when a
+/// benchmark first asks.
+struct ServerFixture : bench::ServerLibrary {
+  mapengine::CompoundMap map;
+
+  ServerFixture() : bench::ServerLibrary(QStringLiteral("bench_mapcanvas")) {
+    if (!skipReason.isEmpty()) return;
+    QElapsedTimer timer;
+    timer.start();
+    const std::vector<bench::AreaFigure> areas = bench::makeAreaFigures(areaCount(), 1);
+    if (bench::drawAreaFigures(library, kLayer, areas).size() != areas.size()) {
+      skipReason = QStringLiteral("cannot draw the areas on the server: ") + library.lastErrorMessage();
+      return;
+    }
+    std::fprintf(stderr, "server library of %zu areas made in %.1f s\n", areas.size(), timer.elapsed() / 1000.0);
+    map.attach(library.handle());
+    map.open(mapengine::EmptyLibrary::rightsMap());
+    if (const auto style = fixture().map.config(kLayer)) map.setStyle(kLayer, style->style);
+  }
+};
+
+/// The stores the window's benchmarks run on.
+enum class Store { File, Server };
+
+/// The rights map of a store's library; nullptr (the benchmark skipped) when it cannot serve.
+mapengine::CompoundMap* mapOrSkip(benchmark::State& state, Store store) {
+  if (!fixture().library.isOpen()) {
+    state.SkipWithError("no map library fixture");
+    return nullptr;
+  }
+  if (store == Store::File) return &fixture().map;
+  ServerFixture* server = bench::keptOrSkip<ServerFixture>(state, [] { return new ServerFixture; });
+  return server ? &server->map : nullptr;
 }
 
 /// The automatic projection about the register's centre, and a view of a rectangle of degrees.
@@ -181,13 +220,14 @@ void BM_FirstLoadOfTheCaches(benchmark::State& state) {
 BENCHMARK(BM_FirstLoadOfTheCaches)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 /// The map window opening on the whole register: the first load of the caches and the first frame.
-void BM_WindowOpensWhole(benchmark::State& state) {
-  if (!fixture().library.isOpen()) return state.SkipWithError("no map library fixture");
+void BM_WindowOpensWhole(benchmark::State& state, Store store) {
+  mapengine::CompoundMap* map = mapOrSkip(state, store);
+  if (!map) return;
   QImage image(kScreen, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     mapcanvas::FigureCache cache;
     mapcanvas::MapRenderView view;
-    view.layers = cache.scene(fixture().map, projection());
+    view.layers = cache.scene(*map, projection());
     view.transform = viewOf(fixture().whole);
     view.scale = view.transform.scale(1);
     image.fill(Qt::white);
@@ -196,15 +236,20 @@ void BM_WindowOpensWhole(benchmark::State& state) {
     mapcanvas::MapRenderer::render(painter, view, 96);
   }
 }
-BENCHMARK(BM_WindowOpensWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_WindowOpensWhole, file, Store::File)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_WindowOpensWhole, server, Store::Server)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 /// A canvas of screen size showing a view; each iteration pans (by kPanPixels) or zooms it, and measures either
 /// the frame shown at once or the wait for the sharp one.
-void browse(benchmark::State& state, const MapRect& degrees, bool zoom, bool sharp) {
-  if (!fixture().library.isOpen()) return state.SkipWithError("no map library fixture");
+void browse(benchmark::State& state, const MapRect& degrees, bool zoom, bool sharp, Store store = Store::File) {
+  mapengine::CompoundMap* map = mapOrSkip(state, store);
+  if (!map) return;
   mapcanvas::MapCanvas canvas;
   canvas.resize(kScreen);
-  canvas.setCompoundMap(&fixture().map);
+  canvas.setCompoundMap(map);
   canvas.setProjection(2, 1);
   canvas.setViewRect(degrees.minX, degrees.minY, degrees.maxX, degrees.maxY);
   canvas.waitForFrame();
@@ -233,18 +278,20 @@ void BM_PanShownWhole(benchmark::State& state) {
   browse(state, fixture().whole, false, false);
 }
 BENCHMARK(BM_PanShownWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
-void BM_PanSharpWhole(benchmark::State& state) {
-  browse(state, fixture().whole, false, true);
+void BM_PanSharpWhole(benchmark::State& state, Store store) {
+  browse(state, fixture().whole, false, true, store);
 }
-BENCHMARK(BM_PanSharpWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PanSharpWhole, file, Store::File)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PanSharpWhole, server, Store::Server)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ZoomShownCounty(benchmark::State& state) {
   browse(state, fixture().county, true, false);
 }
 BENCHMARK(BM_ZoomShownCounty)->Unit(benchmark::kMillisecond)->UseRealTime();
-void BM_ZoomSharpCounty(benchmark::State& state) {
-  browse(state, fixture().county, true, true);
+void BM_ZoomSharpCounty(benchmark::State& state, Store store) {
+  browse(state, fixture().county, true, true, store);
 }
-BENCHMARK(BM_ZoomSharpCounty)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ZoomSharpCounty, file, Store::File)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ZoomSharpCounty, server, Store::Server)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // --fill-demo <folder>: the layer 采矿申请登记 of the folder's map library rebuilt from the registered
 // rights of its register, as the layer rebuild of the program does it.
