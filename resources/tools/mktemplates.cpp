@@ -97,10 +97,11 @@ int main(int argc, char** argv) {
   if (!miningTemplate.openFile(folder + QStringLiteral("/采矿权.SYS"))) return 1;
   const db::OfficeStore mapLibrary{QStringLiteral("map library"), db::kOfficeMapSchema,
                                    mapengine::MapLibrary::serverCreationSql(db::kOfficeMapSchema)};
-  // An engine that gives no statements keeps no library on a server: the register alone then.
-  std::vector<db::OfficeStore> stores;
-  if (!mapLibrary.statements.isEmpty()) stores.push_back(mapLibrary);
-  const db::ReadResult<QString> office = db::officeScript(miningTemplate, stores);
+  if (mapLibrary.statements.isEmpty()) {
+    std::fprintf(stderr, "office_postgres.sql: the empty map library could not be made\n");
+    return 1;
+  }
+  const db::ReadResult<QString> office = db::officeScript(miningTemplate, {mapLibrary});
   if (!office.ok()) {
     std::fprintf(stderr, "office_postgres.sql: %s\n", qPrintable(office.error().message));
     return 1;

@@ -19,7 +19,6 @@
 #include "common/core/text/TextFile.h"
 #include "forms/shell/FirstUse.h"
 #include "forms/shell/SetODBC.h"
-#include "mapengine/MapLibrary.h"
 #include "veltrane/map/MapWindowLoader.h"
 #include "veltrane/session/AppState.h"
 #include "veltrane/shell/LogON.h"
@@ -137,8 +136,6 @@ TEST_F(OfficeSetup, TwoClerksCompleteACaseEachOnARegisterMadeAsTheReadmeSays) {
   ASSERT_TRUE(made.first) << made.second.toStdString();
   // A second run over the same database stops before changing anything.
   EXPECT_FALSE(server.psql({"-d", "postgres", "-v", "dbname=" + database, "-f", script}).first);
-  if (mapengine::MapLibrary::serverCreationSql(db::kOfficeMapSchema).isEmpty())
-    GTEST_SKIP() << "the map engine keeps no library on a server yet (MapLibrary::serverCreationSql is empty)";
 
   // One login role per clerk, in the clerks' group (the README's statement, the password set apart).
   for (const QString& clerk : clerks) {
