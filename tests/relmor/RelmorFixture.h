@@ -50,7 +50,7 @@ class RunFixture {
 
  private:
   ScriptedMessages::Guard mMessages;
-  std::unique_ptr<upgrade::SourceReader> mSource;
+  upgrade::OpenedReader mSource = db::DbResult::failure({});
   db::Connection mWork;
   std::unique_ptr<upgrade::RunErrors> mErrors;
   std::unique_ptr<upgrade::RunContext> mContext;
