@@ -4,6 +4,7 @@
 
 #include "common/core/upgrade/RunContext.h"
 #include "common/core/upgrade/RunDisplay.h"
+#include "common/core/upgrade/SourceReader.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramFolder.h"
 

@@ -128,7 +128,10 @@ TEST_P(ExpiryCheckTest, ScanListsBothAndStopsMidway) {
 }
 
 TEST_P(ExpiryCheckTest, AScanThatCannotReadTheRegisterHandsTheFailureOn) {
-  ASSERT_TRUE(data.conn().execute(QStringLiteral("drop table %1").arg(schema::kRegisterTable)).ok);
+  ASSERT_TRUE(
+      data.conn()
+          .execute(QStringLiteral("alter table %1 rename column 项目类型 to 旧类型").arg(schema::kRegisterTable))
+          .ok);
   int added = 0;
   const db::ReadResult<int> scanned = scanExpiry(
       data.conn(), ExpiryMode::Expired, QDate::currentDate(), QDateTime::currentDateTime(),

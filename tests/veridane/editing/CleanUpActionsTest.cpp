@@ -59,7 +59,7 @@ TEST_P(CleanUpActionsTest, OpenCasesBlockTheArchiveInTheirOrder) {
   EXPECT_EQ(openCaseOf(*conn, "C001").value(), "变更");
   EXPECT_EQ(openCaseOf(*conn, "C002").value(), std::nullopt);
   // A read that fails hands its failure on: it is no answer about the open cases.
-  ASSERT_TRUE(conn->execute(QStringLiteral("drop table %1").arg(kTransfer)).ok);
+  ASSERT_TRUE(conn->execute(QStringLiteral("alter table %1 rename column 原许可证号 to 旧号").arg(kTransfer)).ok);
   EXPECT_FALSE(openCaseOf(*conn, "C002").ok());
 }
 

@@ -278,7 +278,8 @@ TEST_P(RightsListDbTest, TheBuildCountsItsRowsFirstAndReportsEachOne) {
 }
 
 TEST_P(RightsListDbTest, ABuildThatCannotCountItsRowsSaysWhyAndReportsNone) {
-  ASSERT_TRUE(c().execute(QStringLiteral("drop table %1").arg(editingtest::kRegister)).ok);
+  ASSERT_TRUE(
+      c().execute(QStringLiteral("alter table %1 rename column 项目类型 to 旧类型").arg(editingtest::kRegister)).ok);
   ListSet set;
   ListDocument doc = emptyRightsDocument(RightsKind::Registration, rightsPaper(2), set, QDate(2024, 1, 1));
   int steps = 0;
