@@ -37,10 +37,9 @@ void BM_ExpiryScan(benchmark::State& state) {
   const ExpiryMode mode = state.range(0) == 1 ? ExpiryMode::Expired : ExpiryMode::Expiring;
   int found = 0;
   for (auto _ : state) {
-    db::DbResult read;
     QElapsedTimer sinceEvents;
     sinceEvents.start();
-    found = documents::scanExpiry(
+    const db::ReadResult<int> read = documents::scanExpiry(
         connection, mode, kCheckDate, QDateTime::currentDateTime(), [](const documents::ExpiryRow&) {},
         [&] {
           if (sinceEvents.elapsed() >= 40) {
@@ -48,9 +47,9 @@ void BM_ExpiryScan(benchmark::State& state) {
             QCoreApplication::processEvents();
           }
           return true;
-        },
-        &read);
-    if (!read) state.SkipWithError(qPrintable(read.message));
+        });
+    if (!read.ok()) state.SkipWithError(qPrintable(read.error().message));
+    found = *read;
   }
   state.counters["rows"] = found;
 }

@@ -60,10 +60,9 @@ void BM_Convert(benchmark::State& state, bool jet) {
   Detection detection;
   detection.DBKind = 2;
   {
-    db::DbResult r;
-    const std::unique_ptr<upgrade::SourceReader> reader = openSourceReader(source, {}, &r);
-    if (!reader) return state.SkipWithError(qPrintable(r.message));
-    detection.TableList = filterTableList(reader->tables());
+    const upgrade::OpenedReader reader = openSourceReader(source, {});
+    if (!reader.ok()) return state.SkipWithError(qPrintable(reader.error().message));
+    detection.TableList = filterTableList((*reader)->tables());
   }
   for (auto _ : state) {
     const QString target = bench::scratchFile(QStringLiteral("converted.mdb"));
@@ -97,12 +96,11 @@ void BM_ConvertSteps(benchmark::State& state, bool jet) {
     };
     if (!bench::copyTemplate(work)) return state.SkipWithError("no template");
     lap("template");
-    db::DbResult r;
-    const std::unique_ptr<upgrade::SourceReader> reader = openSourceReader(source, {}, &r);
+    const upgrade::OpenedReader reader = openSourceReader(source, {});
     db::Connection workDb;
-    if (!reader || !workDb.openFile(work)) return state.SkipWithError("cannot open");
-    upgrade::RunContext context(*reader, workDb, errors);
-    const QStringList tables = filterTableList(reader->tables());
+    if (!reader.ok() || !workDb.openFile(work)) return state.SkipWithError("cannot open");
+    upgrade::RunContext context(**reader, workDb, errors);
+    const QStringList tables = filterTableList((*reader)->tables());
     lap("open");
     upgrade::StructureCopy(context).copyTables(tables);
     lap("copy");
@@ -131,9 +129,10 @@ BENCHMARK_CAPTURE(BM_ConvertSteps, jet4_file, true)->Unit(benchmark::kMillisecon
 void BM_ReadRegister(benchmark::State& state, bool jet) {
   const QString& source = fixture(jet);
   if (source.isEmpty()) return state.SkipWithError("no fixture");
+  const upgrade::OpenedReader opened = openSourceReader(source, {});
+  if (!opened.ok()) return state.SkipWithError(qPrintable(opened.error().message));
+  const std::unique_ptr<upgrade::SourceReader>& reader = *opened;
   db::DbResult r;
-  const std::unique_ptr<upgrade::SourceReader> reader = openSourceReader(source, {}, &r);
-  if (!reader) return state.SkipWithError(qPrintable(r.message));
   for (auto _ : state) {
     qint64 rows = 0;
     r = reader->forEachRow(kRegisterTable, [&](const db::Record& row) {

@@ -49,14 +49,13 @@ RunOutcome ConversionRun::Convert_DB(const RunSettings& settings, const Detectio
   const QString& work = workFile.path();
   if (!workFile.claimed() || !workfile::copyTemplate(templatePath(detection.DBKind), work)) errors.fail();
   {
-    db::DbResult opened;
-    std::unique_ptr<upgrade::SourceReader> source = openSourceReader(settings.source, settings.password, &opened);
+    const upgrade::OpenedReader source = openSourceReader(settings.source, settings.password);
     db::Connection workDb;
-    if (!source) {
+    if (!source.ok()) {
       // The file that opened for the detection no longer does: damaged or replaced since.
       errors.sourceDamaged(upgrade::RunErrors::damagedFileText());
     } else if (errors.check(workfile::openWorkFile(workDb, work))) {
-      upgrade::RunContext context(*source, workDb, errors);
+      upgrade::RunContext context(**source, workDb, errors);
       context.keepRegionCodes = settings.keepRegionCodes;
       if (settings.importOnly) {
         upgrade::StructureCopy(context).importRegionCodes();

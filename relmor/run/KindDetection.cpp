@@ -46,18 +46,19 @@ quint8 kindOfTables(const QStringList& tables) {
 }
 
 bool Detect_DB_Kind(QWidget* parent, const QString& source, const QString& password, Detection& detection) {
-  db::DbResult opened;
-  std::unique_ptr<upgrade::SourceReader> reader = openSourceReader(source, password, &opened);
-  if (!reader) {
-    // Only a database file of this system checks a password; a Jet file's is never checked.
-    ui::critical(parent,
-                 opened.nativeCode == db::kWrongPasswordCode ? QStringLiteral("密码输入错误，数据库无法打开...")
-                                                             : upgrade::RunErrors::damagedFileText(),
-                 QStringLiteral("错误"));
-    return false;
-  }
-  detection.TableList = filterTableList(reader->tables());
-  reader.reset();
+  {
+    const upgrade::OpenedReader reader = openSourceReader(source, password);
+    if (!reader.ok()) {
+      // Only a database file of this system checks a password; a Jet file's is never checked.
+      ui::critical(parent,
+                   reader.error().nativeCode == db::kWrongPasswordCode
+                       ? QStringLiteral("密码输入错误，数据库无法打开...")
+                       : upgrade::RunErrors::damagedFileText(),
+                   QStringLiteral("错误"));
+      return false;
+    }
+    detection.TableList = filterTableList((*reader)->tables());
+  }  // the file is closed before the questions
   detection.DBKind = kindOfTables(detection.TableList);
   if (detection.DBKind == 0) {
     ui::critical(parent, QStringLiteral("该数据库文件非矿业权数据库..."), QStringLiteral("错误"));

@@ -98,13 +98,12 @@ db::DbResult unreadable(const QString& path) {
 
 MdbSourceReader::~MdbSourceReader() = default;
 
-std::unique_ptr<MdbSourceReader> MdbSourceReader::open(const QString& path, db::DbResult* error) {
+upgrade::OpenedReader MdbSourceReader::open(const QString& path) {
   auto reader = std::unique_ptr<MdbSourceReader>(new MdbSourceReader);
   reader->mPath = path;
   JetRowsProcess in;
-  const bool read = in.start(path) && reader->readCatalogue(in) && in.finishedCleanly();
-  if (error) *error = read ? db::DbResult::success() : unreadable(path);
-  return read ? std::move(reader) : nullptr;
+  if (!in.start(path) || !reader->readCatalogue(in) || !in.finishedCleanly()) return unreadable(path);
+  return std::unique_ptr<upgrade::SourceReader>(std::move(reader));
 }
 
 bool MdbSourceReader::readCatalogue(JetRowsProcess& in) {

@@ -17,8 +17,8 @@ class JetRowsProcess;
 class MdbSourceReader : public upgrade::SourceReader {
  public:
   ~MdbSourceReader() override;
-  /// Opens the file; nullptr and *error when the reader cannot read it.
-  static std::unique_ptr<MdbSourceReader> open(const QString& path, db::DbResult* error);
+  /// Opens the file; the failure when the reader cannot read it.
+  static upgrade::OpenedReader open(const QString& path);
 
   QStringList tables() override;
   std::vector<upgrade::SourceColumn> columns(const QString& table) override;

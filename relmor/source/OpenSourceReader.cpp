@@ -5,23 +5,17 @@
 
 namespace relmor {
 
-std::unique_ptr<upgrade::SourceReader> openSourceReader(const QString& path, const QString& password,
-                                                        db::DbResult* error) {
-  db::DbResult result = db::DbResult::failure(QStringLiteral("无法识别的数据库文件格式"));
-  std::unique_ptr<upgrade::SourceReader> reader;
+upgrade::OpenedReader openSourceReader(const QString& path, const QString& password) {
   switch (upgrade::detectSourceFormat(path)) {
     case upgrade::SourceFormat::DatabaseFile:
-      reader = upgrade::SqliteSourceReader::open(path, password, &result);
-      break;
+      return upgrade::SqliteSourceReader::open(path, password);
     case upgrade::SourceFormat::Jet3:
     case upgrade::SourceFormat::Jet4:
-      reader = MdbSourceReader::open(path, &result);
-      break;
+      return MdbSourceReader::open(path);
     case upgrade::SourceFormat::Unknown:
       break;
   }
-  if (error) *error = reader ? db::DbResult::success() : result;
-  return reader;
+  return db::DbResult::failure(QStringLiteral("无法识别的数据库文件格式"));
 }
 
 }  // namespace relmor

@@ -7,9 +7,8 @@
 namespace relmor {
 
 /// Opens the reader for the file's format. A database file opens with the password (and fails on a
-/// wrong one); a Jet file ignores it, as the Jet reader checks none. nullptr with *error set when the
-/// file cannot be opened or has no known format.
-std::unique_ptr<upgrade::SourceReader> openSourceReader(const QString& path, const QString& password,
-                                                        db::DbResult* error);
+/// wrong one); a Jet file ignores it, as the Jet reader checks none. The failure when the file cannot
+/// be opened or has no known format.
+upgrade::OpenedReader openSourceReader(const QString& path, const QString& password);
 
 }  // namespace relmor

@@ -130,9 +130,9 @@ class FakeReader {
 
 TEST(DamagedJetFile, IsRefusedAsAFileThatCannotBeOpened) {
   for (const char* name : kDamagedFiles) {
-    db::DbResult error;
-    EXPECT_EQ(openSourceReader(damagedFile(name), {}, &error), nullptr) << name;
-    EXPECT_FALSE(error.ok) << name;
+    const upgrade::OpenedReader opened = openSourceReader(damagedFile(name), {});
+    EXPECT_EQ(*opened, nullptr) << name;
+    EXPECT_FALSE(opened.ok()) << name;
     ScriptedMessages::Guard messages;
     Detection detection;
     EXPECT_FALSE(Detect_DB_Kind(nullptr, damagedFile(name), {}, detection)) << name;
@@ -295,9 +295,9 @@ TEST(JetReaderProcess, AReaderThatFailsMidTableEndsTheReadWithAFailure) {
   for (const auto& c : cases) {
     FakeReader reader(QString::fromUtf8(c.command));
     JetRowsProcess::setSilenceLimit(500);
-    db::DbResult error;
-    const std::unique_ptr<upgrade::SourceReader> source = openSourceReader(path, {}, &error);
-    ASSERT_TRUE(source) << error.message.toStdString();
+    const upgrade::OpenedReader opened = openSourceReader(path, {});
+    const std::unique_ptr<upgrade::SourceReader>& source = *opened;
+    ASSERT_TRUE(source) << opened.error().message.toStdString();
     int visited = 0;
     const db::DbResult read = source->forEachRow("许多行", [&](const db::Record&) {
       ++visited;
@@ -312,9 +312,9 @@ TEST(JetReaderProcess, AReaderThatFailsMidTableEndsTheReadWithAFailure) {
 TEST(JetReaderProcess, AReadStoppedEarlyAndAMissingReader) {
   TempProgramFolder folder;
   const QString path = writeRowsFile(folder.filePath("rows.mdb"), 3000);
-  db::DbResult error;
-  const std::unique_ptr<upgrade::SourceReader> source = openSourceReader(path, {}, &error);
-  ASSERT_TRUE(source) << error.message.toStdString();
+  const upgrade::OpenedReader opened = openSourceReader(path, {});
+  const std::unique_ptr<upgrade::SourceReader>& source = *opened;
+  ASSERT_TRUE(source) << opened.error().message.toStdString();
   int visited = 0;
   EXPECT_TRUE(source->forEachRow("许多行", [&](const db::Record&) { return ++visited < 2; }));
   EXPECT_EQ(visited, 2);
@@ -322,8 +322,9 @@ TEST(JetReaderProcess, AReadStoppedEarlyAndAMissingReader) {
 
   JetRowsProcess::setProgram(folder.filePath("no-such-reader"));
   EXPECT_FALSE(source->forEachRow("许多行", [](const db::Record&) { return true; }));
-  EXPECT_EQ(openSourceReader(path, {}, &error), nullptr);
-  EXPECT_FALSE(error.ok);
+  const upgrade::OpenedReader without = openSourceReader(path, {});
+  EXPECT_EQ(*without, nullptr);
+  EXPECT_FALSE(without.ok());
   JetRowsProcess::setProgram(stagedJetReader());
 }
 

@@ -28,12 +28,11 @@ std::vector<QVariantList> rowsOf(upgrade::SourceReader& reader, const QString& t
   return rows;
 }
 
-std::unique_ptr<upgrade::SourceReader> openJet(const QString& path) {
+upgrade::OpenedReader openJet(const QString& path) {
   EXPECT_EQ(upgrade::detectSourceFormat(path), upgrade::SourceFormat::Jet4);
-  db::DbResult error;
-  std::unique_ptr<upgrade::SourceReader> reader = openSourceReader(path, {}, &error);
-  EXPECT_TRUE(reader) << error.message.toStdString();
-  return reader;
+  upgrade::OpenedReader opened = openSourceReader(path, {});
+  EXPECT_TRUE(opened.ok()) << opened.error().message.toStdString();
+  return opened;
 }
 
 TEST(JetSourceReader, ValuesArriveAsWritten) {
@@ -52,7 +51,8 @@ TEST(JetSourceReader, ValuesArriveAsWritten) {
     ASSERT_TRUE(writer.addRow({"430000", "湖南省"}));
     ASSERT_TRUE(writer.finish()) << writer.errorText().toStdString();
   }
-  const auto reader = openJet(path);
+  const upgrade::OpenedReader opened = openJet(path);
+  const std::unique_ptr<upgrade::SourceReader>& reader = *opened;
   ASSERT_TRUE(reader);
   EXPECT_EQ(reader->tables(), (QStringList{"采矿申请登记", "行政区代码"}));
   QStringList described;
@@ -107,7 +107,8 @@ TEST(JetSourceReader, DatesBeforeAndAfterTheJetEpochArriveAsWritten) {
     for (const QDateTime& d : dates) ASSERT_TRUE(writer.addRow({d}));
     ASSERT_TRUE(writer.finish());
   }
-  const auto reader = openJet(path);
+  const upgrade::OpenedReader opened = openJet(path);
+  const std::unique_ptr<upgrade::SourceReader>& reader = *opened;
   ASSERT_TRUE(reader);
   const std::vector<QVariantList> rows = rowsOf(*reader, "日期");
   ASSERT_EQ(rows.size(), std::size(dates));
@@ -132,7 +133,8 @@ TEST(JetSourceReader, LargeTablesAreReadWhole) {
     ASSERT_TRUE(writer.addRow(row));
     ASSERT_TRUE(writer.finish()) << writer.errorText().toStdString();
   }
-  const auto reader = openJet(path);
+  const upgrade::OpenedReader opened = openJet(path);
+  const std::unique_ptr<upgrade::SourceReader>& reader = *opened;
   ASSERT_TRUE(reader);
   const std::vector<QVariantList> many = rowsOf(*reader, "许多行");
   ASSERT_EQ(many.size(), 3000u);

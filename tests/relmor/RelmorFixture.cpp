@@ -51,13 +51,12 @@ QByteArray fileBytes(const QString& path) {
 RunFixture::RunFixture(const QStringList& sourceStatements, const QString& templateName) {
   EXPECT_TRUE(mFolder.copyStaged(templateName));
   EXPECT_TRUE(makeDatabaseFile(sourcePath(), sourceStatements));
-  db::DbResult r;
-  mSource = openSourceReader(sourcePath(), {}, &r);
-  EXPECT_TRUE(mSource) << r.message.toStdString();
+  mSource = openSourceReader(sourcePath(), {});
+  EXPECT_TRUE(mSource.ok()) << mSource.error().message.toStdString();
   const QString work = mFolder.filePath(QStringLiteral("work.MDB"));
   EXPECT_TRUE(QFile::copy(mFolder.filePath(templateName), work));
   QFile(work).setPermissions(QFile(work).permissions() | QFileDevice::WriteOwner);
   EXPECT_TRUE(mWork.openFile(work));
   mErrors = std::make_unique<upgrade::RunErrors>(ui::askOver(nullptr), display);
-  mContext = std::make_unique<upgrade::RunContext>(*mSource, mWork, *mErrors);
+  mContext = std::make_unique<upgrade::RunContext>(**mSource, mWork, *mErrors);
 }

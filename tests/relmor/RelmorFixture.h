@@ -4,6 +4,7 @@
 
 #include "common/core/upgrade/RunContext.h"
 #include "common/core/upgrade/RunDisplay.h"
+#include "common/core/upgrade/SourceReader.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramFolder.h"
 
@@ -50,7 +51,7 @@ class RunFixture {
 
  private:
   ScriptedMessages::Guard mMessages;
-  std::unique_ptr<upgrade::SourceReader> mSource;
+  upgrade::OpenedReader mSource = db::DbResult::failure({});
   db::Connection mWork;
   std::unique_ptr<upgrade::RunErrors> mErrors;
   std::unique_ptr<upgrade::RunContext> mContext;

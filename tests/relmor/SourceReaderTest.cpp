@@ -57,9 +57,9 @@ TEST(SourceReader, DamagedOrEmptyJetFilesAreRefusedCleanly) {
   writeFile(folder.filePath("noise.MDB"), jetHeader(0, 4 * 2048, char(0xff)));
   writeFile(folder.filePath("empty.MDB"), {});
   for (const char* name : {"zeros.MDB", "short.MDB", "noise.MDB", "empty.MDB"}) {
-    db::DbResult error;
-    EXPECT_EQ(openSourceReader(folder.filePath(name), {}, &error), nullptr) << name;
-    EXPECT_FALSE(error.ok) << name;
+    const upgrade::OpenedReader opened = openSourceReader(folder.filePath(name), {});
+    EXPECT_EQ(*opened, nullptr) << name;
+    EXPECT_FALSE(opened.ok()) << name;
   }
 }
 
@@ -71,9 +71,9 @@ TEST(SourceReader, DatabaseFileReaderGivesColumnsInOrderWithTheirClasses) {
              "矿区面积 double, 设计规模 float, 是否 boolean)",
              "create table 行政区代码 (代码 varchar(6))",
              "insert into 采矿申请登记 values (1, 'C1', '坐标', '2001/02/03', 1.5, 2.5, 1)"}));
-  db::DbResult error;
-  std::unique_ptr<upgrade::SourceReader> reader = openSourceReader(path, {}, &error);
-  ASSERT_TRUE(reader) << error.message.toStdString();
+  const upgrade::OpenedReader opened = openSourceReader(path, {});
+  const std::unique_ptr<upgrade::SourceReader>& reader = *opened;
+  ASSERT_TRUE(reader) << opened.error().message.toStdString();
   EXPECT_EQ(reader->tables(), (QStringList{"采矿申请登记", "行政区代码"}));
   QStringList described;
   for (const upgrade::SourceColumn& c : reader->columns("采矿申请登记"))

@@ -200,8 +200,10 @@ int CHECK_DATE::Check01(const QDate& checkDate, QTreeWidget* list, ExpiryMode mo
     mDateCaption->hide();
     mCheckDate->hide();
   }
-  const auto add = [list](const ExpiryRow& row) {
+  int added = 0;
+  const auto add = [list, &added](const ExpiryRow& row) {
     list->addTopLevelItem(new QTreeWidgetItem({row.licence, row.holder, row.validity, QString::number(row.sqxh)}));
+    ++added;
   };
   // The bar and pending events (停 止, 返回) are served every few hundredths of a second, not after
   // every row: a progress bar repaints at once, which on a large register made the scan crawl and the
@@ -218,13 +220,12 @@ int CHECK_DATE::Check01(const QDate& checkDate, QTreeWidget* list, ExpiryMode mo
     QApplication::processEvents();
     return mRunning;
   };
-  db::DbResult read;
-  const int found = scanExpiry(mRegistry, mode, checkDate, now, add, goOn, &read);
-  if (!read) ui::critical(this, db::errorText(read));
+  const db::ReadResult<int> found = scanExpiry(mRegistry, mode, checkDate, now, add, goOn);
+  if (!found.ok()) ui::critical(this, db::errorText(found.error()));
   mProgress->hide();
   mDateCaption->show();
   mCheckDate->show();
-  return found;
+  return added;  // the rows listed, those before a failure included
 }
 
 void CHECK_DATE::listClicked(QTreeWidget* list) {

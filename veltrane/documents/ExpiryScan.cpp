@@ -78,9 +78,9 @@ std::pair<QString, QVariantList> scanQuery(bool fileDatabase, ExpiryMode mode, c
 
 }  // namespace
 
-int scanExpiry(db::Connection& connection, ExpiryMode mode, const QDate& checkDate, const QDateTime& now,
-               const std::function<void(const ExpiryRow&)>& add, const std::function<bool()>& goOn,
-               db::DbResult* result) {
+db::ReadResult<int> scanExpiry(db::Connection& connection, ExpiryMode mode, const QDate& checkDate,
+                               const QDateTime& now, const std::function<void(const ExpiryRow&)>& add,
+                               const std::function<bool()>& goOn) {
   int found = 0;
   const auto [sql, params] = scanQuery(connection.isFileDatabase(), mode, checkDate, now);
   const db::DbResult read = connection.forEachRow(sql, params, [&](const db::Record& record) {
@@ -91,7 +91,7 @@ int scanExpiry(db::Connection& connection, ExpiryMode mode, const QDate& checkDa
     }
     return goOn();
   });
-  if (result) *result = read;
+  if (!read) return read;
   return found;
 }
 

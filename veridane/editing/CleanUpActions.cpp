@@ -51,7 +51,7 @@ DbResult resolveDuplicate(db::Connection& connection, const ShownProject& projec
   return runAll(connection, statements);
 }
 
-std::optional<QString> openCaseOf(db::Connection& connection, const QString& licence, DbResult* failure) {
+db::ReadResult<std::optional<QString>> openCaseOf(db::Connection& connection, const QString& licence) {
   const std::pair<QString, QString> cases[] = {{schema::kChangeTable, QStringLiteral("变更")},
                                                {schema::kExtensionTable, QStringLiteral("延续")},
                                                {schema::kTransferTable, QStringLiteral("转让")}};
@@ -59,13 +59,10 @@ std::optional<QString> openCaseOf(db::Connection& connection, const QString& lic
     const auto found = connection.scalar(QStringLiteral("select count(*) from %1 where %2=? and %3<1000")
                                              .arg(table, kFormerLicence, schema::kProjectType),
                                          {licence});
-    if (!found) {
-      if (failure) *failure = found.error();
-      return cases[0].second;
-    }
-    if (found->toInt() > 0) return name;
+    if (!found) return found.error();
+    if (found->toInt() > 0) return std::optional<QString>(name);
   }
-  return std::nullopt;
+  return std::optional<QString>();
 }
 
 DbResult archiveExpired(db::Connection& connection, const ShownProject& project) {

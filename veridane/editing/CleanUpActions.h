@@ -30,8 +30,8 @@ db::DbResult resolveDuplicate(db::Connection& connection, const ShownProject& pr
 
 /// The open case that keeps a licence from the archive: "变更", "延续" or "转让" for a pending
 /// (项目类型 below 1000) change, extension or transfer whose 原许可证号 is the licence, in that
-/// order; nullopt when none. A query that fails counts as an open change and sets *failure.
-std::optional<QString> openCaseOf(db::Connection& connection, const QString& licence, db::DbResult* failure);
+/// order; nullopt when none; the failure when a query fails.
+db::ReadResult<std::optional<QString>> openCaseOf(db::Connection& connection, const QString& licence);
 
 /// Archive_Expired: every row of 采矿申请登记 with the licence moves into 项目档案; a project
 /// without a licence moves its shown row only.

@@ -593,14 +593,13 @@ void DC_Modify::resolveDuplicate() {
 
 void DC_Modify::archiveExpired() {
   const QString licence = mRecord.text(schema::kLicenceNo);
-  db::DbResult failure;
-  const std::optional<QString> open = openCaseOf(*mState.gMainConn, licence, &failure);
-  if (!failure) {
-    ui::critical(this, db::errorText(failure), QStringLiteral("错误"));
+  const db::ReadResult<std::optional<QString>> open = openCaseOf(*mState.gMainConn, licence);
+  if (!open.ok()) {
+    ui::critical(this, db::errorText(open.error()), QStringLiteral("错误"));
     return;
   }
-  if (open) {
-    ui::notify(this, QStringLiteral("正在[") + *open + QStringLiteral("]受理中的项目,不能执行此操作..."),
+  if (*open) {
+    ui::notify(this, QStringLiteral("正在[") + **open + QStringLiteral("]受理中的项目,不能执行此操作..."),
                ui::MsgIcon::Information, QStringLiteral("错误"));
     return;
   }

@@ -92,11 +92,11 @@ RightsQuery rightsQuery(RightsKind kind, bool ownAuthorityOnly, const QString& u
   return query;
 }
 
-int rightsCount(db::Connection& connection, RightsKind kind, bool ownAuthorityOnly, const QString& unitCode,
-                db::DbResult* result) {
+db::ReadResult<int> rightsCount(db::Connection& connection, RightsKind kind, bool ownAuthorityOnly,
+                                const QString& unitCode) {
   const RightsQuery query = selection(kind, ownAuthorityOnly, unitCode, QStringLiteral("count(*)"));
   const auto count = connection.scalar(query.sql, query.params);
-  if (result) *result = count.error();
+  if (!count.ok()) return count.error();
   return count->toInt();
 }
 

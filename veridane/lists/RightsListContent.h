@@ -52,9 +52,9 @@ struct RightsQuery {
   QVariantList params;
 };
 RightsQuery rightsQuery(RightsKind kind, bool ownAuthorityOnly, const QString& unitCode);
-/// The number of rows of that selection; 0 with `result` failed when it cannot be counted.
-int rightsCount(db::Connection& connection, RightsKind kind, bool ownAuthorityOnly, const QString& unitCode,
-                db::DbResult* result);
+/// The number of rows of that selection; the failure when it cannot be counted.
+db::ReadResult<int> rightsCount(db::Connection& connection, RightsKind kind, bool ownAuthorityOnly,
+                                const QString& unitCode);
 
 // --- Cell texts ---
 

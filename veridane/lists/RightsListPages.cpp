@@ -157,9 +157,9 @@ RightsReadResult buildRightsList(db::Connection& connection, const forms::ShellS
                                  const std::function<void(int done, int total)>& progress) {
   int total = 0;
   if (progress) {
-    db::DbResult counted = db::DbResult::success();
-    total = rightsCount(connection, kind, ownAuthorityOnly, session.gUnitCode, &counted);
-    if (!counted) return RightsReadResult{counted, 0};
+    const db::ReadResult<int> counted = rightsCount(connection, kind, ownAuthorityOnly, session.gUnitCode);
+    if (!counted.ok()) return RightsReadResult{counted.error(), 0};
+    total = *counted;
     progress(0, total);
   }
   RightsPageFiller filler(doc);

@@ -26,12 +26,10 @@ bool DatabaseUpgrade::makeBackup(const QString& path, const QString& backup) {
 
 void DatabaseUpgrade::convert(const QString& path, const QString& password, const QStringList& tables,
                               const QString& work, upgrade::RunErrors& errors) {
-  db::DbResult opened;
-  const std::unique_ptr<upgrade::SqliteSourceReader> source =
-      upgrade::SqliteSourceReader::open(path, password, &opened);
+  const upgrade::OpenedReader source = upgrade::SqliteSourceReader::open(path, password);
   db::Connection workDb;
-  if (!errors.check(opened) || !errors.check(workfile::openWorkFile(workDb, work))) return;
-  upgrade::RunContext context(*source, workDb, errors);
+  if (!errors.check(source.error()) || !errors.check(workfile::openWorkFile(workDb, work))) return;
+  upgrade::RunContext context(**source, workDb, errors);
   context.taxOnlyIntoZeroPrice = true;
   for (const upgrade::ConversionStep& step : upgrade::conversionSteps(tables)) {
     step.run(context);

@@ -198,10 +198,9 @@ DbResult Connection::run(const QString& sql, const QVariantList& params, const R
 }
 
 DbResult Connection::runSqlite(const QString& sql, const QVariantList& params, const RowSink* sink, FieldsPtr& fields) {
-  DbResult r;
-  const SqliteStatements::Lease statement = mStatements->prepare(sql, &r);
-  if (!statement) return r;
-  sqlite3_stmt* s = statement.get();
+  const ReadResult<SqliteStatements::Lease> statement = mStatements->prepare(sql);
+  if (!statement.ok()) return statement.error();
+  sqlite3_stmt* s = statement->get();
   std::vector<QByteArray> texts;  // the UTF-8 of bound text, alive until the statement is done
   if (SqliteValues::bindAll(s, params, texts) != SQLITE_OK) return mStatements->lastError();
   const int columns = sqlite3_column_count(s);
@@ -270,10 +269,9 @@ DbResult Connection::executeMany(const QString& sql, const std::vector<QVariantL
     const QString text = dialectSql(sql);
     return onServer(Request::Write, [&](bool& delivered) { return executeManyOdbc(text, rows, delivered); });
   }
-  DbResult r;
-  const SqliteStatements::Lease statement = mStatements->prepare(dialectSql(sql), &r);
-  if (!statement) return r;
-  sqlite3_stmt* s = statement.get();
+  const ReadResult<SqliteStatements::Lease> statement = mStatements->prepare(dialectSql(sql));
+  if (!statement.ok()) return statement.error();
+  sqlite3_stmt* s = statement->get();
   std::vector<QByteArray> texts;
   int affected = 0;
   for (const QVariantList& params : rows) {

@@ -13,10 +13,10 @@
 namespace db {
 
 struct PreparedStatement::Engine {
-  std::optional<SqliteStatements::Lease> statement;  // database file
-  std::vector<QByteArray> texts;                     // the UTF-8 of bound text, alive while the statement runs
-  std::optional<QSqlQuery> query;                    // data source
-  int generation = 0;                                // the opening of the connection it was prepared on
+  std::optional<ReadResult<SqliteStatements::Lease>> statement;  // database file
+  std::vector<QByteArray> texts;   // the UTF-8 of bound text, alive while the statement runs
+  std::optional<QSqlQuery> query;  // data source
+  int generation = 0;              // the opening of the connection it was prepared on
 };
 
 PreparedStatement::PreparedStatement(Connection& connection, const QString& sql)
@@ -27,7 +27,7 @@ PreparedStatement::PreparedStatement(Connection& connection, const QString& sql)
   }
   const QString text = connection.dialectSql(sql);
   if (connection.isFileDatabase()) {
-    mEngine->statement.emplace(connection.mStatements->prepare(text, &mPrepared));
+    mPrepared = mEngine->statement.emplace(connection.mStatements->prepare(text)).error();
     return;
   }
   // A connection found lost before is reopened first (outside a transaction).
@@ -51,7 +51,7 @@ DbResult PreparedStatement::run(const QVariantList& values) {
     if (!q.exec()) return mConnection.serverFailure(q.lastError());
     return DbResult::success(q.numRowsAffected());
   }
-  sqlite3_stmt* s = mEngine->statement->get();
+  sqlite3_stmt* s = mEngine->statement->value().get();
   sqlite3_reset(s);
   if (values.size() < sqlite3_bind_parameter_count(s)) sqlite3_clear_bindings(s);
   if (SqliteValues::bindAll(s, values, mEngine->texts) != SQLITE_OK) return mConnection.mStatements->lastError();

@@ -15,9 +15,9 @@ namespace db {
 struct RowCursor::Engine {
   explicit Engine(Connection& c) : connection(c) {}
   Connection& connection;
-  std::optional<SqliteStatements::Lease> statement;  // database file
-  std::vector<QByteArray> texts;                     // the UTF-8 of bound text, alive while the statement runs
-  std::optional<QSqlQuery> query;                    // data source
+  std::optional<ReadResult<SqliteStatements::Lease>> statement;  // database file
+  std::vector<QByteArray> texts;   // the UTF-8 of bound text, alive while the statement runs
+  std::optional<QSqlQuery> query;  // data source
   std::shared_ptr<const Fields> fields = std::make_shared<const Fields>();
   int generation = 0;  // the opening of the connection the query runs on
 };
@@ -32,7 +32,9 @@ RowCursor::RowCursor(Connection& connection, const QString& sql, const QVariantL
   const QString text = connection.dialectSql(sql);
   QStringList names;
   if (connection.isFileDatabase()) {
-    sqlite3_stmt* s = mEngine->statement.emplace(connection.mStatements->prepare(text, &mResult)).get();
+    const auto& statement = mEngine->statement.emplace(connection.mStatements->prepare(text));
+    mResult = statement.error();
+    sqlite3_stmt* s = statement->get();
     if (s && SqliteValues::bindAll(s, params, mEngine->texts) != SQLITE_OK)
       mResult = connection.mStatements->lastError();
     if (mResult)
@@ -74,7 +76,7 @@ bool RowCursor::step() {
     if (mEngine->query->lastError().isValid()) mResult = connection.serverFailure(mEngine->query->lastError());
     return false;
   }
-  const int rc = sqlite3_step(mEngine->statement->get());
+  const int rc = sqlite3_step(mEngine->statement->value().get());
   if (rc == SQLITE_ROW) return true;
   if (rc != SQLITE_DONE) mResult = mEngine->connection.mStatements->lastError();
   return false;
@@ -95,7 +97,7 @@ int RowCursor::readValues(int count, ValueRows& rows) {
       for (int i = 0; i < columns; ++i) values.push_back(mEngine->query->value(i));
       rows.append(values);
     } else {
-      rows.append(mEngine->statement->get(), columns);
+      rows.append(mEngine->statement->value().get(), columns);
     }
     ++handed;
   }

@@ -30,21 +30,20 @@ DbResult SqliteStatements::lastError() const {
   return DbResult::failure(QString::fromUtf8(sqlite3_errmsg(mDb)), sqlite3_extended_errcode(mDb));
 }
 
-sqlite3_stmt* SqliteStatements::compile(const QString& sql, DbResult* error) const {
+ReadResult<sqlite3_stmt*> SqliteStatements::compile(const QString& sql) const {
   const QByteArray text = sql.toUtf8();
   sqlite3_stmt* statement = nullptr;
   const char* tail = nullptr;
   if (sqlite3_prepare_v2(mDb, text.constData(), int(text.size()), &statement, &tail) != SQLITE_OK) {
-    *error = lastError();
+    const DbResult error = lastError();
     sqlite3_finalize(statement);
-    return nullptr;
+    return error;
   }
   if (tail && !QByteArray(tail).trimmed().isEmpty()) {
     sqlite3_finalize(statement);
-    *error = DbResult::failure(QStringLiteral("Unable to execute multiple statements at a time"));
-    return nullptr;
+    return DbResult::failure(QStringLiteral("Unable to execute multiple statements at a time"));
   }
-  if (!statement) *error = DbResult::failure(QStringLiteral("没有可执行的语句"));
+  if (!statement) return DbResult::failure(QStringLiteral("没有可执行的语句"));
   return statement;
 }
 
@@ -59,25 +58,25 @@ void SqliteStatements::evictOne() {
   }
 }
 
-SqliteStatements::Lease SqliteStatements::prepare(const QString& sql, DbResult* error) {
-  *error = DbResult::success();
+ReadResult<SqliteStatements::Lease> SqliteStatements::prepare(const QString& sql) {
   const auto found = mIndex.constFind(sql);
   if (found != mIndex.constEnd()) {
     const auto entry = found.value();
     if (entry->inUse) {
-      sqlite3_stmt* own = compile(sql, error);
-      return own ? Lease(own, nullptr) : Lease();
+      const ReadResult<sqlite3_stmt*> own = compile(sql);
+      if (!own.ok()) return own.error();
+      return Lease(*own, nullptr);
     }
     mEntries.splice(mEntries.begin(), mEntries, entry);
     entry->inUse = true;
     return Lease(entry->statement, &entry->inUse);
   }
-  sqlite3_stmt* statement = compile(sql, error);
-  if (!statement) return {};
+  const ReadResult<sqlite3_stmt*> statement = compile(sql);
+  if (!statement.ok()) return statement.error();
   if (int(mEntries.size()) >= mCapacity) evictOne();
-  mEntries.push_front(Entry{sql, statement, true});
+  mEntries.push_front(Entry{sql, *statement, true});
   mIndex.insert(sql, mEntries.begin());
-  return Lease(statement, &mEntries.front().inUse);
+  return Lease(*statement, &mEntries.front().inUse);
 }
 
 }  // namespace db

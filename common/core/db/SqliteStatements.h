@@ -4,6 +4,7 @@
 // already lent (a query run from inside a row callback of the same query) gets a statement of its own.
 
 #include "common/core/db/DbError.h"
+#include "common/core/db/ReadResults.h"
 
 #include <QHash>
 #include <QString>
@@ -39,9 +40,9 @@ class SqliteStatements {
   SqliteStatements& operator=(const SqliteStatements&) = delete;
 
   sqlite3* db() const { return mDb; }
-  /// The compiled statement of one SQL statement; an empty lease and *error set when it does not
-  /// compile or the text holds more than one statement.
-  Lease prepare(const QString& sql, DbResult* error);
+  /// The compiled statement of one SQL statement; the failure when it does not compile or the text
+  /// holds more than one statement.
+  ReadResult<Lease> prepare(const QString& sql);
   /// The connection's last error as a result.
   DbResult lastError() const;
 
@@ -51,7 +52,7 @@ class SqliteStatements {
     sqlite3_stmt* statement = nullptr;
     bool inUse = false;
   };
-  sqlite3_stmt* compile(const QString& sql, DbResult* error) const;
+  ReadResult<sqlite3_stmt*> compile(const QString& sql) const;
   void evictOne();
 
   sqlite3* mDb;

@@ -10,6 +10,7 @@
 // value of a date-class column (class 2) as a QDateTime (Qt::UTC calendar value) or Null.
 
 #include "common/core/db/DbError.h"
+#include "common/core/db/ReadResults.h"
 #include "common/core/db/Record.h"
 
 namespace db {
@@ -50,6 +51,9 @@ class SourceReader {
   /// inside SQLite; nullptr for any other source.
   virtual db::Connection* databaseFile() { return nullptr; }
 };
+
+/// A reader whose file opened, or the failure that kept the file from opening (then no reader).
+using OpenedReader = db::ReadResult<std::unique_ptr<SourceReader>>;
 
 /// The format of a file by its first bytes: the SQLite header, or the Jet signature with its version
 /// byte (0 Jet 3, 1 Jet 4); Unknown for anything else, a missing or short file included. Access

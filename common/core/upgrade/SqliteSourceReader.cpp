@@ -35,13 +35,12 @@ db::ColumnType declaredColumnType(const QString& declared) {
 
 }  // namespace
 
-std::unique_ptr<SqliteSourceReader> SqliteSourceReader::open(const QString& path, const QString& password,
-                                                             db::DbResult* error) {
+OpenedReader SqliteSourceReader::open(const QString& path, const QString& password) {
   auto reader = std::unique_ptr<SqliteSourceReader>(new SqliteSourceReader);
   db::DbResult r = reader->mConnection.openFile(path, password);
   if (r) r = reader->readCatalogue();
-  if (error) *error = r;
-  return r ? std::move(reader) : nullptr;
+  if (!r) return r;
+  return std::unique_ptr<SourceReader>(std::move(reader));
 }
 
 db::DbResult SqliteSourceReader::readCatalogue() {

@@ -13,9 +13,9 @@ namespace upgrade {
 
 class SqliteSourceReader : public SourceReader {
  public:
-  /// Opens the file with the password and reads its tables and their columns; nullptr and *error when
-  /// it cannot be opened or that cannot be read.
-  static std::unique_ptr<SqliteSourceReader> open(const QString& path, const QString& password, db::DbResult* error);
+  /// Opens the file with the password and reads its tables and their columns; the failure when it
+  /// cannot be opened or that cannot be read.
+  static OpenedReader open(const QString& path, const QString& password);
 
   QStringList tables() override;
   std::vector<SourceColumn> columns(const QString& table) override;

@@ -9,6 +9,7 @@
 #include "veltrane/documents/CHECK_DATE.h"
 #include "veltrane/documents/ExpiryListPrint.h"
 #include "veltrane/documents/ExpiryNotice.h"
+#include "veltrane/documents/ExpiryScan.h"
 #include "veltrane/documents/PrintDesk.h"
 
 #include <QFile>
@@ -124,6 +125,20 @@ TEST_P(ExpiryCheckTest, ScanListsBothAndStopsMidway) {
   EXPECT_EQ(window.ListView1()->topLevelItemCount(), 0);
   EXPECT_TRUE(window.Label2()->text().endsWith(QStringLiteral("将到期采矿权: 0个 ")));
   EXPECT_FALSE(window.running());
+}
+
+TEST_P(ExpiryCheckTest, AScanThatCannotReadTheRegisterHandsTheFailureOn) {
+  ASSERT_TRUE(
+      data.conn()
+          .execute(QStringLiteral("alter table %1 rename column 项目类型 to 旧类型").arg(schema::kRegisterTable))
+          .ok);
+  int added = 0;
+  const db::ReadResult<int> scanned = scanExpiry(
+      data.conn(), ExpiryMode::Expired, QDate::currentDate(), QDateTime::currentDateTime(),
+      [&added](const ExpiryRow&) { ++added; }, [] { return true; });
+  EXPECT_FALSE(scanned.ok());
+  EXPECT_FALSE(scanned.error().message.isEmpty());
+  EXPECT_EQ(added, 0);
 }
 
 TEST_P(ExpiryCheckTest, ListsPrintToPdfInTheMonospacedFont) {

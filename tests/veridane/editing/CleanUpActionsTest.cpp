@@ -50,14 +50,17 @@ TEST_P(CleanUpActionsTest, ExpiredProjectMovesEveryRowOfItsLicence) {
 }
 
 TEST_P(CleanUpActionsTest, OpenCasesBlockTheArchiveInTheirOrder) {
-  EXPECT_EQ(openCaseOf(*conn, "C001", nullptr), std::nullopt);
+  EXPECT_EQ(openCaseOf(*conn, "C001").value(), std::nullopt);
   ASSERT_TRUE(conn->insertRow(kTransfer, {"申请序号", "原许可证号", "项目类型"}, {1, "C001", 60}).ok);
   ASSERT_TRUE(conn->insertRow(kExtension, {"申请序号", "原许可证号", "项目类型"}, {1, "C001", 30}).ok);
   ASSERT_TRUE(conn->insertRow(kChange, {"申请序号", "原许可证号", "项目类型"}, {1, "C001", 1020}).ok);  // done
-  EXPECT_EQ(openCaseOf(*conn, "C001", nullptr), "延续");
+  EXPECT_EQ(openCaseOf(*conn, "C001").value(), "延续");
   ASSERT_TRUE(conn->insertRow(kChange, {"申请序号", "原许可证号", "项目类型"}, {2, "C001", 20}).ok);
-  EXPECT_EQ(openCaseOf(*conn, "C001", nullptr), "变更");
-  EXPECT_EQ(openCaseOf(*conn, "C002", nullptr), std::nullopt);
+  EXPECT_EQ(openCaseOf(*conn, "C001").value(), "变更");
+  EXPECT_EQ(openCaseOf(*conn, "C002").value(), std::nullopt);
+  // A read that fails hands its failure on: it is no answer about the open cases.
+  ASSERT_TRUE(conn->execute(QStringLiteral("alter table %1 rename column 原许可证号 to 旧号").arg(kTransfer)).ok);
+  EXPECT_FALSE(openCaseOf(*conn, "C002").ok());
 }
 
 TEST_P(CleanUpActionsTest, ArchiveNumberIsRewrittenEverywhereOrNowhere) {

@@ -277,6 +277,19 @@ TEST_P(RightsListDbTest, TheBuildCountsItsRowsFirstAndReportsEachOne) {
   }
 }
 
+TEST_P(RightsListDbTest, ABuildThatCannotCountItsRowsSaysWhyAndReportsNone) {
+  ASSERT_TRUE(
+      c().execute(QStringLiteral("alter table %1 rename column 项目类型 to 旧类型").arg(editingtest::kRegister)).ok);
+  ListSet set;
+  ListDocument doc = emptyRightsDocument(RightsKind::Registration, rightsPaper(2), set, QDate(2024, 1, 1));
+  int steps = 0;
+  const RightsReadResult read =
+      buildRightsList(c(), session, RightsKind::Registration, false, set, 1.0f, doc, [&steps](int, int) { ++steps; });
+  EXPECT_FALSE(read.result.ok);
+  EXPECT_FALSE(read.result.message.isEmpty());
+  EXPECT_EQ(steps, 0);
+}
+
 TEST_P(RightsListDbTest, DelineationsIgnoreTheLevelFlag) {
   const QStringList columns{"申请序号",   "项目类型", "矿区名称", "申请人",   "地址",     "电话",    "邮编",
                             "开采主矿种", "矿区面积", "保留期限", "有效期起", "有效期止", "规划规模"};
