@@ -34,4 +34,10 @@ QString LibraryLocation::text() const {
   return kind == Kind::Server ? kServerPrefix + schema : path;
 }
 
+QString serverAttributeName(const QString& name) {
+  for (const QChar c : name)
+    if (c.unicode() > 127 || !(c.isLetterOrNumber() || c == u'_')) return name;
+  return name.toLower();
+}
+
 }  // namespace mapengine

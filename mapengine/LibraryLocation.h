@@ -21,4 +21,8 @@ struct LibraryLocation {
   static bool isPlainSchemaName(const QString& schema);
 };
 
+/// The name of an attribute table or column in a server library: a name of ASCII letters, digits and
+/// '_' in lower case, as PostgreSQL folds the program's unquoted names (OID, NAME); others unchanged.
+QString serverAttributeName(const QString& name);
+
 }  // namespace mapengine

@@ -2,6 +2,7 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/SqlQuote.h"
+#include "mapengine/LibraryLocation.h"
 
 #include <cpl_error.h>
 #include <QCryptographicHash>
@@ -41,6 +42,31 @@ QStringList catalogueTables() {
   return {QStringLiteral("mapengine_library"),  QStringLiteral("mapengine_layers"),
           QStringLiteral("mapengine_entities"), QStringLiteral("mapengine_templates"),
           QStringLiteral("mapengine_maps"),     QStringLiteral("mapengine_map_layers")};
+}
+
+QString foldAttributeNames(const QString& sql) {
+  QString out;
+  out.reserve(sql.size());
+  for (qsizetype i = 0; i < sql.size(); ++i) {
+    const QChar c = sql[i];
+    if (c == u'\'') {  // a string literal, copied whole ('' inside it included)
+      const qsizetype end = sql.indexOf(u'\'', i + 1);
+      const qsizetype stop = end < 0 ? sql.size() : end + 1;
+      out += sql.mid(i, stop - i);
+      i = stop - 1;
+    } else if (c == u'"') {
+      const qsizetype end = sql.indexOf(u'"', i + 1);
+      if (end < 0) {
+        out += sql.mid(i);
+        break;
+      }
+      out += u'"' + serverAttributeName(sql.mid(i + 1, end - i - 1)) + u'"';
+      i = end;
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 }  // namespace ServerNames

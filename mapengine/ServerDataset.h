@@ -38,6 +38,9 @@ QString featureTable(const QString& layerName);
 QString columnType(OGRFieldType type);
 /// The catalogue tables, in the order the library makes them.
 QStringList catalogueTables();
+/// A statement on the attribute tables with every quoted ASCII name (outside string literals) in
+/// lower case, so that it meets the tables and columns the server made (serverAttributeName).
+QString foldAttributeNames(const QString& sql);
 }  // namespace ServerNames
 
 class ServerTable;

@@ -62,7 +62,9 @@ QStringList rowInserts(const QString& schema, const QString& table, OGRLayer& so
 QStringList attributeTables(const QString& schema) {
   QStringList statements;
   const auto create = [&](const QString& table, const QString& columns) {
-    statements << QStringLiteral("create table %1 (%2)").arg(ServerNames::qualified(schema, table), columns);
+    statements << QStringLiteral("create table %1 (%2)")
+                      .arg(ServerNames::qualified(schema, serverAttributeName(table)),
+                           ServerNames::foldAttributeNames(columns));
   };
   create(AttributeDatabase::overlapTable(), AttributeDatabase::overlapTableColumns());
   for (const QString& name : EmptyLibrary::registrationLayers()) create(name, AttributeDatabase::layerTableColumns());
@@ -197,7 +199,7 @@ QString serverTerms(const QString& schema, QString sql) {
 }  // namespace
 
 QString attributeSql(const QString& schema, const QString& text, const QVariantList& values, QVariantList* bound) {
-  const QString sql = serverTerms(schema, text);
+  const QString sql = serverTerms(schema, ServerNames::foldAttributeNames(text));
   QString out;
   out.reserve(sql.size());
   const QString attached = QStringLiteral("mrr_attr.");

@@ -1,6 +1,7 @@
 #include "relmor/copy/AttributeTables.h"
 
 #include "common/core/db/SqlQuote.h"
+#include "mapengine/LibraryLocation.h"
 
 #include <QRegularExpression>
 
@@ -24,7 +25,12 @@ void AttributeTables::close() {
 }
 
 QString AttributeTables::qualified(const QString& table) const {
-  return onServer() ? db::quoteName(mSchema) + u'.' + db::quoteName(table) : db::quoteName(table);
+  return onServer() ? db::quoteName(mSchema) + u'.' + db::quoteName(mapengine::serverAttributeName(table))
+                    : db::quoteName(table);
+}
+
+QString AttributeTables::columnName(const QString& column) const {
+  return db::quoteName(onServer() ? mapengine::serverAttributeName(column) : column);
 }
 
 db::ReadResult<QStringList> AttributeTables::tables() {
@@ -108,20 +114,20 @@ QString AttributeTables::typeFor(const QString& declared) const {
 
 db::DbResult AttributeTables::createTable(const QString& table, const std::vector<Column>& columns) {
   QStringList definitions;
-  for (const Column& column : columns) definitions << (db::quoteName(column.name) + u' ' + column.type).trimmed();
+  for (const Column& column : columns) definitions << (columnName(column.name) + u' ' + column.type).trimmed();
   return mConnection->execute(
       QStringLiteral("create table %1 (%2)").arg(qualified(table), definitions.join(QStringLiteral(", "))));
 }
 
 db::DbResult AttributeTables::addColumn(const QString& table, const Column& column) {
   return mConnection->execute(QStringLiteral("alter table %1 add column %2")
-                                  .arg(qualified(table), (db::quoteName(column.name) + u' ' + column.type).trimmed()));
+                                  .arg(qualified(table), (columnName(column.name) + u' ' + column.type).trimmed()));
 }
 
 db::DbResult AttributeTables::forEachRow(const QString& table, const QStringList& columns,
                                          const std::function<bool(const db::Record&)>& visit) {
   QStringList names;
-  for (const QString& column : columns) names << db::quoteName(column);
+  for (const QString& column : columns) names << columnName(column);
   return mConnection->forEachRow(
       QStringLiteral("select %1 from %2").arg(names.join(QStringLiteral(", ")), qualified(table)), visit);
 }
@@ -130,7 +136,7 @@ db::DbResult AttributeTables::insertRows(const QString& table, const QStringList
                                          const std::vector<QVariantList>& rows) {
   QStringList names, marks;
   for (const QString& column : columns) {
-    names << db::quoteName(column);
+    names << columnName(column);
     marks << QStringLiteral("?");
   }
   const QString insert = QStringLiteral("insert into %1 (%2) values (%3)")

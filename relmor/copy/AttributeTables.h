@@ -45,6 +45,8 @@ class AttributeTables {
 
   /// The table's name as statements write it: quoted, and on a server qualified by the schema.
   QString qualified(const QString& table) const;
+  /// A column's name as the store holds it, quoted.
+  QString columnName(const QString& column) const;
   /// A declared type of the other store as this one declares it.
   QString typeFor(const QString& declared) const;
 

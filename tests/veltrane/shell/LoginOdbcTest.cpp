@@ -88,9 +88,6 @@ TEST_F(LoginServerLibrary, OpensThroughTheRegistersConnectionAndReadsItsAttribut
   EXPECT_GE(attributes.fields().indexOf("申请序号"), 0);
   // As the map window reads a figure's row: the program names the column OID unquoted.
   const auto byOid = state->gMapDB->query(QStringLiteral("select * from 采矿申请登记 where OID=?"), {1});
-  if (!byOid.ok() && byOid.error().message.contains(QStringLiteral("\"oid\" does not exist")))
-    GTEST_SKIP() << "the server library's attribute columns are quoted upper case (\"OID\", \"NAME\"): the "
-                    "program's unquoted OID and NAME reach them only once the map engine names them in lower case";
   EXPECT_TRUE(byOid.ok()) << byOid.error().message.toStdString();
   const auto registered = state->gMainConn->query(QStringLiteral("select * from 采矿申请登记"));
   ASSERT_TRUE(registered.ok());
