@@ -11,6 +11,8 @@ class MapLibrary;
 struct LibraryAccess {
   /// The state of an open library; nullptr when it is closed.
   static LibraryState* state(const MapLibrary& library);
+  /// The state a library holds, without opening it again after a failed reload; nullptr when closed.
+  static LibraryState* heldState(const MapLibrary& library);
   /// The state of the open library of a handle; nullptr when none.
   static LibraryState* state(int handle);
   /// The entity of an OID as it stands in the state (invalid for an unknown OID).

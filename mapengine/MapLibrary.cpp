@@ -117,6 +117,10 @@ LibraryState* LibraryAccess::state(const MapLibrary& library) {
   return library.isOpen() ? library.d.get() : nullptr;
 }
 
+LibraryState* LibraryAccess::heldState(const MapLibrary& library) {
+  return library.d.get();
+}
+
 LibraryState* LibraryAccess::state(int handle) {
   MapLibrary* library = MapLibrary::fromHandle(handle);
   return library ? state(*library) : nullptr;

@@ -56,7 +56,8 @@ std::unique_ptr<WriteScope> beginWrite(MapLibrary& library, LibraryState& state,
 }  // namespace
 
 bool UnitOfWork::setFaultHook(MapLibrary& library, FaultHook hook) {
-  LibraryState* state = LibraryAccess::state(library);
+  // Also while a reload waits (the server gone): a hook must be disarmed whatever the library's state.
+  LibraryState* state = LibraryAccess::heldState(library);
   if (!state) return false;
   state->faultHook = std::move(hook);
   return true;

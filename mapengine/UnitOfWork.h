@@ -155,8 +155,9 @@ class UnitOfWork {
   /// own. An empty text when done; otherwise what failed, and nothing of it is kept.
   static QString settleEntry(MapLibrary& library, const Redraw& redraw, const JournalEntry& entry);
 
-  /// Arms (or, with an empty hook, disarms) the fault hook of the units of an open library; the hook
-  /// goes when the library closes. False when the library is not open.
+  /// Arms (or, with an empty hook, disarms) the fault hook of the units of a library, also while it
+  /// waits to be read again (its server gone); the hook goes when the library closes. False when it
+  /// is closed.
   static bool setFaultHook(MapLibrary& library, FaultHook hook);
 
  private:

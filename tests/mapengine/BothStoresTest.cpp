@@ -56,7 +56,8 @@ TEST_P(StoreTest, ALibraryIsNotMadeTwiceAndOnlyALibraryOpens) {
   ASSERT_EQ(store->openAnother(other, reader), MapError::None);
   ASSERT_TRUE(MapLibrary::useSchema(*reader, store->location().schema).ok);
   EXPECT_EQ(readValue(reader->scalar(QStringLiteral("select count(*) from 重叠信息"))).toInt(), 0);
-  EXPECT_EQ(reader->columns(kLayer), (QStringList{"OID", "申请序号"}));
+  // ASCII names are lower case on the server, as the program's unquoted OID reaches them.
+  EXPECT_EQ(reader->columns(kLayer), (QStringList{"oid", "申请序号"}));
   EXPECT_FALSE(MapLibrary::useSchema(*reader, QStringLiteral("x; drop schema public")).ok);
 }
 
@@ -451,7 +452,8 @@ TEST_P(StoreServerRestartTest, AServerStopAtAnyStepLeavesNeither) {
   UnitOfWork unit(library(), &store->registerDb());
   ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
   const qint64 oid = addCase(unit, QStringLiteral("1"));
-  ASSERT_TRUE(unit.commit().ok());
+  const WorkOutcome outcome = unit.commit();
+  ASSERT_TRUE(outcome.ok()) << outcome.failure.toStdString();
   EXPECT_EQ(store->attributeOids(kLayer), QSet<qint64>{oid});
 }
 

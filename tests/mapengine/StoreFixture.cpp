@@ -85,7 +85,7 @@ QSet<qint64> StoreLibrary::attributeOids(const QString& table) const {
   const std::unique_ptr<db::Connection> connection = independent();
   const QString qualified = mServer ? db::quoteName(mSchema) + u'.' + db::quoteName(table) : db::quoteName(table);
   QSet<qint64> oids;
-  for (const db::Record& row : readRows(connection->query(QStringLiteral("select \"OID\" from %1").arg(qualified))))
+  for (const db::Record& row : readRows(connection->query(QStringLiteral("select OID from %1").arg(qualified))))
     oids.insert(qint64(row.number(0)));
   return oids;
 }

@@ -164,9 +164,10 @@ class Snapshot {
                                 [&](const db::Record& row) {
                                   QStringList values;
                                   for (int i = 0; i < names.size(); ++i)
-                                    values << (names.at(i) == QStringLiteral("OID") ? figure(row.value(i).toLongLong())
-                                               : row.value(i).isNull()              ? QStringLiteral("NULL")
-                                                                                    : row.text(i));
+                                    values << (names.at(i).compare(QStringLiteral("OID"), Qt::CaseInsensitive) == 0
+                                                   ? figure(row.value(i).toLongLong())
+                                               : row.value(i).isNull() ? QStringLiteral("NULL")
+                                                                       : row.text(i));
                                   mLines << QStringLiteral("row|%1|%2").arg(table, values.join(u'|'));
                                   return true;
                                 })
