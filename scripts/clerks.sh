@@ -4,7 +4,9 @@
 # authority code (then each under a code of its own), two clerks completing cases of one right one
 # after the other and at one instant (each pair of kinds 32 times, or $MRR_SAME_RIGHT_ROUNDS), then
 # processes saving applications and allocating licence numbers, each on a SQLite register and on a
-# throwaway PostgreSQL server; last the clerks of one authority while the server stops for
+# throwaway PostgreSQL server (the clerks' and the pairs' runs also on an office set up on that server
+# as the README's office section sets it up: register and map library in one database, each clerk
+# logged in as a role of the clerks' group); last the clerks of one authority while the server stops for
 # $MRR_CLERKS_OUTAGE seconds (10 by default) and starts again, working on for the given seconds
 # afterwards. Prints the figures: failures out of attempts, numbers refused because another clerk took
 # them, rights completed twice, numbers given twice, and the completions and failures before, during
@@ -44,5 +46,5 @@ run() {
 run "$build/tests/veltrane_shell_tests" --gtest_filter='Engines/ParallelClerksTest.*'
 run "$build/tests/veltrane_shell_tests" --gtest_filter='Engines/SameRightTest.*'
 run "$build/tests/veltrane_registration_tests" --gtest_filter='Engines/LicenceContentionTest.*'
-run "$build/tests/veltrane_shell_tests" --gtest_filter='ClerksServerRestartTest.*'
+run "$build/tests/veltrane_shell_tests" --gtest_filter='Engines/ClerksServerRestartTest.*'
 exit $status

@@ -1,7 +1,12 @@
 #include "support/RegisterDatabase.h"
+#include "support/OfficeServer.h"
 #include "support/Reads.h"
+#include "tests/support/TestConstants.h"
 
+#include "common/core/db/OfficeScript.h"
+#include "common/core/db/SchemaNames.h"
 #include "common/core/db/SchemaSql.h"
+#include "common/core/text/TextFile.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -13,10 +18,28 @@ QString newSchemaName() {
   return QStringLiteral("newreg_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
 }
 
+// An office's database and data source: lower case, as the server folds an unquoted name.
+QString newOfficeName() {
+  static QAtomicInt counter;
+  return QStringLiteral("kyq_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+}
+
 }  // namespace
+
+QString officeClerkRole(const QString& dsn, int clerk) {
+  return QStringLiteral("%1_%2").arg(dsn).arg(clerk).toUpper();
+}
+
+QString officeClerkPassword(const QString& role) {
+  return QStringLiteral("pw;}") + role.toLower();
+}
 
 NewRegDatabase::NewRegDatabase(TestEngine engine) : mEngine(engine) {
   mFolder.copyStaged(QStringLiteral("ABIT.SYS"));
+  if (engine == TestEngine::Office) {
+    makeOffice();
+    return;
+  }
   if (engine == TestEngine::SQLite) {
     mDb.connection = std::make_unique<db::Connection>();
     if (!mFolder.copyStaged(QStringLiteral("采矿权.SYS"))) {
@@ -38,7 +61,55 @@ NewRegDatabase::NewRegDatabase(TestEngine engine) : mEngine(engine) {
   if (!r) mSkipReason = QStringLiteral("cannot make the test schema: ") + r.message;
 }
 
+void NewRegDatabase::makeOffice() {
+  const OfficeServer server;
+  if (!server.available()) {
+    mSkipReason = QStringLiteral("MRR_TEST_PORT not set (no test server)");
+    return;
+  }
+  mSchema = newOfficeName();
+  const auto made = server.makeOffice(mSchema);
+  if (!made.first || !addOfficeDataSource(mSchema, mSchema)) {
+    mSkipReason = QStringLiteral("cannot make the office: ") + made.second;
+    ADD_FAILURE() << mSkipReason.toStdString();
+    return;
+  }
+  addClerks(0);
+  mDb.connection = std::make_unique<db::Connection>();
+  db::DbResult r = openRegisterOf(engineName(mEngine), mFolder.path(), mSchema, conn());
+  // The office's authority, as its first login keeps it; rud.ini as the README's office section writes it.
+  if (r)
+    r = conn().insertRow(schema::kParameterTable, {QStringLiteral("发证机关"), QStringLiteral("使用费")},
+                         {testworld::kOfficeCode + QStringLiteral(" 北京市国土资源局"), QStringLiteral("1000")});
+  const QStringList rudIni{QStringLiteral("[采矿权]"), QStringLiteral("ISODBC=YES"), QStringLiteral("DSN=") + mSchema,
+                           QStringLiteral("GDSN=odbc:") + db::kOfficeMapSchema};
+  if (r && !TextFile::writeLines(mFolder.filePath(QStringLiteral("rud.ini")), rudIni).ok())
+    r = db::DbResult::failure(QStringLiteral("rud.ini not written"));
+  if (!r) {
+    mSkipReason = QStringLiteral("cannot open the office: ") + r.message;
+    ADD_FAILURE() << mSkipReason.toStdString();
+  }
+}
+
+void NewRegDatabase::addClerks(int count) {
+  if (mEngine != TestEngine::Office) return;
+  const OfficeServer server;
+  for (int clerk = mClerks + 1; clerk <= count; ++clerk) {
+    const QString role = officeClerkRole(mSchema, clerk);
+    const auto added = server.addClerk(role, officeClerkPassword(role));
+    EXPECT_TRUE(added.first) << added.second.toStdString();
+    mClerks = clerk;
+  }
+}
+
 NewRegDatabase::~NewRegDatabase() {
+  if (mEngine == TestEngine::Office && !mSchema.isEmpty()) {
+    if (mDb.connection) mDb.connection->close();
+    QStringList roles;
+    for (int clerk = 0; clerk <= mClerks; ++clerk) roles << officeClerkRole(mSchema, clerk);
+    OfficeServer().dropOffice(mSchema, roles);
+    return;
+  }
   if (!mSchema.isEmpty() && mDb.connection && mDb.connection->isOpen()) {
     if (mDb.connection->inTransaction()) mDb.connection->rollback();
     mDb.connection->execute(QStringLiteral("drop schema %1 cascade").arg(mSchema));
@@ -55,8 +126,13 @@ QString NewRegDatabase::joinText() const {
   return QStringList{engineName(mEngine), mFolder.path(), mSchema}.join(u'|');
 }
 
-db::DbResult openRegisterOf(const QString& engine, const QString& folder, const QString& schema, db::Connection& conn) {
+db::DbResult openRegisterOf(const QString& engine, const QString& folder, const QString& schema, db::Connection& conn,
+                            int clerk) {
   if (engine == engineName(TestEngine::SQLite)) return conn.openFile(folder + QStringLiteral("/采矿权.SYS"));
+  if (engine == engineName(TestEngine::Office)) {
+    const QString role = officeClerkRole(schema, clerk);
+    return conn.openOdbc(schema, role, officeClerkPassword(role));
+  }
   db::DbResult r = conn.openOdbc(qEnvironmentVariable("MRR_TEST_DSN"), qEnvironmentVariable("MRR_TEST_DSN_USER"),
                                  qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"));
   if (r) r = conn.setSessionSetup({QStringLiteral("set search_path to %1, public").arg(schema)});

@@ -4,6 +4,13 @@
 // own, dropped afterwards, so that tests on the shared server never meet), with a few helpers to add
 // registered rights, pending applications and rows of other case tables. The program folder also
 // holds the staged ABIT.SYS.
+//
+// On TestEngine::Office the register is an office's on the test server (support/OfficeServer.h): a
+// database of its own made by the staged office script, dropped afterwards, with its map library in
+// the schema maplib, the office's authority (testworld::kOfficeCode) in 参数表, an ODBC data source
+// named as the database, and the program folder's rud.ini naming both as the README's office section
+// writes it. Every connection logs in as a clerk's role of the clerks' group, never as the owner:
+// conn() as clerk 0, another process as the clerk it is (addClerks makes their roles first).
 
 #include "support/TempProgramFolder.h"
 #include "support/TestDatabases.h"
@@ -24,9 +31,12 @@ class NewRegDatabase {
   db::Connection& conn() { return *mDb.connection; }
   TempProgramFolder& folder() { return mFolder; }
 
-  /// The engine, and on PostgreSQL the tests' own schema (another process joins it by name).
+  /// The engine, and on PostgreSQL the tests' own schema (another process joins it by name); on
+  /// Office the data source (also the database's name).
   TestEngine engine() const { return mEngine; }
   QString schema() const { return mSchema; }
+  /// Office: makes the login roles of clerks 1..count (those missing); nothing on the other engines.
+  void addClerks(int count);
   /// A second connection to the same database (another clerk).
   std::unique_ptr<db::Connection> openSecond();
   /// What another process needs to open this database (openRegisterOf): "engine|folder|schema".
@@ -44,17 +54,30 @@ class NewRegDatabase {
   QTemporaryDir mDir;
   TestDatabase mDb;
   TestEngine mEngine;
-  QString mSchema;  // PostgreSQL: the tests' own schema
+  QString mSchema;  // PostgreSQL: the tests' own schema; Office: the data source and database
   QString mSkipReason;
+  int mClerks = -1;  // Office: the clerks whose roles are made (0: the test's own)
+
+  void makeOffice();
 };
 
+/// Office: the login role of a clerk of the office of the data source, and its password.
+QString officeClerkRole(const QString& dsn, int clerk);
+QString officeClerkPassword(const QString& role);
+
 /// Opens the register of a NewRegDatabase from another process: the register file of its program
-/// folder, or its schema on the test server (engine: engineName()).
-db::DbResult openRegisterOf(const QString& engine, const QString& folder, const QString& schema, db::Connection& conn);
+/// folder, or its schema on the test server, or the office's data source as the clerk (engine:
+/// engineName()).
+db::DbResult openRegisterOf(const QString& engine, const QString& folder, const QString& schema, db::Connection& conn,
+                            int clerk = 0);
 
 /// The engines a database test runs on.
 inline auto bothEngines() {
   return ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL);
+}
+/// The same and the office on the server (register and map library there, clerks' logins).
+inline auto officeEngines() {
+  return ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::Office);
 }
 inline std::string engineParamName(const ::testing::TestParamInfo<TestEngine>& info) {
   return engineName(info.param).toStdString();

@@ -5,7 +5,15 @@
 #include <QCoreApplication>
 
 QString engineName(TestEngine engine) {
-  return engine == TestEngine::SQLite ? "SQLite" : "PostgreSQL";
+  switch (engine) {
+    case TestEngine::SQLite:
+      return QStringLiteral("SQLite");
+    case TestEngine::PostgreSQL:
+      return QStringLiteral("PostgreSQL");
+    case TestEngine::Office:
+      break;
+  }
+  return QStringLiteral("Office");
 }
 
 TestDatabase openTestDatabase(TestEngine engine, const QTemporaryDir& dir) {

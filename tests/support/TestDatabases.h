@@ -1,7 +1,8 @@
 #pragma once
 // The databases the data-layer tests run on: a fresh SQLite file, and the PostgreSQL data source
 // that the test script starts (MRR_TEST_DSN, MRR_TEST_DSN_USER, MRR_TEST_DSN_PASSWORD). Tests on the
-// server skip when those are not set.
+// server skip when those are not set. Office is an office register on that server with its map library
+// beside it, reached by clerks' logins (support/RegisterDatabase.h).
 
 #include "common/core/db/Connection.h"
 
@@ -9,7 +10,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-enum class TestEngine { SQLite, PostgreSQL };
+enum class TestEngine { SQLite, PostgreSQL, Office };
 
 QString engineName(TestEngine engine);
 

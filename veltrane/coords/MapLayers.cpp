@@ -31,6 +31,19 @@ LayerStorage storageFor(const mapengine::MapLibrary& library, const QString& nam
   return isRegistrationLayer(name) ? LayerStorage::Persistent : LayerStorage::Memory;
 }
 
+// A persistent layer of the kind asked for is emptied of its figures rather than dropped and made
+// again: in a server library a layer is a table of the library's schema, which the clerks' roles may
+// fill and empty but not drop or make.
+bool emptiesInPlace(const MapLayer& layer, EntityType kind) {
+  return layer.isValid() && layer.storage() == LayerStorage::Persistent && layer.kind() == kind;
+}
+
+bool deleteFigures(mapengine::MapLibrary& library, const MapLayer& layer) {
+  for (qint64 oid : layer.entitiesOfType(EntityType::None))
+    if (library.deleteEntity(oid) != mapengine::MapError::None) return false;
+  return true;
+}
+
 }  // namespace
 
 bool isRegistrationLayer(const QString& name) {
@@ -47,9 +60,14 @@ MapLayer Create_Maplayer(forms::MapContext& context, const QString& name, Entity
   // One write: a refused creation leaves the old layer and its configuration entry in place.
   mapengine::MapLibrary::Batch batch(library);
   if (view) view->layerConfigs().remove(name);
-  library.deleteLayer(name);
-  if (library.createLayer(name, kind, mapScale, storage) != mapengine::MapError::None) return {};
   MapLayer layer = library.layer(name);
+  if (emptiesInPlace(layer, kind)) {
+    if (!deleteFigures(library, layer)) return {};
+  } else {
+    library.deleteLayer(name);
+    if (library.createLayer(name, kind, mapScale, storage) != mapengine::MapError::None) return {};
+    layer = library.layer(name);
+  }
   layer.setTitle(strings::TrimBlanks(name));
   if (view) view->layerConfigs().create(name);
   layer.setProjType(projType);

@@ -23,7 +23,10 @@ bool isRegistrationLayer(const QString& name);
 /// 省行政区 when the map shows it, else 采矿申请登记; on other maps (and without a view) 申请 for the
 /// plane and 采矿申请登记 for the geographic template kind of the context.
 /// The registration layers, and layers that exist in the library file, are made in the file; other
-/// new layers (temporary and working ones) in memory. An invalid layer when the library refuses.
+/// new layers (temporary and working ones) in memory. A layer of the kind kept in the library is
+/// emptied of its figures instead of deleted and made again (in a server library its table stays:
+/// the clerks' roles may not drop or make one), and set as above. An invalid layer when the library
+/// refuses.
 mapengine::MapLayer Create_Maplayer(forms::MapContext& context, const QString& name, mapengine::EntityType kind,
                                     forms::MapView* view);
 

@@ -1,8 +1,14 @@
 #include "tests/support/veltrane/NewRegFixture.h"
 #include "support/Reads.h"
 
-NewRegMap::NewRegMap(NewRegDatabase& data) : mPath(data.folder().filePath(QStringLiteral("map.gpkg"))) {
-  if (mapengine::MapLibrary::createEmpty(mPath) != mapengine::MapError::None) return;
+#include "common/core/db/OfficeScript.h"
+
+NewRegMap::NewRegMap(NewRegDatabase& data) : mData(data), mPath(data.folder().filePath(QStringLiteral("map.gpkg"))) {
+  if (data.engine() == TestEngine::Office && !data.skipReason().isEmpty()) return;
+  if (data.engine() == TestEngine::Office)
+    mPath = QStringLiteral("odbc:") + db::kOfficeMapSchema;
+  else if (mapengine::MapLibrary::createEmpty(mPath) != mapengine::MapError::None)
+    return;
   context.mainConn = &data.conn();
   reopen();
 }
@@ -14,10 +20,17 @@ void NewRegMap::close() {
   mOpen = false;
 }
 
+bool NewRegMap::openStores() {
+  if (mData.engine() != TestEngine::Office)
+    return library.open(mPath) == mapengine::MapError::None && mapDb.openFile(library.attributeDatabasePath());
+  if (library.openOnServer(mData.conn(), db::kOfficeMapSchema) != mapengine::MapError::None) return false;
+  return openRegisterOf(engineName(mData.engine()), mData.folder().path(), mData.schema(), mapDb) &&
+         mapengine::MapLibrary::useSchema(mapDb, db::kOfficeMapSchema);
+}
+
 bool NewRegMap::reopen() {
   close();
-  if (library.open(mPath) != mapengine::MapError::None) return false;
-  if (!mapDb.openFile(library.attributeDatabasePath())) return false;
+  if (!openStores()) return false;
   mapWindow = std::make_unique<forms::EngineMapView>(library.handle(), QStringLiteral("矿业权图"), true);
   context.library = &library;
   context.mapDb = &mapDb;

@@ -17,7 +17,10 @@
 #include <memory>
 
 /// A fresh map library (with its attribute database) in the database's program folder, tied to the
-/// database in a MapContext whose map window is the library's "矿业权图" map without a window.
+/// database in a MapContext whose map window is the library's "矿业权图" map without a window. On the
+/// office (TestEngine::Office) the office's library in its schema maplib instead, opened through the
+/// register's connection, its attribute tables read on a connection of their own, as a clerk's login
+/// opens them.
 class NewRegMap {
  public:
   explicit NewRegMap(NewRegDatabase& data);
@@ -34,6 +37,9 @@ class NewRegMap {
   forms::MapContext context;
 
  private:
+  bool openStores();
+
+  NewRegDatabase& mData;
   QString mPath;
   bool mOpen = false;
 };

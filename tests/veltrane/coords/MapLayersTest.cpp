@@ -69,11 +69,14 @@ TEST_F(MapLayers, RenewKeepsPositionAndStyle) {
   ASSERT_TRUE(configs().setStyle(name, style));
   const int position = configs().position(name);
   ASSERT_GT(position, 0);
+  const qint64 id = library.layer(name).id();
 
   const mapengine::MapLayer renewed = casecoords::Renew_Maplayer(context, name);
   ASSERT_TRUE(renewed.isValid());
   EXPECT_EQ(renewed.entityCount(), 0);
   EXPECT_EQ(renewed.storage(), LayerStorage::Persistent);
+  EXPECT_EQ(renewed.id(), id);  // the layer kept in the library is emptied, not dropped and made again
+  EXPECT_EQ(renewed.title(), name);
   EXPECT_EQ(configs().position(name), position);
   EXPECT_EQ(configs().config(name)->style, style);
   EXPECT_EQ(configCount(name), 1);

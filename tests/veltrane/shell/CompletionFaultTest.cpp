@@ -177,19 +177,19 @@ TEST(CompletionFaultChild, Complete) {
   ChildStores stores;
   ASSERT_TRUE(stores.openJoined(args[3])) << stores.failure().toStdString();
   ScriptedMessages::Guard scripted;
-  ClerkDesk desk(stores.conn, stores.context, 1, stores.logPath(), ClerkDesk::ownAuthorityCode(1));
+  ClerkDesk desk(stores.conn(), stores.context(), 1, stores.logPath(), ClerkDesk::ownAuthorityCode(1));
   if (fullDisk) {
     diskfull::arm(args[1].toInt(),
                   args[0] == kFullOnce ? diskfull::Space::FreedAfterRefusal : diskfull::Space::StaysFull);
   } else {
-    UnitOfWork::setFaultHook(stores.library, [point = args[1]](FaultPoint asked) {
+    UnitOfWork::setFaultHook(stores.library(), [point = args[1]](FaultPoint asked) {
       if (faultPointName(asked) == point) std::_Exit(kFaultKilledExit);  // no destructor, no rollback: as a kill
       return false;
     });
   }
   const bool completed = desk.complete(*c);
   diskfull::disarm();
-  UnitOfWork::setFaultHook(stores.library, {});
+  UnitOfWork::setFaultHook(stores.library(), {});
   std::cout << "fault-child " << (completed ? "completed" : "failed") << '\n';
   if (diskfull::refused()) std::cout << "fault-child refused\n";
   std::cout << scripted.messages.texts().join(u'\n').toStdString() << '\n';

@@ -166,8 +166,8 @@ TEST(CrossStoreChild, CompleteAndDie) {
   if (args.size() < 4) GTEST_SKIP() << "run by the kill test only";
   ChildStores stores;
   ASSERT_TRUE(stores.open(args[1], args[2], args[3])) << stores.failure().toStdString();
-  db::Connection& connection = stores.conn;
-  forms::MapContext& context = stores.context;
+  db::Connection& connection = stores.conn();
+  forms::MapContext& context = stores.context();
   casestore::CaseDraft draft =
       storedDraft(readRows(connection.query("select * from 采矿申请登记 where 申请序号=1")).at(0));
   ScriptedMessages::Guard scripted;
@@ -175,12 +175,12 @@ TEST(CrossStoreChild, CompleteAndDie) {
   registration::CompletionRun run{
       connection, &context, passing, {}, registration::withFinishWindow(ui::askOver(nullptr), [] { return true; })};
   const QString point = args[0];
-  UnitOfWork::setFaultHook(stores.library, [point](FaultPoint asked) {
+  UnitOfWork::setFaultHook(stores.library(), [point](FaultPoint asked) {
     if (faultPointName(asked) == point) std::_Exit(kKilledExit);  // no destructor, no rollback: as a kill
     return false;
   });
   registration::completeNewRegistration(run, draft, 1, "1100000510001", "金山金矿");
-  UnitOfWork::setFaultHook(stores.library, {});
+  UnitOfWork::setFaultHook(stores.library(), {});
   FAIL() << "the boundary was never reached";
 }
 

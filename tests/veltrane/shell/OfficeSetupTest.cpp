@@ -7,6 +7,7 @@
 // the second clerk logs in without being asked for the authority and completes a case too. Each clerk
 // is a process of its own, as on a machine of its own. Skipped without the test server.
 #include "support/ChildTests.h"
+#include "support/OfficeServer.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempProgramFolder.h"
 #include "tests/veltrane/shell/ClerkDesk.h"
@@ -30,7 +31,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -42,32 +42,6 @@ const char* const kClerkVariable = "MRR_OFFICE_CLERK";
 const QString kAuthority = QStringLiteral("430000");
 const QString kDataSource = QStringLiteral("kyq");
 const QString kServerLibrary = QStringLiteral("odbc:") + db::kOfficeMapSchema;  // GDSN of the README
-
-// The server as its superuser reaches it: psql with the test server's administrator.
-struct Server {
-  QString port = qEnvironmentVariable("MRR_TEST_PORT");
-  QString user = qEnvironmentVariable("MRR_TEST_DSN_USER");
-  QString password = qEnvironmentVariable("MRR_TEST_DSN_PASSWORD");
-
-  bool available() const { return !port.isEmpty() && !user.isEmpty(); }
-  // psql with the arguments; its output, or the failure with psql's messages.
-  std::pair<bool, QString> psql(const QStringList& arguments) const {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PGPASSWORD"), password);
-    environment.insert(QStringLiteral("PGCLIENTENCODING"), QStringLiteral("UTF8"));
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("psql"),
-                  QStringList{"-X", "-q", "-h", "127.0.0.1", "-p", port, "-U", user} + arguments);
-    const bool finished = process.waitForFinished(300000);
-    const QString output = QString::fromUtf8(process.readAll());
-    return {finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, output};
-  }
-  std::pair<bool, QString> sql(const QString& database, const QString& statement) const {
-    return psql({"-At", "-v", "ON_ERROR_STOP=1", "-d", database, "-c", statement});
-  }
-};
 
 // What a clerk's machine is given: its program folder, the clerk's role and password, its number,
 // and whether this is the office's first login.
@@ -123,7 +97,7 @@ class OfficeSetup : public ::testing::Test {
 
   static QString password(const QString& clerk) { return QStringLiteral("pw;") + clerk.left(6); }
 
-  Server server;
+  OfficeServer server;
   QString database;
   QStringList clerks;
   QTemporaryDir work;
@@ -131,11 +105,10 @@ class OfficeSetup : public ::testing::Test {
 
 TEST_F(OfficeSetup, TwoClerksCompleteACaseEachOnARegisterMadeAsTheReadmeSays) {
   // The register, its rows and roles: the program folder's script, run once by the superuser.
-  const QString script = QDir(TempProgramFolder::stagedFolder()).filePath(QStringLiteral("office_postgres.sql"));
-  const auto made = server.psql({"-d", "postgres", "-v", "dbname=" + database, "-f", script});
+  const auto made = server.makeOffice(database);
   ASSERT_TRUE(made.first) << made.second.toStdString();
   // A second run over the same database stops before changing anything.
-  EXPECT_FALSE(server.psql({"-d", "postgres", "-v", "dbname=" + database, "-f", script}).first);
+  EXPECT_FALSE(server.makeOffice(database).first);
 
   // One login role per clerk, in the clerks' group (the README's statement, the password set apart).
   for (const QString& clerk : clerks) {

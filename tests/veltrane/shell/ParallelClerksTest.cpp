@@ -4,16 +4,19 @@
 // preparing each case as the screens save it, and so takes licence numbers of one series at the same
 // moment as the others. No write of any of them may fail (no number refused because another clerk
 // took it), no number is given twice, no right is completed twice, and afterwards the register, the
-// map library and its attribute rows agree. A second run gives each clerk an authority of its own. On
-// SQLite and on the PostgreSQL test server (the map library is always a GeoPackage file).
+// map library and its attribute rows agree (every registered right has its figure and every figure
+// its right, no attribute row without its figure nor figure without its row). A second run gives each
+// clerk an authority of its own. On SQLite and on the PostgreSQL test server with the map library a
+// GeoPackage file, and on an office set up on that server as the README says (register and map
+// library in one database, each clerk logged in by the program's login as a role of the clerks' group).
 //
 // The run lasts a few seconds with eight clerks; MRR_CLERKS_SECONDS and MRR_CLERKS set other figures
-// (scripts/clerks.sh runs longer on both engines and prints the figures).
+// (scripts/clerks.sh runs longer on every set-up and prints the figures).
 //
-// A run with a server restart (PostgreSQL): the clerks work, the server stops for a while
-// (MRR_CLERKS_OUTAGE seconds, 2 by default) and starts again, and the clerks work on in the same
-// sessions; every attempt begun after the server is back must succeed. It stops the shared test
-// server, so ctest runs it alone (suites named *ServerRestart*).
+// A run with a server restart (the test server and the office on it): the clerks work, the server
+// stops for a while (MRR_CLERKS_OUTAGE seconds, 2 by default) and starts again, and the clerks work on
+// in the same sessions; every attempt begun after the server is back must succeed. It stops the shared
+// test server, so ctest runs it alone (suites named *ServerRestart*).
 #include "support/ChildTests.h"
 #include "tests/veltrane/shell/ChildStores.h"
 #include "tests/veltrane/shell/ClerkDesk.h"
@@ -180,6 +183,7 @@ int rightsCompletedTwice(db::Connection& conn) {
 // Every clerk at work until the time is up (or the restart's folder says the run is over), each in a
 // process of its own; their figures added up.
 OfficeFigures runClerks(NewRegDatabase& data, bool oneAuthority, int seconds, const QString& restartFolder = {}) {
+  data.addClerks(clerkCount());
   QStringList values;
   for (int clerk = 1; clerk <= clerkCount(); ++clerk) {
     const QString code = oneAuthority ? testworld::kOfficeCode : ClerkDesk::ownAuthorityCode(clerk);
@@ -263,7 +267,7 @@ TEST_P(ParallelClerksTest, ClerksOfSeveralAuthoritiesNeverFail) {
   runOffice(false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ParallelClerksTest, bothEngines(), engineParamName);
+INSTANTIATE_TEST_SUITE_P(Engines, ParallelClerksTest, officeEngines(), engineParamName);
 
 // Attempts, completions and failures of a phase of the restart.
 struct PhaseFigures {
@@ -284,9 +288,11 @@ std::map<QString, PhaseFigures> byPhase(const Tallies& tallies) {
   return phases;
 }
 
-TEST(ClerksServerRestartTest, ClerksOfOneAuthorityWorkOnOnceTheServerIsBack) {
+class ClerksServerRestartTest : public ::testing::TestWithParam<TestEngine> {};
+
+TEST_P(ClerksServerRestartTest, ClerksOfOneAuthorityWorkOnOnceTheServerIsBack) {
   if (const QString reason = serverRestartSkipReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
-  NewRegDatabase data{TestEngine::PostgreSQL};
+  NewRegDatabase data{GetParam()};
   if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
   NewRegMap maps{data};
   ASSERT_TRUE(maps.isOpen());
@@ -320,8 +326,9 @@ TEST(ClerksServerRestartTest, ClerksOfOneAuthorityWorkOnOnceTheServerIsBack) {
   std::map<QString, PhaseFigures> phases = byPhase(figures.tallies);
   const int duplicates = duplicateNumbers(data.conn());
   const int twice = rightsCompletedTwice(data.conn());
-  std::cout << "[ figures  ] PostgreSQL server restart, " << clerkCount() << " clerks of one authority, server down "
-            << outageSeconds() << " s:";
+  const std::string engine = engineName(GetParam()).toStdString();
+  std::cout << "[ figures  ] " << engine << " server restart, " << clerkCount()
+            << " clerks of one authority, server down " << outageSeconds() << " s:";
   for (const QString& phase : {kBefore, kDuring, kAfter})
     std::cout << ' ' << phase.toStdString() << ": " << phases[phase].completed << " completed, "
               << phases[phase].failures << " failed of " << phases[phase].attempts << " tried;";
@@ -340,11 +347,14 @@ TEST(ClerksServerRestartTest, ClerksOfOneAuthorityWorkOnOnceTheServerIsBack) {
   EXPECT_TRUE(recovered.failure.isEmpty()) << recovered.failure.toStdString();
   EXPECT_TRUE(veltrane::Map_CN_Database_SL(maps.context, testworld::kPendingTable).ok);
   const QStringList disagreements = storesDisagreements(data.conn(), maps.library, maps.mapDb);
-  std::cout << "[ figures  ] PostgreSQL server restart, settled at the next start: " << recovered.settled.size()
+  std::cout << "[ figures  ] " << engine << " server restart, settled at the next start: " << recovered.settled.size()
             << " cases; stores agree: " << (disagreements.isEmpty() ? "yes" : disagreements.join(u"; ").toStdString())
             << '\n';
   EXPECT_TRUE(disagreements.isEmpty()) << disagreements.join(u'\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ClerksServerRestartTest,
+                         ::testing::Values(TestEngine::PostgreSQL, TestEngine::Office), engineParamName);
 
 // One clerk of the test above: goes round every kind of work until its time is up, then prints its
 // figures. Skipped unless started by that test.
@@ -353,10 +363,10 @@ TEST(ParallelClerkChild, Work) {
   if (args.size() < 6) GTEST_SKIP() << "run by ParallelClerksTest only";
   const QString restartFolder = args.value(6);
   ChildStores stores;
-  ASSERT_TRUE(stores.open(args[1], args[2], args[3])) << stores.failure().toStdString();
+  ASSERT_TRUE(stores.open(args[1], args[2], args[3], args[0].toInt())) << stores.failure().toStdString();
   if (!restartFolder.isEmpty()) mark(restartFolder, readyMark(args[0]));
   ScriptedMessages::Guard scripted;
-  ClerkDesk desk(stores.conn, stores.context, args[0].toInt(), args[2] + QStringLiteral("/VOR.LOG"), args.value(5));
+  ClerkDesk desk(stores.conn(), stores.context(), args[0].toInt(), args[2] + QStringLiteral("/VOR.LOG"), args.value(5));
   Tallies tallies;
   std::map<QString, int> refusals;
   std::map<QString, int> told;  // failure lines printed by step
@@ -369,7 +379,7 @@ TEST(ParallelClerkChild, Work) {
     // While a server is down every attempt fails alike: a few lines of each step tell how.
     if (++told[step] > 20 && !restartFolder.isEmpty()) return;
     std::cout << kFailureTag.toStdString() << '\t' << workName(work).toStdString() << '\t' << step.toStdString() << '\t'
-              << QStringList{desk.failure(), scripted.messages.texts().join(u' '), stores.library.lastErrorMessage()}
+              << QStringList{desk.failure(), scripted.messages.texts().join(u' '), stores.library().lastErrorMessage()}
                      .join(u' ')
                      .simplified()
                      .toStdString()

@@ -5,7 +5,8 @@
 // got there first and keeps nothing, and no ended right comes back under a change's number. A transfer's
 // approval leaves the right as it stands, so a case of the right completed after it goes on; a transfer
 // of a right ended or renumbered since its case was opened is refused. The register, the map library and
-// its attribute rows agree afterwards. On SQLite and on the PostgreSQL test server.
+// its attribute rows agree afterwards. On SQLite, on the PostgreSQL test server, and on an office set up
+// on that server (register and map library there, the clerks logged in as roles of the clerks' group).
 #include "support/ChildTests.h"
 #include "tests/veltrane/shell/ChildStores.h"
 #include "tests/veltrane/shell/ClerkDesk.h"
@@ -193,6 +194,7 @@ TEST_P(SameRightTest, OfTwoCasesOfOneRightCompletedAtOneInstantAtMostOneMovesIt)
   const std::vector<Round> rounds = prepareRounds(desk, pairs);
   ASSERT_FALSE(rounds.empty());
   maps.close();
+  data.addClerks(2);
 
   QTemporaryDir barrier;
   ASSERT_TRUE(barrier.isValid());
@@ -245,7 +247,7 @@ TEST_P(SameRightTest, OfTwoCasesOfOneRightCompletedAtOneInstantAtMostOneMovesIt)
   expectMapSettled(data, maps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SameRightTest, bothEngines(), engineParamName);
+INSTANTIATE_TEST_SUITE_P(Engines, SameRightTest, officeEngines(), engineParamName);
 
 // Waits until the other clerk has come as far: each leaves a file of its own in the folder.
 bool meetTheOtherClerk(const QString& folder, int clerk) {
@@ -268,10 +270,10 @@ bool meetTheOtherClerk(const QString& folder, int clerk) {
 TEST(SameRightChild, Complete) {
   const QStringList args = childValue(kSameRightChildVariable).split(u'\n');
   if (args.size() < 4) GTEST_SKIP() << "run by SameRightTest only";
-  ChildStores stores;
-  ASSERT_TRUE(stores.openJoined(args[0])) << stores.failure().toStdString();
   const int clerk = args[2].toInt();
-  ClerkDesk desk(stores.conn, stores.context, clerk, stores.logPath(), testworld::kOfficeCode);
+  ChildStores stores;
+  ASSERT_TRUE(stores.openJoined(args[0], clerk)) << stores.failure().toStdString();
+  ClerkDesk desk(stores.conn(), stores.context(), clerk, stores.logPath(), testworld::kOfficeCode);
   for (int round = 0; round + 3 < args.size(); ++round) {
     const std::optional<DeskCase> c = DeskCase::fromText(args[round + 3]);
     ASSERT_TRUE(c);
@@ -279,7 +281,7 @@ TEST(SameRightChild, Complete) {
     ScriptedMessages::Guard scripted;
     bool waited = c->work == ClerkWork::Transfer;
     bool met = waited && meetTheOtherClerk(meeting, clerk);
-    UnitOfWork::setFaultHook(stores.library, [&](FaultPoint point) {
+    UnitOfWork::setFaultHook(stores.library(), [&](FaultPoint point) {
       if (point == FaultPoint::Begin && !waited) {
         waited = true;
         met = meetTheOtherClerk(meeting, clerk);
@@ -287,7 +289,7 @@ TEST(SameRightChild, Complete) {
       return false;
     });
     const bool completed = desk.complete(*c);
-    UnitOfWork::setFaultHook(stores.library, {});
+    UnitOfWork::setFaultHook(stores.library(), {});
     // Refused before its unit began: it still lets the other clerk pass its meeting point.
     if (!waited) met = meetTheOtherClerk(meeting, clerk);
     EXPECT_TRUE(met) << "the clerks never met in round " << round;

@@ -1,0 +1,68 @@
+#include "support/OfficeServer.h"
+
+#include "common/core/db/OfficeScript.h"
+#include "common/core/db/SqlQuote.h"
+#include "support/TempProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+std::pair<bool, QString> OfficeServer::psql(const QStringList& arguments) const {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("PGPASSWORD"), password);
+  environment.insert(QStringLiteral("PGCLIENTENCODING"), QStringLiteral("UTF8"));
+  process.setProcessEnvironment(environment);
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(QStringLiteral("psql"), QStringList{"-X", "-q", "-h", "127.0.0.1", "-p", port, "-U", user} + arguments);
+  const bool finished = process.waitForFinished(300000);
+  const QString output = QString::fromUtf8(process.readAll());
+  return {finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, output};
+}
+
+std::pair<bool, QString> OfficeServer::sql(const QString& database, const QString& statement) const {
+  return psql({"-At", "-v", "ON_ERROR_STOP=1", "-d", database, "-c", statement});
+}
+
+std::pair<bool, QString> OfficeServer::makeOffice(const QString& database) const {
+  const QString script = QDir(TempProgramFolder::stagedFolder()).filePath(QStringLiteral("office_postgres.sql"));
+  return psql({"-d", "postgres", "-v", "dbname=" + database, "-f", script});
+}
+
+std::pair<bool, QString> OfficeServer::addClerk(const QString& role, const QString& rolePassword) const {
+  QString quoted = rolePassword;
+  quoted.replace(u'\'', QStringLiteral("''"));
+  return sql(QStringLiteral("postgres"), QStringLiteral("drop role if exists %1; create role %1 login password '%2' "
+                                                        "in role %3")
+                                             .arg(db::quoteName(role), quoted, db::quoteName(db::kOfficeClerksRole)));
+}
+
+void OfficeServer::dropOffice(const QString& database, const QStringList& roles) const {
+  sql(QStringLiteral("postgres"),
+      QStringLiteral("drop database if exists %1 with (force)").arg(db::quoteName(database)));
+  for (const QString& role : roles)
+    sql(QStringLiteral("postgres"), QStringLiteral("drop role if exists %1").arg(db::quoteName(role)));
+}
+
+bool addOfficeDataSource(const QString& dsn, const QString& database) {
+  static QTemporaryDir folder;
+  static QByteArray sources;  // the test server's data sources, then the offices'
+  static bool started = false;
+  if (!folder.isValid()) return false;
+  if (!started) {
+    QFile given(qEnvironmentVariable("ODBCINI"));
+    if (given.open(QIODevice::ReadOnly)) sources = given.readAll() + '\n';
+    started = true;
+  }
+  sources += QStringLiteral("[%1]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%2\nDatabase=%3\n\n")
+                 .arg(dsn, qEnvironmentVariable("MRR_TEST_PORT"), database)
+                 .toUtf8();
+  const QString path = folder.filePath(QStringLiteral("odbc.ini"));
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(sources) != sources.size() || !file.commit()) return false;
+  qputenv("ODBCINI", QFile::encodeName(path));
+  return true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// An office register on the PostgreSQL test server made as an administrator makes it: the staged
+// office_postgres.sql run by the server's superuser through psql (the register in public, the map
+// library in maplib, the owner role and the clerks' group), the clerks' login roles in that group, and
+// an ODBC data source naming the database. The data sources of a test program live in an odbc.ini of
+// its own (the test server's ones and one per office), which ODBCINI names for it and its children.
+
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+/// The server as its superuser reaches it: psql with the test server's administrator.
+struct OfficeServer {
+  QString port = qEnvironmentVariable("MRR_TEST_PORT");
+  QString user = qEnvironmentVariable("MRR_TEST_DSN_USER");
+  QString password = qEnvironmentVariable("MRR_TEST_DSN_PASSWORD");
+
+  bool available() const { return !port.isEmpty() && !user.isEmpty(); }
+  /// psql with the arguments: whether it succeeded, and its output (with its messages).
+  std::pair<bool, QString> psql(const QStringList& arguments) const;
+  /// One statement on a database, stopping at an error; the rows unaligned.
+  std::pair<bool, QString> sql(const QString& database, const QString& statement) const;
+  /// Runs the staged office script for a new database of that name.
+  std::pair<bool, QString> makeOffice(const QString& database) const;
+  /// Makes a clerk's login role in the clerks' group, with its password.
+  std::pair<bool, QString> addClerk(const QString& role, const QString& password) const;
+  /// Drops the database (ending its sessions) and the roles.
+  void dropOffice(const QString& database, const QStringList& roles) const;
+};
+
+/// Adds a data source of the name for the database on the test server (the README's form: driver,
+/// server, port, database; no user or password) to the test program's own odbc.ini, which it then
+/// names in ODBCINI (children started afterwards inherit it). False when the file cannot be written.
+bool addOfficeDataSource(const QString& dsn, const QString& database);
