@@ -67,6 +67,11 @@ void NewRegDatabase::makeOffice() {
     mSkipReason = QStringLiteral("MRR_TEST_PORT not set (no test server)");
     return;
   }
+  // The program folder holds the template the login checks the register's structure against.
+  if (!mFolder.copyStaged(QStringLiteral("采矿权.SYS"))) {
+    mSkipReason = QStringLiteral("no staged template");
+    return;
+  }
   mSchema = newOfficeName();
   const auto made = server.makeOffice(mSchema);
   if (!made.first || !addOfficeDataSource(mSchema, mSchema)) {
@@ -79,8 +84,12 @@ void NewRegDatabase::makeOffice() {
   db::DbResult r = openRegisterOf(engineName(mEngine), mFolder.path(), mSchema, conn());
   // The office's authority, as its first login keeps it; rud.ini as the README's office section writes it.
   if (r)
-    r = conn().insertRow(schema::kParameterTable, {QStringLiteral("发证机关"), QStringLiteral("使用费")},
-                         {testworld::kOfficeCode + QStringLiteral(" 北京市国土资源局"), QStringLiteral("1000")});
+    r = conn().insertRow(
+        schema::kParameterTable,
+        {QStringLiteral("发证机关"), QStringLiteral("许可证到期提示"), QStringLiteral("受理超期提示"),
+         QStringLiteral("交款提示"), QStringLiteral("使用费"), QStringLiteral("提前提示"), QStringLiteral("受理期限")},
+        {testworld::kOfficeCode + QStringLiteral(" 北京市"), true, true, false, QStringLiteral("1000"),
+         QStringLiteral("90"), QStringLiteral("40")});
   const QStringList rudIni{QStringLiteral("[采矿权]"), QStringLiteral("ISODBC=YES"), QStringLiteral("DSN=") + mSchema,
                            QStringLiteral("GDSN=odbc:") + db::kOfficeMapSchema};
   if (r && !TextFile::writeLines(mFolder.filePath(QStringLiteral("rud.ini")), rudIni).ok())

@@ -41,7 +41,7 @@ bool ChildStores::logIn(const QString& dsn, int clerk) {
   mState->endProgram = [] {};
   mState->gLogFile = logPath();
   ScriptedMessages::Guard scripted;
-  veltrane::LoginService login(*mState);
+  veltrane::LoginService login(*mState, nullptr);
   login.firstUse = [] { return false; };  // the office's register holds its authority already
   const QString role = officeClerkRole(dsn, clerk);
   if (!login.Readini(config::rudIniPath()) ||

@@ -213,8 +213,11 @@ void logInAndComplete(const ClerkMachine& machine) {
   EXPECT_FALSE(ended);
   EXPECT_EQ(firstUses, machine.firstLogin ? 1 : 0);
   EXPECT_TRUE(state.gUnitCode.startsWith(kAuthority));
-  // The register's structure is the template's: nothing to warn about.
+  // The register's structure is the template's, and the clerk's role draws the pending layer again in
+  // its table: nothing to warn about.
   EXPECT_TRUE(scripted.messages.texts().filter(QStringLiteral("版本")).isEmpty())
+      << scripted.messages.texts().join(u'\n').toStdString();
+  EXPECT_TRUE(scripted.messages.texts().filter(QStringLiteral("图层")).isEmpty())
       << scripted.messages.texts().join(u'\n').toStdString();
   // The map library is the server's, its attribute tables read on the clerk's second connection.
   EXPECT_TRUE(state.oSpaDB.isOnServer());
