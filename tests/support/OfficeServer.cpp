@@ -49,19 +49,19 @@ void OfficeServer::dropOffice(const QString& database, const QStringList& roles)
 
 bool addOfficeDataSource(const QString& dsn, const QString& database) {
   static QTemporaryDir folder;
-  static QByteArray sources;  // the test server's data sources, then the offices'
-  static bool started = false;
+  static QByteArray given;    // the data sources of the file ODBCINI named before (the test server's)
+  static QByteArray offices;  // one per office made so far
   if (!folder.isValid()) return false;
-  if (!started) {
-    QFile given(qEnvironmentVariable("ODBCINI"));
-    if (given.open(QIODevice::ReadOnly)) sources = given.readAll() + '\n';
-    started = true;
+  const QString path = folder.filePath(QStringLiteral("odbc.ini"));
+  if (const QString current = qEnvironmentVariable("ODBCINI"); current != path) {
+    QFile file(current);
+    given = file.open(QIODevice::ReadOnly) ? file.readAll() + '\n' : QByteArray();
   }
-  sources += QStringLiteral("[%1]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%2\nDatabase=%3\n\n")
+  offices += QStringLiteral("[%1]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%2\nDatabase=%3\n\n")
                  .arg(dsn, qEnvironmentVariable("MRR_TEST_PORT"), database)
                  .toUtf8();
-  const QString path = folder.filePath(QStringLiteral("odbc.ini"));
   QSaveFile file(path);
+  const QByteArray sources = given + offices;
   if (!file.open(QIODevice::WriteOnly) || file.write(sources) != sources.size() || !file.commit()) return false;
   qputenv("ODBCINI", QFile::encodeName(path));
   return true;

@@ -74,7 +74,11 @@ class OfficeSetup : public ::testing::Test {
   }
   void TearDown() override {
     if (server.available()) dropAll();
-    qunsetenv("ODBCINI");
+    // The later tests of this program reach the test server through the data sources it named.
+    if (givenOdbcIni.isNull())
+      qunsetenv("ODBCINI");
+    else
+      qputenv("ODBCINI", givenOdbcIni);
   }
   void dropAll() {
     server.sql(QStringLiteral("postgres"), QStringLiteral("drop database if exists %1 with (force)").arg(database));
@@ -98,6 +102,7 @@ class OfficeSetup : public ::testing::Test {
   static QString password(const QString& clerk) { return QStringLiteral("pw;") + clerk.left(6); }
 
   OfficeServer server;
+  const QByteArray givenOdbcIni = qgetenv("ODBCINI");
   QString database;
   QStringList clerks;
   QTemporaryDir work;
