@@ -2,6 +2,7 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/SchemaNames.h"
+#include "common/core/db/WriterLock.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "mapengine/AttributeDatabase.h"
 #include "mapengine/MapLibrary.h"
@@ -50,14 +51,23 @@ PendingLayerResult Map_CN_Database_SL(forms::MapContext& context, const QString&
     return failed(QStringLiteral("图库未打开"));
   if (const QString problem = ensureLayer(context, layerName); !problem.isEmpty()) return failed(problem);
 
-  const auto pending =
-      context.mainConn->query(QStringLiteral("select 申请序号,区域坐标 from ") + schema::kRegisterTable +
-                              QStringLiteral(" where 项目类型<100 and 项目类型>0 order by 矿区面积 ;"));
-  if (!pending) return failed(QStringLiteral("读取采矿申请登记失败: ") + pending.error().message);
-
-  // Figures and attribute rows in one write of the library: both change or neither does.
+  // Figures and attribute rows in one write of the library: both change or neither does. The pending
+  // cases are read inside it, with the register's writers of 采矿申请登记 finished and held off: a
+  // completion of another clerk that has taken its figure out of the layer but not yet committed its
+  // row is not drawn back as pending, and one that begins later waits for this write. The register
+  // is let go before the drawing (the order of the locks as in every unit of work).
+  db::Transaction registerRead(*context.mainConn);
   mapengine::UnitOfWork unit(*context.library);
+  if (!registerRead.started())
+    return failed(QStringLiteral("读取采矿申请登记失败: ") + registerRead.startResult().message);
   if (!unit.started()) return failed(QStringLiteral("图形写入图库失败: ") + unit.failure());
+  const db::DbResult locked = db::lockAgainstWriters(*context.mainConn, kRegistered);
+  const auto pending =
+      locked ? context.mainConn->query(QStringLiteral("select 申请序号,区域坐标 from ") + schema::kRegisterTable +
+                                       QStringLiteral(" where 项目类型<100 and 项目类型>0 order by 矿区面积 ;"))
+             : db::QueryResult(locked);
+  const db::DbResult read = pending ? registerRead.commit() : pending.error();
+  if (!read) return failed(QStringLiteral("读取采矿申请登记失败: ") + read.message);
   if (!unit.deleteRows(kPending)) return failed(QStringLiteral("图形属性表写入失败: ") + unit.failure());
   if (!casecoords::Renew_Maplayer(context, kPending).isValid())
     return failed(QStringLiteral("图层[%1]重建失败: %2").arg(kPending, context.library->lastErrorMessage()));

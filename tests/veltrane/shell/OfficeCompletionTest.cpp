@@ -4,12 +4,14 @@
 // and completes it. Each kind completes, the register holds it completed, and afterwards the register,
 // the server library's figures and its attribute rows agree. A clerk's role rebuilds a registration
 // layer of the server library (as every login rebuilds the pending layer) though it may not drop or
-// make the layer's table. Skipped without the test server.
+// make the layer's table, and a login's drawing of the pending layer while another clerk completes a
+// case draws no figure of it back. Skipped without the test server.
 #include "support/ChildTests.h"
 #include "tests/veltrane/shell/ChildStores.h"
 #include "tests/veltrane/shell/ClerkDesk.h"
 #include "tests/veltrane/shell/StoresAgree.h"
 
+#include "mapengine/UnitOfWork.h"
 #include "tests/support/TestConstants.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/shell/PendingLayer.h"
@@ -17,6 +19,9 @@
 #include <iostream>
 
 namespace {
+
+using mapengine::FaultPoint;
+using mapengine::UnitOfWork;
 
 const char* const kKindsChildVariable = "MRR_OFFICE_KINDS_CHILD";
 const QString kKindTag = QStringLiteral("office-kind");
@@ -82,6 +87,38 @@ TEST(OfficeCompletionTest, AClerkRebuildsThePendingLayerOfTheServerLibrary) {
   EXPECT_TRUE(rebuilt.ok) << rebuilt.failure.toStdString();
   EXPECT_EQ(rebuilt.figures, 1);
   EXPECT_EQ(maps.library.layer(testworld::kPendingTable).id(), layer);  // emptied and drawn again, not made anew
+  expectStoresAgree(data, maps);
+}
+
+// A clerk logs in (which draws the pending layer again) while another clerk completes a new
+// registration, between the login's start and its read of the pending cases: the case the other
+// clerk took out of the layer is not drawn back as pending.
+TEST(OfficeCompletionTest, ThePendingLayerDrawnAgainBesideACompletionKeepsNoFigureOfTheCompletedCase) {
+  NewRegDatabase data{TestEngine::Office};
+  if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+  NewRegMap maps{data};
+  ASSERT_TRUE(maps.isOpen());
+  data.addClerks(2);
+  ScriptedMessages::Guard scripted;
+  ClerkDesk first(data.conn(), maps.context, 1, data.folder().filePath(QStringLiteral("VOR.LOG")),
+                  testworld::kOfficeCode);
+  const std::optional<DeskCase> pending = first.prepare(ClerkWork::NewRegistration);
+  ASSERT_TRUE(pending) << first.failure().toStdString();
+  ChildStores other;  // the other clerk, logged in on connections of its own
+  ASSERT_TRUE(other.openJoined(data.joinText(), 2)) << other.failure().toStdString();
+  ClerkDesk second(other.conn(), other.context(), 2, other.logPath(), testworld::kOfficeCode);
+
+  bool completed = false;
+  UnitOfWork::setFaultHook(maps.library, [&](FaultPoint point) {
+    if (point == FaultPoint::Begin && !completed) completed = second.complete(*pending);
+    return false;
+  });
+  const veltrane::PendingLayerResult rebuilt = veltrane::Map_CN_Database_SL(maps.context, testworld::kPendingTable);
+  UnitOfWork::setFaultHook(maps.library, {});
+  ASSERT_TRUE(completed) << second.failure().toStdString();
+  EXPECT_TRUE(rebuilt.ok) << rebuilt.failure.toStdString();
+  EXPECT_EQ(rebuilt.figures, 0);
+  ASSERT_TRUE(maps.reopen());
   expectStoresAgree(data, maps);
 }
 
