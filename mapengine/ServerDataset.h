@@ -14,6 +14,8 @@
 //   file, and a rectangle inside one read before is answered from memory.
 // - Rows made without an id get the next one above the table's largest under the library's write
 //   lock, as the file's tables do.
+// - A library made with stamps gives each feature table the column "CHANGED" (no field of the
+//   layer) and triggers that stamp every write and list every deletion (ServerMirror.h).
 // - Transactions are the connection's: one begun inside the register's is a nested one (a savepoint)
 //   that commits with it.
 
@@ -76,6 +78,7 @@ class ServerDataset : public GDALDataset {
   db::Connection& mConnection;
   QString mSchema;
   std::vector<std::unique_ptr<ServerTable>> mTables;
+  bool mStamped = false;  // the library stamps its rows for the copies on clerks' machines (ServerMirror.h)
 };
 
 }  // namespace mapengine
