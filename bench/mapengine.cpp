@@ -104,6 +104,8 @@ struct ServerFixture : bench::ServerLibrary {
     if (skipReason.isEmpty())
       std::fprintf(stderr, "plan of a county window on the server:\n%s",
                    qPrintable(explainWindow(kLayer, fixture().counties.front().bounds())));
+    if (skipReason.isEmpty())
+      std::fprintf(stderr, "plans of a copy's catch-up on the server:\n%s", qPrintable(explainChanges(kLayer)));
   }
 };
 
