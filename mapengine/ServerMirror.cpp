@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <QtEndian>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -157,26 +159,23 @@ bool ServerMirror::CatchUp::makeLayer(qint64 id, const QString& layer) {
          mirrorExec(mDb, "CREATE VIRTUAL TABLE " + mirrorRtree(layer) + " USING rtree(id, minx, maxx, miny, maxy)");
 }
 
-// The rows of a layer's feature table stamped after since (every row for since < 0) into the copy.
-bool ServerMirror::CatchUp::readRows(const QString& layer, qint64 since) {
-  SqliteStatementPtr row =
-      mirrorPrepare(mDb, "INSERT OR REPLACE INTO " + mirrorName(layer) + " (\"OID\", \"geom\") VALUES (?1, ?2)");
-  SqliteStatementPtr box = mirrorPrepare(mDb, "INSERT OR REPLACE INTO " + mirrorRtree(layer) +
-                                                  " (id, minx, maxx, miny, maxy) VALUES (?1, ?2, ?3, ?4, ?5)");
-  SqliteStatementPtr unboxed = mirrorPrepare(mDb, "DELETE FROM " + mirrorRtree(layer) + " WHERE id = ?1");
-  if (!row || !box || !unboxed) return false;
-  QString sql = QStringLiteral("select \"OID\", ST_AsBinary(geom) from %1")
-                    .arg(ServerNames::qualified(m.mSchema, ServerNames::featureTable(layer)));
-  QVariantList params;
-  if (since >= 0) {
-    sql += QStringLiteral(" where %1 > ?").arg(db::quoteName(stampColumn()));
-    params << since;
-  }
-  bool written = true;
-  const db::DbResult read = m.mServer.forEachRow(sql, params, [&](const db::Record& record) {
-    const qint64 oid = record.value(0).toLongLong();
-    const QByteArray wkb = wkbOfValue(record.value(1));
-    const QByteArray blob = wkb.isEmpty() ? QByteArray() : blobAroundWkb(wkb);
+namespace {
+
+// Writes rows of one layer into the copy: the figure's blob in the table, its box in the R-tree.
+struct MirrorRowWriter {
+  SqliteStatementPtr row;
+  SqliteStatementPtr box;
+  SqliteStatementPtr unboxed;
+
+  MirrorRowWriter(sqlite3* db, const QString& layer)
+      : row(mirrorPrepare(db, "INSERT OR REPLACE INTO " + mirrorName(layer) + " (\"OID\", \"geom\") VALUES (?1, ?2)")),
+        box(mirrorPrepare(db, "INSERT OR REPLACE INTO " + mirrorRtree(layer) +
+                                  " (id, minx, maxx, miny, maxy) VALUES (?1, ?2, ?3, ?4, ?5)")),
+        unboxed(mirrorPrepare(db, "DELETE FROM " + mirrorRtree(layer) + " WHERE id = ?1")) {}
+  bool ready() const { return row && box && unboxed; }
+
+  bool write(qint64 oid, const char* wkb, int size) {
+    const QByteArray blob = size > 0 ? blobAroundWkb(QByteArray::fromRawData(wkb, size)) : QByteArray();
     const MapRect bounds =
         blob.isEmpty()
             ? MapRect{}
@@ -186,7 +185,7 @@ bool ServerMirror::CatchUp::readRows(const QString& layer, qint64 since) {
       sqlite3_bind_null(row.get(), 2);
     else
       sqlite3_bind_blob(row.get(), 2, blob.constData(), int(blob.size()), SQLITE_STATIC);
-    written = sqlite3_step(row.get()) == SQLITE_DONE;
+    bool written = sqlite3_step(row.get()) == SQLITE_DONE;
     sqlite3_reset(row.get());
     sqlite3_stmt* boxing = bounds.empty ? unboxed.get() : box.get();
     sqlite3_bind_int64(boxing, 1, oid);
@@ -198,6 +197,51 @@ bool ServerMirror::CatchUp::readRows(const QString& layer, qint64 since) {
     }
     written = written && sqlite3_step(boxing) == SQLITE_DONE;
     sqlite3_reset(boxing);
+    return written;
+  }
+
+  // A block of rows as the server packs them: per row the OID (8 bytes), the WKB's length (4 bytes,
+  // -1 for none), both big-endian, then the WKB.
+  bool writeBlock(const QByteArray& block) {
+    qsizetype at = 0;
+    while (at < block.size()) {
+      if (block.size() - at < 12) return false;
+      const auto* head = reinterpret_cast<const uchar*>(block.constData() + at);
+      const qint64 oid = qFromBigEndian<qint64>(head);
+      const qint32 size = qFromBigEndian<qint32>(head + 8);
+      at += 12;
+      if (size > block.size() - at) return false;
+      if (!write(oid, block.constData() + at, std::max(size, 0))) return false;
+      at += std::max(size, 0);
+    }
+    return true;
+  }
+};
+
+// Rows per block the server sends: a round of the driver per block instead of per row.
+constexpr int kMirrorBlockRows = 2048;
+
+}  // namespace
+
+// The rows of a layer's feature table stamped after since (every row for since < 0) into the copy.
+bool ServerMirror::CatchUp::readRows(const QString& layer, qint64 since) {
+  MirrorRowWriter writer(mDb, layer);
+  if (!writer.ready()) return false;
+  QString rows = QStringLiteral("select \"OID\", ST_AsBinary(geom) as wkb from %1")
+                     .arg(ServerNames::qualified(m.mSchema, ServerNames::featureTable(layer)));
+  QVariantList params;
+  if (since >= 0) {
+    rows += QStringLiteral(" where %1 > ?").arg(db::quoteName(stampColumn()));
+    params << since;
+  }
+  const QString sql = QStringLiteral(
+                          "select string_agg(int8send(\"OID\") || int4send(coalesce(length(wkb), -1)) || "
+                          "coalesce(wkb, ''::bytea), ''::bytea) from (%1) as changed group by \"OID\" / %2")
+                          .arg(rows)
+                          .arg(kMirrorBlockRows);
+  bool written = true;
+  const db::DbResult read = m.mServer.forEachRow(sql, params, [&](const db::Record& record) {
+    written = writer.writeBlock(wkbOfValue(record.value(0)));
     return written;
   });
   return read.ok && written;
