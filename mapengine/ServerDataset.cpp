@@ -70,6 +70,14 @@ QString foldAttributeNames(const QString& sql) {
   return out;
 }
 
+QByteArray bytesOf(const QVariant& value) {
+  if (value.isNull()) return {};
+  if (value.typeId() == QMetaType::QByteArray) return value.toByteArray();
+  QString text = value.toString();
+  if (text.startsWith(QLatin1String("\\x"))) text.remove(0, 2);
+  return QByteArray::fromHex(text.toLatin1());
+}
+
 }  // namespace ServerNames
 
 namespace {

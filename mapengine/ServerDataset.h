@@ -43,6 +43,8 @@ QStringList catalogueTables();
 /// A statement on the attribute tables with every quoted ASCII name (outside string literals) in
 /// lower case, so that it meets the tables and columns the server made (serverAttributeName).
 QString foldAttributeNames(const QString& sql);
+/// A bytea value as the driver hands it over: as bytes, or as the server's hex text (\x...).
+QByteArray bytesOf(const QVariant& value);
 }  // namespace ServerNames
 
 class ServerTable;

@@ -51,15 +51,6 @@ QByteArray mirrorRtree(const QString& layer) {
   return mirrorName(QStringLiteral("rtree_%1_geom").arg(layer));
 }
 
-// The WKB the server sends, as bytes: psqlODBC hands bytea over as bytes, or as its hex text.
-QByteArray wkbOfValue(const QVariant& value) {
-  if (value.isNull()) return {};
-  if (value.typeId() == QMetaType::QByteArray) return value.toByteArray();
-  QString text = value.toString();
-  if (text.startsWith(QLatin1String("\\x"))) text.remove(0, 2);
-  return QByteArray::fromHex(text.toLatin1());
-}
-
 // A GeoPackage blob without envelope around the WKB (little-endian header, srs 0).
 QByteArray blobAroundWkb(const QByteArray& wkb) {
   QByteArray blob("GP\0\x01\0\0\0\0", 8);
@@ -241,7 +232,7 @@ bool ServerMirror::CatchUp::readRows(const QString& layer, qint64 since) {
                           .arg(kMirrorBlockRows);
   bool written = true;
   const db::DbResult read = m.mServer.forEachRow(sql, params, [&](const db::Record& record) {
-    written = writer.writeBlock(wkbOfValue(record.value(0)));
+    written = writer.writeBlock(ServerNames::bytesOf(record.value(0)));
     return written;
   });
   return read.ok && written;
