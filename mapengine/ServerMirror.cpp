@@ -71,7 +71,7 @@ class ServerMirror::CatchUp {
   bool readCopy();
   bool dropLayer(qint64 id, const QString& layer);
   bool makeLayer(qint64 id, const QString& layer);
-  bool readRows(const QString& layer, qint64 since);
+  bool readRows(const std::vector<QString>& layers, qint64 since);
   bool applyDeleted(const MirroredLayers& layers);
   bool finish();
 
@@ -105,8 +105,9 @@ bool ServerMirror::CatchUp::readServer() {
   const db::QueryResult layers = server.query(
       QStringLiteral("select id, name from %1").arg(ServerNames::qualified(m.mSchema, "mapengine_layers")));
   const db::QueryResult stamped =
-      server.query(QStringLiteral("select table_name from information_schema.columns where table_schema = ? and "
-                                  "column_name = ?"),
+      server.query(QStringLiteral("select c.relname from pg_catalog.pg_attribute a join pg_catalog.pg_class c on "
+                                  "c.oid = a.attrelid join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
+                                  "where n.nspname = ? and a.attname = ? and not a.attisdropped"),
                    {m.mSchema, stampColumn()});
   if (!layers || !stamped) return false;
   for (const db::Record& layer : layers) mLayers.emplace(layer.value(0).toLongLong(), layer.text(1));
@@ -214,25 +215,35 @@ constexpr int kMirrorBlockRows = 2048;
 
 }  // namespace
 
-// The rows of a layer's feature table stamped after since (every row for since < 0) into the copy.
-bool ServerMirror::CatchUp::readRows(const QString& layer, qint64 since) {
-  MirrorRowWriter writer(mDb, layer);
-  if (!writer.ready()) return false;
-  QString rows = QStringLiteral("select \"OID\", ST_AsBinary(geom) as wkb from %1")
-                     .arg(ServerNames::qualified(m.mSchema, ServerNames::featureTable(layer)));
+// The rows of the layers' feature tables stamped after since (every row for since < 0) into the
+// copy, in one statement: per layer its position and its rows in blocks.
+bool ServerMirror::CatchUp::readRows(const std::vector<QString>& layers, qint64 since) {
+  if (layers.empty()) return true;
+  std::vector<std::unique_ptr<MirrorRowWriter>> writers;
+  QStringList selects;
   QVariantList params;
-  if (since >= 0) {
-    rows += QStringLiteral(" where %1 > ?").arg(db::quoteName(stampColumn()));
-    params << since;
+  for (const QString& layer : layers) {
+    writers.push_back(std::make_unique<MirrorRowWriter>(mDb, layer));
+    if (!writers.back()->ready()) return false;
+    QString rows = QStringLiteral("select %1 as layer, \"OID\", ST_AsBinary(geom) as wkb from %2")
+                       .arg(selects.size())
+                       .arg(ServerNames::qualified(m.mSchema, ServerNames::featureTable(layer)));
+    if (since >= 0) {
+      rows += QStringLiteral(" where %1 > ?").arg(db::quoteName(stampColumn()));
+      params << since;
+    }
+    selects << rows;
   }
   const QString sql = QStringLiteral(
-                          "select string_agg(int8send(\"OID\") || int4send(coalesce(length(wkb), -1)) || "
-                          "coalesce(wkb, ''::bytea), ''::bytea) from (%1) as changed group by \"OID\" / %2")
-                          .arg(rows)
+                          "select layer, string_agg(int8send(\"OID\") || int4send(coalesce(length(wkb), -1)) || "
+                          "coalesce(wkb, ''::bytea), ''::bytea) from (%1) as changed group by layer, \"OID\" / %2")
+                          .arg(selects.join(QStringLiteral(" union all ")))
                           .arg(kMirrorBlockRows);
   bool written = true;
   const db::DbResult read = m.mServer.forEachRow(sql, params, [&](const db::Record& record) {
-    written = writer.writeBlock(ServerNames::bytesOf(record.value(0)));
+    const qsizetype layer = record.value(0).toLongLong();
+    written = layer >= 0 && layer < qsizetype(writers.size()) &&
+              writers[size_t(layer)]->writeBlock(ServerNames::bytesOf(record.value(1)));
     return written;
   });
   return read.ok && written;
@@ -306,11 +317,13 @@ bool ServerMirror::CatchUp::run() {
     ok = known ? mirrorExec(mDb, "DELETE FROM " + mirrorName(layer)) &&
                      mirrorExec(mDb, "DELETE FROM " + mirrorRtree(layer))
                : makeLayer(id, layer);
-    ok = ok && readRows(layer, -1);
+    ok = ok && readRows({layer}, -1);
   }
   if (!current) {
     ok = ok && applyDeleted(kept);  // before the rows written since: an OID deleted and made again
-    for (auto it = kept.begin(); ok && it != kept.end(); ++it) ok = readRows(it->second, mCopyCounter);
+    std::vector<QString> names;
+    for (const auto& [id, layer] : kept) names.push_back(layer);
+    ok = ok && readRows(names, mCopyCounter);
     ok = ok && finish();
   }
   if (ok && mirrorExec(mDb, "COMMIT")) {
