@@ -33,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <cstdio>
@@ -238,6 +239,54 @@ void BM_WindowOpensWhole(benchmark::State& state, Store store) {
 }
 BENCHMARK_CAPTURE(BM_WindowOpensWhole, file, Store::File)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_CAPTURE(BM_WindowOpensWhole, server, Store::Server)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+/// How a fresh opening of the map window finds the store: the file, or the server library with its
+/// copy on this machine missing (cold) or in step (warm).
+enum class Opening { File, ServerCold, ServerWarm };
+
+/// The window's first opening from scratch: the library opened, its rights map styled, the caches
+/// loaded and the first frame drawn, with a library object of its own each time.
+void BM_WindowOpensAnew(benchmark::State& state, Opening opening) {
+  if (!fixture().library.isOpen()) return state.SkipWithError("no map library fixture");
+  ServerFixture* server = nullptr;
+  if (opening != Opening::File && !(server = bench::keptOrSkip<ServerFixture>(state, [] { return new ServerFixture; })))
+    return;
+  QImage image(kScreen, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    if (opening == Opening::ServerCold) {
+      state.PauseTiming();
+      if (const QString folder = mapengine::MapLibrary::serverCacheFolder(); !folder.isEmpty())
+        QDir(folder).removeRecursively();
+      state.ResumeTiming();
+    }
+    mapengine::MapLibrary library;
+    const mapengine::MapError opened =
+        server ? library.openOnServer(server->connection, server->schema) : library.open(fixture().path);
+    if (opened != mapengine::MapError::None) return state.SkipWithError("cannot open the library");
+    mapengine::CompoundMap map;
+    map.attach(library.handle());
+    map.open(mapengine::EmptyLibrary::rightsMap());
+    if (const auto style = fixture().map.config(kLayer)) map.setStyle(kLayer, style->style);
+    mapcanvas::FigureCache cache;
+    mapcanvas::MapRenderView view;
+    view.layers = cache.scene(map, projection());
+    view.transform = viewOf(fixture().whole);
+    view.scale = view.transform.scale(1);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    mapcanvas::MapRenderer::render(painter, view, 96);
+  }
+}
+BENCHMARK_CAPTURE(BM_WindowOpensAnew, file, Opening::File)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_WindowOpensAnew, server_cold, Opening::ServerCold)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_WindowOpensAnew, server_warm, Opening::ServerWarm)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

@@ -104,6 +104,13 @@ struct ServerFixture : bench::ServerLibrary {
     if (skipReason.isEmpty())
       std::fprintf(stderr, "plan of a county window on the server:\n%s",
                    qPrintable(explainWindow(kLayer, fixture().counties.front().bounds())));
+    if (skipReason.isEmpty())
+      std::fprintf(stderr, "plans of a copy's catch-up on the server:\n%s", qPrintable(explainChanges(kLayer)));
+    // The first query brings the library's copy on this machine up (read whole): timed here, apart
+    // from the queries' own figures.
+    timer.restart();
+    library.layer(kLayer).entityAt(fixture().counties.front().bounds().centre());
+    std::fprintf(stderr, "first query (the copy read whole, when kept) in %.2f s\n", timer.elapsed() / 1000.0);
   }
 };
 

@@ -6,6 +6,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QtEndian>
 #include <algorithm>
 #include <functional>
 #include <tuple>
@@ -90,7 +91,9 @@ class CatalogRow {
  public:
   explicit CatalogRow(sqlite3_stmt* statement) : mStatement(statement) {}
   explicit CatalogRow(const db::Record& record) : mRecord(&record) {}
+  explicit CatalogRow(const qint64* integers) : mIntegers(integers) {}
   qint64 integer(int column) const {
+    if (mIntegers) return mIntegers[column];
     return mStatement ? sqlite3_column_int64(mStatement, column) : mRecord->value(column).toLongLong();
   }
   double real(int column) const {
@@ -104,6 +107,7 @@ class CatalogRow {
  private:
   sqlite3_stmt* mStatement = nullptr;
   const db::Record* mRecord = nullptr;
+  const qint64* mIntegers = nullptr;  // a row of integers unpacked from a block
 };
 
 // Reads the rows of a query on one catalogue table (named %1 in sql); false when the library cannot
@@ -131,6 +135,37 @@ bool eachRow(const LibraryState& state, const char* sql, const char* table,
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(raw)) == SQLITE_ROW) readRow(CatalogRow(raw));
   return rc == SQLITE_DONE;
+}
+
+// Rows of integer columns (the first one the key) of a catalogue table. On the server they come in
+// blocks, each row packed as big-endian 8-byte integers (null as 0): one round of the driver per
+// block of rows instead of one per value.
+bool eachIntegerRow(const LibraryState& state, const QStringList& columns, const char* table,
+                    const std::function<void(const CatalogRow&)>& readRow) {
+  if (!state.server)
+    return eachRow(
+        state, (QStringLiteral("SELECT ") + columns.join(u", ") + QStringLiteral(" FROM %1")).toLatin1().constData(),
+        table, readRow);
+  QStringList packed;
+  for (const QString& column : columns)
+    packed << QStringLiteral("int8send(coalesce(cast(%1 as bigint), 0))").arg(column);
+  const QString sql = QStringLiteral("select string_agg(%1, ''::bytea) from %2 group by %3 / 4096")
+                          .arg(packed.join(QStringLiteral(" || ")),
+                               ServerNames::qualified(state.schema, QLatin1String(table)), columns.first());
+  const qsizetype width = columns.size() * 8;
+  std::vector<qint64> values(size_t(columns.size()));
+  bool whole = true;
+  const db::DbResult read = state.server->forEachRow(sql, [&](const db::Record& record) {
+    const QByteArray block = ServerNames::bytesOf(record.value(0));
+    whole = block.size() % width == 0;
+    for (qsizetype at = 0; whole && at < block.size(); at += width) {
+      const auto* row = reinterpret_cast<const uchar*>(block.constData() + at);
+      for (size_t i = 0; i < values.size(); ++i) values[i] = qFromBigEndian<qint64>(row + 8 * i);
+      readRow(CatalogRow(values.data()));
+    }
+    return whole;
+  });
+  return read.ok && whole;
 }
 
 MapError loadLibraryRows(LibraryState& state) {
@@ -406,17 +441,18 @@ std::optional<std::vector<LayerRecord>> readLayerRows(const LibraryState& state)
 std::optional<QHash<qint64, EntityRecord>> readEntities(const LibraryState& state) {
   QHash<qint64, EntityRecord> entities;
   std::vector<std::tuple<qint64, int, qint64>> members;  // parent, ordinal, member
-  const bool read = eachRow(state, "SELECT id, layer_id, type, compound, parent, ordinal FROM %1", kEntities,
-                            [&](const CatalogRow& row) {
-                              const qint64 oid = row.integer(0);
-                              EntityRecord entity;
-                              entity.layerId = row.integer(1);
-                              entity.type = EntityType(row.integer(2));
-                              entity.compound = row.integer(3) != 0;
-                              entity.parent = row.integer(4);
-                              if (entity.parent > 0) members.emplace_back(entity.parent, int(row.integer(5)), oid);
-                              entities.insert(oid, entity);
-                            });
+  const QStringList columns{QStringLiteral("id"),       QStringLiteral("layer_id"), QStringLiteral("type"),
+                            QStringLiteral("compound"), QStringLiteral("parent"),   QStringLiteral("ordinal")};
+  const bool read = eachIntegerRow(state, columns, kEntities, [&](const CatalogRow& row) {
+    const qint64 oid = row.integer(0);
+    EntityRecord entity;
+    entity.layerId = row.integer(1);
+    entity.type = EntityType(row.integer(2));
+    entity.compound = row.integer(3) != 0;
+    entity.parent = row.integer(4);
+    if (entity.parent > 0) members.emplace_back(entity.parent, int(row.integer(5)), oid);
+    entities.insert(oid, entity);
+  });
   if (!read) return std::nullopt;
   std::sort(members.begin(), members.end());
   for (const auto& [parent, ordinal, member] : members) {

@@ -1,5 +1,7 @@
 #include "mapengine/LibraryState.h"
 
+#include "common/core/db/Connection.h"
+#include "mapengine/ServerMirror.h"
 #include "mapengine/StoredFigures.h"
 
 namespace mapengine {
@@ -54,9 +56,25 @@ void LibraryState::dropStoredFigures() {
   stored.reset();
 }
 
+sqlite3* LibraryState::mirrored() const {
+  // Committed figures only: inside a transaction of the connection the server answers.
+  if (mirrorUnusable || mirrorFolder.isEmpty() || server->inTransaction()) return nullptr;
+  if (!mirror && !(mirror = ServerMirror::open(mirrorFolder, *server, schema))) {
+    mirrorUnusable = true;
+    return nullptr;
+  }
+  if (mirror->counter() < 0 || mirror->counter() < dataVersion) {
+    if (mirrorFailedAt == dataVersion || !mirror->catchUp()) {
+      mirrorFailedAt = dataVersion;
+      return nullptr;
+    }
+  }
+  return mirror->db();
+}
+
 StoredFigures* LibraryState::storedFigures() const {
   if (!file || scopeDepth > 0) return nullptr;
-  sqlite3* db = sqlite();
+  sqlite3* db = server ? mirrored() : sqlite();
   if (!db) return nullptr;
   if (!stored || stored->db() != db) stored = std::make_unique<StoredFigures>(db);
   return stored.get();

@@ -32,6 +32,7 @@ namespace mapengine {
 
 class UnitOfWork;
 class StoredFigures;
+class ServerMirror;
 enum class FaultPoint;
 
 struct TableBinding {
@@ -119,12 +120,21 @@ struct LibraryState {
   OGRLayer* catalogTable(const char* name) const;
   /// The entity that stands for oid in listings: its compound entity when it is a member.
   qint64 topLevel(qint64 oid) const;
-  /// The direct reader of the file's figures; nullptr inside a write or without a file.
+  /// The direct reader of the file's figures (of a server library: of its copy on this machine, in
+  /// step with what the program last noted of the server); nullptr inside a write (on the server: in
+  /// any transaction of the connection), without a file or when the copy cannot be used.
   StoredFigures* storedFigures() const;
   /// Lets go of the direct reader's statements (before the file is closed or replaced).
   void dropStoredFigures();
 
+  QString mirrorFolder;  // a server library: the folder of its copy on this machine ("" for none)
+
  private:
+  /// The copy of a server library's figures, brought up to what the program noted; nullptr when unusable.
+  sqlite3* mirrored() const;
+  mutable std::unique_ptr<ServerMirror> mirror;
+  mutable bool mirrorUnusable = false;  // the copy could not be opened or made
+  mutable qint64 mirrorFailedAt = -2;   // the noted counter a catch-up failed at (tried again when it moves)
   // Declared last: its statements are finalized before the file closes.
   mutable std::unique_ptr<StoredFigures> stored;
 };

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStandardPaths>
 #include <QThread>
 
 namespace mapengine {
@@ -29,6 +30,12 @@ namespace {
 QHash<int, MapLibrary*>& openLibraries() {
   static QHash<int, MapLibrary*> libraries;
   return libraries;
+}
+
+QString& cacheFolder() {
+  static QString folder =
+      QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/map-library-copies");
+  return folder;
 }
 
 int nextHandle() {
@@ -165,10 +172,19 @@ MapError MapLibrary::openOnServer(db::Connection& server, const QString& schema,
   d.reset(new LibraryState);
   d->server = &server;
   d->schema = schema;
+  d->mirrorFolder = cacheFolder();
   const MapError error = loadServer(*d, mode);
   if (error != MapError::None) return error;
   registerOpen();
   return MapError::None;
+}
+
+void MapLibrary::setServerCacheFolder(const QString& folder) {
+  cacheFolder() = folder;
+}
+
+QString MapLibrary::serverCacheFolder() {
+  return cacheFolder();
 }
 
 MapError MapLibrary::open(const LibraryLocation& where, db::Connection* server, OpenMode mode) {

@@ -70,6 +70,11 @@ class MapLibrary {
   /// Opens a library kept in a schema of the register's server database, reading and writing through
   /// that connection (which must outlive the library or be closed after it).
   MapError openOnServer(db::Connection& server, const QString& schema, OpenMode mode = OpenMode::ReadWrite);
+  /// The folder where libraries opened on a server afterwards keep a copy of their figures on this
+  /// machine, which the spatial queries and the map window read (ServerMirror.h); "" keeps none.
+  /// By default a folder of the user's cache.
+  static void setServerCacheFolder(const QString& folder);
+  static QString serverCacheFolder();
   /// Opens what a location names (a file, or a schema through server; NotOpen when server is null).
   MapError open(const LibraryLocation& where, db::Connection* server, OpenMode mode = OpenMode::ReadWrite);
   bool isOnServer() const;

@@ -3,6 +3,7 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/LibraryLocation.h"
+#include "mapengine/ServerMirror.h"
 
 #include <cpl_error.h>
 #include <QCryptographicHash>
@@ -67,6 +68,14 @@ QString foldAttributeNames(const QString& sql) {
     }
   }
   return out;
+}
+
+QByteArray bytesOf(const QVariant& value) {
+  if (value.isNull()) return {};
+  if (value.typeId() == QMetaType::QByteArray) return value.toByteArray();
+  QString text = value.toString();
+  if (text.startsWith(QLatin1String("\\x"))) text.remove(0, 2);
+  return QByteArray::fromHex(text.toLatin1());
 }
 
 }  // namespace ServerNames
@@ -440,6 +449,7 @@ std::unique_ptr<ServerDataset> ServerDataset::open(db::Connection& connection, c
     return nullptr;
   }
   std::unique_ptr<ServerDataset> dataset(new ServerDataset(connection, schema));
+  dataset->mStamped = tables.contains(QStringLiteral("mapengine_deleted"));
   auto add = [&](const QString& table, const QString& name) {
     const std::vector<Column>& spec = tables[table];
     if (spec.empty()) return false;
@@ -447,7 +457,8 @@ std::unique_ptr<ServerDataset> ServerDataset::open(db::Connection& connection, c
         std::any_of(spec.begin(), spec.end(), [](const Column& c) { return c.name == QLatin1String(kGeometryColumn); });
     auto serverTable = std::make_unique<ServerTable>(connection, schema, table, name, spec.front().name, geometry);
     for (size_t i = 1; i < spec.size(); ++i)
-      if (spec[i].name != QLatin1String(kGeometryColumn)) serverTable->addColumn(spec[i]);
+      if (spec[i].name != QLatin1String(kGeometryColumn) && spec[i].name != ServerMirror::stampColumn())
+        serverTable->addColumn(spec[i]);
     dataset->mTables.push_back(std::move(serverTable));
     return true;
   };
@@ -494,6 +505,9 @@ OGRLayer* ServerDataset::ICreateLayer(const char* name, OGRSpatialReference*, OG
   if (r)
     r = mConnection.execute(QStringLiteral("create index %1 on %2 using gist (geom)")
                                 .arg(db::quoteName(table + QStringLiteral("_geom")), qualified));
+  if (mStamped)
+    for (const QString& sql : ServerMirror::stampSql(mSchema, table))
+      if (r) r = mConnection.execute(sql);
   if (!r) {
     reportFailure(r);
     return nullptr;

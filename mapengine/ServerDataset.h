@@ -14,6 +14,8 @@
 //   file, and a rectangle inside one read before is answered from memory.
 // - Rows made without an id get the next one above the table's largest under the library's write
 //   lock, as the file's tables do.
+// - A library made with stamps gives each feature table the column "CHANGED" (no field of the
+//   layer) and triggers that stamp every write and list every deletion (ServerMirror.h).
 // - Transactions are the connection's: one begun inside the register's is a nested one (a savepoint)
 //   that commits with it.
 
@@ -41,6 +43,8 @@ QStringList catalogueTables();
 /// A statement on the attribute tables with every quoted ASCII name (outside string literals) in
 /// lower case, so that it meets the tables and columns the server made (serverAttributeName).
 QString foldAttributeNames(const QString& sql);
+/// A bytea value as the driver hands it over: as bytes, or as the server's hex text (\x...).
+QByteArray bytesOf(const QVariant& value);
 }  // namespace ServerNames
 
 class ServerTable;
@@ -76,6 +80,7 @@ class ServerDataset : public GDALDataset {
   db::Connection& mConnection;
   QString mSchema;
   std::vector<std::unique_ptr<ServerTable>> mTables;
+  bool mStamped = false;  // the library stamps its rows for the copies on clerks' machines (ServerMirror.h)
 };
 
 }  // namespace mapengine

@@ -7,6 +7,7 @@
 #include "mapengine/LibraryLocation.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/ServerDataset.h"
+#include "mapengine/ServerMirror.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -83,6 +84,7 @@ QStringList fromEmptyFile(const QString& schema, GDALDataset& file) {
     rows << rowInserts(schema, table, *source);
   }
   tables << QStringLiteral("create index on %1 (layer_id)").arg(ServerNames::qualified(schema, "mapengine_entities"));
+  tables << ServerMirror::stampSetupSql(schema);
   OGRLayer* layers = file.GetLayerByName("mapengine_layers");
   layers->ResetReading();
   while (OgrFeaturePtr layer{layers->GetNextFeature()}) {
@@ -93,6 +95,7 @@ QStringList fromEmptyFile(const QString& schema, GDALDataset& file) {
     tables << createTableSql(schema, table, *source, true);
     tables << QStringLiteral("create index %1 on %2 using gist (geom)")
                   .arg(db::quoteName(table + QStringLiteral("_geom")), ServerNames::qualified(schema, table));
+    tables << ServerMirror::stampSql(schema, table);
   }
   rows << QStringLiteral("insert into %1 (id, key, value) values (%2, '%3', '0')")
               .arg(ServerNames::qualified(schema, "mapengine_library"))

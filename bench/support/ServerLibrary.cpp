@@ -4,6 +4,7 @@
 #include "mapengine/ServerDataset.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace bench {
 
@@ -21,6 +22,13 @@ ServerLibrary::ServerLibrary(const QString& stem) {
     return;
   }
   connection.execute(QStringLiteral("drop schema if exists %1 cascade").arg(db::quoteName(schema)));
+  // The library's copy on this machine lives and goes with the run.
+  cacheFolder = QDir(QDir::tempPath()).filePath(schema + QStringLiteral("-copies"));
+  QDir(cacheFolder).removeRecursively();
+  // MRR_BENCH_SERVER_WITHOUT_COPY: every read goes to the server, as before the copy (the figures
+  // to compare with).
+  mapengine::MapLibrary::setServerCacheFolder(qEnvironmentVariableIsSet("MRR_BENCH_SERVER_WITHOUT_COPY") ? QString()
+                                                                                                         : cacheFolder);
   if (const mapengine::MapError made = mapengine::MapLibrary::createEmptyOnServer(connection, schema);
       made != mapengine::MapError::None) {
     skipReason = QStringLiteral("cannot make a map library on the server (%1)").arg(int(made));
@@ -57,8 +65,29 @@ QString ServerLibrary::explainWindow(const QString& layerName, const mapengine::
   return read ? plan : read.message;
 }
 
+QString ServerLibrary::explainChanges(const QString& layerName) {
+  // The reads that bring a clerk's copy up to the server: the rows stamped since its counter, and
+  // the rows deleted since (both at the counter as it stands: nothing newer).
+  const QString counter = QStringLiteral("(select cast(value as bigint) from %1 where key = 'change_count')")
+                              .arg(mapengine::ServerNames::qualified(schema, QStringLiteral("mapengine_library")));
+  QString plan;
+  for (const QString& sql :
+       {QStringLiteral("explain analyze select \"OID\", ST_AsBinary(geom) from %1 where \"CHANGED\" > %2")
+            .arg(featureTable(schema, layerName), counter),
+        QStringLiteral("explain analyze select layer_table, oid from %1 where stamp > %2")
+            .arg(mapengine::ServerNames::qualified(schema, QStringLiteral("mapengine_deleted")), counter)}) {
+    const db::DbResult read = connection.forEachRow(sql, [&](const db::Record& row) {
+      plan += row.text(0) + u'\n';
+      return true;
+    });
+    if (!read) return read.message;
+  }
+  return plan;
+}
+
 ServerLibrary::~ServerLibrary() {
   library.close();
+  if (!cacheFolder.isEmpty()) QDir(cacheFolder).removeRecursively();
   if (connection.isOpen())
     connection.execute(QStringLiteral("drop schema if exists %1 cascade").arg(db::quoteName(schema)));
 }

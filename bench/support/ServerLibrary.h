@@ -31,10 +31,15 @@ struct ServerLibrary {
   /// it (the statement as the engine sends it); the failure's text when it cannot be had.
   QString explainWindow(const QString& layerName, const mapengine::MapRect& window);
 
+  /// The plans of the reads that bring a clerk's copy of the library up to the server (EXPLAIN
+  /// ANALYZE); the failure's text when they cannot be had.
+  QString explainChanges(const QString& layerName);
+
   db::Connection connection;
   mapengine::MapLibrary library;
   QString schema;
   QString skipReason;
+  QString cacheFolder;  // of the library's copy on this machine, removed at the end
 };
 
 }  // namespace bench

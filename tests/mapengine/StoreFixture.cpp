@@ -32,6 +32,9 @@ StoreLibrary::StoreLibrary(Store store) : mStore(store) {
     }
     mServer = openServer(&mSkipReason);
     if (!mSkipReason.isEmpty()) return;
+    // The copies of the library's figures on this machine go with the test's folder.
+    mCacheFolder = MapLibrary::serverCacheFolder();
+    MapLibrary::setServerCacheFolder(mDir.filePath(QStringLiteral("copies")));
     mSchema = uniqueTableName(QStringLiteral("maplib"));
     EXPECT_EQ(MapLibrary::createEmptyOnServer(*mServer, mSchema), MapError::None);
     EXPECT_EQ(library.openOnServer(*mServer, mSchema), MapError::None) << library.lastErrorMessage().toStdString();
@@ -43,6 +46,7 @@ StoreLibrary::StoreLibrary(Store store) : mStore(store) {
 
 StoreLibrary::~StoreLibrary() {
   library.close();
+  if (mServer) MapLibrary::setServerCacheFolder(mCacheFolder);
   if (mServer && !mSchema.isEmpty()) {
     if (mServer->inTransaction()) mServer->rollback();
     mServer->execute(QStringLiteral("drop schema %1 cascade").arg(db::quoteName(mSchema)));
@@ -120,6 +124,7 @@ MapError StoreLibrary::openJoined(const QString& text, MapLibrary& library, std:
   }
   QString failure;
   server = openServer(&failure);
+  MapLibrary::setServerCacheFolder(parts.value(2) + QStringLiteral("/copies"));
   return library.openOnServer(*server, parts.value(1));
 }
 

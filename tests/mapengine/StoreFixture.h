@@ -33,6 +33,8 @@ class StoreLibrary {
   /// The register table of the tests: 案件 (申请序号 integer, 状态 integer), holding case 1 in state 0.
   QString caseTable() const;
 
+  /// The folder of the server library's copies on this machine (in the test's folder).
+  QString cacheFolder() const { return mDir.filePath(QStringLiteral("copies")); }
   /// Closes and opens the library again.
   void reopen();
   /// Another clerk's library: opened anew, on the server through a connection of its own (conn).
@@ -55,6 +57,7 @@ class StoreLibrary {
   QTemporaryDir mDir;
   QString mPath;
   QString mSchema;
+  QString mCacheFolder;  // the program's folder of server copies before the test
   std::unique_ptr<db::Connection> mServer;
   db::Connection mRegisterFile;
   QString mSkipReason;

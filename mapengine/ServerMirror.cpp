@@ -1,0 +1,436 @@
+#include "mapengine/ServerMirror.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/db/SqlQuote.h"
+#include "mapengine/GpkgBlob.h"
+#include "mapengine/ServerDataset.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QtEndian>
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace mapengine {
+
+namespace {
+
+const QLatin1String kMirroredCounterKey("change_count");  // the server library's counter row
+
+// The copy's own tables; a layer cannot be named mapengine_...
+constexpr char kMetaTable[] = "mapengine_mirror";
+constexpr char kLayerTable[] = "mapengine_mirror_layers";
+constexpr int kMirrorBusyTimeoutMs = 30000;
+
+using MirroredLayers = std::map<qint64, QString>;  // id → name
+
+bool mirrorExec(sqlite3* db, const QByteArray& sql) {
+  return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+SqliteStatementPtr mirrorPrepare(sqlite3* db, const QByteArray& sql) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(statement);
+    return nullptr;
+  }
+  return SqliteStatementPtr(statement);
+}
+
+QByteArray mirrorName(const QString& text) {
+  return db::quoteName(text).toUtf8();
+}
+
+QByteArray mirrorRtree(const QString& layer) {
+  return mirrorName(QStringLiteral("rtree_%1_geom").arg(layer));
+}
+
+// A GeoPackage blob without envelope around the WKB (little-endian header, srs 0).
+QByteArray blobAroundWkb(const QByteArray& wkb) {
+  QByteArray blob("GP\0\x01\0\0\0\0", 8);
+  return blob + wkb;
+}
+
+}  // namespace
+
+// One catch-up: the server's snapshot read against the copy's state under its write lock.
+class ServerMirror::CatchUp {
+ public:
+  explicit CatchUp(ServerMirror& mirror) : m(mirror), mDb(mirror.mDb.get()) {}
+
+  bool run();
+
+ private:
+  bool readServer();
+  bool readCopy();
+  bool dropLayer(qint64 id, const QString& layer);
+  bool makeLayer(qint64 id, const QString& layer);
+  bool readRows(const std::vector<QString>& layers, qint64 since);
+  bool applyDeleted(const MirroredLayers& layers);
+  bool finish();
+
+  ServerMirror& m;
+  sqlite3* mDb;
+  // The server's state.
+  qint64 mCounter = -1;
+  QString mIdentity;
+  MirroredLayers mLayers;
+  QSet<QString> mStamped;  // feature tables with the stamp column
+  bool mDeletedListed = false;
+  // The copy's.
+  qint64 mCopyCounter = -1;
+  QString mCopyIdentity;
+  MirroredLayers mCopyLayers;
+};
+
+bool ServerMirror::CatchUp::readServer() {
+  db::Connection& server = m.mServer;
+  const QString library = ServerNames::qualified(m.mSchema, QStringLiteral("mapengine_library"));
+  const db::QueryResult head = server.query(
+      QStringLiteral("select (select value from %1 where key = ?), cast(to_regclass(?) as oid), "
+                     "to_regclass(?) is not null, current_database(), current_setting('port')")
+          .arg(library),
+      {kMirroredCounterKey, library, ServerNames::qualified(m.mSchema, QStringLiteral("mapengine_deleted"))});
+  if (!head || head.isEmpty() || head.at(0).value(0).isNull()) return false;
+  const db::Record& row = head.at(0);
+  mCounter = row.value(0).toLongLong();
+  mIdentity = QStringList{row.text(3), row.text(4), m.mSchema, row.text(1)}.join(u'/');
+  mDeletedListed = row.value(2).toBool();
+  const db::QueryResult layers = server.query(
+      QStringLiteral("select id, name from %1").arg(ServerNames::qualified(m.mSchema, "mapengine_layers")));
+  const db::QueryResult stamped =
+      server.query(QStringLiteral("select c.relname from pg_catalog.pg_attribute a join pg_catalog.pg_class c on "
+                                  "c.oid = a.attrelid join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
+                                  "where n.nspname = ? and a.attname = ? and not a.attisdropped"),
+                   {m.mSchema, stampColumn()});
+  if (!layers || !stamped) return false;
+  for (const db::Record& layer : layers) mLayers.emplace(layer.value(0).toLongLong(), layer.text(1));
+  for (const db::Record& table : stamped) mStamped.insert(table.text(0));
+  return true;
+}
+
+bool ServerMirror::CatchUp::readCopy() {
+  SqliteStatementPtr meta = mirrorPrepare(mDb, QByteArray("SELECT key, value FROM ") + kMetaTable);
+  SqliteStatementPtr layers = mirrorPrepare(mDb, QByteArray("SELECT id, name FROM ") + kLayerTable);
+  if (!meta || !layers) return false;
+  int rc;
+  while ((rc = sqlite3_step(meta.get())) == SQLITE_ROW) {
+    const QByteArray key(reinterpret_cast<const char*>(sqlite3_column_text(meta.get(), 0)));
+    if (key == "counter") mCopyCounter = sqlite3_column_int64(meta.get(), 1);
+    if (key == "library")
+      mCopyIdentity = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(meta.get(), 1)));
+  }
+  if (rc != SQLITE_DONE) return false;
+  while ((rc = sqlite3_step(layers.get())) == SQLITE_ROW)
+    mCopyLayers.emplace(sqlite3_column_int64(layers.get(), 0),
+                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(layers.get(), 1))));
+  return rc == SQLITE_DONE;
+}
+
+bool ServerMirror::CatchUp::dropLayer(qint64 id, const QString& layer) {
+  return mirrorExec(mDb, "DROP TABLE IF EXISTS " + mirrorName(layer)) &&
+         mirrorExec(mDb, "DROP TABLE IF EXISTS " + mirrorRtree(layer)) &&
+         mirrorExec(mDb, QByteArray("DELETE FROM ") + kLayerTable + " WHERE id = " + QByteArray::number(id));
+}
+
+bool ServerMirror::CatchUp::makeLayer(qint64 id, const QString& layer) {
+  SqliteStatementPtr note =
+      mirrorPrepare(mDb, QByteArray("INSERT OR REPLACE INTO ") + kLayerTable + " (id, name) VALUES (?1, ?2)");
+  if (!note) return false;
+  const QByteArray text = layer.toUtf8();
+  sqlite3_bind_int64(note.get(), 1, id);
+  sqlite3_bind_text(note.get(), 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+  return sqlite3_step(note.get()) == SQLITE_DONE &&
+         mirrorExec(mDb, "CREATE TABLE " + mirrorName(layer) + " (\"OID\" INTEGER PRIMARY KEY, \"geom\" BLOB)") &&
+         mirrorExec(mDb, "CREATE VIRTUAL TABLE " + mirrorRtree(layer) + " USING rtree(id, minx, maxx, miny, maxy)");
+}
+
+namespace {
+
+// Writes rows of one layer into the copy: the figure's blob in the table, its box in the R-tree.
+struct MirrorRowWriter {
+  SqliteStatementPtr row;
+  SqliteStatementPtr box;
+  SqliteStatementPtr unboxed;
+
+  MirrorRowWriter(sqlite3* db, const QString& layer)
+      : row(mirrorPrepare(db, "INSERT OR REPLACE INTO " + mirrorName(layer) + " (\"OID\", \"geom\") VALUES (?1, ?2)")),
+        box(mirrorPrepare(db, "INSERT OR REPLACE INTO " + mirrorRtree(layer) +
+                                  " (id, minx, maxx, miny, maxy) VALUES (?1, ?2, ?3, ?4, ?5)")),
+        unboxed(mirrorPrepare(db, "DELETE FROM " + mirrorRtree(layer) + " WHERE id = ?1")) {}
+  bool ready() const { return row && box && unboxed; }
+
+  bool write(qint64 oid, const char* wkb, int size) {
+    const QByteArray blob = size > 0 ? blobAroundWkb(QByteArray::fromRawData(wkb, size)) : QByteArray();
+    const MapRect bounds =
+        blob.isEmpty()
+            ? MapRect{}
+            : GpkgBlob::toFigure(reinterpret_cast<const unsigned char*>(blob.constData()), int(blob.size())).bounds();
+    sqlite3_bind_int64(row.get(), 1, oid);
+    if (blob.isEmpty())
+      sqlite3_bind_null(row.get(), 2);
+    else
+      sqlite3_bind_blob(row.get(), 2, blob.constData(), int(blob.size()), SQLITE_STATIC);
+    bool written = sqlite3_step(row.get()) == SQLITE_DONE;
+    sqlite3_reset(row.get());
+    sqlite3_stmt* boxing = bounds.empty ? unboxed.get() : box.get();
+    sqlite3_bind_int64(boxing, 1, oid);
+    if (!bounds.empty) {
+      sqlite3_bind_double(boxing, 2, bounds.minX);
+      sqlite3_bind_double(boxing, 3, bounds.maxX);
+      sqlite3_bind_double(boxing, 4, bounds.minY);
+      sqlite3_bind_double(boxing, 5, bounds.maxY);
+    }
+    written = written && sqlite3_step(boxing) == SQLITE_DONE;
+    sqlite3_reset(boxing);
+    return written;
+  }
+
+  // A block of rows as the server packs them: per row the OID (8 bytes), the WKB's length (4 bytes,
+  // -1 for none), both big-endian, then the WKB.
+  bool writeBlock(const QByteArray& block) {
+    qsizetype at = 0;
+    while (at < block.size()) {
+      if (block.size() - at < 12) return false;
+      const auto* head = reinterpret_cast<const uchar*>(block.constData() + at);
+      const qint64 oid = qFromBigEndian<qint64>(head);
+      const qint32 size = qFromBigEndian<qint32>(head + 8);
+      at += 12;
+      if (size > block.size() - at) return false;
+      if (!write(oid, block.constData() + at, std::max(size, 0))) return false;
+      at += std::max(size, 0);
+    }
+    return true;
+  }
+};
+
+// Rows per block the server sends: a round of the driver per block instead of per row.
+constexpr int kMirrorBlockRows = 2048;
+
+}  // namespace
+
+// The rows of the layers' feature tables stamped after since (every row for since < 0) into the
+// copy, in one statement: per layer its position and its rows in blocks.
+bool ServerMirror::CatchUp::readRows(const std::vector<QString>& layers, qint64 since) {
+  if (layers.empty()) return true;
+  std::vector<std::unique_ptr<MirrorRowWriter>> writers;
+  QStringList selects;
+  QVariantList params;
+  for (const QString& layer : layers) {
+    writers.push_back(std::make_unique<MirrorRowWriter>(mDb, layer));
+    if (!writers.back()->ready()) return false;
+    QString rows = QStringLiteral("select %1 as layer, \"OID\", ST_AsBinary(geom) as wkb from %2")
+                       .arg(selects.size())
+                       .arg(ServerNames::qualified(m.mSchema, ServerNames::featureTable(layer)));
+    if (since >= 0) {
+      rows += QStringLiteral(" where %1 > ?").arg(db::quoteName(stampColumn()));
+      params << since;
+    }
+    selects << rows;
+  }
+  const QString sql = QStringLiteral(
+                          "select layer, string_agg(int8send(\"OID\") || int4send(coalesce(length(wkb), -1)) || "
+                          "coalesce(wkb, ''::bytea), ''::bytea) from (%1) as changed group by layer, \"OID\" / %2")
+                          .arg(selects.join(QStringLiteral(" union all ")))
+                          .arg(kMirrorBlockRows);
+  bool written = true;
+  const db::DbResult read = m.mServer.forEachRow(sql, params, [&](const db::Record& record) {
+    const qsizetype layer = record.value(0).toLongLong();
+    written = layer >= 0 && layer < qsizetype(writers.size()) &&
+              writers[size_t(layer)]->writeBlock(ServerNames::bytesOf(record.value(1)));
+    return written;
+  });
+  return read.ok && written;
+}
+
+// The rows deleted since the copy's counter, from the layers kept (not read whole).
+bool ServerMirror::CatchUp::applyDeleted(const MirroredLayers& layers) {
+  if (layers.empty()) return true;
+  QHash<QString, QString> byTable;
+  for (const auto& [id, layer] : layers) byTable.insert(ServerNames::featureTable(layer), layer);
+  std::map<QString, std::pair<SqliteStatementPtr, SqliteStatementPtr>> statements;
+  bool written = true;
+  const db::DbResult read = m.mServer.forEachRow(
+      QStringLiteral("select layer_table, oid from %1 where stamp > ?")
+          .arg(ServerNames::qualified(m.mSchema, QStringLiteral("mapengine_deleted"))),
+      {mCopyCounter}, [&](const db::Record& record) {
+        const auto layer = byTable.constFind(record.text(0));
+        if (layer == byTable.constEnd()) return true;
+        auto& [row, box] = statements[*layer];
+        if (!row) {
+          row = mirrorPrepare(mDb, "DELETE FROM " + mirrorName(*layer) + " WHERE \"OID\" = ?1");
+          box = mirrorPrepare(mDb, "DELETE FROM " + mirrorRtree(*layer) + " WHERE id = ?1");
+        }
+        for (sqlite3_stmt* s : {row.get(), box.get()}) {
+          written = written && s && sqlite3_bind_int64(s, 1, record.value(1).toLongLong()) == SQLITE_OK &&
+                    sqlite3_step(s) == SQLITE_DONE;
+          if (s) sqlite3_reset(s);
+        }
+        return written;
+      });
+  return read.ok && written;
+}
+
+bool ServerMirror::CatchUp::finish() {
+  SqliteStatementPtr set =
+      mirrorPrepare(mDb, QByteArray("INSERT OR REPLACE INTO ") + kMetaTable + " (key, value) VALUES (?1, ?2)");
+  if (!set) return false;
+  const QByteArray identity = mIdentity.toUtf8();
+  sqlite3_bind_text(set.get(), 1, "library", -1, SQLITE_STATIC);
+  sqlite3_bind_text(set.get(), 2, identity.constData(), int(identity.size()), SQLITE_STATIC);
+  if (sqlite3_step(set.get()) != SQLITE_DONE) return false;
+  sqlite3_reset(set.get());
+  sqlite3_bind_text(set.get(), 1, "counter", -1, SQLITE_STATIC);
+  sqlite3_bind_int64(set.get(), 2, mCounter);
+  return sqlite3_step(set.get()) == SQLITE_DONE;
+}
+
+bool ServerMirror::CatchUp::run() {
+  if (!readServer() || !mirrorExec(mDb, "BEGIN IMMEDIATE")) return false;
+  bool ok = readCopy();
+  if (ok && (mCopyIdentity != mIdentity || mCopyCounter > mCounter)) {  // another library, or one made again
+    for (const auto& [id, layer] : mCopyLayers) ok = ok && dropLayer(id, layer);
+    mCopyLayers.clear();
+    mCopyCounter = -1;
+  }
+  const bool current = ok && mCopyCounter == mCounter;
+  MirroredLayers kept;  // layers read since the copy's counter
+  for (auto it = mCopyLayers.begin(); ok && !current && it != mCopyLayers.end(); ++it) {
+    const auto there = mLayers.find(it->first);
+    if (there == mLayers.end() || there->second != it->second) ok = dropLayer(it->first, it->second);
+  }
+  for (auto it = mLayers.begin(); ok && !current && it != mLayers.end(); ++it) {
+    const auto& [id, layer] = *it;
+    const auto here = mCopyLayers.find(id);
+    const bool known = here != mCopyLayers.end() && here->second == layer;
+    const bool stamped = mDeletedListed && mStamped.contains(ServerNames::featureTable(layer));
+    if (known && stamped) {
+      kept.emplace(id, layer);
+      continue;
+    }
+    ok = known ? mirrorExec(mDb, "DELETE FROM " + mirrorName(layer)) &&
+                     mirrorExec(mDb, "DELETE FROM " + mirrorRtree(layer))
+               : makeLayer(id, layer);
+    ok = ok && readRows({layer}, -1);
+  }
+  if (!current) {
+    ok = ok && applyDeleted(kept);  // before the rows written since: an OID deleted and made again
+    std::vector<QString> names;
+    for (const auto& [id, layer] : kept) names.push_back(layer);
+    ok = ok && readRows(names, mCopyCounter);
+    ok = ok && finish();
+  }
+  if (ok && mirrorExec(mDb, "COMMIT")) {
+    m.mCounter = mCounter;
+    return true;
+  }
+  const int failure = sqlite3_errcode(mDb) & 0xFF;
+  m.mDamaged = failure == SQLITE_CORRUPT || failure == SQLITE_NOTADB;
+  mirrorExec(mDb, "ROLLBACK");
+  return false;
+}
+
+// --- ServerMirror ---
+
+ServerMirror::ServerMirror(db::Connection& server, const QString& schema, const QString& path)
+    : mServer(server), mSchema(schema), mPath(path) {}
+
+ServerMirror::~ServerMirror() = default;
+
+const QString& ServerMirror::stampColumn() {
+  static const QString column = QStringLiteral("CHANGED");
+  return column;
+}
+
+std::unique_ptr<ServerMirror> ServerMirror::open(const QString& folder, db::Connection& server, const QString& schema) {
+  if (folder.isEmpty() || !QDir().mkpath(folder)) return nullptr;
+  const db::QueryResult where =
+      server.query(QStringLiteral("select current_database(), current_setting('port'), inet_server_addr()"));
+  if (!where || where.isEmpty()) return nullptr;
+  const QString identity =
+      QStringList{where.at(0).text(0), where.at(0).text(1), where.at(0).text(2), schema}.join(u'/');
+  const QByteArray digest = QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Md5).toHex().left(24);
+  const QString path = QDir(folder).filePath(QStringLiteral("library-%1.mirror").arg(QString::fromLatin1(digest)));
+  std::unique_ptr<ServerMirror> mirror(new ServerMirror(server, schema, path));
+  if (mirror->openFile() || mirror->remake()) return mirror;
+  return nullptr;
+}
+
+bool ServerMirror::remake() {
+  mDb.reset();
+  mCounter = -1;
+  for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(mPath + QLatin1String(suffix));
+  if (openFile()) return true;
+  mDb.reset();
+  return false;
+}
+
+bool ServerMirror::openFile() {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(mPath.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  mDb.reset(raw);
+  if (rc != SQLITE_OK) return false;
+  sqlite3_busy_timeout(raw, kMirrorBusyTimeoutMs);
+  return mirrorExec(raw, "PRAGMA journal_mode = WAL") && mirrorExec(raw, "PRAGMA synchronous = NORMAL") &&
+         mirrorExec(raw, "PRAGMA cache_size = -65536") && mirrorExec(raw, "PRAGMA mmap_size = 1073741824") &&
+         mirrorExec(raw, QByteArray("CREATE TABLE IF NOT EXISTS ") + kMetaTable + " (key TEXT PRIMARY KEY, value)") &&
+         mirrorExec(raw,
+                    QByteArray("CREATE TABLE IF NOT EXISTS ") + kLayerTable + " (id INTEGER PRIMARY KEY, name TEXT)");
+}
+
+bool ServerMirror::catchUp() {
+  if (!mDb) return false;
+  if (!sqlite3_get_autocommit(mDb.get())) return true;  // a read of the copy is under way: it stays as it is
+  if (mServer.inTransaction() || !mServer.beginTransaction()) return false;
+  bool ok = bool(mServer.execute(QStringLiteral("set transaction isolation level repeatable read, read only")));
+  ok = ok && CatchUp(*this).run();
+  if (ok)
+    ok = bool(mServer.commit());
+  else
+    mServer.rollback();
+  if (mDamaged) {
+    // A damaged copy: made anew, to be read whole at the next catch-up.
+    mDamaged = false;
+    remake();
+  }
+  return ok;
+}
+
+QStringList ServerMirror::stampSetupSql(const QString& schema) {
+  const QString deleted = ServerNames::qualified(schema, QStringLiteral("mapengine_deleted"));
+  const QString next =
+      QStringLiteral("(select cast(value as bigint) + 1 from %1 where key = '%2')")
+          .arg(ServerNames::qualified(schema, QStringLiteral("mapengine_library")), kMirroredCounterKey);
+  return {QStringLiteral("create table %1 (layer_table text not null, oid bigint not null, stamp bigint not null)")
+              .arg(deleted),
+          QStringLiteral("create index on %1 (stamp)").arg(deleted),
+          // The stamp of a write is the counter it commits: writers hold the library's lock and raise
+          // the counter once before they commit.
+          QStringLiteral("create function %1.mapengine_stamp() returns trigger language plpgsql as $$ begin "
+                         "if tg_op = 'DELETE' then "
+                         "insert into %2 (layer_table, oid, stamp) values (tg_table_name, old.\"OID\", %3); "
+                         "return old; end if; "
+                         "new.%4 := %3; return new; end $$")
+              .arg(db::quoteName(schema), deleted, next, db::quoteName(stampColumn()))};
+}
+
+QStringList ServerMirror::stampSql(const QString& schema, const QString& table) {
+  const QString qualified = ServerNames::qualified(schema, table);
+  const QString function = db::quoteName(schema) + QStringLiteral(".mapengine_stamp()");
+  return {
+      QStringLiteral("alter table %1 add column %2 bigint").arg(qualified, db::quoteName(stampColumn())),
+      QStringLiteral("create index %1 on %2 (%3)")
+          .arg(db::quoteName(table + QStringLiteral("_changed")), qualified, db::quoteName(stampColumn())),
+      QStringLiteral("create trigger mapengine_stamp before insert or update on %1 for each row execute function %2")
+          .arg(qualified, function),
+      QStringLiteral("create trigger mapengine_deleted after delete on %1 for each row execute function %2")
+          .arg(qualified, function)};
+}
+
+}  // namespace mapengine

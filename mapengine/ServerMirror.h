@@ -1,0 +1,69 @@
+#pragma once
+// A copy on the clerk's machine of the figures of a library on the server, so that the spatial
+// queries and the map window read them as from the file: an SQLite file in a cache folder with one
+// table per persistent layer ("OID", geom as a GeoPackage blob) and its R-tree, named as in the file
+// (StoredFigures reads both alike), plus the library's change counter the copy reflects. For the
+// engine's own classes.
+//
+// - The copy holds committed figures only: it is brought up to date outside every transaction of
+//   the connection, from one snapshot of the server (the counter, the layer list and the rows read
+//   together). Rows written since the copy's counter carry a larger stamp (the "CHANGED" column a
+//   trigger sets to the counter the write commits), deleted rows are listed with their stamp in
+//   mapengine_deleted; a layer without stamps (a library made before them), a new layer and a layer
+//   made again under its name are read whole; a layer gone from the catalogue is dropped.
+// - Several programs of one machine may share the file: a catch-up writes under SQLite's write lock
+//   and reads the copy's counter inside it. The copy may run ahead of what one program last noted
+//   (another program brought it up), never ahead of what the server committed.
+// - A copy that cannot be read or written (a damaged file, a full disk) is made anew or left unused;
+//   the caller then reads the server, so that no answer comes from a copy out of step.
+
+#include "mapengine/SqliteHandles.h"
+
+#include <QString>
+#include <memory>
+
+namespace db {
+class Connection;
+}
+
+namespace mapengine {
+
+class ServerMirror {
+ public:
+  /// The copy of the library in schema, in folder (made when missing); nullptr when it cannot be
+  /// opened or made there.
+  static std::unique_ptr<ServerMirror> open(const QString& folder, db::Connection& server, const QString& schema);
+  ~ServerMirror();
+
+  sqlite3* db() const { return mDb.get(); }
+  /// The change counter the copy reflected when this program last brought it up or looked at it.
+  qint64 counter() const { return mCounter; }
+  const QString& path() const { return mPath; }
+
+  /// Brings the copy up to what the server committed. The connection must be outside every
+  /// transaction; false when a read or write fails (the copy is then as it was, or made anew next time).
+  bool catchUp();
+
+  /// The statements that give a feature table of the server its stamps (column, index, triggers).
+  static QStringList stampSql(const QString& schema, const QString& table);
+  /// The statements that make a schema's list of deleted rows and the trigger function of the stamps.
+  static QStringList stampSetupSql(const QString& schema);
+  /// The column of the stamps (not one of the layer's fields).
+  static const QString& stampColumn();
+
+ private:
+  ServerMirror(db::Connection& server, const QString& schema, const QString& path);
+  bool openFile();
+  /// Removes the file and makes an empty copy; false when it cannot be made.
+  bool remake();
+  class CatchUp;
+
+  db::Connection& mServer;
+  QString mSchema;
+  QString mPath;
+  SqlitePtr mDb;
+  qint64 mCounter = -1;
+  bool mDamaged = false;  // the last catch-up met a damaged file
+};
+
+}  // namespace mapengine

@@ -1,0 +1,259 @@
+// The copy of a server library's figures on the clerk's machine: the queries read it and answer as
+// the server does, other clerks' commits (rows added, changed, deleted, layers made and deleted) come
+// in at refresh, a rolled-back write leaves it as it was, programs of one machine share it, and a
+// damaged copy or one of another library is made anew.
+#include "tests/mapengine/StoreFixture.h"
+
+#include "common/core/db/SqlQuote.h"
+#include "mapengine/ServerDataset.h"
+#include "support/ChildTests.h"
+#include "support/Reads.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+
+namespace mapengine {
+namespace {
+
+const QString kLayer = QStringLiteral("采矿申请登记");
+const QString kOtherLayer = QStringLiteral("划定矿区范围");
+
+QString oidsText(const OidList& oids) {
+  QStringList parts;
+  for (qint64 oid : oids) parts << QString::number(oid);
+  return parts.join(u',');
+}
+
+QString figureText(const Figure& figure) {
+  const MapRect box = figure.bounds();
+  return QStringLiteral("%1 %2 %3 %4 %5")
+      .arg(figure.polygons.size())
+      .arg(box.minX, 0, 'f', 6)
+      .arg(box.minY, 0, 'f', 6)
+      .arg(box.maxX, 0, 'f', 6)
+      .arg(box.maxY, 0, 'f', 6);
+}
+
+/// What the queries of every persistent layer answer, as lines of text.
+QStringList answers(const MapLibrary& library) {
+  QStringList lines;
+  for (int i = 0; i < library.layerCount(); ++i) {
+    const MapLayer layer = library.layerAt(i);
+    const QString name = layer.name();
+    QStringList figures;
+    layer.forEachFigure(
+        [&](qint64 oid, const Figure& figure) { figures << QString::number(oid) + u':' + figureText(figure); });
+    lines << name + QStringLiteral(" figures ") + figures.join(u';');
+    QStringList inRect;
+    for (const auto& [oid, figure] : layer.figuresIn({116.0, 38.0, 119.0, 41.0, false}))
+      inRect << QString::number(oid) + u':' + figureText(figure);
+    lines << name + QStringLiteral(" rectangle ") + inRect.join(u';');
+    lines << name + QStringLiteral(" area ") + oidsText(layer.selectInArea(test::squareArea(116.95, 38.95, 0.2)));
+    lines << name + QStringLiteral(" range ") + oidsText(layer.selectInRange({117.0, 39.0}, 15000));
+    QStringList at;
+    for (double x : {117.005, 117.105, 117.205, 117.305, 118.005}) at << QString::number(layer.entityAt({x, 39.005}));
+    lines << name + QStringLiteral(" at ") + at.join(u',');
+  }
+  return lines;
+}
+
+/// The change counter the copy in a folder reflects, read from its file; -1 when there is none.
+qint64 copyCounter(const QString& folder) {
+  const QStringList files = QDir(folder).entryList({QStringLiteral("*.mirror")}, QDir::Files);
+  if (files.size() != 1) return -1;
+  sqlite3* db = nullptr;
+  qint64 counter = -1;
+  if (sqlite3_open_v2(QDir(folder).filePath(files.first()).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM mapengine_mirror WHERE key = 'counter'", -1, &s, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+      counter = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  return counter;
+}
+
+class ServerCopyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store = std::make_unique<test::StoreLibrary>(test::Store::Server);
+    if (!store->skipReason().isEmpty()) GTEST_SKIP() << store->skipReason().toStdString();
+  }
+  MapLibrary& library() { return store->library; }
+  db::Connection& server() { return *store->server(); }
+  qint64 serverCounter() {
+    return readValue(server().scalar(QStringLiteral("select value from %1 where key = 'change_count'")
+                                         .arg(ServerNames::qualified(store->location().schema, "mapengine_library"))))
+        .toLongLong();
+  }
+  /// What the server itself answers: a library opened without a copy.
+  QStringList serverAnswers() {
+    const QString folder = MapLibrary::serverCacheFolder();
+    MapLibrary::setServerCacheFolder({});
+    MapLibrary plain;
+    std::unique_ptr<db::Connection> connection;
+    const MapError opened = store->openAnother(plain, connection);
+    MapLibrary::setServerCacheFolder(folder);
+    EXPECT_EQ(opened, MapError::None);
+    return answers(plain);
+  }
+  /// The copy answers as the server does, and reflects what the server committed.
+  void expectInStep() {
+    EXPECT_EQ(answers(library()), serverAnswers());
+    EXPECT_EQ(copyCounter(store->cacheFolder()), serverCounter());
+  }
+  std::unique_ptr<test::StoreLibrary> store;
+};
+
+// A write of another program straight to a feature table, with the library's counter raised.
+void moveOnServer(db::Connection& server, const QString& schema, qint64 oid, double x) {
+  ASSERT_TRUE(server.beginTransaction().ok);
+  ASSERT_TRUE(server
+                  .execute(QStringLiteral("update %1 set geom = ST_MakeEnvelope(?, 39.0, ?, 39.01) where \"OID\" = ?")
+                               .arg(ServerNames::qualified(schema, ServerNames::featureTable(kLayer))),
+                           {x, x + 0.01, oid})
+                  .ok);
+  ASSERT_TRUE(server
+                  .execute(QStringLiteral("update %1 set value = cast(cast(value as bigint) + 1 as text) "
+                                          "where key = 'change_count'")
+                               .arg(ServerNames::qualified(schema, "mapengine_library")))
+                  .ok);
+  ASSERT_TRUE(server.commit().ok);
+}
+
+// Another clerk's commits of every kind come into the copy at refresh, on a library with stamps and
+// on one made before them (whose copy is read whole when the counter moved).
+TEST_F(ServerCopyTest, AnotherClerksCommitsComeInAtRefresh) {
+  for (const bool stamped : {true, false}) {
+    SCOPED_TRACE(stamped ? "stamped" : "without stamps");
+    if (!stamped) {
+      store.reset();
+      store = std::make_unique<test::StoreLibrary>(test::Store::Server);
+      const QString schema = db::quoteName(store->location().schema);
+      ASSERT_TRUE(server().execute(QStringLiteral("drop function %1.mapengine_stamp() cascade").arg(schema)).ok);
+      ASSERT_TRUE(server().execute(QStringLiteral("drop table %1.mapengine_deleted").arg(schema)).ok);
+      store->reopen();
+    }
+    const qint64 a = test::addSquare(library().layer(kLayer), 117.0, 39.0, 0.01);
+    const qint64 b = test::addSquare(library().layer(kLayer), 117.1, 39.0, 0.01);
+    const qint64 c = test::addSquare(library().layer(kLayer), 117.2, 39.0, 0.01);
+    ASSERT_GT(test::addSquare(library().layer(kOtherLayer), 117.0, 39.0, 0.02), 0);
+    expectInStep();
+
+    MapLibrary other;
+    std::unique_ptr<db::Connection> otherConnection;
+    ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None);
+    const qint64 added = test::addSquare(other.layer(kLayer), 117.3, 39.0, 0.01);
+    ASSERT_EQ(other.deleteEntity(b), MapError::None);
+    ASSERT_EQ(other.setEntityText(c, QStringLiteral("改")), MapError::None);
+    moveOnServer(*otherConnection, store->location().schema, a, 118.0);
+    ASSERT_EQ(other.createLayer(QStringLiteral("新图层"), EntityType::Area, 1), MapError::None);
+    const qint64 inNew = test::addSquare(other.layer(QStringLiteral("新图层")), 117.0, 39.0, 0.01);
+    ASSERT_EQ(other.deleteLayer(kOtherLayer), MapError::None);
+
+    library().refresh();
+    expectInStep();
+    const MapLayer layer = library().layer(kLayer);
+    EXPECT_EQ(layer.entityAt({117.305, 39.005}), added);
+    EXPECT_EQ(layer.entityAt({117.105, 39.005}), 0);
+    EXPECT_EQ(layer.entityAt({117.005, 39.005}), 0);
+    EXPECT_EQ(layer.entityAt({118.005, 39.005}), a);
+    EXPECT_EQ(library().layer(QStringLiteral("新图层")).entityAt({117.005, 39.005}), inNew);
+    EXPECT_FALSE(library().layer(kOtherLayer).isValid());
+  }
+}
+
+// A write rolled back (this program's batch, another's transaction on the server) leaves the copy
+// and the answers as they were.
+TEST_F(ServerCopyTest, ARolledBackWriteLeavesTheCopyAsItWas) {
+  const qint64 kept = test::addSquare(library().layer(kLayer), 117.0, 39.0, 0.01);
+  expectInStep();
+  const QStringList before = answers(library());
+  const qint64 counter = copyCounter(store->cacheFolder());
+  {
+    MapLibrary::Batch batch(library());
+    ASSERT_GT(test::addSquare(library().layer(kLayer), 117.1, 39.0, 0.01), 0);
+    EXPECT_GT(library().layer(kLayer).entityAt({117.105, 39.005}), 0);  // inside the write: its own figure
+  }
+  EXPECT_EQ(answers(library()), before);
+  std::unique_ptr<db::Connection> other;
+  MapLibrary otherLibrary;
+  ASSERT_EQ(store->openAnother(otherLibrary, other), MapError::None);
+  ASSERT_TRUE(other->beginTransaction().ok);
+  ASSERT_TRUE(
+      other
+          ->execute(QStringLiteral("delete from %1")
+                        .arg(ServerNames::qualified(store->location().schema, ServerNames::featureTable(kLayer))))
+          .ok);
+  ASSERT_TRUE(other->rollback().ok);
+  library().refresh();
+  EXPECT_EQ(answers(library()), before);
+  EXPECT_EQ(copyCounter(store->cacheFolder()), counter);
+  EXPECT_EQ(library().layer(kLayer).entityAt({117.005, 39.005}), kept);
+}
+
+const char* const kCopyClerkVariable = "MRR_SERVER_COPY_CHILD";
+constexpr int kCopyClerks = 3;
+constexpr int kCopyFigures = 8;
+
+// Programs of one machine write and query at once through one copy: each finds its own figures as
+// it commits them, and the copy ends in step with the server.
+TEST_F(ServerCopyTest, ProgramsOfOneMachineShareTheCopy) {
+  const std::vector<ChildRun> runs = runChildTests(QStringLiteral("ServerCopyChild.AddAndFind"), kCopyClerkVariable,
+                                                   QStringList(kCopyClerks, store->joinText()), 120000);
+  for (const ChildRun& run : runs) EXPECT_TRUE(run.finished && run.exitCode == 0) << run.output.toStdString();
+  library().refresh();
+  EXPECT_EQ(library().layer(kLayer).entitiesOfType(EntityType::Area).count(), kCopyClerks * kCopyFigures);
+  expectInStep();
+}
+
+TEST(ServerCopyChild, AddAndFind) {
+  const QString join = childValue(kCopyClerkVariable);
+  if (join.isEmpty()) GTEST_SKIP() << "run by ServerCopyTest only";
+  MapLibrary library;
+  std::unique_ptr<db::Connection> server;
+  db::Connection registerFile;
+  ASSERT_EQ(test::StoreLibrary::openJoined(join, library, server, registerFile), MapError::None);
+  const double y = 39.0 + 0.1 * (getpid() % 100);
+  for (int i = 0; i < kCopyFigures; ++i) {
+    const double x = 117.0 + i * 0.02;
+    const qint64 oid = test::addSquare(library.layer(kLayer), x, y, 0.01);
+    ASSERT_GT(oid, 0) << library.lastErrorMessage().toStdString();
+    EXPECT_EQ(library.layer(kLayer).entityAt({x + 0.005, y + 0.005}), oid);
+  }
+}
+
+// A damaged copy file, and a copy of a library since made again under the same schema, are made
+// anew: the answers are the server's.
+TEST_F(ServerCopyTest, ADamagedOrForeignCopyIsMadeAnew) {
+  for (int i = 0; i < 4; ++i) ASSERT_GT(test::addSquare(library().layer(kLayer), 117.0 + i * 0.1, 39.0, 0.01), 0);
+  expectInStep();
+  library().close();
+  const QString folder = store->cacheFolder();
+  const QString file = QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.mirror")}).value(0));
+  for (const char* suffix : {"-wal", "-shm"}) QFile::remove(file + QLatin1String(suffix));
+  QFile damaged(file);
+  ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+  damaged.write(QByteArray(4096, 'x'));
+  damaged.close();
+  store->reopen();
+  expectInStep();
+
+  // The library made again: a counter below the copy's, other rows.
+  library().close();
+  const QString schema = store->location().schema;
+  ASSERT_TRUE(server().execute(QStringLiteral("drop schema %1 cascade").arg(db::quoteName(schema))).ok);
+  ASSERT_EQ(MapLibrary::createEmptyOnServer(server(), schema), MapError::None);
+  store->reopen();
+  const qint64 only = test::addSquare(library().layer(kLayer), 117.2, 39.0, 0.01);
+  expectInStep();
+  EXPECT_EQ(library().layer(kLayer).entitiesOfType(EntityType::Area), OidList{only});
+}
+
+}  // namespace
+}  // namespace mapengine
