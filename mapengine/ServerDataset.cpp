@@ -3,6 +3,7 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/LibraryLocation.h"
+#include "mapengine/ServerLibrary.h"
 
 #include <cpl_error.h>
 #include <QCryptographicHash>
@@ -494,6 +495,8 @@ OGRLayer* ServerDataset::ICreateLayer(const char* name, OGRSpatialReference*, OG
   if (r)
     r = mConnection.execute(QStringLiteral("create index %1 on %2 using gist (geom)")
                                 .arg(db::quoteName(table + QStringLiteral("_geom")), qualified));
+  // The schema's owner keeps the table, so that any clerk can drop or rebuild the layer later.
+  if (r) r = ServerLibrary::handTablesToSchemaOwner(mConnection, mSchema);
   if (!r) {
     reportFailure(r);
     return nullptr;

@@ -149,15 +149,17 @@ TEST_F(OfficeSetup, TwoClerksCompleteACaseEachOnARegisterMadeAsTheReadmeSays) {
                     .first);
   }
 
-  // The clerks use the map library's tables as the register's, and cannot change its structure.
+  // The clerks use the map library's tables as the register's and may make and drop its tables (the
+  // layers); they cannot change the register's structure.
   const auto rights = server.sql(
       database,
       QStringLiteral("select has_schema_privilege('%1', '%2', 'usage'), has_schema_privilege('%1', '%2', "
                      "'create'), bool_and(has_table_privilege('%1', c.oid, 'select, insert, update, delete')), "
-                     "count(*) > 0 from pg_class c join pg_namespace n on n.oid = c.relnamespace "
-                     "where n.nspname = '%2' and c.relkind = 'r'")
+                     "bool_and(pg_has_role('%1', c.relowner, 'usage')), count(*) > 0, "
+                     "has_schema_privilege('%1', 'public', 'create') from pg_class c "
+                     "join pg_namespace n on n.oid = c.relnamespace where n.nspname = '%2' and c.relkind = 'r'")
           .arg(clerks[0], db::kOfficeMapSchema));
-  EXPECT_EQ(rights.second.trimmed(), QStringLiteral("t|f|t|t")) << rights.second.toStdString();
+  EXPECT_EQ(rights.second.trimmed(), QStringLiteral("t|t|t|t|t|f")) << rights.second.toStdString();
 
   // The data source, as the README's odbc.ini names it; the driver is psqlODBC's "PostgreSQL Unicode".
   const QString odbcIni = work.filePath(QStringLiteral("odbc.ini"));
