@@ -143,7 +143,8 @@ db::DbResult handTablesToSchemaOwner(db::Connection& server, const QString& sche
   const db::QueryResult made = server.query(
       QStringLiteral("select c.relname, r.rolname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
                      "join pg_roles r on r.oid = n.nspowner where n.nspname = ? and c.relkind in ('r', 'p') "
-                     "and c.relowner <> n.nspowner and pg_get_userbyid(c.relowner) = current_user"),
+                     "and c.relowner <> n.nspowner and pg_get_userbyid(c.relowner) = current_user "
+                     "and pg_has_role(n.nspowner, 'member')"),
       {schema});
   if (!made) return made.error();
   for (const db::Record& row : made) {

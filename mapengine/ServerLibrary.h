@@ -33,7 +33,8 @@ MapError create(db::Connection& server, const QString& schema, QString* error = 
 
 /// Gives the tables of schema that the connection's role made (a layer's feature table, an attribute
 /// table) to the schema's owner, so that every clerk of an office (a member of that role) can alter
-/// and drop them later. Nothing to do when the role owns the schema.
+/// and drop them later. Nothing to do when the role owns the schema or is none of its members (the
+/// tables then stay the role's).
 db::DbResult handTablesToSchemaOwner(db::Connection& server, const QString& schema);
 
 /// The change counter as the connection sees it now; nullopt when it cannot be read.
