@@ -1,10 +1,29 @@
 #include "tests/support/veltrane/NewRegFixture.h"
 #include "support/Reads.h"
 
-NewRegMap::NewRegMap(NewRegDatabase& data) : mPath(data.folder().filePath(QStringLiteral("map.gpkg"))) {
+#include "common/core/db/SqlQuote.h"
+
+NewRegMap::NewRegMap(NewRegDatabase& data) : mData(data), mPath(data.folder().filePath(QStringLiteral("map.gpkg"))) {
   if (mapengine::MapLibrary::createEmpty(mPath) != mapengine::MapError::None) return;
   context.mainConn = &data.conn();
   reopen();
+}
+
+NewRegMap::~NewRegMap() {
+  close();
+  if (!mServerSchema.isEmpty() && mData.conn().isOpen()) {
+    if (mData.conn().inTransaction()) mData.conn().rollback();
+    mData.conn().execute(QStringLiteral("drop schema %1 cascade").arg(db::quoteName(mServerSchema)));
+  }
+}
+
+bool NewRegMap::moveToServer() {
+  if (mData.engine() != TestEngine::PostgreSQL) return true;
+  close();
+  const QString schema = uniqueTableName(QStringLiteral("newregmap"));
+  if (mapengine::MapLibrary::createEmptyOnServer(mData.conn(), schema) != mapengine::MapError::None) return false;
+  mServerSchema = schema;
+  return reopen();
 }
 
 void NewRegMap::close() {
@@ -16,8 +35,15 @@ void NewRegMap::close() {
 
 bool NewRegMap::reopen() {
   close();
-  if (library.open(mPath) != mapengine::MapError::None) return false;
-  if (!mapDb.openFile(library.attributeDatabasePath())) return false;
+  if (mServerSchema.isEmpty()) {
+    if (library.open(mPath) != mapengine::MapError::None) return false;
+    if (!mapDb.openFile(library.attributeDatabasePath())) return false;
+  } else {
+    if (library.openOnServer(mData.conn(), mServerSchema) != mapengine::MapError::None) return false;
+    if (!openRegisterOf(engineName(mData.engine()), mData.folder().path(), mData.schema(), mapDb)) return false;
+    const QString path = QStringLiteral("set search_path to %1, %2, public");
+    if (!mapDb.setSessionSetup({path.arg(db::quoteName(mServerSchema), mData.schema())})) return false;
+  }
   mapWindow = std::make_unique<forms::EngineMapView>(library.handle(), QStringLiteral("矿业权图"), true);
   context.library = &library;
   context.mapDb = &mapDb;

@@ -21,7 +21,13 @@
 class NewRegMap {
  public:
   explicit NewRegMap(NewRegDatabase& data);
+  ~NewRegMap();
   bool isOpen() const { return mOpen; }
+  /// On the PostgreSQL test server: replaces the library file by a library in a schema of the
+  /// register's database, opened through the register's connection as the program opens it, its
+  /// attribute tables through a connection of their own that finds the library's schema first.
+  /// True on SQLite (the file library stays).
+  bool moveToServer();
   int rows(const QString& layer, qint32 serial);  // attribute rows of a case
   /// Closes the library (another process may then write it) and opens it again.
   void close();
@@ -34,7 +40,9 @@ class NewRegMap {
   forms::MapContext context;
 
  private:
+  NewRegDatabase& mData;
   QString mPath;
+  QString mServerSchema;  // the library's schema once moved to the server
   bool mOpen = false;
 };
 
