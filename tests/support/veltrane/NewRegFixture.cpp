@@ -17,6 +17,15 @@ NewRegMap::~NewRegMap() {
   }
 }
 
+mapengine::LibraryLocation NewRegMap::location() const {
+  mapengine::LibraryLocation where;
+  where.kind =
+      mServerSchema.isEmpty() ? mapengine::LibraryLocation::Kind::File : mapengine::LibraryLocation::Kind::Server;
+  where.path = mPath;
+  where.schema = mServerSchema;
+  return where;
+}
+
 bool NewRegMap::moveToServer() {
   if (mData.engine() != TestEngine::PostgreSQL) return true;
   close();

@@ -33,6 +33,9 @@ class NewRegMap {
   void close();
   bool reopen();
   QString path() const { return mPath; }
+  /// Where the library is, and the server connection it is opened through (nullptr for the file).
+  mapengine::LibraryLocation location() const;
+  db::Connection* server() { return mServerSchema.isEmpty() ? nullptr : &mData.conn(); }
 
   mapengine::MapLibrary library;
   db::Connection mapDb;
