@@ -93,7 +93,10 @@ QString table(const QString& name) {
 bool execute(const LibraryState& state, const QString& sql, const QVariantList& values, QString* error) {
   if (state.server) {
     QVariantList bound;
-    const db::DbResult r = state.server->execute(ServerLibrary::attributeSql(state.schema, sql, values, &bound), bound);
+    db::DbResult r = state.server->execute(ServerLibrary::attributeSql(state.schema, sql, values, &bound), bound);
+    // A table made here goes to the schema's owner, for any clerk to drop or change later.
+    if (r && sql.trimmed().startsWith(QLatin1String("create table"), Qt::CaseInsensitive))
+      r = ServerLibrary::handTablesToSchemaOwner(*state.server, state.schema);
     if (!r && error) *error = r.message;
     return r.ok;
   }

@@ -4,6 +4,7 @@
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/LibraryLocation.h"
 #include "mapengine/ServerMirror.h"
+#include "mapengine/ServerLibrary.h"
 
 #include <cpl_error.h>
 #include <QCryptographicHash>
@@ -508,6 +509,8 @@ OGRLayer* ServerDataset::ICreateLayer(const char* name, OGRSpatialReference*, OG
   if (mStamped)
     for (const QString& sql : ServerMirror::stampSql(mSchema, table))
       if (r) r = mConnection.execute(sql);
+  // The schema's owner keeps the table, so that any clerk can drop or rebuild the layer later.
+  if (r) r = ServerLibrary::handTablesToSchemaOwner(mConnection, mSchema);
   if (!r) {
     reportFailure(r);
     return nullptr;

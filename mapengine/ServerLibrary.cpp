@@ -142,6 +142,23 @@ MapError create(db::Connection& server, const QString& schema, QString* error) {
   return MapError::StorageFailed;
 }
 
+db::DbResult handTablesToSchemaOwner(db::Connection& server, const QString& schema) {
+  const db::QueryResult made = server.query(
+      QStringLiteral("select c.relname, r.rolname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                     "join pg_roles r on r.oid = n.nspowner where n.nspname = ? and c.relkind in ('r', 'p') "
+                     "and c.relowner <> n.nspowner and pg_get_userbyid(c.relowner) = current_user "
+                     "and pg_has_role(n.nspowner, 'member')"),
+      {schema});
+  if (!made) return made.error();
+  for (const db::Record& row : made) {
+    const db::DbResult r =
+        server.execute(QStringLiteral("alter table %1 owner to %2")
+                           .arg(ServerNames::qualified(schema, row.text(0)), db::quoteName(row.text(1))));
+    if (!r) return r;
+  }
+  return db::DbResult::success();
+}
+
 std::optional<qint64> changeCount(const LibraryState& state) {
   if (!state.server) return std::nullopt;
   const db::ScalarResult count =

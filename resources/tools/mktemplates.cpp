@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
   db::Connection miningTemplate;
   if (!miningTemplate.openFile(folder + QStringLiteral("/采矿权.SYS"))) return 1;
   const db::OfficeStore mapLibrary{QStringLiteral("map library"), db::kOfficeMapSchema,
-                                   mapengine::MapLibrary::serverCreationSql(db::kOfficeMapSchema)};
+                                   mapengine::MapLibrary::serverCreationSql(db::kOfficeMapSchema),
+                                   db::kOfficeMapOwnerRole};
   if (mapLibrary.statements.isEmpty()) {
     std::fprintf(stderr, "office_postgres.sql: the empty map library could not be made\n");
     return 1;

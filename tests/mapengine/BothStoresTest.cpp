@@ -259,6 +259,51 @@ TEST(StoreClerkChild, AddFigures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values(Store::File, Store::Server), test::storeName);
+// A layer one clerk made with its attribute table, another clerk deletes with the table, makes again
+// with a changed table, and the first clerk drops: on the server the tables go to the schema's owner,
+// of which every clerk is a member.
+TEST_P(StoreTest, AnotherClerkDeletesAndRemakesALayerAClerkMade) {
+  const QString name = QStringLiteral("图层丙");
+  const QString table = UnitOfWork::attributeTable(name);
+  const QString create = QStringLiteral("CREATE TABLE %1 (\"OID\" INTEGER, \"申请序号\" VARCHAR(50))").arg(table);
+  const auto make = [&](MapLibrary& clerk) {
+    UnitOfWork unit(clerk);
+    EXPECT_EQ(clerk.createLayer(name, EntityType::Area, 1), MapError::None) << clerk.lastErrorMessage().toStdString();
+    EXPECT_TRUE(unit.execute(create)) << unit.failure().toStdString();
+    const qint64 oid = test::addSquare(clerk.layer(name), 117.0, 39.0, 0.01);
+    EXPECT_TRUE(unit.insertRows(name, {{oid, QStringLiteral("1")}})) << unit.failure().toStdString();
+    const WorkOutcome outcome = unit.commit();
+    EXPECT_TRUE(outcome.ok()) << outcome.failure.toStdString();
+    return oid;
+  };
+  const auto remove = [&](MapLibrary& clerk) {
+    UnitOfWork unit(clerk);
+    EXPECT_EQ(clerk.deleteLayer(name), MapError::None) << clerk.lastErrorMessage().toStdString();
+    EXPECT_TRUE(unit.dropTable(name)) << unit.failure().toStdString();
+    const WorkOutcome outcome = unit.commit();
+    EXPECT_TRUE(outcome.ok()) << outcome.failure.toStdString();
+  };
+  const qint64 first = make(library());
+  MapLibrary other;
+  std::unique_ptr<db::Connection> otherConnection;
+  ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None) << other.lastErrorMessage().toStdString();
+  ASSERT_TRUE(other.layer(name).isValid());
+  remove(other);
+  const qint64 second = make(other);
+  {
+    UnitOfWork unit(other);
+    EXPECT_TRUE(unit.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN \"备注\" VARCHAR(50)").arg(table)))
+        << unit.failure().toStdString();
+    EXPECT_TRUE(unit.commit().ok());
+  }
+  EXPECT_EQ(store->attributeOids(name), QSet<qint64>{second});
+  library().refresh();
+  EXPECT_FALSE(library().entity(first).isValid());
+  EXPECT_TRUE(library().entity(second).isValid());
+  remove(library());
+  other.refresh();
+  EXPECT_FALSE(other.layer(name).isValid());
+}
 
 // --- the unit of work ---
 
@@ -397,12 +442,12 @@ INSTANTIATE_TEST_SUITE_P(Stores, StoreUnitTest, ::testing::Values(Store::File, S
 
 TEST(StoreUnitChild, KilledAtAStep) {
   const QStringList args = childValue(kKilledUnitVariable).split(u'|');
-  if (args.size() < 4) GTEST_SKIP() << "run by StoreUnitTest only";
+  if (args.size() < 6) GTEST_SKIP() << "run by StoreUnitTest only";
   MapLibrary library;
   std::unique_ptr<db::Connection> server;
   db::Connection registerFile;
-  ASSERT_EQ(test::StoreLibrary::openJoined(args.mid(0, 3).join(u'|'), library, server, registerFile), MapError::None);
-  const FaultPoint killAt = FaultPoint(args[3].toInt());
+  ASSERT_EQ(test::StoreLibrary::openJoined(args.mid(0, 5).join(u'|'), library, server, registerFile), MapError::None);
+  const FaultPoint killAt = FaultPoint(args[5].toInt());
   UnitOfWork::setFaultHook(library, [killAt](FaultPoint point) {
     if (point != killAt) return false;
     fputs("killing\n", stderr);

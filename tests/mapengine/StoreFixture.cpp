@@ -1,6 +1,7 @@
 #include "tests/mapengine/StoreFixture.h"
 
 #include "common/core/db/SqlQuote.h"
+#include "mapengine/ServerLibrary.h"
 #include "support/Reads.h"
 #include "support/TestDatabases.h"
 
@@ -8,11 +9,12 @@ namespace mapengine::test {
 
 namespace {
 
-std::unique_ptr<db::Connection> openServer(QString* failure) {
+// A connection of the test server as the user (its superuser when none is named).
+std::unique_ptr<db::Connection> openServer(QString* failure, const QString& user = {}, const QString& password = {}) {
   auto connection = std::make_unique<db::Connection>();
-  const db::DbResult r =
-      connection->openOdbc(qEnvironmentVariable("MRR_TEST_DSN"), qEnvironmentVariable("MRR_TEST_DSN_USER"),
-                           qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"));
+  const db::DbResult r = connection->openOdbc(
+      qEnvironmentVariable("MRR_TEST_DSN"), user.isEmpty() ? qEnvironmentVariable("MRR_TEST_DSN_USER") : user,
+      user.isEmpty() ? qEnvironmentVariable("MRR_TEST_DSN_PASSWORD") : password);
   if (!r) *failure = r.message;
   return connection;
 }
@@ -30,27 +32,57 @@ StoreLibrary::StoreLibrary(Store store) : mStore(store) {
       mSkipReason = QStringLiteral("MRR_TEST_DSN not set (no test server)");
       return;
     }
-    mServer = openServer(&mSkipReason);
+    mAdmin = openServer(&mSkipReason);
     if (!mSkipReason.isEmpty()) return;
     // The copies of the library's figures on this machine go with the test's folder.
     mCacheFolder = MapLibrary::serverCacheFolder();
     MapLibrary::setServerCacheFolder(mDir.filePath(QStringLiteral("copies")));
     mSchema = uniqueTableName(QStringLiteral("maplib"));
-    EXPECT_EQ(MapLibrary::createEmptyOnServer(*mServer, mSchema), MapError::None);
+    makeOffice();
+    QString failure;
+    mServer = openServer(&failure, mClerkRoles.value(0), mPassword);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_EQ(library.openOnServer(*mServer, mSchema), MapError::None) << library.lastErrorMessage().toStdString();
   }
   EXPECT_TRUE(
       registerDb().execute(QStringLiteral("create table %1 (申请序号 integer, 状态 integer)").arg(caseTable())).ok);
   EXPECT_TRUE(registerDb().execute(QStringLiteral("insert into %1 values (1, 0)").arg(caseTable())).ok);
+  // As an office's register table, the clerks' alike.
+  if (mServer) {
+    EXPECT_TRUE(ServerLibrary::handTablesToSchemaOwner(*mServer, mSchema).ok);
+  }
 }
 
 StoreLibrary::~StoreLibrary() {
   library.close();
   if (mServer) MapLibrary::setServerCacheFolder(mCacheFolder);
-  if (mServer && !mSchema.isEmpty()) {
-    if (mServer->inTransaction()) mServer->rollback();
-    mServer->execute(QStringLiteral("drop schema %1 cascade").arg(db::quoteName(mSchema)));
-  }
+  if (mServer && mServer->inTransaction()) mServer->rollback();
+  mServer.reset();
+  if (mAdmin && !mSchema.isEmpty()) dropOffice();
+}
+
+void StoreLibrary::makeOffice() {
+  mOwner = uniqueTableName(QStringLiteral("mapowner"));
+  mClerks = uniqueTableName(QStringLiteral("clerks"));
+  mClerkRoles = QStringList{uniqueTableName(QStringLiteral("clerk")), uniqueTableName(QStringLiteral("clerk"))};
+  mPassword = QStringLiteral("pw-") + mSchema;
+  const QString owner = db::quoteName(mOwner);
+  QStringList statements{QStringLiteral("create role %1 nologin").arg(owner),
+                         QStringLiteral("create role %1 nologin in role %2").arg(db::quoteName(mClerks), owner)};
+  for (const QString& clerk : mClerkRoles)
+    statements << QStringLiteral("create role %1 login password '%2' in role %3")
+                      .arg(db::quoteName(clerk), mPassword, db::quoteName(mClerks));
+  for (const QString& sql : statements) EXPECT_TRUE(mAdmin->execute(sql).ok) << sql.toStdString();
+  // Made by the superuser and given to the owner: as in an office, the schema and its tables are the owner's.
+  EXPECT_EQ(MapLibrary::createEmptyOnServer(*mAdmin, mSchema), MapError::None);
+  EXPECT_TRUE(mAdmin->execute(QStringLiteral("alter schema %1 owner to %2").arg(db::quoteName(mSchema), owner)).ok);
+  EXPECT_TRUE(ServerLibrary::handTablesToSchemaOwner(*mAdmin, mSchema).ok);
+}
+
+void StoreLibrary::dropOffice() {
+  mAdmin->execute(QStringLiteral("drop schema %1 cascade").arg(db::quoteName(mSchema)));
+  for (const QString& role : mClerkRoles + QStringList{mClerks, mOwner})
+    mAdmin->execute(QStringLiteral("drop role if exists %1").arg(db::quoteName(role)));
 }
 
 LibraryLocation StoreLibrary::location() const {
@@ -73,13 +105,13 @@ void StoreLibrary::reopen() {
 MapError StoreLibrary::openAnother(MapLibrary& other, std::unique_ptr<db::Connection>& conn) const {
   if (!mServer) return other.open(mPath);
   QString failure;
-  conn = openServer(&failure);
+  conn = openServer(&failure, mClerkRoles.value(1), mPassword);
   return other.open(location(), conn.get());
 }
 
 std::unique_ptr<db::Connection> StoreLibrary::independent() const {
   QString failure;
-  if (mServer) return openServer(&failure);
+  if (mServer) return openServer(&failure, mClerkRoles.value(1), mPassword);
   auto connection = std::make_unique<db::Connection>();
   EXPECT_TRUE(connection->openFile(MapLibrary::attributeDatabasePathFor(mPath)).ok);
   return connection;
@@ -100,7 +132,7 @@ int StoreLibrary::caseState() const {
   db::Connection* connection = &file;
   if (mServer) {
     QString failure;
-    server = openServer(&failure);
+    server = openServer(&failure, mClerkRoles.value(1), mPassword);
     connection = server.get();
   } else {
     EXPECT_TRUE(file.openFile(mDir.filePath(QStringLiteral("register.db"))).ok);
@@ -111,7 +143,7 @@ int StoreLibrary::caseState() const {
 
 QString StoreLibrary::joinText() const {
   return QStringList{mServer ? QStringLiteral("server") : QStringLiteral("file"), mServer ? mSchema : mPath,
-                     mDir.path()}
+                     mDir.path(), mClerkRoles.value(0), mPassword}
       .join(u'|');
 }
 
@@ -123,8 +155,8 @@ MapError StoreLibrary::openJoined(const QString& text, MapLibrary& library, std:
     return library.open(parts.value(1));
   }
   QString failure;
-  server = openServer(&failure);
   MapLibrary::setServerCacheFolder(parts.value(2) + QStringLiteral("/copies"));
+  server = openServer(&failure, parts.value(3), parts.value(4));
   return library.openOnServer(*server, parts.value(1));
 }
 

@@ -3,6 +3,11 @@
 // folder, or a schema of the PostgreSQL test server (skipped when no test server is set), with the
 // register the program writes beside it: a database file beside the file library, the library's own
 // server connection for the server one.
+//
+// The server library is set up as in an office: the schema and its tables belong to a role nobody
+// logs in as, the clerks' group is a member of it, and the library is opened by a clerk's login
+// role of that group; another clerk (openAnother, the reads of their own connection) logs in as a
+// second clerk of the group.
 
 #include "tests/mapengine/MapTestSupport.h"
 
@@ -43,7 +48,8 @@ class StoreLibrary {
   QSet<qint64> attributeOids(const QString& table) const;
   /// The 状态 of case 1, read through a connection of its own.
   int caseState() const;
-  /// What a child process needs to open the library and its register ("store|path-or-schema|folder").
+  /// What a child process needs to open the library and its register
+  /// ("store|path-or-schema|folder|clerk|password").
   QString joinText() const;
   /// Opens the library and register of a joinText in a child process.
   static MapError openJoined(const QString& text, MapLibrary& library, std::unique_ptr<db::Connection>& server,
@@ -53,12 +59,17 @@ class StoreLibrary {
 
  private:
   std::unique_ptr<db::Connection> independent() const;
+  void makeOffice();
+  void dropOffice();
   Store mStore;
   QTemporaryDir mDir;
   QString mPath;
   QString mSchema;
   QString mCacheFolder;  // the program's folder of server copies before the test
   std::unique_ptr<db::Connection> mServer;
+  std::unique_ptr<db::Connection> mAdmin;  // the server's superuser, who sets the office up
+  QString mOwner, mClerks, mPassword;
+  QStringList mClerkRoles;  // the library's clerk, another clerk
   db::Connection mRegisterFile;
   QString mSkipReason;
 };

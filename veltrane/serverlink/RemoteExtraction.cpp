@@ -185,8 +185,12 @@ int RemoteMapQuery(QWidget* parent, const ExtractionContext& context, db::Connec
   }
   std::vector<Copied> copied;
   int n = 0;
+  // A server library's unit commits with the server's own transactions only: the extraction file
+  // then keeps its rows in a transaction of its own, committed after the library's.
+  const bool onServer = map.library->isOnServer();
+  if (onServer && !extraction.beginTransaction()) return -1;
   {
-    mapengine::UnitOfWork unit(*map.library, &extraction, {}, QStringLiteral("远程矩形空间提取"));
+    mapengine::UnitOfWork unit(*map.library, onServer ? nullptr : &extraction, {}, QStringLiteral("远程矩形空间提取"));
     db::DbResult failure;
     n = unit.started() ? copyRows(remote, extraction, kind, source, rect, &copied, &failure) : -1;
     if (n > 0) {
@@ -204,6 +208,7 @@ int RemoteMapQuery(QWidget* parent, const ExtractionContext& context, db::Connec
     if (n < 0) unit.fail(failure.message);
     if (n < 0 || !unit.commit().ok()) n = -1;
   }
+  if (onServer && !(n >= 0 ? extraction.commit() : extraction.rollback())) n = -1;
   if (n < 0) {
     box.unload();
     removeRemoteLayers(map);

@@ -74,9 +74,10 @@ QString officeScriptHeader() {
              "-- Run once by the server's superuser, for example:\n"
              "--   psql -h <server> -U postgres -d postgres -f office_postgres.sql\n"
              "--   psql -h <server> -U postgres -d postgres -v dbname=<database> -f office_postgres.sql\n"
-             "-- It makes the roles %1 (owner) and %2 (the clerks' group) when missing, the database\n"
-             "-- (%3 unless dbname is given) and the register in it; it stops on the first error, and a\n"
-             "-- database of that name already there stops it before anything changes.\n"
+             "-- It makes the roles %1 (owner), %2 (the clerks' group) and the owners of its stores\n"
+             "-- when missing, the database (%3 unless dbname is given) and the register in it; it stops\n"
+             "-- on the first error, and a database of that name already there stops it before anything\n"
+             "-- changes.\n"
              "\\set ON_ERROR_STOP on\n"
              "\\encoding UTF8\n"
              "\\if :{?dbname}\n"
@@ -86,9 +87,12 @@ QString officeScriptHeader() {
       .arg(kOfficeOwnerRole, kOfficeClerksRole, kOfficeDefaultDatabase);
 }
 
-QString officeRolesSection() {
+QString officeRolesSection(const std::vector<OfficeStore>& stores) {
   QString out = QStringLiteral("\n-- Section: roles.\n");
-  for (const QString& name : {kOfficeOwnerRole, kOfficeClerksRole})
+  QStringList names{kOfficeOwnerRole, kOfficeClerksRole};
+  for (const OfficeStore& store : stores)
+    if (!store.owner.isEmpty() && !names.contains(store.owner)) names << store.owner;
+  for (const QString& name : names)
     out += QStringLiteral(
                "select format('create role %I nologin', '%1')\n"
                "  where not exists (select from pg_roles where rolname = '%1') \\gexec\n")
@@ -118,6 +122,7 @@ ReadResult<QString> officeRegisterSection(Connection& templateFile) {
 }
 
 QString officeStoreSection(const OfficeStore& store) {
+  const bool ownOwner = !store.owner.isEmpty();
   QString asSuperuser;
   QString asOwner;
   for (const QString& statement : store.statements) {
@@ -126,15 +131,21 @@ QString officeStoreSection(const OfficeStore& store) {
     const QString line = text.endsWith(u';') ? text + u'\n' : text + QStringLiteral(";\n");
     if (text.startsWith(QLatin1String("create extension"), Qt::CaseInsensitive))
       asSuperuser += line;
-    else
+    else if (!ownOwner || !text.startsWith(QLatin1String("create schema"), Qt::CaseInsensitive))
       asOwner += line;
   }
+  // A store's own owner may not make a schema in the owner's database: the superuser makes it for it.
+  if (ownOwner)
+    asSuperuser +=
+        QStringLiteral("create schema %1 authorization %2;\n").arg(quoteName(store.schema), role(store.owner));
   return QStringLiteral("\n-- Section: %1 (schema %2).\n").arg(store.title, store.schema) + asSuperuser +
-         QStringLiteral("set role %1;\nbegin;\n").arg(role(kOfficeOwnerRole)) + asOwner +
+         QStringLiteral("set role %1;\nbegin;\n").arg(role(ownOwner ? store.owner : kOfficeOwnerRole)) + asOwner +
          QStringLiteral("commit;\nreset role;\n");
 }
 
-QString officeRightsSection(const QStringList& schemas) {
+QString officeRightsSection(const std::vector<OfficeStore>& stores) {
+  QStringList schemas{QStringLiteral("public")};
+  for (const OfficeStore& store : stores) schemas << store.schema;
   const QString clerks = role(kOfficeClerksRole);
   const QString owner = role(kOfficeOwnerRole);
   QString out = QStringLiteral(
@@ -154,19 +165,17 @@ QString officeRightsSection(const QStringList& schemas) {
             "alter default privileges for role %3 in schema %1 grant usage on sequences to %2;\n")
             .arg(name, clerks, owner);
   }
+  for (const OfficeStore& store : stores)
+    if (!store.owner.isEmpty()) out += QStringLiteral("grant %1 to %2;\n").arg(role(store.owner), clerks);
   return out;
 }
 
 ReadResult<QString> officeScript(Connection& templateFile, const std::vector<OfficeStore>& stores) {
   const ReadResult<QString> registerSection = officeRegisterSection(templateFile);
   if (!registerSection.ok()) return registerSection.error();
-  QString out = officeScriptHeader() + officeRolesSection() + officeDatabaseSection() + *registerSection;
-  QStringList schemas{QStringLiteral("public")};
-  for (const OfficeStore& store : stores) {
-    out += officeStoreSection(store);
-    schemas << store.schema;
-  }
-  return out + officeRightsSection(schemas);
+  QString out = officeScriptHeader() + officeRolesSection(stores) + officeDatabaseSection() + *registerSection;
+  for (const OfficeStore& store : stores) out += officeStoreSection(store);
+  return out + officeRightsSection(stores);
 }
 
 }  // namespace db

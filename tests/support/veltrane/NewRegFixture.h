@@ -24,12 +24,21 @@
 class NewRegMap {
  public:
   explicit NewRegMap(NewRegDatabase& data);
+  ~NewRegMap();
   bool isOpen() const { return mOpen; }
+  /// On the PostgreSQL test server: replaces the library file by a library in a schema of the
+  /// register's database, opened through the register's connection as the program opens it, its
+  /// attribute tables through a connection of their own that finds the library's schema first.
+  /// True on SQLite (the file library stays).
+  bool moveToServer();
   int rows(const QString& layer, qint32 serial);  // attribute rows of a case
   /// Closes the library (another process may then write it) and opens it again.
   void close();
   bool reopen();
   QString path() const { return mPath; }
+  /// Where the library is, and the server connection it is opened through (nullptr for the file).
+  mapengine::LibraryLocation location() const;
+  db::Connection* server() { return mServerSchema.isEmpty() ? nullptr : &mData.conn(); }
 
   mapengine::MapLibrary library;
   db::Connection mapDb;
@@ -41,6 +50,8 @@ class NewRegMap {
 
   NewRegDatabase& mData;
   QString mPath;
+  QString mServerSchema;        // the library's schema once moved to the server, or the office's
+  bool mOfficeLibrary = false;  // the office's own library (dropped with the office, not here)
   bool mOpen = false;
 };
 

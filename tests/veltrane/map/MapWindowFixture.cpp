@@ -23,7 +23,7 @@ std::unique_ptr<session::AppState> openMapState(NewRegDatabase& data, NewRegMap&
   map.mapWindow.reset();
   auto state = std::make_unique<session::AppState>();
   state->endProgram = [] {};
-  if (state->oSpaDB.open(map.path()) != mapengine::MapError::None) return nullptr;
+  if (state->oSpaDB.open(map.location(), map.server()) != mapengine::MapError::None) return nullptr;
   state->gMapDB.reset(&map.mapDb);
   state->gMainConn.reset(&data.conn());
   state->mapContext.library = &state->oSpaDB;
@@ -54,6 +54,9 @@ qint64 addLayerFigure(session::AppState& state, NewRegMap& map, const QString& l
 void MapWindowFixture::SetUp() {
   RegisterMapTest::SetUp();
   if (IsSkipped() || HasFatalFailure()) return;
+  if (serverLibrary) {
+    ASSERT_TRUE(maps.moveToServer()) << maps.library.lastErrorMessage().toStdString();
+  }
   // The state borrows the fixture's library handles: they are given back in TearDown.
   state = openMapState(data, maps);
   ASSERT_NE(state, nullptr);

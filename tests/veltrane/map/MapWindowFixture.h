@@ -51,6 +51,9 @@ class MapWindowFixture : public RegisterMapTest {
   void drag(const QPoint& from, const QPoint& to);
   QPoint windowPointOf(const mapengine::MapPoint& map) const;
 
+  /// Set before SetUp: on the PostgreSQL test server the map is a library in a schema of the
+  /// register's database instead of a file.
+  bool serverLibrary = false;
   std::unique_ptr<session::AppState> state;
   ScriptedMessages& messages = scripted.messages;
   mapwindow::frmMap* window = nullptr;

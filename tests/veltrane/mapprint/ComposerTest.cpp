@@ -27,10 +27,12 @@
 namespace mapprint::test {
 namespace {
 
-// The composer opened by the map window's 地图打印 on the small register, printing into a PDF file.
+// The composer opened by the map window's 地图打印 on the small register, printing into a PDF file;
+// on the server, the map is a library of the register's database.
 class ComposerTest : public MapWindowFixture {
  protected:
   void SetUp() override {
+    serverLibrary = true;
     MapWindowFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     printer.setPdfOutput(pdf);

@@ -3,9 +3,10 @@
 #include "common/core/db/SchemaNames.h"
 #include "mapengine/CompoundMap.h"
 #include "mapengine/MapLibrary.h"
+#include "tests/mapengine/StoreFixture.h"
 
 #include <gtest/gtest.h>
-#include <QTemporaryDir>
+#include <memory>
 
 namespace mapprint {
 namespace {
@@ -79,53 +80,54 @@ TEST(SheetLegend, OnlyTheFirstThirtyOneLayersCount) {
   EXPECT_EQ(plan.view.minX, 4000);
 }
 
-class SheetLegendLibrary : public ::testing::Test {
+// The legend of a printout, on a library file or on a server library opened by a clerk of an office.
+class SheetLegendLibrary : public ::testing::TestWithParam<mapengine::test::Store> {
  protected:
   void SetUp() override {
-    const QString path = dir.filePath(QStringLiteral("map.gpkg"));
-    ASSERT_EQ(mapengine::MapLibrary::createEmpty(path), mapengine::MapError::None);
-    ASSERT_EQ(library.open(path), mapengine::MapError::None);
-    ASSERT_EQ(library.createCompoundMap(QStringLiteral("打印"), mapengine::LayerStorage::Memory),
+    store = std::make_unique<mapengine::test::StoreLibrary>(GetParam());
+    if (!store->skipReason().isEmpty()) GTEST_SKIP() << store->skipReason().toStdString();
+    ASSERT_EQ(library().createCompoundMap(QStringLiteral("打印"), mapengine::LayerStorage::Memory),
               mapengine::MapError::None);
-    ASSERT_TRUE(preview.attach(library.handle()) && preview.open(QStringLiteral("打印")));
+    ASSERT_TRUE(preview.attach(library().handle()) && preview.open(QStringLiteral("打印")));
     for (const char* name : {"采矿申请登记", "县行政区"}) ASSERT_TRUE(preview.create(QString::fromUtf8(name)));
   }
 
-  QTemporaryDir dir;
-  mapengine::MapLibrary library;
+  std::unique_ptr<mapengine::test::StoreLibrary> store;
+  mapengine::MapLibrary& library() { return store->library; }
+
   mapengine::CompoundMap preview;
   mapengine::CompoundMap legend;
 };
 
-TEST_F(SheetLegendLibrary, TheLegendIsDrawnInMemoryLayersOfTheSampleMap) {
+TEST_P(SheetLegendLibrary, TheLegendIsDrawnInMemoryLayersOfTheSampleMap) {
   ASSERT_TRUE(preview.setVisible(QStringLiteral("县行政区"), false));
-  ASSERT_TRUE(SheetLegend::openSampleMap(library, legend));
-  const std::optional<mapengine::MapRect> view = SheetLegend::Make_Legend(library, preview, legend);
+  ASSERT_TRUE(SheetLegend::openSampleMap(library(), legend));
+  const std::optional<mapengine::MapRect> view = SheetLegend::Make_Legend(library(), preview, legend);
   ASSERT_TRUE(view);
   EXPECT_EQ(view->minX, 4000 - 32 * 30);
   EXPECT_EQ(view->maxX, 5000);
   EXPECT_EQ(view->maxY, 4000);  // one entry at 1000: the title 1500 above it, the view 1500 above that
   EXPECT_EQ(legend.names(), QStringList({"AnnoPointLayer", "Leg采矿申请登记"}));
-  const mapengine::MapLayer sample = library.layer(QStringLiteral("Leg采矿申请登记"));
+  const mapengine::MapLayer sample = library().layer(QStringLiteral("Leg采矿申请登记"));
   ASSERT_TRUE(sample.isValid());
   EXPECT_EQ(sample.storage(), mapengine::LayerStorage::Memory);
   EXPECT_EQ(sample.entityCount(), 1);
-  EXPECT_EQ(library.layer(QStringLiteral("Leg县行政区")).entityCount(), 0);
+  EXPECT_EQ(library().layer(QStringLiteral("Leg县行政区")).entityCount(), 0);
   const mapengine::AnnotationStyle texts =
       legend.config(QStringLiteral("AnnoPointLayer"))->annotations.value("LegendAnno");
   EXPECT_EQ(texts.fontName, QStringLiteral("Times New Roman"));
   QStringList labels = texts.texts.values();
   labels.sort();
-  QStringList expected{library.layer(schema::kRegisterTable).title(), SheetLegend::kTitle};
+  QStringList expected{library().layer(schema::kRegisterTable).title(), SheetLegend::kTitle};
   expected.sort();
   EXPECT_EQ(labels, expected);
   // A second build starts from scratch.
-  ASSERT_TRUE(SheetLegend::Make_Legend(library, preview, legend));
-  EXPECT_EQ(library.layer(QStringLiteral("Leg采矿申请登记")).entityCount(), 1);
-  EXPECT_EQ(library.layer(QStringLiteral("AnnoPointLayer")).entityCount(), 2);
+  ASSERT_TRUE(SheetLegend::Make_Legend(library(), preview, legend));
+  EXPECT_EQ(library().layer(QStringLiteral("Leg采矿申请登记")).entityCount(), 1);
+  EXPECT_EQ(library().layer(QStringLiteral("AnnoPointLayer")).entityCount(), 2);
 }
 
-TEST_F(SheetLegendLibrary, EveryPickRelabelsAllListedFiguresOfTheLayer) {
+TEST_P(SheetLegendLibrary, EveryPickRelabelsAllListedFiguresOfTheLayer) {
   const QList<QPair<QString, QString>> rows{{"1", "41"}, {"2", "42"}, {"3", "43"}, {"4", ""}, {"5", ""}};
   ASSERT_TRUE(SheetLegend::Make_SubjectAnno(preview, schema::kRegisterTable, rows));
   const mapengine::AnnotationStyle numbers =
@@ -137,6 +139,10 @@ TEST_F(SheetLegendLibrary, EveryPickRelabelsAllListedFiguresOfTheLayer) {
   EXPECT_TRUE(numbers.texts.contains(0));
   EXPECT_FALSE(SheetLegend::Make_SubjectAnno(preview, QStringLiteral("没有"), rows));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, SheetLegendLibrary,
+                         ::testing::Values(mapengine::test::Store::File, mapengine::test::Store::Server),
+                         mapengine::test::storeName);
 
 }  // namespace
 }  // namespace mapprint

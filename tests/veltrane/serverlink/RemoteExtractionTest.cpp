@@ -1,5 +1,6 @@
 // The extraction of a rectangle's remote areas into RemoteMapData.MDB and a remote layer, on a
-// remote database file and a fresh map library.
+// remote database file and a fresh map library: a library file, or a server library opened by a
+// clerk of an office.
 #include "veltrane/serverlink/RemoteExtraction.h"
 #include "veltrane/serverlink/RemoteMapTemplate.h"
 #include "veltrane/serverlink/SiblingArea.h"
@@ -9,6 +10,7 @@
 #include "forms/coords/MapContext.h"
 #include "mapengine/MapLibrary.h"
 #include "support/Reads.h"
+#include "tests/mapengine/StoreFixture.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -29,12 +31,12 @@ QString square(bool mining, const char* w, const char* e, const char* s, const c
 
 const RectParam kRect{117.45, 39.95, 117.55, 39.85};  // 117°27'–117°33' E, 39°51'–39°57' N
 
-class RemoteExtraction : public ::testing::Test {
+class RemoteExtraction : public ::testing::TestWithParam<mapengine::test::Store> {
  protected:
   void SetUp() override {
-    ASSERT_EQ(mapengine::MapLibrary::createEmpty(folder.filePath("map.gpkg")), mapengine::MapError::None);
-    ASSERT_EQ(library.open(folder.filePath("map.gpkg")), mapengine::MapError::None);
-    map.library = &library;
+    store = std::make_unique<mapengine::test::StoreLibrary>(GetParam());
+    if (!store->skipReason().isEmpty()) GTEST_SKIP() << store->skipReason().toStdString();
+    map.library = &library();
     db::Connection templ;
     ASSERT_TRUE(templ.createFile(folder.filePath("remotemap.sys")));
     ASSERT_TRUE(createRemoteMapTemplate(templ));
@@ -58,9 +60,11 @@ class RemoteExtraction : public ::testing::Test {
     return readRows(file.query("select * from " + table + " order by 申请序号"));
   }
 
+  mapengine::MapLibrary& library() { return store->library; }
+
   TempProgramFolder folder;
   ScriptedMessages::Guard scripted;
-  mapengine::MapLibrary library;
+  std::unique_ptr<mapengine::test::StoreLibrary> store;
   forms::MapContext map;
   ExtractionContext context;
   db::Connection remote;
@@ -68,7 +72,7 @@ class RemoteExtraction : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(RemoteExtraction, CopiesTheRowsWhoseAreasMeetTheRectangleAndDrawsThem) {
+TEST_P(RemoteExtraction, CopiesTheRowsWhoseAreasMeetTheRectangleAndDrawsThem) {
   openRemote(db::SchemaKind::Mining);
   // 1 inside, 2 outside, 3 a triangle whose box meets the rectangle but not its outline, 4 an area
   // holding the whole rectangle.
@@ -89,13 +93,13 @@ TEST_F(RemoteExtraction, CopiesTheRowsWhoseAreasMeetTheRectangleAndDrawsThem) {
   EXPECT_TRUE(rows.at(0).isNull("备注"));  // review columns keep their default
   EXPECT_TRUE(rows.at(0).isNull("审查人"));
   EXPECT_EQ(rows.at(1).number("申请序号"), 4);
-  const mapengine::MapLayer layer = library.layer("远程采矿-采矿申请登记");
+  const mapengine::MapLayer layer = library().layer("远程采矿-采矿申请登记");
   ASSERT_TRUE(layer.isValid());
   EXPECT_EQ(layer.entityCount(), 2);
-  for (const db::Record& row : rows) EXPECT_TRUE(library.entity(qint64(row.number("Oid"))).isValid());
+  for (const db::Record& row : rows) EXPECT_TRUE(library().entity(qint64(row.number("Oid"))).isValid());
 }
 
-TEST_F(RemoteExtraction, OilAndGasPendingCasesComeFromTheRegisteredTable) {
+TEST_P(RemoteExtraction, OilAndGasPendingCasesComeFromTheRegisteredTable) {
   openRemote(db::SchemaKind::OilGas);
   const QString inside = square(false, "117.2900", "117.3100", "39.5300", "39.5500");
   addRow("油气勘查登记", 1, 500, inside, 117.48, 117.52, 39.88, 39.92);
@@ -104,22 +108,26 @@ TEST_F(RemoteExtraction, OilAndGasPendingCasesComeFromTheRegisteredTable) {
 
   EXPECT_EQ(RemoteMapQuery(nullptr, context, remote, 2, "油气勘查受理", kRect), 1);
   EXPECT_EQ(extracted("yq油气勘查登记").at(0).number("申请序号"), 1);
-  EXPECT_TRUE(library.layer("远程油气-油气勘查受理").isValid());
+  EXPECT_TRUE(library().layer("远程油气-油气勘查受理").isValid());
   // The next extraction removes the previous remote layer.
   EXPECT_EQ(RemoteMapQuery(nullptr, context, remote, 2, "油气勘查登记", kRect), 1);
   EXPECT_EQ(extracted("yq油气勘查登记").at(0).number("申请序号"), 2);
-  EXPECT_FALSE(library.layer("远程油气-油气勘查受理").isValid());
-  EXPECT_TRUE(library.layer("远程油气-油气勘查登记").isValid());
+  EXPECT_FALSE(library().layer("远程油气-油气勘查受理").isValid());
+  EXPECT_TRUE(library().layer("远程油气-油气勘查登记").isValid());
 }
 
-TEST_F(RemoteExtraction, NoRowInTheRectangleAndATableTheServerDoesNotList) {
+TEST_P(RemoteExtraction, NoRowInTheRectangleAndATableTheServerDoesNotList) {
   openRemote(db::SchemaKind::Mining);
   EXPECT_EQ(RemoteMapQuery(nullptr, context, remote, 0, "采矿申请登记", kRect), 0);
   EXPECT_EQ(scripted.messages.texts(), QStringList{"本次远程查询检索对应记录共为0条！"});
-  EXPECT_FALSE(library.layer("远程采矿-采矿申请登记").isValid());
+  EXPECT_FALSE(library().layer("远程采矿-采矿申请登记").isValid());
   // A typed name that is no table of the remote listing is never put into a statement.
   EXPECT_EQ(RemoteMapQuery(nullptr, context, remote, 0, "采矿申请登记 where 1=1 --", kRect), -1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, RemoteExtraction,
+                         ::testing::Values(mapengine::test::Store::File, mapengine::test::Store::Server),
+                         mapengine::test::storeName);
 
 TEST(SiblingAreaTest, BlocksAndRings) {
   const struct {

@@ -20,6 +20,9 @@
 #include "common/core/text/TextFile.h"
 #include "forms/shell/FirstUse.h"
 #include "forms/shell/SetODBC.h"
+#include "mapengine/MapLibrary.h"
+#include "veltrane/map/LayerManager.h"
+#include "veltrane/map/LibraryLayerCopy.h"
 #include "veltrane/map/MapWindowLoader.h"
 #include "veltrane/session/AppState.h"
 #include "veltrane/shell/LogON.h"
@@ -42,6 +45,7 @@ const char* const kClerkVariable = "MRR_OFFICE_CLERK";
 const QString kAuthority = QStringLiteral("430000");
 const QString kDataSource = QStringLiteral("kyq");
 const QString kServerLibrary = QStringLiteral("odbc:") + db::kOfficeMapSchema;  // GDSN of the README
+const QString kImportedLayer = QStringLiteral("办公图层");
 
 // What a clerk's machine is given: its program folder, the clerk's role and password, its number,
 // and whether this is the office's first login.
@@ -127,15 +131,17 @@ TEST_F(OfficeSetup, TwoClerksCompleteACaseEachOnARegisterMadeAsTheReadmeSays) {
                     .first);
   }
 
-  // The clerks use the map library's tables as the register's, and cannot change its structure.
+  // The clerks use the map library's tables as the register's and may make and drop its tables (the
+  // layers); they cannot change the register's structure.
   const auto rights = server.sql(
       database,
       QStringLiteral("select has_schema_privilege('%1', '%2', 'usage'), has_schema_privilege('%1', '%2', "
                      "'create'), bool_and(has_table_privilege('%1', c.oid, 'select, insert, update, delete')), "
-                     "count(*) > 0 from pg_class c join pg_namespace n on n.oid = c.relnamespace "
-                     "where n.nspname = '%2' and c.relkind = 'r'")
+                     "bool_and(pg_has_role('%1', c.relowner, 'usage')), count(*) > 0, "
+                     "has_schema_privilege('%1', 'public', 'create') from pg_class c "
+                     "join pg_namespace n on n.oid = c.relnamespace where n.nspname = '%2' and c.relkind = 'r'")
           .arg(clerks[0], db::kOfficeMapSchema));
-  EXPECT_EQ(rights.second.trimmed(), QStringLiteral("t|f|t|t")) << rights.second.toStdString();
+  EXPECT_EQ(rights.second.trimmed(), QStringLiteral("t|t|t|t|t|f")) << rights.second.toStdString();
 
   // The data source, as the README's odbc.ini names it; the driver is psqlODBC's "PostgreSQL Unicode".
   const QString odbcIni = work.filePath(QStringLiteral("odbc.ini"));
@@ -173,9 +179,43 @@ TEST_F(OfficeSetup, TwoClerksCompleteACaseEachOnARegisterMadeAsTheReadmeSays) {
       database, QStringLiteral("select count(*) from 采矿申请登记 where 项目类型 > 1000 and 许可证号 like '%1%'")
                     .arg(kAuthority));
   EXPECT_EQ(completed.second.trimmed(), QStringLiteral("2")) << completed.second.toStdString();
+  // The layer the first clerk brought in and the second deleted is gone with its tables; every table
+  // of the library is still its owner's.
+  const auto tables = server.sql(
+      database, QStringLiteral("select count(*) filter (where c.relowner <> n.nspowner), count(*) filter (where "
+                               "c.relname = '%2') from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                               "where n.nspname = '%1' and c.relkind = 'r'")
+                    .arg(db::kOfficeMapSchema, kImportedLayer));
+  EXPECT_EQ(tables.second.trimmed(), QStringLiteral("0|0")) << tables.second.toStdString();
+}
+
+// 图层管理器's 引入: a layer of a library file with a figure and its attribute row comes into the
+// server library, with a feature table and an attribute table made by the clerk's program.
+void importALayer(forms::MapContext& context, const QString& folder) {
+  const QString path = QDir(folder).filePath(QStringLiteral("引入.gpkg"));
+  {
+    mapengine::MapLibrary source;
+    ASSERT_EQ(mapengine::MapLibrary::createEmpty(path), mapengine::MapError::None);
+    ASSERT_EQ(source.open(path), mapengine::MapError::None);
+    ASSERT_EQ(source.createLayer(kImportedLayer, mapengine::EntityType::Area, 1), mapengine::MapError::None);
+    const qint64 oid = source.layer(kImportedLayer)
+                           .addFigure(mapengine::Figure::area({{117, 39}, {117.01, 39}, {117.01, 39.01}, {117, 39}}))
+                           .first();
+    db::Connection rows;
+    ASSERT_TRUE(rows.openFile(source.attributeDatabasePath()));
+    ASSERT_TRUE(rows.execute("create table " + kImportedLayer + " (OID integer, 申请序号 varchar(50))"));
+    ASSERT_TRUE(rows.execute("insert into " + kImportedLayer + " values (?, '1')", {oid}));
+    ASSERT_EQ(source.layer(kImportedLayer).bindAttributeTable({}, kImportedLayer), mapengine::MapError::None);
+  }
+  mapwindow::LibraryLayerCopy copy(context);
+  ASSERT_TRUE(copy.open(path));
+  const mapwindow::LibraryLayerCopy::Result result = copy.importLayer(kImportedLayer);
+  EXPECT_EQ(result.status, mapwindow::LibraryLayerCopy::Status::Copied) << result.failure.toStdString();
+  copy.close();
 }
 
 // Logs in on the register, chooses the authority at the office's first login, completes a case.
+// The first clerk then brings a layer into the map library (引入), the second deletes it (删除).
 void logInAndComplete(const ClerkMachine& machine) {
   ProgramFolder::setPath(machine.folder);
   ScriptedMessages::Guard scripted;
@@ -236,6 +276,15 @@ void logInAndComplete(const ClerkMachine& machine) {
   ASSERT_TRUE(prepared) << desk.failure().toStdString();
   EXPECT_TRUE(desk.complete(*prepared)) << desk.failure().toStdString()
                                         << scripted.messages.texts().join(u'\n').toStdString();
+
+  if (machine.firstLogin) {
+    importALayer(state.mapContext, machine.folder);
+    EXPECT_TRUE(state.oSpaDB.layer(kImportedLayer).isValid());
+  } else {
+    mapwindow::LayerManager manager(state.mapContext);
+    EXPECT_EQ(manager.deleteLayers({kImportedLayer}), QString());
+    EXPECT_FALSE(state.oSpaDB.layer(kImportedLayer).isValid());
+  }
 }
 
 // One clerk's machine of the test above; skipped unless started by it.

@@ -1,10 +1,12 @@
 // The overlap check of a case against the registers: result lines, 重叠信息 rows, skip rules,
-// elevations and planning areas, on SQLite and the PostgreSQL test server.
+// elevations and planning areas, the pair drawn into the map, on SQLite and the PostgreSQL test server.
 
 #include "SpatialFixture.h"
 
 #include "common/core/db/SchemaNames.h"
+#include "mapengine/MapLayer.h"
 #include "veltrane/coords/AreaComputation.h"
+#include "veltrane/spatial/MapOverlapFigures.h"
 #include "veltrane/spatial/ProjectOverlap.h"
 
 namespace {
@@ -13,8 +15,9 @@ using spatial::OverlapVerdict;
 
 class OverlapCheckTest : public SpatialFixture {
  protected:
-  spatial::ProjectOverlapResult check(const QString& table, qint32 sqxh, const QString& oldXkzh = {}) {
-    spatial::OverlapServices services{&data.conn(), &maps.mapDb, nullptr};
+  spatial::ProjectOverlapResult check(const QString& table, qint32 sqxh, const QString& oldXkzh = {},
+                                      spatial::OverlapFigures* figures = nullptr) {
+    spatial::OverlapServices services{&data.conn(), &maps.mapDb, figures};
     return spatial::Check_Project_Overlap(services, state, project, table, sqxh, oldXkzh);
   }
 
@@ -161,6 +164,23 @@ TEST_P(OverlapCheckTest, ARegionOfTwoPolygonsIsSeparatedByTheRowsOrdinal) {
   EXPECT_EQ(lines[0], QStringLiteral("重叠矿区：(受理中)"));
   EXPECT_EQ(lines.count(QString(16, QLatin1Char('-')) + QString(1 + 3 * 2, QLatin1Char(' '))), 1);
   EXPECT_EQ(lines.filter(QStringLiteral("     1,")).size(), 2);
+}
+
+TEST_P(OverlapCheckTest, TheLastOverlappingPairIsDrawnIntoTheMapOnEveryRun) {
+  addArea(schema::kRegisterTable, 1, square(116.2, 40.2, 0.5));
+  addArea(schema::kRegisterTable, 2, square(116.3, 40.0, 0.5));
+  addArea(schema::kRegisterTable, 20, square(116.0, 40.0, 0.5));
+  spatial::MapOverlapFigures figures(maps.context);
+  for (int run = 0; run < 2; ++run) {
+    const spatial::ProjectOverlapResult result = check(schema::kRegisterTable, 20, {}, &figures);
+    ASSERT_EQ(result.verdict, OverlapVerdict::Overlap) << result.message.toStdString();
+    for (const char* layer : {"临时项目", "查重临时层"}) {
+      const mapengine::MapLayer drawn = maps.library.layer(QString::fromUtf8(layer));
+      ASSERT_TRUE(drawn.isValid()) << layer << " run " << run;
+      EXPECT_EQ(drawn.entityCount(), 1) << layer << " run " << run;
+    }
+  }
+  EXPECT_EQ(infoRows().size(), 3);
 }
 
 TEST_P(OverlapCheckTest, ACaseRowThatCannotBeReadHasNotPassed) {

@@ -1,6 +1,7 @@
 #pragma once
 // A register on SQLite or the PostgreSQL test server for the spatial checks, with a map library and
-// its attribute database beside it, and helpers that add
+// its attribute database beside it (on the server, a library in a schema of the register's
+// database, as an office keeps it), and helpers that add
 // case rows from an area string (its stored box computed from the string) and squares in packed
 // degrees.
 
@@ -11,6 +12,11 @@
 
 class SpatialFixture : public RegisterMapTest {
  protected:
+  void SetUp() override {
+    RegisterMapTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(maps.moveToServer()) << maps.library.lastErrorMessage().toStdString();
+  }
   /// A one-block square area string in packed degrees: corner (x, y) in decimal degrees, side in
   /// degrees, elevations upper and lower.
   static QString square(double x, double y, double side, const QString& upper = QStringLiteral("900"),
