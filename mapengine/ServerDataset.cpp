@@ -3,8 +3,8 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/LibraryLocation.h"
-#include "mapengine/ServerMirror.h"
 #include "mapengine/ServerLibrary.h"
+#include "mapengine/ServerMirror.h"
 
 #include <cpl_error.h>
 #include <QCryptographicHash>
