@@ -15,7 +15,7 @@
 #include <QFile>
 
 namespace mapengine {
-namespace {
+namespace servercopy {
 
 const QString kLayer = QStringLiteral("采矿申请登记");
 const QString kOtherLayer = QStringLiteral("划定矿区范围");
@@ -255,5 +255,5 @@ TEST_F(ServerCopyTest, ADamagedOrForeignCopyIsMadeAnew) {
   EXPECT_EQ(library().layer(kLayer).entitiesOfType(EntityType::Area), OidList{only});
 }
 
-}  // namespace
+}  // namespace servercopy
 }  // namespace mapengine
