@@ -246,9 +246,7 @@ TEST_F(ServerCopyTest, ADamagedOrForeignCopyIsMadeAnew) {
 
   // The library made again: a counter below the copy's, other rows.
   library().close();
-  const QString schema = store->location().schema;
-  ASSERT_TRUE(server().execute(QStringLiteral("drop schema %1 cascade").arg(db::quoteName(schema))).ok);
-  ASSERT_EQ(MapLibrary::createEmptyOnServer(server(), schema), MapError::None);
+  store->makeLibraryAgain();
   store->reopen();
   const qint64 only = test::addSquare(library().layer(kLayer), 117.2, 39.0, 0.01);
   expectInStep();

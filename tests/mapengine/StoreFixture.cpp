@@ -73,10 +73,22 @@ void StoreLibrary::makeOffice() {
     statements << QStringLiteral("create role %1 login password '%2' in role %3")
                       .arg(db::quoteName(clerk), mPassword, db::quoteName(mClerks));
   for (const QString& sql : statements) EXPECT_TRUE(mAdmin->execute(sql).ok) << sql.toStdString();
+  makeLibrary();
+}
+
+void StoreLibrary::makeLibrary() {
   // Made by the superuser and given to the owner: as in an office, the schema and its tables are the owner's.
   EXPECT_EQ(MapLibrary::createEmptyOnServer(*mAdmin, mSchema), MapError::None);
-  EXPECT_TRUE(mAdmin->execute(QStringLiteral("alter schema %1 owner to %2").arg(db::quoteName(mSchema), owner)).ok);
+  EXPECT_TRUE(
+      mAdmin->execute(QStringLiteral("alter schema %1 owner to %2").arg(db::quoteName(mSchema), db::quoteName(mOwner)))
+          .ok);
   EXPECT_TRUE(ServerLibrary::handTablesToSchemaOwner(*mAdmin, mSchema).ok);
+}
+
+void StoreLibrary::makeLibraryAgain() {
+  ASSERT_TRUE(mAdmin);
+  EXPECT_TRUE(mAdmin->execute(QStringLiteral("drop schema %1 cascade").arg(db::quoteName(mSchema))).ok);
+  makeLibrary();
 }
 
 void StoreLibrary::dropOffice() {

@@ -42,6 +42,8 @@ class StoreLibrary {
   QString cacheFolder() const { return mDir.filePath(QStringLiteral("copies")); }
   /// Closes and opens the library again.
   void reopen();
+  /// On the server: drops the library and makes it again, empty, as the office's set-up makes it.
+  void makeLibraryAgain();
   /// Another clerk's library: opened anew, on the server through a connection of its own (conn).
   MapError openAnother(MapLibrary& other, std::unique_ptr<db::Connection>& conn) const;
   /// The OIDs of an attribute table's rows, read through a connection of their own.
@@ -60,6 +62,7 @@ class StoreLibrary {
  private:
   std::unique_ptr<db::Connection> independent() const;
   void makeOffice();
+  void makeLibrary();
   void dropOffice();
   Store mStore;
   QTemporaryDir mDir;
