@@ -34,21 +34,8 @@ bool mirrorExec(sqlite3* db, const QByteArray& sql) {
   return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-SqliteStatementPtr mirrorPrepare(sqlite3* db, const QByteArray& sql) {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(statement);
-    return nullptr;
-  }
-  return SqliteStatementPtr(statement);
-}
-
-QByteArray mirrorName(const QString& text) {
-  return db::quoteName(text).toUtf8();
-}
-
 QByteArray mirrorRtree(const QString& layer) {
-  return mirrorName(QStringLiteral("rtree_%1_geom").arg(layer));
+  return quotedSqliteName(QStringLiteral("rtree_%1_geom").arg(layer));
 }
 
 // A GeoPackage blob without envelope around the WKB (little-endian header, srs 0).
@@ -116,8 +103,8 @@ bool ServerMirror::CatchUp::readServer() {
 }
 
 bool ServerMirror::CatchUp::readCopy() {
-  SqliteStatementPtr meta = mirrorPrepare(mDb, QByteArray("SELECT key, value FROM ") + kMetaTable);
-  SqliteStatementPtr layers = mirrorPrepare(mDb, QByteArray("SELECT id, name FROM ") + kLayerTable);
+  SqliteStatementPtr meta = prepareSqlite(mDb, QByteArray("SELECT key, value FROM ") + kMetaTable);
+  SqliteStatementPtr layers = prepareSqlite(mDb, QByteArray("SELECT id, name FROM ") + kLayerTable);
   if (!meta || !layers) return false;
   int rc;
   while ((rc = sqlite3_step(meta.get())) == SQLITE_ROW) {
@@ -134,20 +121,20 @@ bool ServerMirror::CatchUp::readCopy() {
 }
 
 bool ServerMirror::CatchUp::dropLayer(qint64 id, const QString& layer) {
-  return mirrorExec(mDb, "DROP TABLE IF EXISTS " + mirrorName(layer)) &&
+  return mirrorExec(mDb, "DROP TABLE IF EXISTS " + quotedSqliteName(layer)) &&
          mirrorExec(mDb, "DROP TABLE IF EXISTS " + mirrorRtree(layer)) &&
          mirrorExec(mDb, QByteArray("DELETE FROM ") + kLayerTable + " WHERE id = " + QByteArray::number(id));
 }
 
 bool ServerMirror::CatchUp::makeLayer(qint64 id, const QString& layer) {
   SqliteStatementPtr note =
-      mirrorPrepare(mDb, QByteArray("INSERT OR REPLACE INTO ") + kLayerTable + " (id, name) VALUES (?1, ?2)");
+      prepareSqlite(mDb, QByteArray("INSERT OR REPLACE INTO ") + kLayerTable + " (id, name) VALUES (?1, ?2)");
   if (!note) return false;
   const QByteArray text = layer.toUtf8();
   sqlite3_bind_int64(note.get(), 1, id);
   sqlite3_bind_text(note.get(), 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
   return sqlite3_step(note.get()) == SQLITE_DONE &&
-         mirrorExec(mDb, "CREATE TABLE " + mirrorName(layer) + " (\"OID\" INTEGER PRIMARY KEY, \"geom\" BLOB)") &&
+         mirrorExec(mDb, "CREATE TABLE " + quotedSqliteName(layer) + " (\"OID\" INTEGER PRIMARY KEY, \"geom\" BLOB)") &&
          mirrorExec(mDb, "CREATE VIRTUAL TABLE " + mirrorRtree(layer) + " USING rtree(id, minx, maxx, miny, maxy)");
 }
 
@@ -160,10 +147,11 @@ struct MirrorRowWriter {
   SqliteStatementPtr unboxed;
 
   MirrorRowWriter(sqlite3* db, const QString& layer)
-      : row(mirrorPrepare(db, "INSERT OR REPLACE INTO " + mirrorName(layer) + " (\"OID\", \"geom\") VALUES (?1, ?2)")),
-        box(mirrorPrepare(db, "INSERT OR REPLACE INTO " + mirrorRtree(layer) +
+      : row(prepareSqlite(
+            db, "INSERT OR REPLACE INTO " + quotedSqliteName(layer) + " (\"OID\", \"geom\") VALUES (?1, ?2)")),
+        box(prepareSqlite(db, "INSERT OR REPLACE INTO " + mirrorRtree(layer) +
                                   " (id, minx, maxx, miny, maxy) VALUES (?1, ?2, ?3, ?4, ?5)")),
-        unboxed(mirrorPrepare(db, "DELETE FROM " + mirrorRtree(layer) + " WHERE id = ?1")) {}
+        unboxed(prepareSqlite(db, "DELETE FROM " + mirrorRtree(layer) + " WHERE id = ?1")) {}
   bool ready() const { return row && box && unboxed; }
 
   bool write(qint64 oid, const char* wkb, int size) {
@@ -264,8 +252,8 @@ bool ServerMirror::CatchUp::applyDeleted(const MirroredLayers& layers) {
         if (layer == byTable.constEnd()) return true;
         auto& [row, box] = statements[*layer];
         if (!row) {
-          row = mirrorPrepare(mDb, "DELETE FROM " + mirrorName(*layer) + " WHERE \"OID\" = ?1");
-          box = mirrorPrepare(mDb, "DELETE FROM " + mirrorRtree(*layer) + " WHERE id = ?1");
+          row = prepareSqlite(mDb, "DELETE FROM " + quotedSqliteName(*layer) + " WHERE \"OID\" = ?1");
+          box = prepareSqlite(mDb, "DELETE FROM " + mirrorRtree(*layer) + " WHERE id = ?1");
         }
         for (sqlite3_stmt* s : {row.get(), box.get()}) {
           written = written && s && sqlite3_bind_int64(s, 1, record.value(1).toLongLong()) == SQLITE_OK &&
@@ -279,7 +267,7 @@ bool ServerMirror::CatchUp::applyDeleted(const MirroredLayers& layers) {
 
 bool ServerMirror::CatchUp::finish() {
   SqliteStatementPtr set =
-      mirrorPrepare(mDb, QByteArray("INSERT OR REPLACE INTO ") + kMetaTable + " (key, value) VALUES (?1, ?2)");
+      prepareSqlite(mDb, QByteArray("INSERT OR REPLACE INTO ") + kMetaTable + " (key, value) VALUES (?1, ?2)");
   if (!set) return false;
   const QByteArray identity = mIdentity.toUtf8();
   sqlite3_bind_text(set.get(), 1, "library", -1, SQLITE_STATIC);
@@ -314,7 +302,7 @@ bool ServerMirror::CatchUp::run() {
       kept.emplace(id, layer);
       continue;
     }
-    ok = known ? mirrorExec(mDb, "DELETE FROM " + mirrorName(layer)) &&
+    ok = known ? mirrorExec(mDb, "DELETE FROM " + quotedSqliteName(layer)) &&
                      mirrorExec(mDb, "DELETE FROM " + mirrorRtree(layer))
                : makeLayer(id, layer);
     ok = ok && readRows({layer}, -1);

@@ -8,21 +8,6 @@ namespace mapengine {
 
 namespace {
 
-QByteArray quoted(const QString& name) {
-  QByteArray text = name.toUtf8();
-  text.replace('"', "\"\"");
-  return '"' + text + '"';
-}
-
-SqliteStatementPtr compile(sqlite3* db, const QByteArray& sql) {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(statement);
-    return nullptr;
-  }
-  return SqliteStatementPtr(statement);
-}
-
 /// Steps a bound statement of (OID, geometry) rows into figures; false when a step fails.
 bool readFigures(sqlite3_stmt* statement, std::map<qint64, Figure>& out) {
   int rc;
@@ -65,18 +50,18 @@ StoredFigures::Statements* StoredFigures::statementsOf(const LayerRecord& layer)
   auto [it, made] = mLayers.try_emplace(layer.id);
   Statements& statements = it->second;
   if (made) {
-    const QByteArray table = quoted(layer.name);
-    const QByteArray rtree = quoted(QStringLiteral("rtree_%1_geom").arg(layer.name));
-    statements.window = compile(mDb, "SELECT t.\"OID\", t.\"geom\" FROM " + rtree + " r JOIN " + table +
-                                         " t ON t.\"OID\" = r.id WHERE r.minx <= ?3 AND r.maxx >= ?1 AND "
-                                         "r.miny <= ?4 AND r.maxy >= ?2");
-    statements.boxes = compile(mDb, "SELECT id, minx, maxx, miny, maxy FROM " + rtree +
-                                        " WHERE minx <= ?3 AND maxx >= ?1 AND miny <= ?4 AND maxy >= ?2");
-    statements.everyBox = compile(mDb, "SELECT id, minx, maxx, miny, maxy FROM " + rtree);
-    statements.members =
-        compile(mDb, "SELECT \"OID\", \"geom\" FROM " + table + " WHERE \"OID\" IN (SELECT value FROM json_each(?1))");
+    const QByteArray table = quotedSqliteName(layer.name);
+    const QByteArray rtree = quotedSqliteName(QStringLiteral("rtree_%1_geom").arg(layer.name));
+    statements.window = prepareSqlite(mDb, "SELECT t.\"OID\", t.\"geom\" FROM " + rtree + " r JOIN " + table +
+                                               " t ON t.\"OID\" = r.id WHERE r.minx <= ?3 AND r.maxx >= ?1 AND "
+                                               "r.miny <= ?4 AND r.maxy >= ?2");
+    statements.boxes = prepareSqlite(mDb, "SELECT id, minx, maxx, miny, maxy FROM " + rtree +
+                                              " WHERE minx <= ?3 AND maxx >= ?1 AND miny <= ?4 AND maxy >= ?2");
+    statements.everyBox = prepareSqlite(mDb, "SELECT id, minx, maxx, miny, maxy FROM " + rtree);
+    statements.members = prepareSqlite(
+        mDb, "SELECT \"OID\", \"geom\" FROM " + table + " WHERE \"OID\" IN (SELECT value FROM json_each(?1))");
     statements.all =
-        compile(mDb, "SELECT \"OID\", \"geom\" FROM " + table + " WHERE \"geom\" IS NOT NULL ORDER BY \"OID\"");
+        prepareSqlite(mDb, "SELECT \"OID\", \"geom\" FROM " + table + " WHERE \"geom\" IS NOT NULL ORDER BY \"OID\"");
     statements.failed =
         !statements.window || !statements.boxes || !statements.everyBox || !statements.members || !statements.all;
   }
@@ -200,7 +185,7 @@ bool StoredFigures::forEach(const LayerRecord& layer,
 }
 
 sqlite3_stmt* StoredFigures::kept(SqliteStatementPtr& slot, const char* sql) {
-  if (!slot) slot = compile(mDb, sql);
+  if (!slot) slot = prepareSqlite(mDb, sql);
   return slot.get();
 }
 
