@@ -10,7 +10,8 @@
 //
 // The baseline QGIS renders the same GeoPackage with bench/qgis_render.py (see bench/README.md);
 // this program prints the library's path and the two views for it. With MRR_BENCH_KEEP naming a
-// folder the library is kept there (mapcanvas-<areas>.gpkg) and reused by the next runs.
+// folder the library is kept there (mapcanvas-<areas>.gpkg) and reused by the next runs, and the
+// server's library stays in the schema bench_mapcanvas_<areas>_kept.
 //
 //   QT_QPA_PLATFORM=offscreen bench_mapcanvas [Google Benchmark options]
 //   bench_mapcanvas --fill-demo <demo folder>   draws the registered rights of the demo's register
@@ -100,16 +101,22 @@ Fixture& fixture() {
 struct ServerFixture : bench::ServerLibrary {
   mapengine::CompoundMap map;
 
-  ServerFixture() : bench::ServerLibrary(QStringLiteral("bench_mapcanvas")) {
+  ServerFixture()
+      : bench::ServerLibrary(QStringLiteral("bench_mapcanvas_%1").arg(areaCount()), Lifetime::KeptWhenAsked) {
+    if (reused && library.layer(kLayer).entityCount() != areaCount()) makeAnew();
     if (!skipReason.isEmpty()) return;
-    QElapsedTimer timer;
-    timer.start();
-    const std::vector<bench::AreaFigure> areas = bench::makeAreaFigures(areaCount(), 1);
-    if (bench::drawAreaFigures(library, kLayer, areas).size() != areas.size()) {
-      skipReason = QStringLiteral("cannot draw the areas on the server: ") + library.lastErrorMessage();
-      return;
+    if (reused) {
+      std::fprintf(stderr, "reusing the server library %s\n", qPrintable(schema));
+    } else {
+      QElapsedTimer timer;
+      timer.start();
+      const std::vector<bench::AreaFigure> areas = bench::makeAreaFigures(areaCount(), 1);
+      if (bench::drawAreaFigures(library, kLayer, areas).size() != areas.size()) {
+        skipReason = QStringLiteral("cannot draw the areas on the server: ") + library.lastErrorMessage();
+        return;
+      }
+      std::fprintf(stderr, "server library of %zu areas made in %.1f s\n", areas.size(), timer.elapsed() / 1000.0);
     }
-    std::fprintf(stderr, "server library of %zu areas made in %.1f s\n", areas.size(), timer.elapsed() / 1000.0);
     map.attach(library.handle());
     map.open(mapengine::EmptyLibrary::rightsMap());
     if (const auto style = fixture().map.config(kLayer)) map.setStyle(kLayer, style->style);
@@ -254,6 +261,16 @@ void BM_WindowOpensAnew(benchmark::State& state, Opening opening) {
   ServerFixture* server = nullptr;
   if (opening != Opening::File && !(server = bench::keptOrSkip<ServerFixture>(state, [] { return new ServerFixture; })))
     return;
+  if (opening == Opening::ServerWarm) {
+    // The copy brought up to the server before the clock runs, as an earlier opening leaves it.
+    mapengine::MapLibrary library;
+    if (library.openOnServer(server->connection, server->schema) != mapengine::MapError::None)
+      return state.SkipWithError("cannot open the library");
+    mapengine::CompoundMap map;
+    map.attach(library.handle());
+    map.open(mapengine::EmptyLibrary::rightsMap());
+    mapcanvas::FigureCache().scene(map, projection());
+  }
   QImage image(kScreen, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     if (opening == Opening::ServerCold) {

@@ -15,20 +15,34 @@ db::DbResult ServerLibrary::openServer(db::Connection& connection) {
                              qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"));
 }
 
-ServerLibrary::ServerLibrary(const QString& stem) {
-  schema = QStringLiteral("%1_%2").arg(stem).arg(QCoreApplication::applicationPid());
+ServerLibrary::ServerLibrary(const QString& stem, Lifetime lifetime) {
+  kept = lifetime == Lifetime::KeptWhenAsked && qEnvironmentVariableIsSet("MRR_BENCH_KEEP");
+  schema =
+      kept ? stem + QStringLiteral("_kept") : QStringLiteral("%1_%2").arg(stem).arg(QCoreApplication::applicationPid());
   if (const db::DbResult r = openServer(connection); !r) {
     skipReason = r.message;
     return;
   }
-  connection.execute(QStringLiteral("drop schema if exists %1 cascade").arg(db::quoteName(schema)));
   // The library's copy on this machine lives and goes with the run.
-  cacheFolder = QDir(QDir::tempPath()).filePath(schema + QStringLiteral("-copies"));
+  cacheFolder =
+      QDir(QDir::tempPath()).filePath(QStringLiteral("%1_%2-copies").arg(stem).arg(QCoreApplication::applicationPid()));
   QDir(cacheFolder).removeRecursively();
   // MRR_BENCH_SERVER_WITHOUT_COPY: every read goes to the server, as before the copy (the figures
   // to compare with).
   mapengine::MapLibrary::setServerCacheFolder(qEnvironmentVariableIsSet("MRR_BENCH_SERVER_WITHOUT_COPY") ? QString()
                                                                                                          : cacheFolder);
+  if (kept && library.openOnServer(connection, schema) == mapengine::MapError::None) {
+    reused = true;
+    return;
+  }
+  makeAnew();
+}
+
+void ServerLibrary::makeAnew() {
+  library.close();
+  reused = false;
+  skipReason.clear();
+  connection.execute(QStringLiteral("drop schema if exists %1 cascade").arg(db::quoteName(schema)));
   if (const mapengine::MapError made = mapengine::MapLibrary::createEmptyOnServer(connection, schema);
       made != mapengine::MapError::None) {
     skipReason = QStringLiteral("cannot make a map library on the server (%1)").arg(int(made));
@@ -88,7 +102,7 @@ QString ServerLibrary::explainChanges(const QString& layerName) {
 ServerLibrary::~ServerLibrary() {
   library.close();
   if (!cacheFolder.isEmpty()) QDir(cacheFolder).removeRecursively();
-  if (connection.isOpen())
+  if (connection.isOpen() && !kept)
     connection.execute(QStringLiteral("drop schema if exists %1 cascade").arg(db::quoteName(schema)));
 }
 

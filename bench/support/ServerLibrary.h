@@ -13,13 +13,21 @@
 namespace bench {
 
 struct ServerLibrary {
+  /// Run: the library lives and goes with the object. KeptWhenAsked: with MRR_BENCH_KEEP set, the
+  /// library stays on the server for the next runs (a million areas take half an hour to draw there).
+  enum class Lifetime { Run, KeptWhenAsked };
+
   /// Makes an empty library in the schema "<stem>_<pid>" (one left over by an earlier run of this
   /// process number dropped first) and opens it; skipReason says why when there is no server, or
-  /// when the engine cannot make or open the library there.
-  explicit ServerLibrary(const QString& stem);
+  /// when the engine cannot make or open the library there. A kept library lives in the schema
+  /// "<stem>_kept": one found there is opened as it stands (`reused`), else one is made.
+  explicit ServerLibrary(const QString& stem, Lifetime lifetime = Lifetime::Run);
   ~ServerLibrary();
   ServerLibrary(const ServerLibrary&) = delete;
   ServerLibrary& operator=(const ServerLibrary&) = delete;
+
+  /// Drops the library and makes an empty one in its place (a kept one found incomplete).
+  void makeAnew();
 
   /// Opens a connection to the test server.
   static db::DbResult openServer(db::Connection& connection);
@@ -40,6 +48,8 @@ struct ServerLibrary {
   QString schema;
   QString skipReason;
   QString cacheFolder;  // of the library's copy on this machine, removed at the end
+  bool kept = false;    // the schema stays on the server
+  bool reused = false;  // a kept library opened as an earlier run left it
 };
 
 }  // namespace bench
