@@ -342,8 +342,9 @@ TEST_F(ServerCopyTest, ACopyBehindThePrunedDeletionsIsReadWhole) {
     }
     const qint64 gone = test::addSquare(library().layer(kLayer), 117.0, 39.0, 0.01);
     const qint64 kept = test::addSquare(library().layer(kLayer), 117.1, 39.0, 0.01);
-    while (serverCounter() % kKeptStamps != c.residue)
+    for (int i = 0; i < kKeptStamps && serverCounter() % kKeptStamps != c.residue; ++i)
       ASSERT_GT(test::addSquare(library().layer(kOtherLayer), 118.0, 39.0, 0.01), 0);
+    ASSERT_EQ(serverCounter() % kKeptStamps, c.residue);
     expectInStep();
     const qint64 copied = copyCounter(store->cacheFolder());
     library().close();
@@ -356,7 +357,7 @@ TEST_F(ServerCopyTest, ACopyBehindThePrunedDeletionsIsReadWhole) {
     ASSERT_EQ(openElsewhere(other, otherConnection), MapError::None);
     ASSERT_EQ(other.deleteEntity(gone), MapError::None);
     std::vector<qint64> added;
-    for (int i = 1; deletedFrom() < copied + c.beyond; ++i)
+    for (int i = 1; i <= 4 * kKeptStamps && deletedFrom() < copied + c.beyond; ++i)
       added.push_back(test::addSquare(other.layer(kLayer), 117.1 + i * 0.02, 39.0, 0.01));
     ASSERT_EQ(deletedFrom(), copied + c.beyond);
     ASSERT_EQ(deletedStamps().count(copied + 1), c.whole ? 0u : 1u);  // the stamp of the deletion
