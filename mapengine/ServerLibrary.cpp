@@ -178,7 +178,13 @@ std::optional<qint64> raiseChangeCount(LibraryState& state) {
     state.lastError = count.error().message;
     return std::nullopt;
   }
-  return count.value().toLongLong();
+  const qint64 counter = count.value().toLongLong();
+  // Under the lock, in the write's transaction: now and then the oldest listed deletions go.
+  if (const db::DbResult pruned = ServerMirror::pruneDeleted(*state.server, state.schema, counter); !pruned) {
+    state.lastError = pruned.message;
+    return std::nullopt;
+  }
+  return counter;
 }
 
 bool lockForWrite(LibraryState& state, bool* busy) {

@@ -39,7 +39,8 @@ db::DbResult handTablesToSchemaOwner(db::Connection& server, const QString& sche
 
 /// The change counter as the connection sees it now; nullopt when it cannot be read.
 std::optional<qint64> changeCount(const LibraryState& state);
-/// Inside a write: raises the change counter and gives its new value; nullopt when refused.
+/// Inside a write: raises the change counter and gives its new value (pruning the list of deleted rows
+/// when due, ServerMirror::pruneDeleted); nullopt when refused.
 std::optional<qint64> raiseChangeCount(LibraryState& state);
 /// Inside a write: takes the library's write lock when free. busy: another clerk holds it.
 bool lockForWrite(LibraryState& state, bool* busy);

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <optional>
 #include <vector>
@@ -22,6 +23,10 @@ namespace mapengine {
 namespace {
 
 const QLatin1String kMirroredCounterKey("change_count");  // the server library's counter row
+// The row of the lowest stamp whose deletions are all listed (none: nothing was pruned).
+const QLatin1String kDeletedFromKey("deletions_listed_from");
+constexpr qint64 kDefaultKeptStamps = 10000;
+std::atomic<qint64> keptStampCount{kDefaultKeptStamps};
 
 // The copy's own tables; a layer cannot be named mapengine_...
 constexpr char kMetaTable[] = "mapengine_mirror";
@@ -70,6 +75,7 @@ class ServerMirror::CatchUp {
   MirroredLayers mLayers;
   QSet<QString> mStamped;  // feature tables with the stamp column
   bool mDeletedListed = false;
+  qint64 mDeletedFrom = 0;  // the lowest stamp whose deletions are all listed
   // The copy's.
   qint64 mCopyCounter = -1;
   QString mCopyIdentity;
@@ -79,16 +85,19 @@ class ServerMirror::CatchUp {
 bool ServerMirror::CatchUp::readServer() {
   db::Connection& server = m.mServer;
   const QString library = ServerNames::qualified(m.mSchema, QStringLiteral("mapengine_library"));
-  const db::QueryResult head = server.query(
-      QStringLiteral("select (select value from %1 where key = ?), cast(to_regclass(?) as oid), "
-                     "to_regclass(?) is not null, current_database(), current_setting('port')")
-          .arg(library),
-      {kMirroredCounterKey, library, ServerNames::qualified(m.mSchema, QStringLiteral("mapengine_deleted"))});
+  const db::QueryResult head =
+      server.query(QStringLiteral("select (select value from %1 where key = ?), cast(to_regclass(?) as oid), "
+                                  "to_regclass(?) is not null, current_database(), current_setting('port'), "
+                                  "(select value from %1 where key = ?)")
+                       .arg(library),
+                   {kMirroredCounterKey, library,
+                    ServerNames::qualified(m.mSchema, QStringLiteral("mapengine_deleted")), kDeletedFromKey});
   if (!head || head.isEmpty() || head.at(0).value(0).isNull()) return false;
   const db::Record& row = head.at(0);
   mCounter = row.value(0).toLongLong();
   mIdentity = QStringList{row.text(3), row.text(4), m.mSchema, row.text(1)}.join(u'/');
   mDeletedListed = row.value(2).toBool();
+  mDeletedFrom = row.value(5).toLongLong();
   const db::QueryResult layers = server.query(
       QStringLiteral("select id, name from %1").arg(ServerNames::qualified(m.mSchema, "mapengine_layers")));
   const db::QueryResult stamped =
@@ -288,6 +297,8 @@ bool ServerMirror::CatchUp::run() {
     mCopyCounter = -1;
   }
   const bool current = ok && mCopyCounter == mCounter;
+  // The deletions since the copy's counter are all listed (those above it: from the next stamp on).
+  const bool deletionsKnown = mDeletedListed && mCopyCounter + 1 >= mDeletedFrom;
   MirroredLayers kept;  // layers read since the copy's counter
   for (auto it = mCopyLayers.begin(); ok && !current && it != mCopyLayers.end(); ++it) {
     const auto there = mLayers.find(it->first);
@@ -297,7 +308,7 @@ bool ServerMirror::CatchUp::run() {
     const auto& [id, layer] = *it;
     const auto here = mCopyLayers.find(id);
     const bool known = here != mCopyLayers.end() && here->second == layer;
-    const bool stamped = mDeletedListed && mStamped.contains(ServerNames::featureTable(layer));
+    const bool stamped = deletionsKnown && mStamped.contains(ServerNames::featureTable(layer));
     if (known && stamped) {
       kept.emplace(id, layer);
       continue;
@@ -388,6 +399,34 @@ bool ServerMirror::catchUp() {
     remake();
   }
   return ok;
+}
+
+qint64 ServerMirror::keptStamps() {
+  return keptStampCount.load();
+}
+
+void ServerMirror::setKeptStamps(qint64 stamps) {
+  keptStampCount.store(std::max<qint64>(1, stamps));
+}
+
+db::DbResult ServerMirror::pruneDeleted(db::Connection& server, const QString& schema, qint64 counter) {
+  const qint64 kept = keptStamps();
+  if (counter % kept != 0) return db::DbResult::success();
+  const QString deleted = ServerNames::qualified(schema, QStringLiteral("mapengine_deleted"));
+  const db::ScalarResult listed = server.scalar(QStringLiteral("select to_regclass(?) is not null"), {deleted});
+  if (!listed.ok()) return listed.error();
+  if (!listed.value().toBool()) return db::DbResult::success();
+  const qint64 from = counter - kept + 1;
+  db::DbResult r = server.execute(QStringLiteral("delete from %1 where stamp < ?").arg(deleted), {from});
+  // The note's row: the one under its key, made after the library's rows the first time.
+  const QString library = ServerNames::qualified(schema, QStringLiteral("mapengine_library"));
+  if (r)
+    r = server.execute(QStringLiteral("with noted as (update %1 set value = ? where key = ? returning id) "
+                                      "insert into %1 (id, key, value) select (select coalesce(max(id), 0) + 1 "
+                                      "from %1), ?, ? where not exists (select 1 from noted)")
+                           .arg(library),
+                       {QString::number(from), kDeletedFromKey, kDeletedFromKey, QString::number(from)});
+  return r;
 }
 
 QStringList ServerMirror::stampSetupSql(const QString& schema) {

@@ -11,12 +11,17 @@
 //   trigger sets to the counter the write commits), deleted rows are listed with their stamp in
 //   mapengine_deleted; a layer without stamps (a library made before them), a new layer and a layer
 //   made again under its name are read whole; a layer gone from the catalogue is dropped.
+// - The list of deleted rows keeps the deletions of the last keptStamps() commits at least: a writer
+//   that raises the counter to a multiple of it deletes the older ones and notes the lowest stamp
+//   whose deletions are all still listed. A copy that needs deletions below that reads every layer
+//   whole; a library without the note never lost one.
 // - Several programs of one machine may share the file: a catch-up writes under SQLite's write lock
 //   and reads the copy's counter inside it. The copy may run ahead of what one program last noted
 //   (another program brought it up), never ahead of what the server committed.
 // - A copy that cannot be read or written (a damaged file, a full disk) is made anew or left unused;
 //   the caller then reads the server, so that no answer comes from a copy out of step.
 
+#include "common/core/db/DbError.h"
 #include "mapengine/SqliteHandles.h"
 
 #include <QString>
@@ -50,6 +55,15 @@ class ServerMirror {
   static QStringList stampSetupSql(const QString& schema);
   /// The column of the stamps (not one of the layer's fields).
   static const QString& stampColumn();
+
+  /// The commits (stamps) whose deletions the list keeps at least.
+  static qint64 keptStamps();
+  /// Another number of kept stamps (tests: the pruning without thousands of commits).
+  static void setKeptStamps(qint64 stamps);
+  /// Inside a write that holds the library's lock and raised the counter to counter: at a multiple of
+  /// keptStamps(), deletes the deletions older than the last keptStamps() stamps and notes the lowest
+  /// one kept. Nothing to do for a library without the list.
+  static db::DbResult pruneDeleted(db::Connection& server, const QString& schema, qint64 counter);
 
  private:
   ServerMirror(db::Connection& server, const QString& schema, const QString& path);

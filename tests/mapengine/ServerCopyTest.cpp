@@ -1,11 +1,13 @@
 // The copy of a server library's figures on the clerk's machine: the queries read it and answer as
 // the server does, other clerks' commits (rows added, changed, deleted, layers made and deleted) come
-// in at refresh, a rolled-back write leaves it as it was, programs of one machine share it, and a
-// damaged copy or one of another library is made anew.
+// in at refresh, a rolled-back write leaves it as it was, programs of one machine share it, a
+// damaged copy or one of another library is made anew, and a copy behind the pruned list of
+// deleted rows is read whole.
 #include "tests/mapengine/StoreFixture.h"
 
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/ServerDataset.h"
+#include "mapengine/ServerMirror.h"
 #include "support/ChildTests.h"
 #include "support/Reads.h"
 
@@ -13,6 +15,7 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <set>
 
 namespace mapengine {
 namespace servercopy {
@@ -59,24 +62,35 @@ QStringList answers(const MapLibrary& library) {
   return lines;
 }
 
-/// The change counter the copy in a folder reflects, read from its file; -1 when there is none.
-qint64 copyCounter(const QString& folder) {
+/// Runs a statement on the copy file in a folder; the first column of its first row, -1 when there is
+/// no row or no copy.
+qint64 onCopy(const QString& folder, const QByteArray& sql) {
   const QStringList files = QDir(folder).entryList({QStringLiteral("*.mirror")}, QDir::Files);
   if (files.size() != 1) return -1;
   sqlite3* db = nullptr;
-  qint64 counter = -1;
-  if (sqlite3_open_v2(QDir(folder).filePath(files.first()).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+  qint64 value = -1;
+  if (sqlite3_open_v2(QDir(folder).filePath(files.first()).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
       SQLITE_OK) {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM mapengine_mirror WHERE key = 'counter'", -1, &s, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_step(s) == SQLITE_ROW)
-      counter = sqlite3_column_int64(s, 0);
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+      value = sqlite3_column_int64(s, 0);
     sqlite3_finalize(s);
   }
   sqlite3_close(db);
-  return counter;
+  return value;
 }
+
+/// The change counter the copy in a folder reflects, read from its file; -1 when there is none.
+qint64 copyCounter(const QString& folder) {
+  return onCopy(folder, "SELECT value FROM mapengine_mirror WHERE key = 'counter'");
+}
+
+/// The number of kept stamps while a test runs.
+struct KeptStamps {
+  explicit KeptStamps(qint64 stamps) : before(ServerMirror::keptStamps()) { ServerMirror::setKeptStamps(stamps); }
+  ~KeptStamps() { ServerMirror::setKeptStamps(before); }
+  const qint64 before;
+};
 
 class ServerCopyTest : public ::testing::Test {
  protected:
@@ -91,21 +105,49 @@ class ServerCopyTest : public ::testing::Test {
                                          .arg(ServerNames::qualified(store->location().schema, "mapengine_library"))))
         .toLongLong();
   }
-  /// What the server itself answers: a library opened without a copy.
-  QStringList serverAnswers() {
+  /// Another clerk's library on another machine: no copy on this one.
+  MapError openElsewhere(MapLibrary& other, std::unique_ptr<db::Connection>& connection) {
     const QString folder = MapLibrary::serverCacheFolder();
     MapLibrary::setServerCacheFolder({});
+    const MapError opened = store->openAnother(other, connection);
+    MapLibrary::setServerCacheFolder(folder);
+    return opened;
+  }
+  /// What the server itself answers: a library opened without a copy.
+  QStringList serverAnswers() {
     MapLibrary plain;
     std::unique_ptr<db::Connection> connection;
-    const MapError opened = store->openAnother(plain, connection);
-    MapLibrary::setServerCacheFolder(folder);
-    EXPECT_EQ(opened, MapError::None);
+    EXPECT_EQ(openElsewhere(plain, connection), MapError::None);
     return answers(plain);
+  }
+  /// The stamps of the deleted rows the server lists.
+  std::set<qint64> deletedStamps() {
+    std::set<qint64> stamps;
+    for (const db::Record& row : readRows(server().query(
+             QStringLiteral("select distinct stamp from %1")
+                 .arg(ServerNames::qualified(store->location().schema, QStringLiteral("mapengine_deleted"))))))
+      stamps.insert(qint64(row.number(0)));
+    return stamps;
+  }
+  /// The lowest stamp whose deletions are all listed, as the library notes it; 0 without the note.
+  qint64 deletedFrom() {
+    return readValue(server().scalar(QStringLiteral("select value from %1 where key = 'deletions_listed_from'")
+                                         .arg(ServerNames::qualified(store->location().schema, "mapengine_library"))))
+        .toLongLong();
   }
   /// The copy answers as the server does, and reflects what the server committed.
   void expectInStep() {
     EXPECT_EQ(answers(library()), serverAnswers());
     EXPECT_EQ(copyCounter(store->cacheFolder()), serverCounter());
+  }
+  /// A new library as one made before the stamps: no stamp triggers, no list of deleted rows.
+  void makeLibraryWithoutStamps() {
+    store.reset();
+    store = std::make_unique<test::StoreLibrary>(test::Store::Server);
+    const QString schema = db::quoteName(store->location().schema);
+    ASSERT_TRUE(server().execute(QStringLiteral("drop function %1.mapengine_stamp() cascade").arg(schema)).ok);
+    ASSERT_TRUE(server().execute(QStringLiteral("drop table %1.mapengine_deleted").arg(schema)).ok);
+    store->reopen();
   }
   std::unique_ptr<test::StoreLibrary> store;
 };
@@ -131,14 +173,7 @@ void moveOnServer(db::Connection& server, const QString& schema, qint64 oid, dou
 TEST_F(ServerCopyTest, AnotherClerksCommitsComeInAtRefresh) {
   for (const bool stamped : {true, false}) {
     SCOPED_TRACE(stamped ? "stamped" : "without stamps");
-    if (!stamped) {
-      store.reset();
-      store = std::make_unique<test::StoreLibrary>(test::Store::Server);
-      const QString schema = db::quoteName(store->location().schema);
-      ASSERT_TRUE(server().execute(QStringLiteral("drop function %1.mapengine_stamp() cascade").arg(schema)).ok);
-      ASSERT_TRUE(server().execute(QStringLiteral("drop table %1.mapengine_deleted").arg(schema)).ok);
-      store->reopen();
-    }
+    if (!stamped) makeLibraryWithoutStamps();
     const qint64 a = test::addSquare(library().layer(kLayer), 117.0, 39.0, 0.01);
     const qint64 b = test::addSquare(library().layer(kLayer), 117.1, 39.0, 0.01);
     const qint64 c = test::addSquare(library().layer(kLayer), 117.2, 39.0, 0.01);
@@ -251,6 +286,93 @@ TEST_F(ServerCopyTest, ADamagedOrForeignCopyIsMadeAnew) {
   const qint64 only = test::addSquare(library().layer(kLayer), 117.2, 39.0, 0.01);
   expectInStep();
   EXPECT_EQ(library().layer(kLayer).entitiesOfType(EntityType::Area), OidList{only});
+}
+
+constexpr qint64 kKeptStamps = 4;
+
+// The clerk's commits prune the list of deleted rows: after each one the deletions of the last
+// stamps are all still listed, none older than the noted lowest stamp is, and the list does not
+// grow without end. A library without the list goes on committing as before.
+TEST_F(ServerCopyTest, TheClerksCommitsPruneTheDeletedRows) {
+  const KeptStamps window(kKeptStamps);
+  for (const bool stamped : {true, false}) {
+    SCOPED_TRACE(stamped ? "stamped" : "without stamps");
+    if (!stamped) makeLibraryWithoutStamps();
+    std::vector<qint64> oids;
+    for (int i = 0; i < 3 * kKeptStamps; ++i)
+      oids.push_back(test::addSquare(library().layer(kLayer), 117.0 + i * 0.02, 39.0, 0.01));
+    std::set<qint64> deletedAt;  // the stamps of the commits that deleted a figure
+    for (const qint64 oid : oids) {
+      ASSERT_EQ(library().deleteEntity(oid), MapError::None) << library().lastErrorMessage().toStdString();
+      const qint64 counter = serverCounter();
+      deletedAt.insert(counter);
+      if (!stamped) continue;
+      const qint64 from = deletedFrom();
+      EXPECT_LE(from, counter - kKeptStamps + 1);
+      EXPECT_GT(from, counter - 2 * kKeptStamps);
+      EXPECT_EQ(deletedStamps(), std::set<qint64>(deletedAt.lower_bound(from), deletedAt.end()));
+    }
+    if (!stamped) {
+      EXPECT_EQ(deletedFrom(), 0);
+    }
+    EXPECT_TRUE(library().layer(kLayer).entitiesOfType(EntityType::Area).isEmpty());
+  }
+}
+
+// A copy whose counter is below the noted lowest stamp was not opened while another clerk deleted a
+// figure and many commits passed: it is read whole (what it held of its own, here a stray row, is
+// gone) and misses no deletion and no figure. A copy whose next stamp is still listed catches up
+// from the list (the stray row stays).
+TEST_F(ServerCopyTest, ACopyBehindThePrunedDeletionsIsReadWhole) {
+  const KeptStamps window(kKeptStamps);
+  struct Case {
+    const char* name;
+    qint64 residue;  // of the copy's counter, modulo the kept stamps
+    qint64 beyond;   // how far the lowest listed stamp goes past the copy's counter
+    bool whole;
+  };
+  const Case cases[] = {{"far behind", 1, 2 * kKeptStamps, true},
+                        {"its next stamp pruned", kKeptStamps - 1, 2, true},
+                        {"its next stamp listed", 0, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (&c != cases) {
+      store.reset();
+      store = std::make_unique<test::StoreLibrary>(test::Store::Server);
+    }
+    const qint64 gone = test::addSquare(library().layer(kLayer), 117.0, 39.0, 0.01);
+    const qint64 kept = test::addSquare(library().layer(kLayer), 117.1, 39.0, 0.01);
+    for (int i = 0; i < kKeptStamps && serverCounter() % kKeptStamps != c.residue; ++i)
+      ASSERT_GT(test::addSquare(library().layer(kOtherLayer), 118.0, 39.0, 0.01), 0);
+    ASSERT_EQ(serverCounter() % kKeptStamps, c.residue);
+    expectInStep();
+    const qint64 copied = copyCounter(store->cacheFolder());
+    library().close();
+    const QByteArray stray =
+        "INSERT INTO " + quotedSqliteName(kOtherLayer) + " (\"OID\") VALUES (990001) RETURNING \"OID\"";
+    ASSERT_EQ(onCopy(store->cacheFolder(), stray), 990001);
+
+    MapLibrary other;
+    std::unique_ptr<db::Connection> otherConnection;
+    ASSERT_EQ(openElsewhere(other, otherConnection), MapError::None);
+    ASSERT_EQ(other.deleteEntity(gone), MapError::None);
+    std::vector<qint64> added;
+    for (int i = 1; i <= 4 * kKeptStamps && deletedFrom() < copied + c.beyond; ++i)
+      added.push_back(test::addSquare(other.layer(kLayer), 117.1 + i * 0.02, 39.0, 0.01));
+    ASSERT_EQ(deletedFrom(), copied + c.beyond);
+    ASSERT_EQ(deletedStamps().count(copied + 1), c.whole ? 0u : 1u);  // the stamp of the deletion
+
+    store->reopen();
+    const MapLayer layer = library().layer(kLayer);
+    EXPECT_EQ(layer.entityAt({117.005, 39.005}), 0);
+    EXPECT_EQ(layer.entityAt({117.105, 39.005}), kept);
+    for (size_t i = 0; i < added.size(); ++i)
+      EXPECT_EQ(layer.entityAt({117.105 + double(i + 1) * 0.02, 39.005}), added[i]);
+    EXPECT_EQ(copyCounter(store->cacheFolder()), serverCounter());
+    const QByteArray strayLeft = "SELECT count(*) FROM " + quotedSqliteName(kOtherLayer) + " WHERE \"OID\" = 990001";
+    EXPECT_EQ(onCopy(store->cacheFolder(), strayLeft), c.whole ? 0 : 1);
+    if (c.whole) expectInStep();
+  }
 }
 
 }  // namespace servercopy
