@@ -61,7 +61,7 @@ class RegisterMapTest : public testworld::RegisterTest {
   void SetUp() override {
     RegisterTest::SetUp();
     if (IsSkipped()) return;
-    ASSERT_TRUE(maps.isOpen());
+    ASSERT_TRUE(maps.isOpen()) << maps.library.lastErrorMessage().toStdString();
   }
 
   NewRegMap maps{data};
