@@ -79,6 +79,11 @@ inline auto bothEngines() {
 inline auto officeEngines() {
   return ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::Office);
 }
+/// The engines of a test on the register and its map library: a database file with a library file
+/// beside it, and the office on the server, register and library opened by a clerk's login.
+inline auto libraryEngines() {
+  return ::testing::Values(TestEngine::SQLite, TestEngine::Office);
+}
 inline std::string engineParamName(const ::testing::TestParamInfo<TestEngine>& info) {
   return engineName(info.param).toStdString();
 }

@@ -2,14 +2,12 @@
 #include "support/Reads.h"
 
 #include "common/core/db/OfficeScript.h"
-#include "common/core/db/SqlQuote.h"
 
 NewRegMap::NewRegMap(NewRegDatabase& data) : mData(data), mPath(data.folder().filePath(QStringLiteral("map.gpkg"))) {
   if (data.engine() == TestEngine::Office) {
     if (!data.skipReason().isEmpty()) return;
     mPath = QStringLiteral("odbc:") + db::kOfficeMapSchema;
     mServerSchema = db::kOfficeMapSchema;
-    mOfficeLibrary = true;
   } else if (mapengine::MapLibrary::createEmpty(mPath) != mapengine::MapError::None) {
     return;
   }
@@ -19,10 +17,6 @@ NewRegMap::NewRegMap(NewRegDatabase& data) : mData(data), mPath(data.folder().fi
 
 NewRegMap::~NewRegMap() {
   close();
-  if (!mServerSchema.isEmpty() && !mOfficeLibrary && mData.conn().isOpen()) {
-    if (mData.conn().inTransaction()) mData.conn().rollback();
-    mData.conn().execute(QStringLiteral("drop schema %1 cascade").arg(db::quoteName(mServerSchema)));
-  }
 }
 
 mapengine::LibraryLocation NewRegMap::location() const {
@@ -32,15 +26,6 @@ mapengine::LibraryLocation NewRegMap::location() const {
   where.path = mPath;
   where.schema = mServerSchema;
   return where;
-}
-
-bool NewRegMap::moveToServer() {
-  if (mData.engine() != TestEngine::PostgreSQL) return true;
-  close();
-  const QString schema = uniqueTableName(QStringLiteral("newregmap"));
-  if (mapengine::MapLibrary::createEmptyOnServer(mData.conn(), schema) != mapengine::MapError::None) return false;
-  mServerSchema = schema;
-  return reopen();
 }
 
 void NewRegMap::close() {
@@ -55,10 +40,7 @@ bool NewRegMap::openStores() {
     return library.open(mPath) == mapengine::MapError::None && mapDb.openFile(library.attributeDatabasePath());
   if (library.openOnServer(mData.conn(), mServerSchema) != mapengine::MapError::None) return false;
   if (!openRegisterOf(engineName(mData.engine()), mData.folder().path(), mData.schema(), mapDb)) return false;
-  if (mOfficeLibrary) return mapengine::MapLibrary::useSchema(mapDb, mServerSchema).ok;
-  // The library's schema first, then the test's own schema of the register.
-  const QString path = QStringLiteral("set search_path to %1, %2, public");
-  return mapDb.setSessionSetup({path.arg(db::quoteName(mServerSchema), mData.schema())}).ok;
+  return mapengine::MapLibrary::useSchema(mapDb, mServerSchema).ok;
 }
 
 bool NewRegMap::reopen() {

@@ -26,11 +26,6 @@ class NewRegMap {
   explicit NewRegMap(NewRegDatabase& data);
   ~NewRegMap();
   bool isOpen() const { return mOpen; }
-  /// On the PostgreSQL test server: replaces the library file by a library in a schema of the
-  /// register's database, opened through the register's connection as the program opens it, its
-  /// attribute tables through a connection of their own that finds the library's schema first.
-  /// True on SQLite (the file library stays).
-  bool moveToServer();
   int rows(const QString& layer, qint32 serial);  // attribute rows of a case
   /// Closes the library (another process may then write it) and opens it again.
   void close();
@@ -50,8 +45,7 @@ class NewRegMap {
 
   NewRegDatabase& mData;
   QString mPath;
-  QString mServerSchema;        // the library's schema once moved to the server, or the office's
-  bool mOfficeLibrary = false;  // the office's own library (dropped with the office, not here)
+  QString mServerSchema;  // the office's library schema (dropped with the office); empty for the file
   bool mOpen = false;
 };
 
@@ -67,7 +61,7 @@ class RegisterMapTest : public testworld::RegisterTest {
   void SetUp() override {
     RegisterTest::SetUp();
     if (IsSkipped()) return;
-    ASSERT_TRUE(maps.isOpen());
+    ASSERT_TRUE(maps.isOpen()) << maps.library.lastErrorMessage().toStdString();
   }
 
   NewRegMap maps{data};

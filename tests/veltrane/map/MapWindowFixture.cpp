@@ -54,9 +54,6 @@ qint64 addLayerFigure(session::AppState& state, NewRegMap& map, const QString& l
 void MapWindowFixture::SetUp() {
   RegisterMapTest::SetUp();
   if (IsSkipped() || HasFatalFailure()) return;
-  if (serverLibrary) {
-    ASSERT_TRUE(maps.moveToServer()) << maps.library.lastErrorMessage().toStdString();
-  }
   // The state borrows the fixture's library handles: they are given back in TearDown.
   state = openMapState(data, maps);
   ASSERT_NE(state, nullptr);

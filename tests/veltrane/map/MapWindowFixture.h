@@ -1,8 +1,10 @@
 #pragma once
 // A map window over a small register: a fresh map library whose 采矿申请登记 holds three squares of
 // registered rights (with their attribute rows and case rows), a planning area, a delineation, and
-// a county of two polygons in 县行政区, on SQLite or the PostgreSQL test server. The map window is
-// loaded through the program's own loader on a state of its own.
+// a county of two polygons in 县行政区: a library file beside a database file or beside the register
+// on the PostgreSQL test server, or on the office the server library of the office's database,
+// register and library opened by a clerk's login. The map window is loaded through the program's own
+// loader on a state of its own.
 
 #include "support/veltrane/NewRegFixture.h"
 
@@ -51,9 +53,6 @@ class MapWindowFixture : public RegisterMapTest {
   void drag(const QPoint& from, const QPoint& to);
   QPoint windowPointOf(const mapengine::MapPoint& map) const;
 
-  /// Set before SetUp: on the PostgreSQL test server the map is a library in a schema of the
-  /// register's database instead of a file.
-  bool serverLibrary = false;
   std::unique_ptr<session::AppState> state;
   ScriptedMessages& messages = scripted.messages;
   mapwindow::frmMap* window = nullptr;

@@ -28,11 +28,10 @@ namespace mapprint::test {
 namespace {
 
 // The composer opened by the map window's 地图打印 on the small register, printing into a PDF file;
-// on the server, the map is a library of the register's database.
+// on the office, the map is the server library of the office's database, opened by a clerk.
 class ComposerTest : public MapWindowFixture {
  protected:
   void SetUp() override {
-    serverLibrary = true;
     MapWindowFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     printer.setPdfOutput(pdf);
@@ -274,7 +273,7 @@ TEST_P(ComposerTest, ClosingTheMapWindowClosesTheComposer) {
   EXPECT_TRUE(!composer || !composer->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ComposerTest, bothEngines(), engineParamName);
+INSTANTIATE_TEST_SUITE_P(Engines, ComposerTest, libraryEngines(), engineParamName);
 
 }  // namespace
 }  // namespace mapprint::test

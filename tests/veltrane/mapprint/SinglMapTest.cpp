@@ -24,7 +24,8 @@ const QString kTwoBlocks = QStringLiteral(
     "2,4,1,4400100,38500100,2,4400100,38500250,3,4400300,38500250,4,4400300,38500100,,,1号,1,"
     "4,5,4400100,38500350,6,4400100,38500500,7,4400300,38500500,8,4400300,38500350,,,2号,1,");
 
-// The single sheet opened on the small register, printing into a PDF file.
+// The single sheet opened on the small register, printing into a PDF file; on the office, from the
+// server library of the office's database, opened by a clerk.
 class SinglMapTest : public MapWindowFixture {
  protected:
   void SetUp() override {
@@ -185,8 +186,8 @@ TEST_P(SinglMapTest, AnInvalidScalePutsTheAutomaticOneBack) {
 
 TEST_P(SinglMapTest, TheRecordIsFoundByTableLicenceOrDelineation) {
   data.insert(schema::kDelineationTable, {{QStringLiteral("申请序号"), 9},
-                                           {QStringLiteral("矿区名称"), QStringLiteral("划定区")},
-                                           {QStringLiteral("区域坐标"), kTwoBlocks}});
+                                          {QStringLiteral("矿区名称"), QStringLiteral("划定区")},
+                                          {QStringLiteral("区域坐标"), kTwoBlocks}});
   struct Case {
     AreaSheetCase sheetCase;
     const char* name;
@@ -256,7 +257,7 @@ TEST_P(SinglMapTest, AnAreaOnWholeKilometresStandsOutFromTheGridWithItsNumbersBe
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SinglMapTest, bothEngines(), engineParamName);
+INSTANTIATE_TEST_SUITE_P(Engines, SinglMapTest, libraryEngines(), engineParamName);
 
 }  // namespace
 }  // namespace mapprint::test

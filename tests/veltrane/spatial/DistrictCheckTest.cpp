@@ -1,5 +1,5 @@
 // The district containment check of one case and of a district's licences, against a county of two
-// polygons and a province of one, on SQLite and the PostgreSQL test server.
+// polygons and a province of one, on a database file and on the office on the PostgreSQL test server.
 
 #include "SpatialFixture.h"
 
@@ -141,6 +141,6 @@ TEST_P(DistrictCheckTest, TheBatchListsTheLicencesOfTheDistrictThatLeaveIt) {
   EXPECT_EQ(missing.message, QStringLiteral("行政区【11】图形面元未生成！"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DistrictCheckTest, bothEngines(), engineParamName);
+INSTANTIATE_TEST_SUITE_P(Engines, DistrictCheckTest, libraryEngines(), engineParamName);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The overlap check of a case against the registers: result lines, 重叠信息 rows, skip rules,
-// elevations and planning areas, the pair drawn into the map, on SQLite and the PostgreSQL test server.
+// elevations and planning areas, the pair drawn into the map, on a database file and on the office on
+// the PostgreSQL test server.
 
 #include "SpatialFixture.h"
 
@@ -191,6 +192,6 @@ TEST_P(OverlapCheckTest, ACaseRowThatCannotBeReadHasNotPassed) {
   EXPECT_TRUE(result.message.startsWith(QStringLiteral("错误代码：")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, OverlapCheckTest, bothEngines(), engineParamName);
+INSTANTIATE_TEST_SUITE_P(Engines, OverlapCheckTest, libraryEngines(), engineParamName);
 
 }  // namespace

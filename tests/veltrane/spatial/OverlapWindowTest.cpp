@@ -180,6 +180,6 @@ TEST_F(SiblingRegisterTest, OilAndGasKindsTakeRowsByTheirProjectType) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, OverlapWindowTest, bothEngines(), engineParamName);
+INSTANTIATE_TEST_SUITE_P(Engines, OverlapWindowTest, libraryEngines(), engineParamName);
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
-// A register on SQLite or the PostgreSQL test server for the spatial checks, with a map library and
-// its attribute database beside it (on the server, a library in a schema of the register's
-// database, as an office keeps it), and helpers that add
-// case rows from an area string (its stored box computed from the string) and squares in packed
+// A register for the spatial checks with a map library and its attribute database beside it (a
+// database file with a library file; the office on the PostgreSQL test server, register and library
+// opened by a clerk's login; the tests' schema on that server with a library file), and helpers that
+// add case rows from an area string (its stored box computed from the string) and squares in packed
 // degrees.
 
 #include "support/veltrane/NewRegFixture.h"
@@ -12,11 +12,6 @@
 
 class SpatialFixture : public RegisterMapTest {
  protected:
-  void SetUp() override {
-    RegisterMapTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_TRUE(maps.moveToServer()) << maps.library.lastErrorMessage().toStdString();
-  }
   /// A one-block square area string in packed degrees: corner (x, y) in decimal degrees, side in
   /// degrees, elevations upper and lower.
   static QString square(double x, double y, double side, const QString& upper = QStringLiteral("900"),
