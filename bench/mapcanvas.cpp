@@ -96,6 +96,13 @@ Fixture& fixture() {
   return *shared;
 }
 
+/// A library's rights map, its register layer styled as the file fixture's.
+void openRightsMap(mapengine::CompoundMap& map, const mapengine::MapLibrary& library) {
+  map.attach(library.handle());
+  map.open(mapengine::EmptyLibrary::rightsMap());
+  if (const auto style = fixture().map.config(kLayer)) map.setStyle(kLayer, style->style);
+}
+
 /// The same areas in a library on the server, its rights map styled as the file's, made when a
 /// benchmark first asks.
 struct ServerFixture : bench::ServerLibrary {
@@ -117,14 +124,18 @@ struct ServerFixture : bench::ServerLibrary {
       }
       std::fprintf(stderr, "server library of %zu areas made in %.1f s\n", areas.size(), timer.elapsed() / 1000.0);
     }
-    map.attach(library.handle());
-    map.open(mapengine::EmptyLibrary::rightsMap());
-    if (const auto style = fixture().map.config(kLayer)) map.setStyle(kLayer, style->style);
+    openRightsMap(map, library);
   }
 };
 
 /// The stores the window's benchmarks run on.
 enum class Store { File, Server };
+
+/// The server library, made once for every benchmark that asks; nullptr (the benchmark skipped)
+/// when it cannot serve.
+ServerFixture* serverOrSkip(benchmark::State& state) {
+  return bench::keptOrSkip<ServerFixture>(state, [] { return new ServerFixture; });
+}
 
 /// The rights map of a store's library; nullptr (the benchmark skipped) when it cannot serve.
 mapengine::CompoundMap* mapOrSkip(benchmark::State& state, Store store) {
@@ -133,7 +144,7 @@ mapengine::CompoundMap* mapOrSkip(benchmark::State& state, Store store) {
     return nullptr;
   }
   if (store == Store::File) return &fixture().map;
-  ServerFixture* server = bench::keptOrSkip<ServerFixture>(state, [] { return new ServerFixture; });
+  ServerFixture* server = serverOrSkip(state);
   return server ? &server->map : nullptr;
 }
 
@@ -148,6 +159,19 @@ mapcanvas::ViewTransform viewOf(const MapRect& degrees) {
   projection().forward(a, mapengine::ProjType::Geographic);
   projection().forward(b, mapengine::ProjType::Geographic);
   return mapcanvas::ViewTransform::fitting({a.x, a.y, b.x, b.y, false}, kScreen, 96);
+}
+
+/// The window's first frame of the whole register: the figure caches loaded anew and drawn.
+void drawFirstFrame(const mapengine::CompoundMap& map, QImage& image) {
+  mapcanvas::FigureCache cache;
+  mapcanvas::MapRenderView view;
+  view.layers = cache.scene(map, projection());
+  view.transform = viewOf(fixture().whole);
+  view.scale = view.transform.scale(1);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  mapcanvas::MapRenderer::render(painter, view, 96);
 }
 
 mapcanvas::FigureCache& warmCache() {
@@ -232,17 +256,7 @@ void BM_WindowOpensWhole(benchmark::State& state, Store store) {
   mapengine::CompoundMap* map = mapOrSkip(state, store);
   if (!map) return;
   QImage image(kScreen, QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
-    mapcanvas::FigureCache cache;
-    mapcanvas::MapRenderView view;
-    view.layers = cache.scene(*map, projection());
-    view.transform = viewOf(fixture().whole);
-    view.scale = view.transform.scale(1);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    mapcanvas::MapRenderer::render(painter, view, 96);
-  }
+  for (auto _ : state) drawFirstFrame(*map, image);
 }
 BENCHMARK_CAPTURE(BM_WindowOpensWhole, file, Store::File)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_CAPTURE(BM_WindowOpensWhole, server, Store::Server)
@@ -259,19 +273,19 @@ enum class Opening { File, ServerCold, ServerWarm };
 void BM_WindowOpensAnew(benchmark::State& state, Opening opening) {
   if (!fixture().library.isOpen()) return state.SkipWithError("no map library fixture");
   ServerFixture* server = nullptr;
-  if (opening != Opening::File && !(server = bench::keptOrSkip<ServerFixture>(state, [] { return new ServerFixture; })))
-    return;
+  if (opening != Opening::File && !(server = serverOrSkip(state))) return;
+  const auto openAnew = [&](mapengine::MapLibrary& library) {
+    return server ? library.openOnServer(server->connection, server->schema) : library.open(fixture().path);
+  };
+  QImage image(kScreen, QImage::Format_ARGB32_Premultiplied);
   if (opening == Opening::ServerWarm) {
     // The copy brought up to the server before the clock runs, as an earlier opening leaves it.
     mapengine::MapLibrary library;
-    if (library.openOnServer(server->connection, server->schema) != mapengine::MapError::None)
-      return state.SkipWithError("cannot open the library");
+    if (openAnew(library) != mapengine::MapError::None) return state.SkipWithError("cannot open the library");
     mapengine::CompoundMap map;
-    map.attach(library.handle());
-    map.open(mapengine::EmptyLibrary::rightsMap());
-    mapcanvas::FigureCache().scene(map, projection());
+    openRightsMap(map, library);
+    drawFirstFrame(map, image);
   }
-  QImage image(kScreen, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     if (opening == Opening::ServerCold) {
       state.PauseTiming();
@@ -280,22 +294,10 @@ void BM_WindowOpensAnew(benchmark::State& state, Opening opening) {
       state.ResumeTiming();
     }
     mapengine::MapLibrary library;
-    const mapengine::MapError opened =
-        server ? library.openOnServer(server->connection, server->schema) : library.open(fixture().path);
-    if (opened != mapengine::MapError::None) return state.SkipWithError("cannot open the library");
+    if (openAnew(library) != mapengine::MapError::None) return state.SkipWithError("cannot open the library");
     mapengine::CompoundMap map;
-    map.attach(library.handle());
-    map.open(mapengine::EmptyLibrary::rightsMap());
-    if (const auto style = fixture().map.config(kLayer)) map.setStyle(kLayer, style->style);
-    mapcanvas::FigureCache cache;
-    mapcanvas::MapRenderView view;
-    view.layers = cache.scene(map, projection());
-    view.transform = viewOf(fixture().whole);
-    view.scale = view.transform.scale(1);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    mapcanvas::MapRenderer::render(painter, view, 96);
+    openRightsMap(map, library);
+    drawFirstFrame(map, image);
   }
 }
 BENCHMARK_CAPTURE(BM_WindowOpensAnew, file, Opening::File)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
