@@ -4,10 +4,12 @@
 #include "mapengine/AttributeDatabase.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/ServerLibrary.h"
+#include "mapengine/ServerLibraryFunctions.h"
 #include "mapengine/SqliteHandles.h"
 
 #include <QFileInfo>
 #include <functional>
+#include <optional>
 
 namespace mapengine::Attached {
 
@@ -92,13 +94,12 @@ QString table(const QString& name) {
 
 bool execute(const LibraryState& state, const QString& sql, const QVariantList& values, QString* error) {
   if (state.server) {
+    // Tables and indexes are made and dropped by the library's functions, with its owner's rights.
+    std::optional<db::DbResult> r = ServerLibrary::runAttributeDdl(*state.server, state.schema, sql);
     QVariantList bound;
-    db::DbResult r = state.server->execute(ServerLibrary::attributeSql(state.schema, sql, values, &bound), bound);
-    // A table made here goes to the schema's owner, for any clerk to drop or change later.
-    if (r && sql.trimmed().startsWith(QLatin1String("create table"), Qt::CaseInsensitive))
-      r = ServerLibrary::handTablesToSchemaOwner(*state.server, state.schema);
-    if (!r && error) *error = r.message;
-    return r.ok;
+    if (!r) r = state.server->execute(ServerLibrary::attributeSql(state.schema, sql, values, &bound), bound);
+    if (!r->ok && error) *error = r->message;
+    return r->ok;
   }
   SqliteStatementPtr statement = prepare(state, sql, values, error);
   if (!statement) return false;

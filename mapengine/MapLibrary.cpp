@@ -11,6 +11,7 @@
 #include "mapengine/LibraryCatalog.h"
 #include "mapengine/ServerDataset.h"
 #include "mapengine/ServerLibrary.h"
+#include "mapengine/ServerLibraryFunctions.h"
 #include "mapengine/SharedFile.h"
 #include "mapengine/WriteScope.h"
 
@@ -161,8 +162,8 @@ MapError MapLibrary::createEmpty(const QString& path) {
   return EmptyLibrary::create(path);
 }
 
-MapError MapLibrary::createEmptyOnServer(db::Connection& server, const QString& schema) {
-  return ServerLibrary::create(server, schema);
+MapError MapLibrary::createEmptyOnServer(db::Connection& server, const QString& schema, QString* error) {
+  return ServerLibrary::create(server, schema, error);
 }
 
 MapError MapLibrary::openOnServer(db::Connection& server, const QString& schema, OpenMode mode) {
@@ -206,6 +207,18 @@ QString MapLibrary::schema() const {
 
 QStringList MapLibrary::serverCreationSql(const QString& schema) {
   return ServerLibrary::creationSql(schema);
+}
+
+QStringList MapLibrary::serverFunctionSql(const QString& schema) {
+  return ServerLibrary::functionSql(schema);
+}
+
+QString MapLibrary::serverAccessProblem(db::Connection& server, const QString& schema, const QString& user) {
+  return ServerLibrary::accessProblem(server, schema, user);
+}
+
+QStringList MapLibrary::serverUserRightsSql(const QString& schema, const QString& role, const QString& owner) {
+  return ServerLibrary::userRightsSql(schema, role, owner);
 }
 
 db::DbResult MapLibrary::useSchema(db::Connection& connection, const QString& schema) {

@@ -65,8 +65,9 @@ class MapLibrary {
   /// be written, opened ReadWrite), NotALibrary, Damaged. A library already open is closed first.
   MapError open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
   /// Makes a new, empty library in a schema of the server database (same contents as createEmpty);
-  /// AlreadyExists when the schema holds a library; nothing left behind on failure.
-  static MapError createEmptyOnServer(db::Connection& server, const QString& schema);
+  /// AlreadyExists when the schema holds a library; nothing left behind on failure (*error, when
+  /// given, then holds the server's reason).
+  static MapError createEmptyOnServer(db::Connection& server, const QString& schema, QString* error = nullptr);
   /// Opens a library kept in a schema of the register's server database, reading and writing through
   /// that connection (which must outlive the library or be closed after it).
   MapError openOnServer(db::Connection& server, const QString& schema, OpenMode mode = OpenMode::ReadWrite);
@@ -83,6 +84,15 @@ class MapLibrary {
   /// in order, as plain SQL text for the office set-up script (which an administrator runs with psql as
   /// the database owner; it begins with "create extension if not exists postgis").
   static QStringList serverCreationSql(const QString& schema);
+  /// The statements that let role (whose members are an office's clerks) use the library in schema,
+  /// owned by owner: its rows and its functions that make and drop tables, no right on its structure.
+  static QStringList serverUserRightsSql(const QString& schema, const QString& role, const QString& owner);
+  /// The statements (part of serverCreationSql) that make, or make anew, the library's functions
+  /// that make and drop its tables: what a library made before them needs, run as its owner.
+  static QStringList serverFunctionSql(const QString& schema);
+  /// What the server connection's role lacks to use the library in schema (PostGIS, a right on a
+  /// table or a function), in the user's words naming the role as user; "" when nothing is missing.
+  static QString serverAccessProblem(db::Connection& server, const QString& schema, const QString& user);
   /// Makes a server connection find a library's attribute tables by their plain names: its session
   /// setup (run now and after every reopening) puts the schema first on the search path, before
   /// public. Meant for a connection of its own: the register's tables may share names with them.

@@ -4,6 +4,7 @@
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/LibraryLocation.h"
 #include "mapengine/ServerLibrary.h"
+#include "mapengine/ServerLibraryFunctions.h"
 #include "mapengine/ServerMirror.h"
 
 #include <cpl_error.h>
@@ -161,6 +162,7 @@ class ServerTable : public OGRLayer {
   ServerTable(db::Connection& connection, const QString& schema, const QString& table, const QString& name,
               const QString& fidColumn, bool hasGeometry)
       : mConnection(connection),
+        mSchema(schema),
         mTable(ServerNames::qualified(schema, table)),
         mTableName(table),
         mFidColumn(fidColumn.toUtf8()),
@@ -282,9 +284,10 @@ class ServerTable : public OGRLayer {
   }
 
   OGRErr CreateField(OGRFieldDefn* field, int) override {
-    const db::DbResult r = mConnection.execute(QStringLiteral("alter table %1 add column %2 %3")
-                                                   .arg(mTable, db::quoteName(QString::fromUtf8(field->GetNameRef())),
-                                                        ServerNames::columnType(field->GetType())));
+    // Through the library's function: its users have no right on the table's structure.
+    const db::DbResult r =
+        ServerLibrary::addColumn(mConnection, mSchema, mTableName, QString::fromUtf8(field->GetNameRef()),
+                                 ServerNames::columnType(field->GetType()));
     if (!r) {
       reportFailure(r);
       return OGRERR_FAILURE;
@@ -401,6 +404,7 @@ class ServerTable : public OGRLayer {
   }
 
   db::Connection& mConnection;
+  QString mSchema;
   QString mTable;      // qualified
   QString mTableName;  // unqualified
   QByteArray mFidColumn;
@@ -450,7 +454,6 @@ std::unique_ptr<ServerDataset> ServerDataset::open(db::Connection& connection, c
     return nullptr;
   }
   std::unique_ptr<ServerDataset> dataset(new ServerDataset(connection, schema));
-  dataset->mStamped = tables.contains(QStringLiteral("mapengine_deleted"));
   auto add = [&](const QString& table, const QString& name) {
     const std::vector<Column>& spec = tables[table];
     if (spec.empty()) return false;
@@ -482,8 +485,7 @@ OGRLayer* ServerDataset::GetLayer(int index) {
 
 OGRErr ServerDataset::DeleteLayer(int index) {
   if (index < 0 || index >= int(mTables.size())) return OGRERR_FAILURE;
-  const db::DbResult r = mConnection.execute(
-      QStringLiteral("drop table %1").arg(ServerNames::qualified(mSchema, mTables[size_t(index)]->tableName())));
+  const db::DbResult r = ServerLibrary::dropTable(mConnection, mSchema, mTables[size_t(index)]->tableName());
   if (!r) {
     reportFailure(r);
     return OGRERR_FAILURE;
@@ -500,17 +502,8 @@ int ServerDataset::TestCapability(const char* capability) {
 OGRLayer* ServerDataset::ICreateLayer(const char* name, OGRSpatialReference*, OGRwkbGeometryType, char**) {
   const QString layerName = QString::fromUtf8(name);
   const QString table = ServerNames::featureTable(layerName);
-  const QString qualified = ServerNames::qualified(mSchema, table);
-  db::DbResult r =
-      mConnection.execute(QStringLiteral("create table %1 (\"OID\" bigint primary key, geom geometry)").arg(qualified));
-  if (r)
-    r = mConnection.execute(QStringLiteral("create index %1 on %2 using gist (geom)")
-                                .arg(db::quoteName(table + QStringLiteral("_geom")), qualified));
-  if (mStamped)
-    for (const QString& sql : ServerMirror::stampSql(mSchema, table))
-      if (r) r = mConnection.execute(sql);
-  // The schema's owner keeps the table, so that any clerk can drop or rebuild the layer later.
-  if (r) r = ServerLibrary::handTablesToSchemaOwner(mConnection, mSchema);
+  // The library's function makes the table (with its index and stamps), owned by the schema's owner.
+  const db::DbResult r = ServerLibrary::makeLayerTable(mConnection, mSchema, table);
   if (!r) {
     reportFailure(r);
     return nullptr;

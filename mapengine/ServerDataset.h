@@ -14,6 +14,9 @@
 //   file, and a rectangle inside one read before is answered from memory.
 // - Rows made without an id get the next one above the table's largest under the library's write
 //   lock, as the file's tables do.
+// - Feature tables are made, given fields and dropped through the library's functions
+//   (ServerLibraryFunctions.h), which run with the schema owner's rights: the library's users need
+//   none on its structure.
 // - A library made with stamps gives each feature table the column "CHANGED" (no field of the
 //   layer) and triggers that stamp every write and list every deletion (ServerMirror.h).
 // - Transactions are the connection's: one begun inside the register's is a nested one (a savepoint)
@@ -80,7 +83,6 @@ class ServerDataset : public GDALDataset {
   db::Connection& mConnection;
   QString mSchema;
   std::vector<std::unique_ptr<ServerTable>> mTables;
-  bool mStamped = false;  // the library stamps its rows for the copies on clerks' machines (ServerMirror.h)
 };
 
 }  // namespace mapengine

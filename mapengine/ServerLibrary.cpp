@@ -7,6 +7,7 @@
 #include "mapengine/LibraryLocation.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/ServerDataset.h"
+#include "mapengine/ServerLibraryFunctions.h"
 #include "mapengine/ServerMirror.h"
 
 #include <QRegularExpression>
@@ -93,15 +94,14 @@ QStringList fromEmptyFile(const QString& schema, GDALDataset& file) {
     if (!source) return {};
     const QString table = ServerNames::featureTable(name);
     tables << createTableSql(schema, table, *source, true);
-    tables << QStringLiteral("create index %1 on %2 using gist (geom)")
-                  .arg(db::quoteName(table + QStringLiteral("_geom")), ServerNames::qualified(schema, table));
+    tables << spatialIndexSql(schema, table);
     tables << ServerMirror::stampSql(schema, table);
   }
   rows << QStringLiteral("insert into %1 (id, key, value) values (%2, '%3', '0')")
               .arg(ServerNames::qualified(schema, "mapengine_library"))
               .arg(kCounterRow)
               .arg(kCounterKey);
-  return tables + attributeTables(schema) + rows;
+  return tables + attributeTables(schema) + functionSql(schema) + rows;
 }
 
 }  // namespace
@@ -140,23 +140,6 @@ MapError create(db::Connection& server, const QString& schema, QString* error) {
   if (r) return MapError::None;
   if (error) *error = r.message;
   return MapError::StorageFailed;
-}
-
-db::DbResult handTablesToSchemaOwner(db::Connection& server, const QString& schema) {
-  const db::QueryResult made = server.query(
-      QStringLiteral("select c.relname, r.rolname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
-                     "join pg_roles r on r.oid = n.nspowner where n.nspname = ? and c.relkind in ('r', 'p') "
-                     "and c.relowner <> n.nspowner and pg_get_userbyid(c.relowner) = current_user "
-                     "and pg_has_role(n.nspowner, 'member')"),
-      {schema});
-  if (!made) return made.error();
-  for (const db::Record& row : made) {
-    const db::DbResult r =
-        server.execute(QStringLiteral("alter table %1 owner to %2")
-                           .arg(ServerNames::qualified(schema, row.text(0)), db::quoteName(row.text(1))));
-    if (!r) return r;
-  }
-  return db::DbResult::success();
 }
 
 std::optional<qint64> changeCount(const LibraryState& state) {

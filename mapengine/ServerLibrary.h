@@ -24,18 +24,13 @@ class Connection;
 
 namespace mapengine::ServerLibrary {
 
-/// The statements that make an empty library in schema (see MapLibrary::serverCreationSql); empty
-/// when the empty library could not be made.
+/// The statements that make an empty library in schema (see MapLibrary::serverCreationSql), its
+/// functions that make and drop tables included (ServerLibraryFunctions.h); empty when the empty
+/// library could not be made.
 QStringList creationSql(const QString& schema);
 /// Runs them in one transaction: AlreadyExists when the schema holds a library, InvalidName for a
 /// schema that is no plain name, StorageFailed (nothing kept; *error says why) when the server refuses.
 MapError create(db::Connection& server, const QString& schema, QString* error = nullptr);
-
-/// Gives the tables of schema that the connection's role made (a layer's feature table, an attribute
-/// table) to the schema's owner, so that every clerk of an office (a member of that role) can alter
-/// and drop them later. Nothing to do when the role owns the schema or is none of its members (the
-/// tables then stay the role's).
-db::DbResult handTablesToSchemaOwner(db::Connection& server, const QString& schema);
 
 /// The change counter as the connection sees it now; nullopt when it cannot be read.
 std::optional<qint64> changeCount(const LibraryState& state);

@@ -1,6 +1,7 @@
 #include "relmor/LibraryCopyCommand.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/ServerAccess.h"
 #include "common/core/helpers/RudIni.h"
 #include "relmor/copy/LibraryCopy.h"
 
@@ -28,8 +29,11 @@ ServerLogin openServer(QTextStream& in, QTextStream& out) {
   out << "密码: " << Qt::flush;
   const QString password = in.readLine();
   auto connection = std::make_unique<db::Connection>();
-  if (const db::DbResult r = connection->openOdbc(settings.dsn, user, password); !r)
+  if (const db::DbResult r = connection->openOdbc(settings.dsn, user, password); !r) {
+    if (QString refusal = db::loginRefusal(r.message, user, settings.dsn); !refusal.isEmpty())
+      return {nullptr, refusal};
     return {nullptr, QStringLiteral("登录服务器失败...，请检查你的连接参数及访问授权！") + u'\n' + r.message};
+  }
   return {std::move(connection), {}};
 }
 

@@ -4,11 +4,15 @@
 #include "common/core/db/OdbcCatalog.h"
 #include "common/core/db/OdbcEscape.h"
 #include "common/core/db/SchemaNames.h"
+#include "common/core/db/ServerAccess.h"
+#include "common/core/db/WriterLock.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/RudIni.h"
 #include "common/core/ui/ErrorBox.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/shell/ShellSession.h"
+#include "mapengine/LibraryLocation.h"
+#include "mapengine/MapLibrary.h"
 
 namespace {
 
@@ -27,6 +31,10 @@ LoginOutcome openRegisterDatabase(ShellSession& state, const QString& user, cons
     if (!db::odbcUserValue(user)) return LoginOutcome::BadCredentials;
     const db::DbResult result = connection.openOdbc(state.gDSN, user, password);
     if (result) return LoginOutcome::Connected;
+    if (const QString refusal = db::loginRefusal(result.message, user, state.gDSN); !refusal.isEmpty()) {
+      ui::critical(parent, refusal, QStringLiteral("错误"));
+      return LoginOutcome::Refused;
+    }
     ui::showErrorBox(parent, result.nativeCode, QStringLiteral("ODBC"), result.message);
     // A data source the driver manager does not know cannot have refused the user.
     return db::odbcDriverOf(state.gDSN).isEmpty() ? LoginOutcome::Refused : LoginOutcome::BadCredentials;
@@ -36,6 +44,15 @@ LoginOutcome openRegisterDatabase(ShellSession& state, const QString& user, cons
   // A file is refused in the clerk's words, with the cause (no database, damaged, held, password).
   ui::notify(parent, db::fileRefusal(state.gDSN, result), ui::MsgIcon::Critical, QStringLiteral("错误"));
   return result.message == kWrongFilePassword ? LoginOutcome::BadCredentials : LoginOutcome::Refused;
+}
+
+QString serverAccessProblem(ShellSession& state, const QString& user) {
+  if (!state.gIsODBC || !state.gMainConn) return {};
+  db::Connection& connection = *state.gMainConn;
+  if (QString problem = db::registerAccessProblem(connection, user); !problem.isEmpty()) return problem;
+  const std::optional<mapengine::LibraryLocation> where = mapengine::LibraryLocation::parse(state.gMapLibFile);
+  if (!where || where->kind != mapengine::LibraryLocation::Kind::Server || !db::isPostgres(connection)) return {};
+  return mapengine::MapLibrary::serverAccessProblem(connection, where->schema, user);
 }
 
 std::optional<bool> userInSystemUsers(db::Connection& connection, const QString& userName, QWidget* parent) {

@@ -19,8 +19,14 @@ struct ShellSession;
 
 /// Opens state.gMainConn (a new connection) on gDSN: an ODBC data source with the user and password,
 /// or a database file with its password. Connected, or the failure shown: BadCredentials when the
-/// database refused the user or password, Refused otherwise.
+/// database refused the user or password, Refused otherwise (a server whose host-based rules refuse
+/// the user is named in the user's words).
 LoginOutcome openRegisterDatabase(ShellSession& state, const QString& user, const QString& password, QWidget* parent);
+
+/// On a PostgreSQL server: what the login's role lacks to work on the register and on a map library
+/// of the server that gMapLibFile names (db::registerAccessProblem, MapLibrary::serverAccessProblem),
+/// in the user's words; "" when nothing is missing or the register is no server's.
+QString serverAccessProblem(ShellSession& state, const QString& user);
 
 /// User_Exists: true when 系统用户 is empty or some 用户ID, upper-cased, equals the name as given;
 /// nullopt (after the "Error # " box) when the table cannot be read.

@@ -1,6 +1,7 @@
 #include "forms/shell/FirstUse.h"
 
 #include "common/core/db/DbErrorText.h"
+#include "common/core/db/ParameterDefaults.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
@@ -25,8 +26,8 @@
 
 namespace {
 
-const QString kMinistryName = QStringLiteral("Ostrovar");
-const QString kMinistryCode = QStringLiteral("100000");
+using db::kMinistryCode;
+using db::kMinistryName;
 const QString kPlaceholder = QStringLiteral("NULL");
 constexpr int kCodeRole = Qt::UserRole;
 
@@ -302,12 +303,9 @@ bool FirstUse::Save_SysParm() {
   db::DbResult result = rows.error();
   if (result) {
     if (rows->toInt() == 0)
-      result = connection.insertRow(
-          schema::kParameterTable,
-          {QStringLiteral("发证机关"), QStringLiteral("许可证到期提示"), QStringLiteral("受理超期提示"),
-           QStringLiteral("交款提示"), QStringLiteral("使用费"), QStringLiteral("提前提示"),
-           QStringLiteral("受理期限")},
-          {mState.gUnitCode, true, true, false, QStringLiteral("1000"), QStringLiteral("90"), QStringLiteral("40")});
+      result = connection.insertRow(schema::kParameterTable,
+                                    QStringList{db::kAuthorityColumn} + db::firstRunParameterColumns(),
+                                    QVariantList{mState.gUnitCode} + db::firstRunParameterValues());
     else
       result = connection.execute(QStringLiteral("update %1 set 发证机关=?").arg(schema::kParameterTable),
                                   {mState.gUnitCode});

@@ -2,6 +2,7 @@
 
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/LibraryLocation.h"
+#include "mapengine/ServerLibraryFunctions.h"
 
 #include <QRegularExpression>
 
@@ -101,18 +102,18 @@ QString AttributeTables::typeFor(const QString& declared) const {
     static const QRegularExpression plain(QStringLiteral("^[a-z0-9_ (),]*$"));
     return plain.match(type).hasMatch() ? type : QString();
   }
-  static const QRegularExpression sized(QStringLiteral("char[a-z ]*\\((\\d+)\\)"));
-  if (type.contains(QLatin1String("int"))) return QStringLiteral("bigint");
-  if (const QRegularExpressionMatch m = sized.match(type); m.hasMatch())
-    return QStringLiteral("varchar(%1)").arg(m.captured(1));
-  for (const char* real : {"real", "floa", "doub"})
-    if (type.contains(QLatin1String(real))) return QStringLiteral("double precision");
-  if (type.contains(QLatin1String("numeric")) || type.contains(QLatin1String("decimal")))
-    return QStringLiteral("numeric");
-  return QStringLiteral("text");
+  return mapengine::ServerLibrary::serverColumnType(type);
 }
 
 db::DbResult AttributeTables::createTable(const QString& table, const std::vector<Column>& columns) {
+  if (onServer()) {
+    // Through the library's function: tables of its schema are made with its owner's rights.
+    std::vector<mapengine::ServerLibrary::AttributeColumn> definitions;
+    for (const Column& column : columns)
+      definitions.emplace_back(mapengine::serverAttributeName(column.name), column.type);
+    return mapengine::ServerLibrary::makeAttributeTable(*mConnection, mSchema, mapengine::serverAttributeName(table),
+                                                        definitions);
+  }
   QStringList definitions;
   for (const Column& column : columns) definitions << (columnName(column.name) + u' ' + column.type).trimmed();
   return mConnection->execute(
@@ -120,6 +121,9 @@ db::DbResult AttributeTables::createTable(const QString& table, const std::vecto
 }
 
 db::DbResult AttributeTables::addColumn(const QString& table, const Column& column) {
+  if (onServer())
+    return mapengine::ServerLibrary::addColumn(*mConnection, mSchema, mapengine::serverAttributeName(table),
+                                               mapengine::serverAttributeName(column.name), column.type);
   return mConnection->execute(QStringLiteral("alter table %1 add column %2")
                                   .arg(qualified(table), (columnName(column.name) + u' ' + column.type).trimmed()));
 }

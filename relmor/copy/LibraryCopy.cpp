@@ -12,6 +12,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 namespace relmor {
 
@@ -76,6 +77,7 @@ struct LibraryCopy::Run {
   LibraryEnd built;      // where the target is made: a file target's work name
   ServerObjects before;  // what a server target's schema held before the copy
   bool made = false;
+  bool intoEmpty = false;  // the target is an empty library on the server, filled in place
   MapLibrary from;
   MapLibrary to;
   AttributeTables fromTables;
@@ -105,6 +107,7 @@ struct LibraryCopy::Run {
   static db::DbResult openTables(AttributeTables& tables, const MapLibrary& library, const LibraryEnd& end);
   static bool exists(const LibraryEnd& end);
   static ServerObjects serverObjects(const LibraryEnd& end);
+  static QString contentsOf(const LibraryEnd& end);
 };
 
 MapError LibraryCopy::Run::openLibrary(MapLibrary& library, const LibraryEnd& end, MapLibrary::OpenMode mode) {
@@ -146,14 +149,40 @@ ServerObjects LibraryCopy::Run::serverObjects(const LibraryEnd& end) {
   return objects;
 }
 
+// What a library on the server holds beyond an empty one's contents, in the clerk's words ("" for
+// nothing): figures, or rows of an attribute table.
+QString LibraryCopy::Run::contentsOf(const LibraryEnd& end) {
+  MapLibrary library;
+  AttributeTables tables;
+  if (openLibrary(library, end, MapLibrary::OpenMode::ReadOnly) != MapError::None || !openTables(tables, library, end))
+    return QStringLiteral("无法读取");
+  for (int i = 0; i < library.layerCount(); ++i)
+    if (const mapengine::MapLayer layer = library.layerAt(i); layer.allEntityCount() > 0)
+      return QStringLiteral("图层[%1]已有图元").arg(layer.name());
+  const auto names = tables.tables();
+  if (!names.ok()) return QStringLiteral("无法读取");
+  for (const QString& table : *names) {
+    const auto rows = tables.rowCount(table);
+    if (!rows.ok()) return QStringLiteral("无法读取");
+    if (*rows > 0) return QStringLiteral("属性表[%1]已有记录").arg(table);
+  }
+  return {};
+}
+
 QString LibraryCopy::Run::checkTarget() {
   if (target.onServer() && !mapengine::LibraryLocation::isPlainSchemaName(target.where.schema))
     return QStringLiteral("目标图库%1的模式名无效! 复制未进行。").arg(target.text());
-  if (exists(target) || (!target.onServer() && exists(built)))
+  if (!target.onServer() && (exists(target) || exists(built)))
     return QStringLiteral("目标图库%1已存在! 复制未进行。").arg(target.text());
   if (target.onServer()) {
     before = serverObjects(target);
     if (!before.read) return QStringLiteral("目标图库%1所在的服务器读取失败! 复制未进行。").arg(target.text());
+    // A library made empty on the server (the office's, by its set-up script) is filled in place.
+    if (exists(target)) {
+      if (const QString held = contentsOf(target); !held.isEmpty())
+        return QStringLiteral("目标图库%1已存在且不是空图库(%2)! 复制未进行。").arg(target.text(), held);
+      intoEmpty = true;
+    }
   }
   return {};
 }
@@ -167,9 +196,11 @@ QString LibraryCopy::Run::openSource() {
 }
 
 QString LibraryCopy::Run::makeTarget() {
-  const MapError made = target.onServer() ? MapLibrary::createEmptyOnServer(*target.server, target.where.schema)
-                                          : MapLibrary::createEmpty(built.where.path);
-  if (made != MapError::None) return QStringLiteral("目标图库%1建立失败! ").arg(target.text()).trimmed();
+  QString why;
+  const MapError made = intoEmpty           ? MapError::None
+                        : target.onServer() ? MapLibrary::createEmptyOnServer(*target.server, target.where.schema, &why)
+                                            : MapLibrary::createEmpty(built.where.path);
+  if (made != MapError::None) return QStringLiteral("目标图库%1建立失败! %2").arg(target.text(), why).trimmed();
   this->made = true;
   if (openLibrary(to, built, MapLibrary::OpenMode::ReadWrite) != MapError::None)
     return QStringLiteral("目标图库%1打开失败! %2").arg(target.text(), to.lastErrorMessage()).trimmed();
@@ -188,7 +219,7 @@ void LibraryCopy::Run::removeTarget() {
     return;
   }
   db::Connection& server = *target.server;
-  if (server.inTransaction()) return;  // the caller's transaction takes everything back itself
+  if (server.inTransaction()) return;  // the copy's transaction takes everything back itself
   const QString schema = db::quoteName(target.where.schema);
   if (!before.schemaExists) {
     server.execute(QStringLiteral("drop schema if exists %1 cascade").arg(schema));
@@ -446,6 +477,14 @@ QString LibraryCopy::copy(const LibraryEnd& source, const LibraryEnd& target) {
   if (QString refusal = run.checkTarget(); !refusal.isEmpty()) return refusal;
   if (QString refusal = run.openSource(); !refusal.isEmpty()) return refusal;
   tell(QStringLiteral("正在复制图库 %1 -> %2 ...").arg(source.text(), target.text()));
+  // On the server the whole copy is one transaction: a failure leaves the schema as it was (the
+  // empty library it filled, or none).
+  std::optional<db::Transaction> whole;
+  if (target.onServer()) {
+    whole.emplace(*target.server);
+    if (!whole->started())
+      return QStringLiteral("目标图库%1写入失败! %2").arg(target.text(), whole->startResult().message).trimmed();
+  }
   QString failure = run.makeTarget();
   if (failure.isEmpty() && run.fault(Step::TargetMade))
     failure = QStringLiteral("目标图库%1写入失败!").arg(target.text());
@@ -453,6 +492,9 @@ QString LibraryCopy::copy(const LibraryEnd& source, const LibraryEnd& target) {
   if (failure.isEmpty()) failure = run.copyTables();
   if (failure.isEmpty()) failure = run.check();
   if (failure.isEmpty()) failure = run.finish();
+  if (failure.isEmpty() && whole)
+    if (const db::DbResult committed = whole->commit(); !committed)
+      failure = QStringLiteral("目标图库%1写入失败! %2").arg(target.text(), committed.message).trimmed();
   if (!failure.isEmpty()) {
     run.removeTarget();
     return failure;

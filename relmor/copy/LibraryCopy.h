@@ -10,10 +10,12 @@
 // copied entity it never belonged to. Other tables (重叠信息, the notes of the last overlap check)
 // are copied as they stand.
 //
-// Whole or nothing: the target must not exist (refused before anything is written). A file target is
-// built under a work name beside it and renamed into place last; a server target is made under its
-// own name. Any failure, and a final count per layer and per table that differs from the source's,
-// removes what was made.
+// Whole or nothing: the target must not exist, or on a server be an empty library (no figure, no
+// attribute row: an office's library as its set-up script made it), which the copy fills in place;
+// any other target is refused before anything is written. A file target is built under a work name
+// beside it and renamed into place last; a server target is made (or filled) in one transaction of
+// the server. Any failure, and a final count per layer and per table that differs from the source's,
+// leaves the target as it was (no file, no schema, or the empty library).
 
 #include "common/core/db/Connection.h"
 #include "mapengine/LibraryLocation.h"

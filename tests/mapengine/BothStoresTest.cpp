@@ -12,6 +12,7 @@
 #include "support/TestServer.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <csignal>
 
 namespace mapengine {
@@ -225,7 +226,13 @@ TEST(LibraryLocation, GdsnTextsNameAFileOrASchemaOfTheServer) {
   const QStringList script = MapLibrary::serverCreationSql(QStringLiteral("maplib"));
   ASSERT_FALSE(script.isEmpty());
   EXPECT_EQ(script.first(), QStringLiteral("create extension if not exists postgis"));
-  EXPECT_EQ(script.filter(QStringLiteral("using gist")).size(), 8);
+  // One spatial index per layer of the empty library (the layer-making function holds one more in its body).
+  EXPECT_EQ(std::count_if(script.begin(), script.end(),
+                          [](const QString& sql) {
+                            return sql.startsWith(QLatin1String("create index")) &&
+                                   sql.contains(QLatin1String("using gist"));
+                          }),
+            8);
   EXPECT_TRUE(MapLibrary::serverCreationSql(QStringLiteral("bad name")).isEmpty());
 }
 
@@ -260,8 +267,8 @@ TEST(StoreClerkChild, AddFigures) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values(Store::File, Store::Server), test::storeName);
 // A layer one clerk made with its attribute table, another clerk deletes with the table, makes again
-// with a changed table, and the first clerk drops: on the server the tables go to the schema's owner,
-// of which every clerk is a member.
+// with a changed table, and the first clerk drops: on the server the library's functions make and
+// drop the tables with the owner's rights, which no clerk has.
 TEST_P(StoreTest, AnotherClerkDeletesAndRemakesALayerAClerkMade) {
   const QString name = QStringLiteral("图层丙");
   const QString table = UnitOfWork::attributeTable(name);

@@ -145,8 +145,8 @@ class ServerCopyTest : public ::testing::Test {
     store.reset();
     store = std::make_unique<test::StoreLibrary>(test::Store::Server);
     const QString schema = db::quoteName(store->location().schema);
-    ASSERT_TRUE(server().execute(QStringLiteral("drop function %1.mapengine_stamp() cascade").arg(schema)).ok);
-    ASSERT_TRUE(server().execute(QStringLiteral("drop table %1.mapengine_deleted").arg(schema)).ok);
+    ASSERT_TRUE(store->admin()->execute(QStringLiteral("drop function %1.mapengine_stamp() cascade").arg(schema)).ok);
+    ASSERT_TRUE(store->admin()->execute(QStringLiteral("drop table %1.mapengine_deleted").arg(schema)).ok);
     store->reopen();
   }
   std::unique_ptr<test::StoreLibrary> store;

@@ -1,7 +1,6 @@
 #include "tests/mapengine/StoreFixture.h"
 
 #include "common/core/db/SqlQuote.h"
-#include "mapengine/ServerLibrary.h"
 #include "support/Reads.h"
 #include "support/TestDatabases.h"
 
@@ -44,12 +43,15 @@ StoreLibrary::StoreLibrary(Store store) : mStore(store) {
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_EQ(library.openOnServer(*mServer, mSchema), MapError::None) << library.lastErrorMessage().toStdString();
   }
-  EXPECT_TRUE(
-      registerDb().execute(QStringLiteral("create table %1 (申请序号 integer, 状态 integer)").arg(caseTable())).ok);
-  EXPECT_TRUE(registerDb().execute(QStringLiteral("insert into %1 values (1, 0)").arg(caseTable())).ok);
-  // As an office's register table, the clerks' alike.
+  // On the server made by the owner, as an office's register table: the clerks change its rows only.
+  db::Connection& maker = mServer ? *mAdmin : registerDb();
   if (mServer) {
-    EXPECT_TRUE(ServerLibrary::handTablesToSchemaOwner(*mServer, mSchema).ok);
+    EXPECT_TRUE(mAdmin->execute(QStringLiteral("set role %1").arg(db::quoteName(mOwner))).ok);
+  }
+  EXPECT_TRUE(maker.execute(QStringLiteral("create table %1 (申请序号 integer, 状态 integer)").arg(caseTable())).ok);
+  EXPECT_TRUE(maker.execute(QStringLiteral("insert into %1 values (1, 0)").arg(caseTable())).ok);
+  if (mServer) {
+    EXPECT_TRUE(mAdmin->execute(QStringLiteral("reset role")).ok);
   }
 }
 
@@ -67,8 +69,13 @@ void StoreLibrary::makeOffice() {
   mClerkRoles = QStringList{uniqueTableName(QStringLiteral("clerk")), uniqueTableName(QStringLiteral("clerk"))};
   mPassword = QStringLiteral("pw-") + mSchema;
   const QString owner = db::quoteName(mOwner);
-  QStringList statements{QStringLiteral("create role %1 nologin").arg(owner),
-                         QStringLiteral("create role %1 nologin in role %2").arg(db::quoteName(mClerks), owner)};
+  // The owner may make the library's schema in the test database, as the superuser does for an office.
+  QStringList statements{
+      QStringLiteral("create role %1 nologin").arg(owner),
+      QStringLiteral("create role %1 nologin").arg(db::quoteName(mClerks)),
+      QStringLiteral("grant create on database %1 to %2")
+          .arg(db::quoteName(readValue(mAdmin->scalar(QStringLiteral("select current_database()"))).toString()),
+               owner)};
   for (const QString& clerk : mClerkRoles)
     statements << QStringLiteral("create role %1 login password '%2' in role %3")
                       .arg(db::quoteName(clerk), mPassword, db::quoteName(mClerks));
@@ -77,12 +84,14 @@ void StoreLibrary::makeOffice() {
 }
 
 void StoreLibrary::makeLibrary() {
-  // Made by the superuser and given to the owner: as in an office, the schema and its tables are the owner's.
-  EXPECT_EQ(MapLibrary::createEmptyOnServer(*mAdmin, mSchema), MapError::None);
-  EXPECT_TRUE(
-      mAdmin->execute(QStringLiteral("alter schema %1 owner to %2").arg(db::quoteName(mSchema), db::quoteName(mOwner)))
-          .ok);
-  EXPECT_TRUE(ServerLibrary::handTablesToSchemaOwner(*mAdmin, mSchema).ok);
+  // Made by the owner, as in an office: the schema, its tables and its functions are the owner's; the
+  // clerks' group gets the rights an office's clerks get, and no membership of the owner.
+  EXPECT_TRUE(mAdmin->execute(QStringLiteral("set role %1").arg(db::quoteName(mOwner))).ok);
+  QString failure;
+  EXPECT_EQ(MapLibrary::createEmptyOnServer(*mAdmin, mSchema, &failure), MapError::None) << failure.toStdString();
+  EXPECT_TRUE(mAdmin->execute(QStringLiteral("reset role")).ok);
+  for (const QString& sql : MapLibrary::serverUserRightsSql(mSchema, mClerks, mOwner))
+    EXPECT_TRUE(mAdmin->execute(sql).ok) << sql.toStdString();
 }
 
 void StoreLibrary::makeLibraryAgain() {
@@ -93,6 +102,8 @@ void StoreLibrary::makeLibraryAgain() {
 
 void StoreLibrary::dropOffice() {
   mAdmin->execute(QStringLiteral("drop schema %1 cascade").arg(db::quoteName(mSchema)));
+  // Their rights and default rights on the database go first.
+  mAdmin->execute(QStringLiteral("drop owned by %1, %2").arg(db::quoteName(mOwner), db::quoteName(mClerks)));
   for (const QString& role : mClerkRoles + QStringList{mClerks, mOwner})
     mAdmin->execute(QStringLiteral("drop role if exists %1").arg(db::quoteName(role)));
 }

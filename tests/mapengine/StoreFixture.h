@@ -4,8 +4,9 @@
 // register the program writes beside it: a database file beside the file library, the library's own
 // server connection for the server one.
 //
-// The server library is set up as in an office: the schema and its tables belong to a role nobody
-// logs in as, the clerks' group is a member of it, and the library is opened by a clerk's login
+// The server library is set up as in an office: the schema, its tables and functions belong to a
+// role nobody logs in as, the clerks' group has the rights an office's clerks have (rows and the
+// library's functions, no membership of the owner), and the library is opened by a clerk's login
 // role of that group; another clerk (openAnother, the reads of their own connection) logs in as a
 // second clerk of the group.
 
@@ -35,6 +36,8 @@ class StoreLibrary {
   db::Connection* server() const { return mServer.get(); }
   /// A connection of the database the register lives in (the library's own one on the server).
   db::Connection& registerDb() { return mServer ? *mServer : mRegisterFile; }
+  /// On the server: the connection of the server's superuser, who set the office up; nullptr for a file.
+  db::Connection* admin() const { return mAdmin.get(); }
   /// The register table of the tests: 案件 (申请序号 integer, 状态 integer), holding case 1 in state 0.
   QString caseTable() const;
 

@@ -1,8 +1,10 @@
 // The copy of a whole map library into a new one (relmor --copy-map-library): a library file into
 // another file, and a file into a schema of the server and back, compared row for row with OIDs
 // read as the figures they name; a target that exists is refused untouched; a failure at any step,
-// or a count that differs at the end, leaves no target.
+// or a count that differs at the end, leaves no target; an office's empty library on the server is
+// filled in place by the office's administrator.
 #include "common/core/db/Connection.h"
+#include "common/core/db/OfficeScript.h"
 #include "common/core/db/SqlQuote.h"
 #include "common/core/helpers/RudIni.h"
 #include "mapengine/CompoundMap.h"
@@ -10,6 +12,7 @@
 #include "relmor/LibraryCopyCommand.h"
 #include "relmor/copy/AttributeTables.h"
 #include "relmor/copy/LibraryCopy.h"
+#include "support/OfficeServer.h"
 #include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -338,6 +341,16 @@ TEST_F(LibraryCopyTest, CommandCopiesAndRefusesInTheToolsWords) {
 
 namespace {
 
+// The library in schema of the server, line by line as Snapshot reads it.
+QStringList snapshotOn(db::Connection& server, const QString& schema) {
+  MapLibrary library;
+  EXPECT_EQ(library.openOnServer(server, schema, MapLibrary::OpenMode::ReadOnly), MapError::None);
+  AttributeTables tables;
+  tables.useServer(server, schema);
+  tables.isOwnTable = [](const QString& t) { return t.startsWith(QLatin1String("mapengine_")); };
+  return Snapshot(library, tables).lines();
+}
+
 /// Schemas of the test server that one test uses, dropped before and after it, and an administrator's
 /// login role (upper case, as the programs' logins pass names) that may make schemas.
 class ServerSchemas {
@@ -362,14 +375,7 @@ class ServerSchemas {
                        {schema})
                ->toInt() > 0;
   }
-  QStringList snapshot(const QString& schema) {
-    MapLibrary library;
-    EXPECT_EQ(library.openOnServer(mAdmin, schema, MapLibrary::OpenMode::ReadOnly), MapError::None);
-    AttributeTables tables;
-    tables.useServer(mAdmin, schema);
-    tables.isOwnTable = [](const QString& t) { return t.startsWith(QLatin1String("mapengine_")); };
-    return Snapshot(library, tables).lines();
-  }
+  QStringList snapshot(const QString& schema) { return snapshotOn(mAdmin, schema); }
 
  private:
   void drop() {
@@ -425,4 +431,77 @@ TEST_F(LibraryCopyTest, FileToServerAndBackRowForRow) {
     EXPECT_FALSE(copy.copy(fileEnd(source), target).isEmpty());
     EXPECT_FALSE(schemas.exists(broken));
   }
+}
+
+// An office's map library, made empty by the office's set-up script, filled from a library file by the
+// office's administrator with the command, as the README says: whole, or left empty with the reason
+// named; a clerk cannot make a library of its own.
+TEST_F(LibraryCopyTest, TheOfficesEmptyLibraryIsFilledByItsAdministratorWholeOrNotAtAll) {
+  const OfficeServer server;
+  if (!server.available()) GTEST_SKIP() << "MRR_TEST_PORT not set (no test server)";
+  const QString pid = QString::number(QCoreApplication::applicationPid());
+  const QString database = QStringLiteral("kyq_copy_%1").arg(pid);
+  const QString administrator = QStringLiteral("COPYADMIN_%1").arg(pid);
+  const QString clerk = QStringLiteral("COPYCLERK_%1").arg(pid);
+  const QString library = QStringLiteral("odbc:") + db::kOfficeMapSchema;
+  server.dropOffice(database, {administrator, clerk});
+  const auto made = server.makeOffice(database);
+  ASSERT_TRUE(made.first) << made.second.toStdString();
+  ASSERT_TRUE(
+      server
+          .sql(QStringLiteral("postgres"), QStringLiteral("create role %1 login password 'pw' in role %2")
+                                               .arg(db::quoteName(administrator), db::quoteName(db::kOfficeAdminRole)))
+          .first);
+  ASSERT_TRUE(server.addClerk(clerk, QStringLiteral("pw")).first);
+  ASSERT_TRUE(addOfficeDataSource(database, database));
+  TempProgramFolder folder;
+  ASSERT_TRUE(config::writeRudIni(config::rudIniPath(), {true, database, library}).ok());
+  const auto run = [](const QString& login, const QStringList& arguments, QString* output) {
+    QString in = login.toLower() + QStringLiteral("\npw\n"), out;
+    QTextStream inStream(&in), outStream(&out);
+    const std::optional<int> code = runLibraryCopyCommand(arguments, inStream, outStream);
+    *output = out;
+    return code;
+  };
+  db::Connection adminDb;
+  ASSERT_TRUE(adminDb.openOdbc(database, administrator, QStringLiteral("pw")).ok);
+  const QStringList empty = snapshotOn(adminDb, db::kOfficeMapSchema);
+
+  // A copy that fails on its way leaves the empty library as it was.
+  for (LibraryCopy::Step step :
+       {LibraryCopy::Step::LayersCopied, LibraryCopy::Step::TablesCopied, LibraryCopy::Step::BeforeCheck}) {
+    SCOPED_TRACE(int(step));
+    LibraryCopy copy;
+    copy.setFaultHook([step](LibraryCopy::Step at) { return at == step; });
+    LibraryEnd target;
+    target.where = *mapengine::LibraryLocation::parse(library);
+    target.server = &adminDb;
+    EXPECT_FALSE(copy.copy(fileEnd(source), target).isEmpty());
+    EXPECT_EQ(snapshotOn(adminDb, db::kOfficeMapSchema), empty);
+  }
+
+  QString output;
+  ASSERT_EQ(run(administrator, {"relmor", "--copy-map-library", source, library}, &output), 0) << output.toStdString();
+  const QStringList before = snapshotOfFile(source);
+  const QStringList copied = snapshotOn(adminDb, db::kOfficeMapSchema);
+  EXPECT_EQ(copied, before) << difference(before, copied);
+  // What the copy made is the library owner's, for every clerk to use and none to change.
+  EXPECT_EQ(adminDb
+                .scalar(QStringLiteral("select count(*) from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                                       "where n.nspname = ? and c.relkind = 'r' and c.relowner <> n.nspowner"),
+                        {db::kOfficeMapSchema})
+                ->toInt(),
+            0);
+
+  // The library holds figures now: a second copy is refused, the reason named, nothing changed.
+  EXPECT_EQ(run(administrator, {"relmor", "--copy-map-library", source, library}, &output), 1);
+  EXPECT_TRUE(output.contains(QStringLiteral("不是空图库")) && output.contains(QStringLiteral("图元")))
+      << output.toStdString();
+  EXPECT_EQ(snapshotOn(adminDb, db::kOfficeMapSchema), copied);
+  // A clerk may not make a library in a schema of its own: refused with the server's reason.
+  EXPECT_EQ(run(clerk, {"relmor", "--copy-map-library", source, "odbc:clerkcopy"}, &output), 1);
+  EXPECT_TRUE(output.contains(QStringLiteral("建立失败! ")) && output.contains(QStringLiteral("permission denied")))
+      << output.toStdString();
+  adminDb.close();
+  server.dropOffice(database, {administrator, clerk});
 }

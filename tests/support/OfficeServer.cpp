@@ -3,6 +3,7 @@
 #include "common/core/db/OfficeScript.h"
 #include "common/core/db/SqlQuote.h"
 #include "support/TempProgramFolder.h"
+#include "tests/support/TestConstants.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,9 +28,15 @@ std::pair<bool, QString> OfficeServer::sql(const QString& database, const QStrin
   return psql({"-At", "-v", "ON_ERROR_STOP=1", "-d", database, "-c", statement});
 }
 
-std::pair<bool, QString> OfficeServer::makeOffice(const QString& database) const {
+std::pair<bool, QString> OfficeServer::makeOffice(const QString& database, const QString& authority) const {
   const QString script = QDir(TempProgramFolder::stagedFolder()).filePath(QStringLiteral("office_postgres.sql"));
-  return psql({"-d", "postgres", "-v", "dbname=" + database, "-f", script});
+  return psql({"-d", "postgres", "-v", "dbname=" + database, "-v",
+               "authority=" + (authority.isEmpty() ? testworld::kOfficeCode : authority), "-f", script});
+}
+
+std::pair<bool, QString> OfficeServer::upgradeOffice(const QString& database) const {
+  const QString script = QDir(TempProgramFolder::stagedFolder()).filePath(QStringLiteral("office_postgres.sql"));
+  return psql({"-d", "postgres", "-v", "dbname=" + database, "-v", "upgrade=on", "-f", script});
 }
 
 std::pair<bool, QString> OfficeServer::addClerk(const QString& role, const QString& rolePassword) const {

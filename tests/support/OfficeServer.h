@@ -20,8 +20,11 @@ struct OfficeServer {
   std::pair<bool, QString> psql(const QStringList& arguments) const;
   /// One statement on a database, stopping at an error; the rows unaligned.
   std::pair<bool, QString> sql(const QString& database, const QString& statement) const;
-  /// Runs the staged office script for a new database of that name.
-  std::pair<bool, QString> makeOffice(const QString& database) const;
+  /// Runs the staged office script for a new database of that name, under the authority of that
+  /// six-digit code (the test world's office code by default).
+  std::pair<bool, QString> makeOffice(const QString& database, const QString& authority = {}) const;
+  /// Runs the staged office script's upgrade of the office in the database of that name.
+  std::pair<bool, QString> upgradeOffice(const QString& database) const;
   /// Makes a clerk's login role in the clerks' group, with its password.
   std::pair<bool, QString> addClerk(const QString& role, const QString& password) const;
   /// Drops the database (ending its sessions) and the roles.

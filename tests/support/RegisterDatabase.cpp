@@ -81,15 +81,9 @@ void NewRegDatabase::makeOffice() {
   }
   addClerks(0);
   mDb.connection = std::make_unique<db::Connection>();
+  // The office's authority is the script's (the test world's office code); rud.ini as the README's
+  // office section writes it.
   db::DbResult r = openRegisterOf(engineName(mEngine), mFolder.path(), mSchema, conn());
-  // The office's authority, as its first login keeps it; rud.ini as the README's office section writes it.
-  if (r)
-    r = conn().insertRow(
-        schema::kParameterTable,
-        {QStringLiteral("发证机关"), QStringLiteral("许可证到期提示"), QStringLiteral("受理超期提示"),
-         QStringLiteral("交款提示"), QStringLiteral("使用费"), QStringLiteral("提前提示"), QStringLiteral("受理期限")},
-        {testworld::kOfficeCode + QStringLiteral(" 北京市"), true, true, false, QStringLiteral("1000"),
-         QStringLiteral("90"), QStringLiteral("40")});
   const QStringList rudIni{QStringLiteral("[采矿权]"), QStringLiteral("ISODBC=YES"), QStringLiteral("DSN=") + mSchema,
                            QStringLiteral("GDSN=odbc:") + db::kOfficeMapSchema};
   if (r && !TextFile::writeLines(mFolder.filePath(QStringLiteral("rud.ini")), rudIni).ok())

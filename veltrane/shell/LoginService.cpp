@@ -11,6 +11,7 @@
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/ui/ErrorBox.h"
 #include "common/core/ui/MessageService.h"
+#include "forms/shell/DatabaseLogin.h"
 #include "forms/shell/FirstUse.h"
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/LibraryLocation.h"
@@ -170,6 +171,13 @@ forms::LoginOutcome LoginService::Connect_DB(const QString& userName, const QStr
     return opened;
   // A server connection lost and reopened on the way is written into the operation log.
   mState.gMainConn->setObserver(files::OperationLog(mState.gLogFile).connectionObserver());
+  // A role without the rights the work needs is stopped here, the missing right named, before a
+  // read fails halfway through the login.
+  if (const QString missing = forms::serverAccessProblem(mState, userName); !missing.isEmpty()) {
+    ui::critical(mParent, missing, QStringLiteral("错误"));
+    mState.gMainConn->close();
+    return forms::LoginOutcome::Refused;
+  }
   if (!db::TableExists(kRequiredTable, *mState.gMainConn)) {
     ui::critical(mParent,
                  QStringLiteral("不能找到采矿权数据库中必需的数据表！\r请检查您的权限，并确认是否为采矿权数据库！"),

@@ -170,7 +170,11 @@ bool PARM::Check_Parm() {
 }
 
 void PARM::Save_Parm() {
+  // The authority as the boxes were given it: written back only when the user changed it (on an
+  // office only the administrator may change it, and the other parameters are saved all the same).
+  const QString shown = mState.gUnitCode.left(6) + u' ' + mState.gUnitCode.mid(6).trimmed();
   mState.gUnitCode = mText1[0]->text() + u' ' + mText1[1]->text();
+  const bool authorityChanged = mState.gUnitCode != shown;
   mState.gUseFeeRate = mText1[2]->text();
   mState.gRemindExpiry = mCheck1[0]->isChecked();
   mState.gRemindOverdue = mCheck1[1]->isChecked();
@@ -193,7 +197,7 @@ void PARM::Save_Parm() {
   QStringList assignments;
   QVariantList values;
   for (const auto& [position, value] : always) {
-    if (position >= columns.size()) continue;
+    if (position >= columns.size() || (position == 0 && !authorityChanged)) continue;
     assignments << columns[position] + QStringLiteral("=?");
     values << value;
   }

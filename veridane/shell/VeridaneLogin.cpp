@@ -141,6 +141,11 @@ bool VeridaneLogin::checkVersion(const QString& userName, const QString& passwor
 forms::LoginOutcome VeridaneLogin::Login_Database(const QString& userName, const QString& password) {
   if (forms::openRegisterDatabase(mState, userName, password, mParent) != forms::LoginOutcome::Connected)
     return forms::LoginOutcome::Refused;
+  if (const QString missing = forms::serverAccessProblem(mState, userName); !missing.isEmpty()) {
+    ui::critical(mParent, missing, QStringLiteral("错误"));
+    mState.gMainConn->close();
+    return forms::LoginOutcome::Refused;
+  }
   if (!Check_DB_Tables()) return forms::LoginOutcome::Refused;
   if (!password.isEmpty() && !User_Exists(userName)) return forms::LoginOutcome::Refused;
   if (!checkVersion(userName, password)) return forms::LoginOutcome::Refused;

@@ -33,6 +33,48 @@ TEST_F(LoginOdbc, APasswordCannotAddAttributesToTheConnection) {
   EXPECT_FALSE(messages.texts().join('\n').contains(password));
 }
 
+// A role without a right on a table the work needs is stopped before the login reads anything, the
+// table named, instead of going on to fail at its first read ("Error # ... LogON.Get_SysParm").
+TEST_F(LoginOdbc, ARoleWithoutARightOnATableIsStoppedWithTheTableNamed) {
+  const struct {
+    const char* right;
+    QString said;
+  } cases[] = {
+      {"select on 参数表", QStringLiteral("用户【%1】没有读取数据表【参数表】的权限，不能登录！").arg(role)},
+      {"delete on 采矿申请登记",
+       QStringLiteral("用户【%1】没有修改数据表【采矿申请登记】的权限，不能登录！").arg(role)},
+      {"update on 参数表", QStringLiteral("用户【%1】没有修改数据表【参数表】的权限，不能登录！").arg(role)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.right);
+    const QString right =
+        QString::fromUtf8(c.right).replace(QStringLiteral(" on "), QStringLiteral(" on \"%1\".").arg(role));
+    ASSERT_TRUE(admin.execute(QStringLiteral("revoke %1 from \"%2\"").arg(right, role)).ok);
+    messages.shown.clear();
+    EXPECT_EQ(connect(password), forms::LoginOutcome::Refused);
+    ASSERT_FALSE(messages.texts().isEmpty());
+    EXPECT_EQ(messages.texts().first().section(QStringLiteral("\r\n"), 0, 0), c.said)
+        << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(messages.texts().size(), 1) << messages.texts().join('\n').toStdString();
+    EXPECT_FALSE(state->gMainConn->isOpen());
+    ASSERT_TRUE(admin.execute(QStringLiteral("grant %1 to \"%2\"").arg(right, role)).ok);
+  }
+  messages.shown.clear();
+  EXPECT_EQ(connect(password), forms::LoginOutcome::Connected) << messages.texts().join('\n').toStdString();
+}
+
+// A server library in a database without PostGIS cannot be used: the login says so.
+TEST_F(LoginOdbc, ADatabaseWithoutPostgisIsNamedForAServerLibrary) {
+  db::Connection province;
+  ASSERT_TRUE(province
+                  .openOdbc(dsn, qEnvironmentVariable("MRR_TEST_DSN_USER"),
+                            qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"), qEnvironmentVariable("MRR_TEST_PROVINCE_DB"))
+                  .ok);
+  const QString said = mapengine::MapLibrary::serverAccessProblem(province, QStringLiteral("public"), role);
+  EXPECT_TRUE(said.contains(QStringLiteral("PostGIS"))) << said.toStdString();
+  EXPECT_EQ(mapengine::MapLibrary::serverAccessProblem(admin, QStringLiteral("public"), role), QString());
+}
+
 // A library in a schema of the test's own, made by the role (the test server has PostGIS).
 class LoginServerLibrary : public OdbcLoginFixture {
  protected:

@@ -1,11 +1,12 @@
 // An office set up on a PostgreSQL server as the README's office section tells an administrator, step
 // by step, with the staged files only: the register and the map library made by office_postgres.sql
-// run by the server's superuser through psql, a login role per clerk in the clerks' group and nothing
-// more, an ODBC data source in an odbc.ini of the README's form named by ODBCINI, and two program
-// folders on the server library. The first clerk chooses the connection in 【设置】 (服务器图库), logs
-// in, chooses the authority and completes a case; the second clerk's rud.ini is written by hand, and
-// the second clerk logs in without being asked for the authority and completes a case too. Each clerk
-// is a process of its own, as on a machine of its own. Skipped without the test server.
+// run by the server's superuser through psql under the office's authority, a login role per clerk in
+// the clerks' group and nothing more, an ODBC data source in an odbc.ini of the README's form named by
+// ODBCINI, and two program folders on the server library. The first clerk chooses the connection in
+// 【设置】 (服务器图库), logs in and completes a case; the second clerk's rud.ini is written by hand,
+// and the second clerk logs in and completes a case too; neither is asked for the authority. Each
+// clerk is a process of its own, as on a machine of its own. A run of the script that stops leaves
+// no database of the office's name, and the next run goes through. Skipped without the test server.
 #include "support/ChildTests.h"
 #include "support/OfficeServer.h"
 #include "support/ScriptedMessages.h"
@@ -113,9 +114,24 @@ class OfficeSetup : public ::testing::Test {
 };
 
 TEST_F(OfficeSetup, TwoClerksCompleteACaseEachOnARegisterMadeAsTheReadmeSays) {
+  // A run that stops (an authority 行政区代码 does not hold) leaves no database of the name; the next
+  // run, with the authority mended, goes through.
+  const auto stopped = server.makeOffice(database, QStringLiteral("999999"));
+  EXPECT_FALSE(stopped.first);
+  EXPECT_TRUE(stopped.second.contains(QStringLiteral("发证机关代码无效"))) << stopped.second.toStdString();
+  EXPECT_EQ(server
+                .sql(QStringLiteral("postgres"),
+                     QStringLiteral("select count(*) from pg_database where datname = '%1'").arg(database))
+                .second.trimmed(),
+            QStringLiteral("0"));
   // The register, its rows and roles: the program folder's script, run once by the superuser.
-  const auto made = server.makeOffice(database);
+  const auto made = server.makeOffice(database, kAuthority);
   ASSERT_TRUE(made.first) << made.second.toStdString();
+  EXPECT_EQ(server
+                .sql(QStringLiteral("postgres"),
+                     QStringLiteral("select count(*) from pg_database where datname like '%1%'").arg(database))
+                .second.trimmed(),
+            QStringLiteral("1"));
   // A second run over the same database stops before changing anything.
   EXPECT_FALSE(server.makeOffice(database).first);
 
@@ -131,8 +147,8 @@ TEST_F(OfficeSetup, TwoClerksCompleteACaseEachOnARegisterMadeAsTheReadmeSays) {
                     .first);
   }
 
-  // The clerks use the map library's tables as the register's and may make and drop its tables (the
-  // layers); they cannot change the register's structure.
+  // The clerks use the map library's rows (its tables they make and drop through its functions: the
+  // layers) and are no members of its owner; they cannot change the register's structure.
   const auto rights = server.sql(
       database,
       QStringLiteral("select has_schema_privilege('%1', '%2', 'usage'), has_schema_privilege('%1', '%2', "
@@ -141,7 +157,7 @@ TEST_F(OfficeSetup, TwoClerksCompleteACaseEachOnARegisterMadeAsTheReadmeSays) {
                      "has_schema_privilege('%1', 'public', 'create') from pg_class c "
                      "join pg_namespace n on n.oid = c.relnamespace where n.nspname = '%2' and c.relkind = 'r'")
           .arg(clerks[0], db::kOfficeMapSchema));
-  EXPECT_EQ(rights.second.trimmed(), QStringLiteral("t|t|t|t|t|f")) << rights.second.toStdString();
+  EXPECT_EQ(rights.second.trimmed(), QStringLiteral("t|f|t|f|t|f")) << rights.second.toStdString();
 
   // The data source, as the README's odbc.ini names it; the driver is psqlODBC's "PostgreSQL Unicode".
   const QString odbcIni = work.filePath(QStringLiteral("odbc.ini"));
@@ -172,7 +188,7 @@ TEST_F(OfficeSetup, TwoClerksCompleteACaseEachOnARegisterMadeAsTheReadmeSays) {
     EXPECT_TRUE(runs[0].finished && runs[0].exitCode == 0) << runs[0].output.toStdString();
   }
 
-  // One authority for the office, and a right completed by each clerk under it.
+  // The office's authority, as the script was given it, and a right completed by each clerk under it.
   const auto authority = server.sql(database, QStringLiteral("select 发证机关 from 参数表"));
   EXPECT_TRUE(authority.second.startsWith(kAuthority + u' ')) << authority.second.toStdString();
   const auto completed = server.sql(
@@ -214,7 +230,7 @@ void importALayer(forms::MapContext& context, const QString& folder) {
   copy.close();
 }
 
-// Logs in on the register, chooses the authority at the office's first login, completes a case.
+// Logs in on the register (the authority is the office's already), completes a case.
 // The first clerk then brings a layer into the map library (引入), the second deletes it (删除).
 void logInAndComplete(const ClerkMachine& machine) {
   ProgramFolder::setPath(machine.folder);
@@ -256,7 +272,7 @@ void logInAndComplete(const ClerkMachine& machine) {
   login.confirm();
   ASSERT_EQ(login.result(), QDialog::Accepted) << scripted.messages.texts().join(u'\n').toStdString();
   EXPECT_FALSE(ended);
-  EXPECT_EQ(firstUses, machine.firstLogin ? 1 : 0);
+  EXPECT_EQ(firstUses, 0);
   EXPECT_TRUE(state.gUnitCode.startsWith(kAuthority));
   // The register's structure is the template's, and the clerk's role draws the pending layer again in
   // its table: nothing to warn about.

@@ -1,0 +1,260 @@
+// What a clerk of an office set up by office_postgres.sql may do on the server, tried as a clerk's
+// login role: every change of structure (in the map library's schema and the register's), of the
+// users and of the authority is refused, the map library's functions take no name or type they are
+// not meant for, and no other database of the server lets a clerk in; what the clerks' work needs
+// goes through. The office's administrator changes the users and the authority. The figure printed
+// is the refused statements out of those tried. Skipped without the test server.
+#include "support/OfficeServer.h"
+#include "support/Reads.h"
+#include "support/ScriptedMessages.h"
+#include "tests/support/TestConstants.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/db/OfficeScript.h"
+#include "common/core/db/ServerAccess.h"
+#include "common/core/db/SqlQuote.h"
+#include "forms/shell/DatabaseLogin.h"
+#include "veltrane/session/AppState.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+struct Statement {
+  const char* what;
+  QString sql;
+};
+
+class OfficeRights : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!server.available()) GTEST_SKIP() << "MRR_TEST_PORT not set (no test server)";
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    database = QStringLiteral("kyq_rights_%1").arg(pid);
+    clerk = QStringLiteral("RCLERK_%1").arg(pid);
+    administrator = QStringLiteral("RADMIN_%1").arg(pid);
+    outsider = QStringLiteral("ROUTSIDE_%1").arg(pid);
+    dropAll();
+    const auto made = server.makeOffice(database);
+    ASSERT_TRUE(made.first) << made.second.toStdString();
+    ASSERT_TRUE(server.addClerk(clerk, password).first);
+    ASSERT_TRUE(server
+                    .sql(QStringLiteral("postgres"),
+                         QStringLiteral("create role %1 login password '%2' in role %3")
+                             .arg(db::quoteName(administrator), password, db::quoteName(db::kOfficeAdminRole)))
+                    .first);
+    ASSERT_TRUE(addOfficeDataSource(database, database));
+    ASSERT_TRUE(clerkDb.openOdbc(database, clerk, password).ok);
+    feature = server
+                  .sql(database, QStringLiteral("select min(relname) from pg_class where relname like "
+                                                "'mapengine_figures_%' and relkind = 'r'"))
+                  .second.trimmed();
+    ASSERT_FALSE(feature.isEmpty());
+  }
+  void TearDown() override {
+    clerkDb.close();
+    if (server.available()) dropAll();
+  }
+  void dropAll() { server.dropOffice(database, {clerk, administrator, outsider}); }
+
+  // Runs the statement in a transaction of its own that is always rolled back: true when it went through.
+  static bool runs(db::Connection& connection, const QString& sql) {
+    EXPECT_TRUE(connection.beginTransaction().ok);
+    const db::DbResult r = connection.execute(sql);
+    connection.rollback();
+    return r.ok;
+  }
+
+  OfficeServer server;
+  const QString password = QStringLiteral("pw;rights");
+  QString database;
+  QString clerk;
+  QString administrator;
+  QString outsider;  // a login role outside the clerks' group
+  QString feature;   // a layer's feature table of the library
+  db::Connection clerkDb;
+};
+
+TEST_F(OfficeRights, AClerkChangesNoStructureNoUserAndNotTheAuthority) {
+  const QString fn = QStringLiteral("select maplib.mapengine_");
+  const Statement refused[] = {
+      {"alter a table of the library", "alter table maplib.mapengine_layers add column x integer"},
+      {"drop a table of the library", "drop table maplib.mapengine_entities"},
+      {"alter a layer's table", QStringLiteral("alter table maplib.%1 drop column \"TEXT\"").arg(feature)},
+      {"empty a table of the library", "truncate maplib.mapengine_entities"},
+      {"make a table in the library", "create table maplib.x (a integer)"},
+      {"shadow the register's 参数表", "create table maplib.参数表 (a integer)"},
+      {"make a view in the library", "create view maplib.v as select 1"},
+      {"make a function in the library", "create function maplib.f() returns integer language sql as 'select 1'"},
+      {"replace the library's trigger function",
+       "create or replace function maplib.mapengine_stamp() returns trigger language plpgsql as "
+       "'begin return new; end'"},
+      {"make a trigger in the library",
+       QStringLiteral("create trigger t before insert on maplib.%1 for each row execute function "
+                      "maplib.mapengine_stamp()")
+           .arg(feature)},
+      {"make a table in public", "create table public.x (a integer)"},
+      {"make a view in public", "create view public.v as select 1"},
+      {"make a function in public", "create function public.f() returns integer language sql as 'select 1'"},
+      {"make a schema", "create schema x"},
+      {"alter a register table", "alter table 采矿申请登记 add column x integer"},
+      {"drop a register table", "drop table 项目档案"},
+      {"empty a register table", "truncate 采矿申请登记"},
+      {"change a user", "update 系统用户 set 用户ID = 'X'"},
+      {"add a user", "insert into 系统用户 (用户ID) values ('X')"},
+      {"delete the users", "delete from 系统用户"},
+      {"change the authority", "update 参数表 set 发证机关 = '430000 湖南省'"},
+      {"add a parameter row", "insert into 参数表 (使用费) values ('1')"},
+      {"delete the parameter row", "delete from 参数表"},
+      {"change the structure version", "update 数据库参数 set 版本号 = 'CK9.9'"},
+      {"become the library's owner", "set role \"KYQ_MAP_OWNER\""},
+      {"become the register's owner", "set role \"KYQ_OWNER\""},
+      {"become the administrator", "set role \"KYQ_ADMIN\""},
+      {"name a register table as an attribute table", fn + "make_attribute_table('参数表', '[[\"a\",\"integer\"]]')"},
+      {"take the library's prefix", fn + "make_attribute_table('mapengine_x', '[[\"a\",\"integer\"]]')"},
+      {"a constraint as a type", fn + "make_attribute_table('新表', '[[\"a\",\"integer primary key\"]]')"},
+      {"a statement as a type",
+       fn + "make_attribute_table('新表', '[[\"a\",\"text); drop table maplib.mapengine_layers; --\"]]')"},
+      {"drop the entity catalogue", fn + "drop_table('mapengine_entities')"},
+      {"drop the library table", fn + "drop_table('mapengine_library')"},
+      {"add a column to the catalogue", fn + "add_column('mapengine_layers', 'x', 'integer')"},
+      {"a statement as a layer column's type",
+       fn + QStringLiteral("add_column('%1', 'x', 'text; drop table maplib.mapengine_layers')").arg(feature)},
+      {"an index under a register table's name", fn + "make_index('参数表', '重叠信息', 'oid', false)"},
+      {"a catalogue table as a layer's table", fn + "make_layer_table('mapengine_library')"},
+      {"a layer's table of another form", fn + "make_layer_table('mapengine_figures_' || repeat('x', 24))"},
+  };
+  int refusedCount = 0;
+  for (const Statement& s : refused) {
+    const bool ran = runs(clerkDb, s.sql);
+    EXPECT_FALSE(ran) << s.what << ": " << s.sql.toStdString();
+    if (!ran) ++refusedCount;
+  }
+  // No other database of the server lets a clerk in (the README's pg_hba.conf lines).
+  const QString others[] = {QStringLiteral("postgres"), qEnvironmentVariable("MRR_TEST_PROVINCE_DB")};
+  int tried = int(std::size(refused));
+  for (const QString& other : others) {
+    const QString dsn = database + QStringLiteral("_") + other;
+    ASSERT_TRUE(addOfficeDataSource(dsn, other));
+    db::Connection elsewhere;
+    const db::DbResult opened = elsewhere.openOdbc(dsn, clerk, password);
+    EXPECT_FALSE(opened.ok) << other.toStdString();
+    EXPECT_FALSE(db::loginRefusal(opened.message, clerk, dsn).isEmpty()) << opened.message.toStdString();
+    ++tried;
+    if (!opened.ok) ++refusedCount;
+  }
+  std::printf("[ figures  ] clerk statements refused: %d of %d\n", refusedCount, tried);
+}
+
+TEST_F(OfficeRights, AClerksWorkAndTheAdministratorsGoThrough) {
+  const QString fn = QStringLiteral("select maplib.mapengine_");
+  const QString layer = QStringLiteral("'mapengine_figures_") + QString(24, u'a') + u'\'';
+  const Statement allowed[] = {
+      {"a parameter of the clerks' own", "update 参数表 set 使用费 = 使用费, 文号1 = 文号1"},
+      {"a case", "update 采矿申请登记 set 项目类型 = 项目类型"},
+      {"the extract's temporary table", "create temporary table mrr_extract_archives (项目档案号 text)"},
+      {"a layer's table", fn + "make_layer_table(" + layer + ")"},
+      {"an attribute table",
+       fn + "make_attribute_table('引入表', '[[\"oid\",\"bigint\"],[\"申请序号\",\"varchar(50)\"]]')"},
+      {"the standard attribute table of a registration layer", fn + "drop_table('采矿申请登记')"},
+      {"an absent table dropped", fn + "drop_table('没有的表')"},
+  };
+  for (const Statement& s : allowed) EXPECT_TRUE(runs(clerkDb, s.sql)) << s.what << ": " << s.sql.toStdString();
+  // The functions' steps one after the other, as a unit of work makes them; their tables are the owner's.
+  ASSERT_TRUE(clerkDb.beginTransaction().ok);
+  for (const QString& sql :
+       {fn + "make_layer_table(" + layer + ")", fn + "add_column(" + layer + ", 'TEXT', 'text')",
+        fn + "make_attribute_table('引入表', '[[\"oid\",\"bigint\"],[\"申请序号\",\"varchar(50)\"]]')",
+        fn + "add_column('引入表', '备注', 'varchar(50)')", fn + "make_index('sys_oid_引入表', '引入表', 'oid', true)"})
+    EXPECT_TRUE(clerkDb.execute(sql).ok) << sql.toStdString();
+  EXPECT_EQ(
+      readValue(clerkDb.scalar(
+                    QStringLiteral(
+                        "select count(*) from pg_class c join pg_namespace n on n.oid = c.relnamespace where "
+                        "n.nspname = 'maplib' and c.relname in ('引入表', %1) and pg_get_userbyid(c.relowner) = %2")
+                        .arg(layer, db::quote(db::kOfficeMapOwnerRole))))
+          .toInt(),
+      2);
+  EXPECT_TRUE(
+      clerkDb.execute(QStringLiteral("insert into maplib.引入表 (oid, 申请序号, 备注) values (1, '1', 'x')")).ok);
+  clerkDb.rollback();
+
+  // The functions run as their owner on a fixed search path, and nobody else but the clerks may run them.
+  const auto functions = server.sql(
+      database, QStringLiteral("select count(*) from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
+                               "where n.nspname = 'maplib' and p.prosecdef and array_to_string(p.proconfig, ',') "
+                               "like 'search_path=%' and not exists (select from aclexplode(p.proacl) a where "
+                               "a.grantee = 0) and has_function_privilege('%1', p.oid, 'execute')")
+                    .arg(db::kOfficeClerksRole));
+  EXPECT_EQ(functions.second.trimmed(), QStringLiteral("5")) << functions.second.toStdString();
+
+  // The administrator changes the users and the authority, and works as a clerk.
+  db::Connection adminDb;
+  ASSERT_TRUE(adminDb.openOdbc(database, administrator, password).ok);
+  for (const QString& sql : {QStringLiteral("insert into 系统用户 (用户ID) values ('ZHANG')"),
+                             QStringLiteral("delete from 系统用户 where 用户ID = 'ZHANG'"),
+                             QStringLiteral("update 参数表 set 发证机关 = 发证机关"),
+                             QStringLiteral("update 采矿申请登记 set 项目类型 = 项目类型")})
+    EXPECT_TRUE(runs(adminDb, sql)) << sql.toStdString();
+}
+
+// A login the server keeps out is told why in Chinese, not in the driver's English: a clerk at a
+// database the server's rules close to the clerks, a role outside the clerks' group at the office's.
+TEST_F(OfficeRights, ALoginKeptOutIsToldWhyInChinese) {
+  ASSERT_TRUE(server
+                  .sql(QStringLiteral("postgres"),
+                       QStringLiteral("create role %1 login password '%2'").arg(db::quoteName(outsider), password))
+                  .first);
+  const QString elsewhere = database + QStringLiteral("_postgres");
+  ASSERT_TRUE(addOfficeDataSource(elsewhere, QStringLiteral("postgres")));
+  const struct {
+    QString dsn;
+    QString user;
+    QString said;
+  } cases[] = {
+      {elsewhere, clerk, QStringLiteral("服务器不允许用户【%1】").arg(clerk)},
+      {database, outsider, QStringLiteral("办事员组 %1 的成员").arg(db::kOfficeClerksRole)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user.toStdString());
+    ScriptedMessages::Guard scripted;
+    session::AppState state;
+    state.gIsODBC = true;
+    state.gDSN = c.dsn;
+    EXPECT_EQ(forms::openRegisterDatabase(state, c.user, password, nullptr), forms::LoginOutcome::Refused);
+    const QString said = scripted.messages.texts().join(u'\n');
+    EXPECT_TRUE(said.contains(c.said) && !said.contains(QStringLiteral("FATAL"))) << said.toStdString();
+  }
+}
+
+// An office of an earlier set-up (no functions in its library, the clerks writing every table) is
+// brought to these rights by the script's upgrade run, and its clerks make layers again.
+TEST_F(OfficeRights, TheUpgradeRunBringsAnEarlierOfficeToTheseRights) {
+  QStringList earlier{QStringLiteral("grant select, insert, update, delete on all tables in schema public to %1")
+                          .arg(db::quoteName(db::kOfficeClerksRole))};
+  for (const char* function :
+       {"make_layer_table(text)", "make_attribute_table(text, text)", "add_column(text, text, text)",
+        "make_index(text, text, text, boolean)", "drop_table(text)"})
+    earlier << QStringLiteral("drop function maplib.mapengine_%1").arg(QString::fromLatin1(function));
+  for (const QString& sql : earlier) ASSERT_TRUE(server.sql(database, sql).first) << sql.toStdString();
+  const QString layer =
+      QStringLiteral("select maplib.mapengine_make_layer_table('mapengine_figures_%1')").arg(QString(24, u'b'));
+  ASSERT_TRUE(runs(clerkDb, QStringLiteral("update 系统用户 set 用户ID = 用户ID")));
+  ASSERT_FALSE(runs(clerkDb, layer));
+
+  const auto upgraded = server.upgradeOffice(database);
+  ASSERT_TRUE(upgraded.first) << upgraded.second.toStdString();
+  EXPECT_FALSE(runs(clerkDb, QStringLiteral("update 系统用户 set 用户ID = 用户ID")));
+  EXPECT_FALSE(runs(clerkDb, QStringLiteral("update 参数表 set 发证机关 = 发证机关")));
+  EXPECT_TRUE(runs(clerkDb, QStringLiteral("update 参数表 set 使用费 = 使用费")));
+  EXPECT_TRUE(runs(clerkDb, layer));
+  // The authority stays as it was; a database that is not there is refused.
+  EXPECT_TRUE(server.sql(database, QStringLiteral("select 发证机关 from 参数表"))
+                  .second.startsWith(testworld::kOfficeCode + u' '));
+  EXPECT_FALSE(server.upgradeOffice(database + QStringLiteral("_none")).first);
+}
+
+}  // namespace
