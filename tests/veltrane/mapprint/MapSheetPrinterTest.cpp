@@ -1,4 +1,5 @@
 #include "SheetPdfSupport.h"
+#include "support/PdfText.h"
 
 #include "veltrane/mapprint/CanvasSheetMap.h"
 #include "veltrane/mapprint/MapSheetPrinter.h"
@@ -119,6 +120,11 @@ TEST_F(SheetPrintFixture, ASheetAtOneToTenThousandPrintsOneKilometreAsOneHundred
     EXPECT_TRUE(text.contains(QStringLiteral("年"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("图"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("95-1103"))) << "a hidden number label is not printed";
+    // The foot labels read back as they read on the page, not letter by letter.
+    EXPECT_EQ(pdfReadBackFaults(pdf, {QStringLiteral("2008年5月6日"), QStringLiteral("Ostrovar"),
+                                      QStringLiteral("制图人")}),
+              QStringList())
+        << c.portrait;
   }
 }
 
