@@ -74,6 +74,17 @@ qsizetype keptBeforeNumber(const QString& prev, const QString& text, qsizetype n
   return start;
 }
 
+// A closing mark that takes the last characters of prev down with it takes a number it would cut
+// whole (1100000510001 before "】"), or nothing when the whole number does not fit beside it.
+qsizetype wholeNumberKept(const QString& prev, qsizetype keep, const QString& next, double width,
+                          const QFontMetricsF& metrics) {
+  if (keep <= 0 || keep >= prev.size() || !inNumber(prev.at(keep - 1)) || !inNumber(prev.at(keep))) return keep;
+  qsizetype start = keep - 1;
+  while (start > 0 && inNumber(prev.at(start - 1))) --start;
+  if (start == 0 || metrics.horizontalAdvance(prev.mid(start) + next) > width) return prev.size();
+  return start;
+}
+
 void breakLines(const QString& text, double width, const QFontMetricsF& metrics, FittedText& out) {
   out.lines.clear();
   out.widths.clear();
@@ -105,7 +116,9 @@ void breakLines(const QString& text, double width, const QFontMetricsF& metrics,
       // The line opens after a full one: no closing mark at its start, no opening mark left behind.
       QString& prev = out.lines.last();
       const qsizetype number = keptBeforeNumber(prev, text, i, width, metrics);
-      const qsizetype keep = number < prev.size() ? number : keptBeforeBreak(prev, ch, width, metrics);
+      const qsizetype keep = number < prev.size()
+                                 ? number
+                                 : wholeNumberKept(prev, keptBeforeBreak(prev, ch, width, metrics), ch, width, metrics);
       if (keep < prev.size()) {
         line = prev.mid(keep);
         prev.truncate(keep);

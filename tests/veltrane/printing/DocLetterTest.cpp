@@ -153,9 +153,11 @@ TEST(DocLetter, TheReminderNeverBreaksALicenceNumber) {
   for (int lead = 20; lead <= 44; lead += 2) {
     SCOPED_TRACE(lead);
     DocumentTexts texts = sampleTexts();
-    texts.body = QString(lead, QChar(u'矿')) + QStringLiteral("许可证【") + licence + QStringLiteral("】的使用费尚未缴纳。");
+    texts.body =
+        QString(lead, QChar(u'矿')) + QStringLiteral("许可证【") + licence + QStringLiteral("】的使用费尚未缴纳。");
     const QString pdf = f.pdfPath(QStringLiteral("reminder-%1.pdf").arg(lead));
     ASSERT_EQ(PrintFeeReminder(f.context, texts, ReportOutputMode::Direct), DocumentOutcome::Done);
-    EXPECT_EQ(pdfReadBackFaults(pdf, {licence, QStringLiteral("的使用费尚未缴纳")}), QStringList());
+    EXPECT_EQ(pdfReadBackFaults(pdf, {licence, QStringLiteral("的使用费尚未缴纳")}), QStringList())
+        << pdfTextAndPages(pdf).first.toStdString();
   }
 }
