@@ -145,7 +145,13 @@ void PreviewPage::drawScaleBar(QPainter& painter) const {
   if (mRt <= 0 || !numbers) return;
   const auto preview = [this](double printerTwips) { return printerTwips * mRt / kTwipsPerMm; };
   const QRectF at = twipsRect(label->geometry());
-  const double left = at.left(), top = at.top(), h = at.height(), base = top + 2 * h;
+  const double left = at.left(), h = at.height();
+  // As printed: a bar that would reach into the title goes down below it.
+  const QRectF title = twipsRect(mHead->geometry());
+  double top = at.top();
+  if (top < title.bottom() && left < title.right() && left + preview(2000) > title.left())
+    top = title.bottom() + preview(40);
+  const double base = top + 2 * h;
   const auto point = [this](double x, double y) { return QPointF(toPixels(x), toPixels(y)); };
   painter.setPen(QPen(Qt::black, 1));
   for (const double d : {0.0, 567.0, 1134.0})
