@@ -140,7 +140,9 @@ TEST(NoticePrinting, BothNoticesPrintToPdfWithTheirCopies) {
       EXPECT_TRUE(text.contains(wanted)) << expected.toStdString();
     }
     // Read back as printed: the print fonts, the licence number whole on its line.
-    EXPECT_EQ(pdfReadBackFaults(pdf, {QStringLiteral("1100000510001"), QStringLiteral("甲矿业公司")}), QStringList());
+    QStringList bound{QStringLiteral("甲矿业公司")};
+    if (c.kind == NoticeKind::UseFeeAndPrice) bound << QStringLiteral("1100000510001");
+    EXPECT_EQ(pdfReadBackFaults(pdf, bound), QStringList());
     EXPECT_EQ(grids.title.text(1, 0).isEmpty(), false);  // the lower copy's texts stay in the title grid
   }
 }

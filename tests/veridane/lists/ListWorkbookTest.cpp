@@ -112,7 +112,7 @@ TEST(ListWorkbook, CheckListPagesFollowOneAnotherUnderOneHeading) {
 
 // The height a row of the worksheet was given, points; 0 when it has none.
 double rowHeightOf(const QString& sheet, int row) {
-  const QRegularExpression rowTag(QStringLiteral("<row r=\"%1\"[^>]*ht=\"([0-9.]+)\"").arg(row));
+  const QRegularExpression rowTag(QStringLiteral("<row r=\"%1\"[^>]*\\sht=\"([0-9.]+)\"").arg(row));
   const QRegularExpressionMatch m = rowTag.match(sheet);
   return m.hasMatch() ? m.captured(1).toDouble() : 0;
 }
