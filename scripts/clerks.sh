@@ -9,8 +9,8 @@
 # logged in as a role of the clerks' group); last the clerks of one authority while the server stops for
 # $MRR_CLERKS_OUTAGE seconds (10 by default) and starts again, working on for the given seconds
 # afterwards. Prints the figures: failures out of attempts, numbers refused because another clerk took
-# them, rights completed twice, numbers given twice, and the completions and failures before, during
-# and after the server's restart.
+# them, rights completed twice, licence numbers and case serials given twice, and the completions and
+# failures before, during and after the server's restart.
 #   scripts/clerks.sh [-n clerks] [seconds]   (8 clerks and 60 seconds by default, or $MRR_CLERKS;
 #                                              the build in $BUILD_DIR or build/)
 set -euo pipefail

@@ -50,20 +50,30 @@ db::ReadResult<QStringList> penaltyTypes(db::Connection& connection) {
 db::ReadResult<LicenceInfo> loadLicenceInfo(db::Connection& connection, const QString& licence) {
   LicenceInfo info;
   const auto rows =
-      connection.query(QStringLiteral("select 矿山名称,法定代表人,申请人,项目档案号,地址,申请序号 from ") +
+      connection.query(QStringLiteral("select 矿山名称,法定代表人,申请人,项目档案号,地址,申请序号,项目类型 from ") +
                            schema::kRegisterTable + QStringLiteral(" where 许可证号=?"),
                        {licence.trimmed()});
   if (!rows) return rows.error();
-  if (rows.isEmpty()) return info;
-  const db::Record& row = rows.at(0);
-  info.found = true;
-  info.mine = db::FieldText(row, schema::kMineName);
-  info.holder = db::FieldText(row, schema::kApplicant);
-  info.representative = db::FieldText(row, QStringLiteral("法定代表人"));
-  info.address = db::FieldText(row, QStringLiteral("地址"));
-  info.archiveNo = db::FieldText(row, schema::kArchiveNo);
-  info.sqxh = qint32(row.number(schema::kCaseSerial));
+  for (const db::Record& row : rows) {
+    if (row.isNull(schema::kProjectType) || row.number(schema::kProjectType) <= 1000) {
+      info.pending = true;
+      continue;
+    }
+    info.found = true;
+    info.pending = false;
+    info.mine = db::FieldText(row, schema::kMineName);
+    info.holder = db::FieldText(row, schema::kApplicant);
+    info.representative = db::FieldText(row, QStringLiteral("法定代表人"));
+    info.address = db::FieldText(row, QStringLiteral("地址"));
+    info.archiveNo = db::FieldText(row, schema::kArchiveNo);
+    info.sqxh = qint32(row.number(schema::kCaseSerial));
+    break;
+  }
   return info;
+}
+
+QString pendingLicenceText(const QString& licence) {
+  return QStringLiteral("许可证号[") + licence.trimmed() + QStringLiteral("]的申请尚未办理完成，不是已登记的采矿权!");
 }
 
 db::ReadResult<QList<Penalty>> penalties(db::Connection& connection) {
@@ -89,7 +99,11 @@ PenaltyCheck checkPenalty(db::Connection& connection, const PenaltyEntry& entry)
   const auto info = loadLicenceInfo(connection, entry.licence);
   if (!info) return {PenaltyField::Licence, db::errorText(info.error()), error, {}};
   check.licence = *info;
-  if (!check.licence.found) return {PenaltyField::Licence, QStringLiteral("许可证号填写错误..."), error, {}};
+  if (!check.licence.found)
+    return {PenaltyField::Licence,
+            check.licence.pending ? pendingLicenceText(entry.licence) : QStringLiteral("许可证号填写错误..."),
+            error,
+            {}};
   if (entry.typeEntry.isEmpty()) {
     check.field = PenaltyField::Type;
     check.message = QStringLiteral("应填写项目处罚类型代码!");

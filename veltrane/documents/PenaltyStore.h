@@ -26,13 +26,19 @@ inline constexpr int kRevocationType = 6;
 /// The penalty types of 综合词表 category 8 (代码 > 0, by 代码), each "代码. 名称".
 db::ReadResult<QStringList> penaltyTypes(db::Connection& connection);
 
-/// What the register says about a licence.
+/// What the register says about a licence: penalties and revocations are of registered rights only.
 struct LicenceInfo {
-  bool found = false;
+  bool found = false;  // a registered right (项目类型 above 1000) holds the number
+  /// Not registered, but held by an application still in progress (given its number, not completed).
+  bool pending = false;
   QString mine, holder, representative, address, archiveNo;
   qint32 sqxh = 0;  // 0 when not found
 };
+/// The first registered row of the licence (blanks around the number ignored); found false when none.
 db::ReadResult<LicenceInfo> loadLicenceInfo(db::Connection& connection, const QString& licence);
+
+/// Why a number held only by an application in progress takes no penalty nor revocation.
+QString pendingLicenceText(const QString& licence);
 
 /// One recorded penalty as listed and shown.
 struct Penalty {
@@ -66,7 +72,8 @@ struct PenaltyCheck {
   QString title;
   LicenceInfo licence;  // the register's details of the licence (when found)
 };
-/// Check_Penalty: licence given and registered, a type chosen, the amount a number or empty, the
+/// Check_Penalty: licence given and registered (a number held only by an application in progress is
+/// refused with pendingLicenceText), a type chosen, the amount a number or empty, the
 /// date a date from 1900 on or empty.
 PenaltyCheck checkPenalty(db::Connection& connection, const PenaltyEntry& entry);
 

@@ -9,6 +9,7 @@
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/coords/MapLayers.h"
+#include "veltrane/documents/PenaltyStore.h"
 
 namespace documents {
 
@@ -16,7 +17,10 @@ namespace {
 
 const QString& kRegister = schema::kRegisterTable;
 
-// The licence's registration rows as read: their 申请序号 (the keys of their figures) and 项目类型.
+// Only a registered right is revoked: an application in progress that holds the number keeps it.
+const QString kRegistered = QStringLiteral(" and 项目类型>1000");
+
+// The licence's registered rows as read: their 申请序号 (the keys of their figures) and 项目类型.
 struct LicenceRows {
   QStringList keys;
   QList<qint64> types;
@@ -26,10 +30,10 @@ struct LicenceRows {
 // With lock, inside a transaction, the rows stay locked against other writers until it ends.
 LicenceRows rowsOf(db::Connection& registry, const QString& licence, bool lock, db::DbResult* read) {
   LicenceRows rows;
-  const auto found = registry.query(QStringLiteral("select 申请序号, 项目类型 from ") + schema::kRegisterTable +
-                                        QStringLiteral(" where 许可证号=? order by 申请序号") +
-                                        (lock ? db::lockingReadSuffix(registry) : QString()),
-                                    {licence});
+  const auto found = registry.query(
+      QStringLiteral("select 申请序号, 项目类型 from ") + schema::kRegisterTable + QStringLiteral(" where 许可证号=?") +
+          kRegistered + QStringLiteral(" order by 申请序号") + (lock ? db::lockingReadSuffix(registry) : QString()),
+      {licence});
   *read = found.error();
   for (const db::Record& row : found) {
     rows.keys << QString::number(qint64(row.number(schema::kCaseSerial)));
@@ -51,12 +55,13 @@ db::DbResult archiveAndDelete(db::Connection& registry, const QString& licence, 
   if (rowsOf(registry, licence, true, &r) != read) return r ? takenMeanwhile() : r;
   const int count = int(read.keys.size());
   r = registry.execute(QStringLiteral("insert into ") + schema::kArchiveTable + QStringLiteral(" select * from ") +
-                           schema::kRegisterTable + QStringLiteral(" where 许可证号=?"),
+                           schema::kRegisterTable + QStringLiteral(" where 许可证号=?") + kRegistered,
                        {licence});
   if (!r) return r;
   if (r.rowsAffected != count) return takenMeanwhile();
-  r = registry.execute(QStringLiteral("delete from ") + schema::kRegisterTable + QStringLiteral(" where 许可证号=?"),
-                       {licence});
+  r = registry.execute(
+      QStringLiteral("delete from ") + schema::kRegisterTable + QStringLiteral(" where 许可证号=?") + kRegistered,
+      {licence});
   if (r && r.rowsAffected != count) return takenMeanwhile();
   return r;
 }
@@ -75,12 +80,16 @@ RevocationOutcome registerOnly(db::Connection& registry, const QString& licence,
 }
 
 // Why the licence's rows as read cannot be revoked: none registered (gone since the window loaded
-// its row: handled meanwhile), or not the row the window loaded. Empty when they can.
-QString refusal(const QString& licence, const LicenceRows& rows, qint32 openedSerial) {
+// its row: handled meanwhile; the number held only by an application in progress; or no row at
+// all), or not the row the window loaded. Empty when they can.
+QString refusal(db::Connection& registry, const QString& licence, const LicenceRows& rows, qint32 openedSerial) {
   const bool opened = openedSerial > 0;
   if (opened && !rows.keys.contains(QString::number(openedSerial))) return caserecheck::takenMeanwhileText();
-  if (rows.keys.isEmpty()) return QStringLiteral("许可证号[") + licence + QStringLiteral("]在登记库中不存在!");
-  return {};
+  if (!rows.keys.isEmpty()) return {};
+  const auto info = loadLicenceInfo(registry, licence);
+  if (!info) return db::errorText(info.error());
+  if (info->pending) return pendingLicenceText(licence);
+  return QStringLiteral("许可证号[") + licence + QStringLiteral("]在登记库中不存在!");
 }
 
 }  // namespace
@@ -94,7 +103,7 @@ RevocationOutcome Revoke_Licence(db::Connection& registry, forms::MapContext* ma
     out.failure = db::errorText(read);
     return out;
   }
-  out.failure = refusal(licence, rows, openedSerial);
+  out.failure = refusal(registry, licence, rows, openedSerial);
   if (!out.failure.isEmpty()) return out;
   if (!map || !map->library) return registerOnly(registry, licence, rows);
   mapengine::UnitOfWork unit(*map->library, &registry, casecoords::caseRedraw(*map),

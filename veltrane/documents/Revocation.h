@@ -1,10 +1,11 @@
 #pragma once
-// The revocation of a licence after a penalty: every registration row of the licence is copied whole
-// into the archive (项目档案), each row's figure and attribute row leave the map library, and the rows
-// leave 采矿申请登记, all in one unit of work, so a failure at any step leaves every store as it was.
-// The rows are read again inside the unit, under the register's write lock: when another clerk
-// revoked the licence or completed a case of it meanwhile, nothing is written. A licence with no
-// registered row is refused, never reported revoked.
+// The revocation of a licence after a penalty: every registered row of the licence (项目类型 above
+// 1000) is copied whole into the archive (项目档案), each row's figure and attribute row leave the map
+// library, and the rows leave 采矿申请登记, all in one unit of work, so a failure at any step leaves
+// every store as it was. The rows are read again inside the unit, under the register's write lock:
+// when another clerk revoked the licence or completed a case of it meanwhile, nothing is written. A
+// licence with no registered row is refused, never reported revoked; an application in progress
+// that holds the number (it was given its number, not yet completed) is never touched.
 
 #include "common/core/db/DbError.h"
 
@@ -29,7 +30,8 @@ struct RevocationOutcome {
 /// Revokes the licence. Without a map library only the register is written (in one transaction).
 /// openedSerial is the 申请序号 of the licence's registered row as the window loaded it (0: not known):
 /// when that row is no longer registered (another clerk ended or renumbered the right), or no row of
-/// the licence is registered at all, nothing is written and failure says why.
+/// the licence is registered at all (pendingLicenceText when an application in progress holds the
+/// number), nothing is written and failure says why.
 RevocationOutcome Revoke_Licence(db::Connection& registry, forms::MapContext* map, const QString& licence,
                                  qint32 openedSerial = 0);
 

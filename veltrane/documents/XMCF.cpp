@@ -236,7 +236,9 @@ void XMCF::fetchLicence() {
     mReason->clear();
     mType->setCurrentIndex(-1);
   } else {
-    ui::information(this, QStringLiteral("许可证号[") + licence + QStringLiteral("]在登记库中不存在!"),
+    ui::information(this,
+                    info.pending ? pendingLicenceText(licence)
+                                 : QStringLiteral("许可证号[") + licence + QStringLiteral("]在登记库中不存在!"),
                     QStringLiteral("信息提示"));
     clearBoxes();
   }

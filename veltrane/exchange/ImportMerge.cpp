@@ -320,6 +320,10 @@ qint64 ImportMerge::merge(const QString& fileName, const MergeTable& spec) {
   const db::DbResult& failed = progress.failed;
   if ((!*read || !failed) && progress.stage == Stage::Unset) return giveUp(*read ? failed : *read);
   if (!*read || !failed) askToGoOn(spec.table, db::Record(), *read ? failed : *read);
+  // The numbers given are never given again, by the import nor by any clerk.
+  if (spec.renumber)
+    if (const db::DbResult recorded = db::recordSerialsGiven(mMain, spec.table, next, progress.next - 1); !recorded)
+      return giveUp(recorded);
   tableTx.commit();
   return progress.written;
 }

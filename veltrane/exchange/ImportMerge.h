@@ -2,7 +2,8 @@
 // Merges one table of an export database into the register. Rows are matched by their key (the
 // licence number, the area name of a delineation, or the licence with a second key); a row whose key
 // the register holds is overwritten only when the clerk says so, and every written row of a numbered
-// table takes the next number. Columns are taken by position: text columns take the source's text
+// table takes the next number its table has not given yet (db::GetMaxSerial, recorded as given with
+// the rows). Columns are taken by position: text columns take the source's text
 // (Null as empty), date columns the source value, others only a value of the very same type.
 //
 // Every table is merged inside a savepoint of the import's transaction, every row inside one of its

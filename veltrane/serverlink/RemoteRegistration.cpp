@@ -3,6 +3,7 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/Period.h"
+#include "common/core/helpers/SerialNumbers.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
@@ -158,34 +159,33 @@ bool RemoteDB_Check(QWidget* parent, db::Connection& server, const db::Record& l
   return true;
 }
 
+namespace {
+
+// The rows of a send under the server register's new 申请序号 (the registration row takes the same).
+db::DbResult writeRows(db::Connection& server, db::Connection& local, const SendRows& rows, qint32 serial) {
+  if (db::DbResult r = insertCopy(server, local, kRegister, rows.licence, serial); !r) return r;
+  if (!rows.registration) return db::DbResult::success();
+  if (db::DbResult r = insertCopy(server, local, rows.registrationTable, *rows.registration, serial); !r) return r;
+  if (rows.caseDigit != 2 && rows.caseDigit != 3) return db::DbResult::success();
+  // The former licence's rows move into the archive; the row just written is never among them.
+  const QVariantList former{rows.registration->text(QStringLiteral("原许可证号")), serial};
+  db::DbResult r = server.execute(QStringLiteral("insert into %1 select * from %2 where 许可证号=? and 申请序号<>?")
+                                      .arg(schema::kArchiveTable, schema::kRegisterTable),
+                                  former);
+  if (r)
+    r = server.execute(
+        QStringLiteral("delete from ") + schema::kRegisterTable + QStringLiteral(" where 许可证号=? and 申请序号<>?"),
+        former);
+  return r;
+}
+
+}  // namespace
+
 bool Reg_Server(QWidget* parent, db::Connection& server, db::Connection& local, const SendRows& rows) {
-  db::Transaction transaction(server);
-  if (!transaction.started()) return writeFailed(parent, transaction.startResult());
-  const auto highest = server.scalar(QStringLiteral("select max(申请序号) from ") + schema::kRegisterTable);
-  if (!highest) return writeFailed(parent, highest.error());
-  const qint64 serial = highest->isNull() ? 1 : highest->toLongLong() + 1;
-  if (db::DbResult r = insertCopy(server, local, kRegister, rows.licence, serial); !r) return writeFailed(parent, r);
-  if (rows.registration) {
-    if (db::DbResult r = insertCopy(server, local, rows.registrationTable, *rows.registration, serial); !r)
-      return writeFailed(parent, r);
-    if (rows.caseDigit == 2 || rows.caseDigit == 3) {
-      // The former licence's rows move into the archive; the row just written is never among them.
-      const QVariantList former{rows.registration->text(QStringLiteral("原许可证号")), serial};
-      if (db::DbResult r =
-              server.execute(QStringLiteral("insert into %1 select * from %2 where 许可证号=? and 申请序号<>?")
-                                 .arg(schema::kArchiveTable, schema::kRegisterTable),
-                             former);
-          !r)
-        return writeFailed(parent, r);
-      if (db::DbResult r = server.execute(QStringLiteral("delete from ") + schema::kRegisterTable +
-                                              QStringLiteral(" where 许可证号=? and 申请序号<>?"),
-                                          former);
-          !r)
-        return writeFailed(parent, r);
-    }
-  }
-  if (db::DbResult r = transaction.commit(); !r) return writeFailed(parent, r);
-  return true;
+  // Numbered as the server's own new cases are, in the one transaction that writes every row.
+  const db::SerialResult written = db::insertWithNewSerial(
+      server, kRegister, [&](db::Connection& c, qint32 serial) { return writeRows(c, local, rows, serial); });
+  return written.ok || writeFailed(parent, written.error);
 }
 
 }  // namespace serverlink

@@ -6,6 +6,7 @@
 #include "common/core/db/SchemaNames.h"
 #include "common/core/db/TableCopy.h"
 #include "common/core/helpers/FieldHelpers.h"
+#include "common/core/helpers/SerialNumbers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/core/upgrade/RunDisplay.h"
 #include "veridane/report/MergeCheck.h"
@@ -72,9 +73,9 @@ MergeTables DatabaseMerge::mergeTables() {
 db::DbResult DatabaseMerge::Get_Max_Keys(db::Connection& target, MergeTables& tables) {
   tables = mergeTables();
   for (MergeTableInfo& entry : tables) {
-    const auto highest = target.scalar(QStringLiteral("select max(%1) from %2").arg(entry.KeyName, entry.TableName));
-    if (!highest) return highest.error();
-    entry.MaxKey = highest->isNull() ? 0 : highest->toLongLong();
+    const db::SerialResult highest = db::GetMaxSerial(target, entry.TableName);
+    if (!highest.ok) return highest.error;
+    entry.MaxKey = highest.serial;
   }
   return db::DbResult::success();
 }
@@ -91,6 +92,10 @@ db::DbResult DatabaseMerge::Merge_Table(db::Connection& source, db::Connection& 
   const QString remove = QStringLiteral("delete from ") + table + keyCondition(key);
   const auto counted = source.scalar(QStringLiteral("select count(*) from ") + table);
   if (!counted) return counted.error();
+  // Read again: a table merged before may share the numbering (项目档案 that of 采矿申请登记).
+  const db::SerialResult highest = db::GetMaxSerial(target, table);
+  if (!highest.ok) return highest.error;
+  entry.MaxKey = highest.serial;
   const qint64 rows = counted->toLongLong();
   if (rows > 0) mDisplay.startProgress(rows);
   qint64 next = entry.MaxKey + 1;
@@ -114,6 +119,9 @@ db::DbResult DatabaseMerge::Merge_Table(db::Connection& source, db::Connection& 
   if (!removed) return removed;
   if (!copied) return copied;
   added = copied.rowsAffected;
+  if (const db::DbResult recorded = db::recordSerialsGiven(target, table, qint32(entry.MaxKey + 1), qint32(next - 1));
+      !recorded)
+    return recorded;
   return copied;
 }
 

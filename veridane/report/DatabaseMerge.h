@@ -1,7 +1,8 @@
 #pragma once
 // The merge of several mining-right databases into one target: the rows of ten registration tables
 // of each accepted source are added to the target, each replacing the target rows that hold the
-// same data by the table's key, with the first column numbered on from the target's highest value.
+// same data by the table's key, with the first column numbered on from the highest value the target
+// table has given (never a number given before, archived or deleted since).
 // Each source merges in one transaction of the target: a failure rolls that source back and the
 // run goes on with the next one.
 
@@ -46,12 +47,15 @@ class DatabaseMerge {
   /// The ten tables in merge order with their serial columns, MaxKey 0.
   static MergeTables mergeTables();
 
-  /// Get_Max_Keys: the highest serial of each table in the target (0 for an empty table).
+  /// Get_Max_Keys: the highest serial each table of the target has given (db::GetMaxSerial; 0 for
+  /// none).
   static db::DbResult Get_Max_Keys(db::Connection& target, MergeTables& tables);
 
   /// Merge_Table: adds the rows of one table of the source to the target, inside the caller's
   /// transaction. A row whose key column is empty is left out; the target rows holding its key are
-  /// deleted first; columns pass by name when their type classes agree. added gets the rows added.
+  /// deleted first; columns pass by name when their type classes agree. The rows take the numbers
+  /// above the highest the table has given (entry.MaxKey, read again first), recorded as given.
+  /// added gets the rows added.
   db::DbResult Merge_Table(db::Connection& source, db::Connection& target, MergeTableInfo& entry, qint64& added);
 
   /// Merges every table of one accepted source in one transaction of the target.

@@ -564,6 +564,13 @@ TableDef mapSheetTable() {
                   {}};
 }
 
+// One row per case table (项目档案 shares the row of 采矿申请登记): the highest 申请序号 it has given.
+TableDef serialTable() {
+  ColumnDef table = text(QStringLiteral("表名"), 50);
+  table.notNull = true;
+  return keyedBy(schema::kSerialTable, table.name, {table, serialKey(QStringLiteral("最大序号"))});
+}
+
 // A case table whose stored boxes the overlap checks search.
 TableDef withBoxIndex(TableDef table) {
   table.boxIndex = true;
@@ -593,7 +600,8 @@ std::vector<TableDef> miningTables() {
   std::vector<ColumnDef> archiveColumns = registerColumns();
   return {
       withBoxIndex(keyedBy(schema::kRegisterTable, schema::kCaseSerial, registerColumns())),
-      // Archived rows keep their 申请序号, which a later registration may reuse: no key here.
+      // Archived rows keep their 申请序号; registers numbered before 序号分配 hold numbers that a later
+      // registration reused: no key here.
       TableDef{schema::kArchiveTable, std::move(archiveColumns), {}},
       changeTable(),
       extensionTable(),
@@ -613,6 +621,7 @@ std::vector<TableDef> miningTables() {
       mineralClassTable(),
       districtTable(),
       mapSheetTable(),
+      serialTable(),
   };
 }
 

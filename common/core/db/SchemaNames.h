@@ -30,6 +30,8 @@ inline const QString kGlossaryTable = QStringLiteral("综合词表");
 inline const QString kMineralCodeTable = QStringLiteral("矿产代码词表");
 inline const QString kMineralClassTable = QStringLiteral("矿类词表");
 inline const QString kDistrictCodeTable = QStringLiteral("行政区代码");
+// The highest 申请序号 each case table has given (SerialNumbers.h), so that a number is never given twice.
+inline const QString kSerialTable = QStringLiteral("序号分配");
 
 // --- Columns ---
 inline const QString kCaseSerial = QStringLiteral("申请序号");  // key of every case table (CaseSerial)

@@ -1,18 +1,24 @@
 #include "common/core/helpers/SerialNumbers.h"
 
+#include "common/core/db/Schema.h"
 #include "common/core/db/SchemaNames.h"
+#include "common/core/db/SchemaSql.h"
 #include "common/core/db/WriterLock.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
 
 #include <QThread>
+#include <algorithm>
+#include <optional>
 
 namespace db {
 
 namespace {
 
-// The highest serial, 0 for an empty table; nullopt when the query fails.
-std::optional<qint32> maxSerial(db::Connection& connection, const QString& table, db::DbResult& result) {
+const QString& kGiven = schema::kSerialTable;
+
+// The highest value of the table's serial column, 0 for an empty table; nullopt when the query fails.
+std::optional<qint32> highestStored(db::Connection& connection, const QString& table, db::DbResult& result) {
   const QString column = serialColumn(table);
   const auto highest = connection.scalar(QStringLiteral("select max(%1) from %2").arg(column, table));
   result = highest.error();
@@ -26,13 +32,73 @@ std::optional<qint32> maxSerial(db::Connection& connection, const QString& table
   return serial;
 }
 
-// True when the write failed because another writer got there first: the serial is now taken, or
+// Case tables number their rows for good; 项目处罚 and 发文记录 by what they hold.
+bool keepsGivenSerials(const QString& table) {
+  return serialColumn(table) == schema::kCaseSerial;
+}
+
+// The table whose numbering a table's serials belong to: 项目档案 keeps the numbers of 采矿申请登记.
+QString numberingOf(const QString& table) {
+  return table == schema::kArchiveTable ? schema::kRegisterTable : table;
+}
+
+// Whether the register has 序号分配 (a register made before it has not); nullopt when that cannot be
+// read. On PostgreSQL the table the search path finds.
+std::optional<bool> hasGivenRecord(db::Connection& connection, db::DbResult& result) {
+  const auto found = connection.scalar(
+      connection.isFileDatabase() ? QStringLiteral("select count(*) from sqlite_master where type='table' and name=?")
+      : db::isPostgres(connection)
+          ? QStringLiteral("select case when to_regclass(?) is null then 0 else 1 end")
+          : QStringLiteral("select count(*) from information_schema.tables where table_name=?"),
+      {kGiven});
+  result = found.error();
+  if (!result) return std::nullopt;
+  return found->toLongLong() > 0;
+}
+
+// The highest serial recorded for the numbering: nullopt without a record (or when the read fails:
+// result says so).
+std::optional<qint32> recordedHighest(db::Connection& connection, const QString& numbering, db::DbResult& result) {
+  const std::optional<bool> has = hasGivenRecord(connection, result);
+  if (!has || !*has) return std::nullopt;
+  const auto rows = connection.query(QStringLiteral("select 最大序号 from %1 where 表名=?").arg(kGiven), {numbering});
+  result = rows.error();
+  if (!result || rows.isEmpty()) return std::nullopt;
+  return qint32(rows.at(0).number(QStringLiteral("最大序号")));
+}
+
+// The highest serial the table's numbering has given; nullopt when a read fails.
+std::optional<qint32> highestGiven(db::Connection& connection, const QString& table, db::DbResult& result) {
+  std::optional<qint32> highest = highestStored(connection, table, result);
+  if (!highest || !keepsGivenSerials(table)) return highest;
+  const QString numbering = numberingOf(table);
+  const std::optional<qint32> recorded = recordedHighest(connection, numbering, result);
+  if (!result) return std::nullopt;
+  QStringList others;
+  if (numbering != table) others << numbering;
+  // Without a record the archive's rows tell what the register gave before.
+  if (!recorded && numbering == schema::kRegisterTable && table != schema::kArchiveTable)
+    others << schema::kArchiveTable;
+  for (const QString& other : others) {
+    const std::optional<qint32> stored = highestStored(connection, other, result);
+    if (!stored) return std::nullopt;
+    highest = std::max(*highest, *stored);
+  }
+  return std::max(*highest, recorded.value_or(0));
+}
+
+// The failure of a record that another writer got ahead of.
+db::DbResult takenMeanwhile(qint32 first) {
+  return db::DbResult::failure(QStringLiteral("申请序号%1已被占用").arg(first));
+}
+
+// True when the write failed because another writer got there first: the serial is now given, or
 // another writer held the lock too long (or the server could not serialise the two).
 bool lostTheRace(db::Connection& connection, const QString& table, qint32 serial, const db::DbResult& failure) {
   if (connection.isConflict(failure)) return true;
-  const auto taken = connection.scalar(
-      QStringLiteral("select count(*) from %1 where %2 = ?").arg(table, serialColumn(table)), {serial});
-  return taken && taken->toLongLong() > 0;
+  db::DbResult read;
+  const std::optional<qint32> given = highestGiven(connection, table, read);
+  return given && *given >= serial;
 }
 
 }  // namespace
@@ -49,9 +115,33 @@ QString serialFailureText(const db::DbResult& error) {
 
 SerialResult GetMaxSerial(db::Connection& connection, const QString& table) {
   db::DbResult r;
-  const std::optional<qint32> serial = maxSerial(connection, table, r);
+  const std::optional<qint32> serial = highestGiven(connection, table, r);
   if (!serial) return {false, 0, r};
   return {true, *serial, {}};
+}
+
+db::DbResult recordSerialsGiven(db::Connection& connection, const QString& table, qint32 first, qint32 last) {
+  if (!keepsGivenSerials(table) || last < first) return db::DbResult::success();
+  const QString numbering = numberingOf(table);
+  db::DbResult r;
+  const std::optional<bool> has = hasGivenRecord(connection, r);
+  if (!has) return r;
+  if (!*has) {
+    // A server register made without it records nothing (its owner adds it); a file gets it now.
+    if (!connection.isFileDatabase()) return db::DbResult::success();
+    r = connection.execute(db::createTableSql(*db::schemaTable(kGiven), db::Dialect::SQLite));
+    if (!r) return r;
+  }
+  // Raised only from below first: a record at first or above was made by a writer of the same numbers.
+  r = connection.execute(QStringLiteral("update %1 set 最大序号=? where 表名=? and 最大序号<?").arg(kGiven),
+                         {last, numbering, first});
+  if (!r || r.rowsAffected == 1) return r;
+  const auto recorded =
+      connection.scalar(QStringLiteral("select count(*) from %1 where 表名=?").arg(kGiven), {numbering});
+  if (!recorded) return recorded.error();
+  if (recorded->toLongLong() > 0) return takenMeanwhile(first);
+  // The first record of the numbering; a writer recording it at the same moment meets the key.
+  return connection.insertRow(kGiven, {QStringLiteral("表名"), QStringLiteral("最大序号")}, {numbering, last});
 }
 
 SerialResult insertWithNewSerial(db::Connection& connection, const QString& table,
@@ -77,10 +167,12 @@ SerialResult insertWithNewSerial(db::Connection& connection, const QString& tabl
           continue;
         }
       }
-      const std::optional<qint32> highest = maxSerial(connection, table, failure);
+      const std::optional<qint32> highest = highestGiven(connection, table, failure);
       if (!highest) return {false, 0, failure};
       serial = *highest + 1;
       failure = writeRow(connection, serial);
+      // Recorded after the row: a writer holds the table before the record, as every writer does.
+      if (failure) failure = recordSerialsGiven(connection, table, serial, serial);
       if (failure) failure = transaction.commit();
       if (failure) return {true, serial, {}};
     }  // rolled back unless committed

@@ -1,5 +1,6 @@
 #include "common/core/upgrade/TransferRows.h"
 #include "common/core/db/SchemaNames.h"
+#include "common/core/helpers/SerialNumbers.h"
 
 namespace upgrade {
 
@@ -73,13 +74,6 @@ QString TransferRows::formerLicence(const QString& licence) {
   return change ? change->text(QStringLiteral("原许可证号")) : QString();
 }
 
-qint64 TransferRows::highestSerial() {
-  const auto top = firstRow(
-      mContext.work, mContext.errors,
-      QStringLiteral("select 申请序号 from ") + schema::kTransferTable + QStringLiteral(" order by 申请序号 desc"), {});
-  return top ? qint64(top->number(schema::kCaseSerial)) : 0;
-}
-
 std::optional<db::Record> TransferRows::transferor(const QString& former, bool* fromRegister) {
   *fromRegister = false;
   if (mContext.work.tableExists(kArchive)) {
@@ -120,8 +114,8 @@ void TransferRows::handle(const db::Record& row) {
   if (existing) return;
 
   const QStringList transferColumns = mContext.work.columns(kTransfers);
-  QStringList columns{schema::kCaseSerial};
-  QVariantList values{highestSerial() + 1};
+  QStringList columns;
+  QVariantList values;
   bool fromRegister = false;
   if (const std::optional<db::Record> source = transferor(former, &fromRegister)) {
     const auto put = [&](const QString& column, const QVariant& value) {
@@ -136,7 +130,9 @@ void TransferRows::handle(const db::Record& row) {
     for (const auto& [to, from] : transferorColumns()) put(to, source->value(from));
     for (const auto& [to, from] : transfereeColumns()) put(to, row.value(from));
   }
-  mContext.errors.check(mContext.work.insertRow(kTransfers, columns, values));
+  // Numbered as every new case of the table is, above every number it has given.
+  const db::SerialResult stored = db::insertRowWithNewSerial(mContext.work, kTransfers, columns, values);
+  mContext.errors.check(stored.ok ? db::DbResult::success() : stored.error);
   if (fromRegister) moveToArchive(former);
 }
 

@@ -22,7 +22,6 @@ class TransferRows {
  private:
   void handle(const db::Record& row);
   QString formerLicence(const QString& licence);
-  qint64 highestSerial();
   /// The transferor row of the former licence: the archive's first, else the register's (*moved set).
   std::optional<db::Record> transferor(const QString& former, bool* fromRegister);
   void moveToArchive(const QString& former);

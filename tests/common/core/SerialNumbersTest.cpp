@@ -1,12 +1,16 @@
 // Serial numbers of case rows: the highest serial, and taking a new one and writing the row in one
 // transaction without duplicates when another clerk saves at the same time. Runs on SQLite and on
-// the PostgreSQL data source.
+// the PostgreSQL data source. Then the register's numbering as clerks meet it, also on the office as
+// a clerk: a number once given is never given again, after its row was archived or withdrawn, and in
+// a register whose record of given numbers is missing or empty.
 #include "common/core/db/SchemaNames.h"
 #include "common/core/db/SchemaSql.h"
 #include "common/core/helpers/SerialNumbers.h"
 #include "support/Reads.h"
+#include "support/RegisterTest.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDatabases.h"
+#include "tests/support/TestConstants.h"
 
 #include <gtest/gtest.h>
 #include <QSemaphore>
@@ -120,5 +124,78 @@ TEST_P(SerialNumbersTest, AnotherClerkSavingAtTheSameMomentIsWaitedFor) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, SerialNumbersTest, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),
                          [](const auto& info) { return engineName(info.param).toStdString(); });
+
+class CaseNumberingTest : public testworld::RegisterDataTest {
+ protected:
+  qint32 newCase(const QString& table) {
+    const db::SerialResult r = db::insertRowWithNewSerial(data.conn(), table, {schema::kProjectType}, {10});
+    EXPECT_TRUE(r.ok) << r.error.message.toStdString();
+    return r.serial;
+  }
+  qint32 highestGiven(const QString& table) {
+    const db::SerialResult r = db::GetMaxSerial(data.conn(), table);
+    EXPECT_TRUE(r.ok) << r.error.message.toStdString();
+    return r.serial;
+  }
+  int recorded(const QString& table, qint32 highest) {
+    return data.count(schema::kSerialTable, QStringLiteral("表名=? and 最大序号=?"), {table, highest});
+  }
+};
+
+TEST_P(CaseNumberingTest, ANumberOnceGivenIsNeverGivenAgain) {
+  // What becomes of the case last numbered before the next one is.
+  struct Case {
+    const char* what;
+    QString table;
+    QStringList statements;  // bound to the case's 申请序号
+  };
+  const Case cases[] = {
+      {"archived (a revocation)",
+       schema::kRegisterTable,
+       {"insert into 项目档案 select * from 采矿申请登记 where 申请序号=?",
+        "delete from 采矿申请登记 where 申请序号=?"}},
+      {"withdrawn", schema::kRegisterTable, {"delete from 采矿申请登记 where 申请序号=?"}},
+      {"withdrawn change", schema::kChangeTable, {"delete from 采矿变更登记 where 申请序号=?"}},
+      {"kept", schema::kChangeTable, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const qint32 last = newCase(c.table);
+    for (const QString& statement : c.statements) ASSERT_TRUE(data.conn().execute(statement, {last}));
+    EXPECT_EQ(highestGiven(c.table), last);
+    EXPECT_EQ(newCase(c.table), last + 1);
+    EXPECT_EQ(recorded(c.table, last + 1), 1);
+  }
+  // The archive is numbered with the register (an import adds archived rows).
+  EXPECT_EQ(highestGiven(schema::kArchiveTable), highestGiven(schema::kRegisterTable));
+}
+
+TEST_P(CaseNumberingTest, ARegisterWithoutARecordStartsAboveItsArchive) {
+  // Rows written before the register kept its record: the highest number is an archived right's.
+  data.addRight(schema::kArchiveTable, 7, testworld::kRightLicence, 1010, QStringLiteral("甲矿"));
+  data.addRight(schema::kRegisterTable, 3, testworld::kOtherRightLicence, 1010, QStringLiteral("乙矿"));
+  EXPECT_EQ(newCase(schema::kRegisterTable), 8);
+  EXPECT_EQ(recorded(schema::kRegisterTable, 8), 1);
+  // A database file made before the record existed: numbered above its archive, and given the record.
+  if (!data.conn().isFileDatabase()) return;
+  ASSERT_TRUE(data.conn().execute(QStringLiteral("drop table ") + schema::kSerialTable));
+  data.addRight(schema::kArchiveTable, 20, QStringLiteral("1100000510003"), 1010, QStringLiteral("丙矿"));
+  EXPECT_EQ(newCase(schema::kRegisterTable), 21);
+  EXPECT_EQ(recorded(schema::kRegisterTable, 21), 1);
+}
+
+TEST_P(CaseNumberingTest, NumbersRecordedMeanwhileRefuseTheSameAndLowerOnes) {
+  // Another writer that recorded a number at or above the first of ours has given ours meanwhile.
+  ASSERT_TRUE(db::recordSerialsGiven(data.conn(), schema::kRegisterTable, 10, 12));
+  const struct {
+    qint32 first, last;
+    bool ok;
+  } cases[] = {{11, 11, false}, {12, 14, false}, {13, 13, true}, {20, 25, true}, {22, 22, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(db::recordSerialsGiven(data.conn(), schema::kArchiveTable, c.first, c.last).ok, c.ok) << c.first;
+  EXPECT_EQ(highestGiven(schema::kRegisterTable), 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CaseNumberingTest, officeEngines(), engineParamName);
 
 }  // namespace

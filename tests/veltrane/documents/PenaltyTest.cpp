@@ -1,6 +1,6 @@
 // Penalties: the checks of a new penalty, its save and deletion, the decision's save refused without
 // a loaded licence, and the revocation of a licence as one unit over register, archive and map,
-// with a fault injected at each step.
+// with a fault injected at each step; a number held by an application in progress refused throughout.
 #include "support/Reads.h"
 #include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
@@ -49,11 +49,10 @@ class PenaltyTest : public testworld::RegisterTest {
         data.insert("综合词表", {{"类别", 8}, {"代码", code}, {"名称", QString::fromUtf8(names[code - 1])}});
     }
   }
-  bool drawFigures(NewRegMap& maps) {
+  bool drawFigures(NewRegMap& maps, const QList<mapengine::CaseRef>& cases = {{schema::kRegisterTable, "1"},
+                                                                              {schema::kRegisterTable, "2"}}) {
     UnitOfWork unit(maps.library);
-    return casecoords::redrawCases(maps.context, unit, {{schema::kRegisterTable, "1"}, {schema::kRegisterTable, "2"}})
-               .isEmpty() &&
-           unit.commit().ok();
+    return casecoords::redrawCases(maps.context, unit, cases).isEmpty() && unit.commit().ok();
   }
 };
 
@@ -185,6 +184,76 @@ TEST_P(PenaltyTest, WindowRecordsRevokesAndDeletes) {
   EXPECT_FALSE(window.Command1(2)->isEnabled());
 }
 
+// An application that was given its licence number but is not completed: its row, its figure among
+// the pending ones. Also on the office, as a clerk.
+class PendingLicenceTest : public PenaltyTest {
+ protected:
+  void SetUp() override {
+    PenaltyTest::SetUp();
+    if (IsSkipped()) return;
+    data.insert(schema::kRegisterTable, {{"申请序号", 3},
+                                         {"项目类型", 10},
+                                         {"许可证号", kPendingLicence},
+                                         {"申请人", "乙公司"},
+                                         {"区域坐标", kPendingBlock}});
+  }
+  const QString kPendingLicence = QStringLiteral("1100000610009");
+  const QString kPendingBlock = QStringLiteral(
+      "1,4,1,117.5000,39.6400,2,117.5100,39.6400,3,117.5100,39.6300,4,117.5000,39.6300,850,600,1号矿体,1,");
+};
+
+TEST_P(PendingLicenceTest, ANumberHeldByAnApplicationInProgressTakesNoPenaltyNorRevocation) {
+  NewRegMap maps(data);
+  ASSERT_TRUE(maps.isOpen());
+  ASSERT_TRUE(drawFigures(maps, {{testworld::kPendingTable, "3"}}));
+  const LicenceInfo info = readValue(loadLicenceInfo(data.conn(), kPendingLicence));
+  EXPECT_FALSE(info.found);
+  EXPECT_TRUE(info.pending);
+  EXPECT_EQ(info.sqxh, 0);
+  const PenaltyCheck check = checkPenalty(data.conn(), {kPendingLicence, "", "6. 吊销许可证", "", "", ""});
+  EXPECT_EQ(check.field, PenaltyField::Licence);
+  EXPECT_EQ(check.message, pendingLicenceText(kPendingLicence));
+  for (forms::MapContext* map : {static_cast<forms::MapContext*>(nullptr), &maps.context}) {
+    const RevocationOutcome out = Revoke_Licence(data.conn(), map, kPendingLicence);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.failure, pendingLicenceText(kPendingLicence));
+  }
+  EXPECT_EQ(data.count(schema::kRegisterTable, "申请序号=3 and 项目类型=10"), 1);
+  EXPECT_EQ(data.count(schema::kArchiveTable), 0);
+  EXPECT_EQ(maps.rows(testworld::kPendingTable, 3), 1);
+
+  // The window refuses it on 调库.. and on << 入库, and records nothing.
+  XMCF window(data.conn(), {});
+  window.Text1(XMCF::Licence)->setText(kPendingLicence);
+  window.Command1_Click(5);
+  EXPECT_EQ(scripted.messages.texts().value(0), pendingLicenceText(kPendingLicence));
+  EXPECT_TRUE(window.Text1(XMCF::Holder)->text().isEmpty());
+  window.Text1(XMCF::Licence)->setText(kPendingLicence);
+  window.Combo1()->setCurrentIndex(window.Combo1()->findText(QStringLiteral("6. 吊销许可证")));
+  window.Command1_Click(3);
+  EXPECT_EQ(scripted.messages.texts().value(1), pendingLicenceText(kPendingLicence));
+  EXPECT_EQ(data.count(schema::kPenaltyTable), 0);
+}
+
+TEST_P(PendingLicenceTest, ARevocationTakesTheRightAndLeavesAnApplicationHoldingItsNumber) {
+  NewRegMap maps(data);
+  ASSERT_TRUE(maps.isOpen());
+  ASSERT_TRUE(data.conn().execute(QStringLiteral("update 采矿申请登记 set 许可证号=? where 申请序号=3"),
+                                  {testworld::kRightLicence}));
+  ASSERT_TRUE(drawFigures(
+      maps, {{schema::kRegisterTable, "1"}, {schema::kRegisterTable, "2"}, {testworld::kPendingTable, "3"}}));
+  EXPECT_EQ(readValue(loadLicenceInfo(data.conn(), testworld::kRightLicence)).sqxh, 1);
+  const RevocationOutcome out = Revoke_Licence(data.conn(), &maps.context, testworld::kRightLicence, 1);
+  ASSERT_TRUE(out.ok) << out.failure.toStdString();
+  EXPECT_EQ(out.rows, 2);
+  EXPECT_EQ(data.count(schema::kArchiveTable, "申请序号 in (1, 2)"), 2);
+  EXPECT_EQ(data.count(schema::kRegisterTable), 1);
+  EXPECT_EQ(data.count(schema::kRegisterTable, "申请序号=3 and 项目类型=10"), 1);
+  EXPECT_EQ(maps.rows(schema::kRegisterTable, 1), 0);
+  EXPECT_EQ(maps.rows(testworld::kPendingTable, 3), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PenaltyTest, bothEngines(), engineParamName);
+INSTANTIATE_TEST_SUITE_P(Engines, PendingLicenceTest, officeEngines(), engineParamName);
 
 }  // namespace

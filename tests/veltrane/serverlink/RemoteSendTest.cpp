@@ -57,8 +57,9 @@ int count(db::Connection& c, const QString& table, const QString& where = "1=1")
   return readValue(c.scalar("select count(*) from " + table + " where " + where)).toInt();
 }
 
+// Each case starts from a fresh server register, its record of the numbers given included.
 void clearServer(db::Connection& server) {
-  for (const char* t : {"采矿申请登记", "采矿变更登记", "采矿延续登记", "采矿转让登记", "项目档案"})
+  for (const char* t : {"采矿申请登记", "采矿变更登记", "采矿延续登记", "采矿转让登记", "项目档案", "序号分配"})
     ASSERT_TRUE(server.execute(QStringLiteral("delete from %1").arg(QString::fromUtf8(t))));
 }
 

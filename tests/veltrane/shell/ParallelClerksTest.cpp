@@ -3,7 +3,8 @@
 // of the case screens, the revocation of a licence and the import of a registration layer),
 // preparing each case as the screens save it, and so takes licence numbers of one series at the same
 // moment as the others. No write of any of them may fail (no number refused because another clerk
-// took it), no number is given twice, no right is completed twice, and afterwards the register, the
+// took it), no number is given twice (a licence number, nor a 申请序号 of the register after its
+// right was archived), no right is completed twice, and afterwards the register, the
 // map library and its attribute rows agree (every registered right has its figure and every figure
 // its right, no attribute row without its figure nor figure without its row). A second run gives each
 // clerk an authority of its own. On SQLite and on the PostgreSQL test server with the map library a
@@ -169,6 +170,18 @@ int duplicateNumbers(db::Connection& conn) {
   return twice;
 }
 
+// 申请序号 of the register that name two cases: every registered, pending or archived row keeps the
+// number it was given (an archived right its own, a right rewritten by a completion a new one), so a
+// number met on two rows of the register and its archive was given twice.
+int serialsGivenTwice(db::Connection& conn) {
+  QHash<QString, int> seen;
+  int twice = 0;
+  for (const QString& table : {schema::kRegisterTable, schema::kArchiveTable})
+    for (const QString& serial : column(conn, QStringLiteral("select 申请序号 from %1").arg(table)))
+      if (++seen[serial] == 2) ++twice;
+  return twice;
+}
+
 // Rights that more than one completed change, extension or cancellation acted on.
 int rightsCompletedTwice(db::Connection& conn) {
   QHash<QString, int> completed;
@@ -233,9 +246,10 @@ class ParallelClerksTest : public RegisterMapTest {
     }
     const int duplicates = duplicateNumbers(data.conn());
     const int twice = rightsCompletedTwice(data.conn());
+    const int serials = serialsGivenTwice(data.conn());
     std::cout << "[ figures  ] " << engine << " all: " << failed << " failed of " << attempts << " in " << runSeconds()
               << " s with " << clerkCount() << " clerks; rights completed twice: " << twice
-              << "; numbers given twice: " << duplicates << '\n';
+              << "; numbers given twice: " << duplicates << "; case serials given twice: " << serials << '\n';
     for (const QString& cause : {kNumberTaken, kRightTaken, kOtherCause})
       std::cout << "[ figures  ] " << engine << " refused, " << cause.toStdString() << ": " << figures.refusals[cause]
                 << '\n';
@@ -243,6 +257,7 @@ class ParallelClerksTest : public RegisterMapTest {
     EXPECT_EQ(figures.refusals[kNumberTaken], 0);
     EXPECT_EQ(duplicates, 0);
     EXPECT_EQ(twice, 0);
+    EXPECT_EQ(serials, 0);
     EXPECT_GT(completed, 0);
 
     const bool agree = settleAndCheckStores(data, maps);
@@ -326,13 +341,15 @@ TEST_P(ClerksServerRestartTest, ClerksOfOneAuthorityWorkOnOnceTheServerIsBack) {
   std::map<QString, PhaseFigures> phases = byPhase(figures.tallies);
   const int duplicates = duplicateNumbers(data.conn());
   const int twice = rightsCompletedTwice(data.conn());
+  const int serials = serialsGivenTwice(data.conn());
   const std::string engine = engineName(GetParam()).toStdString();
   std::cout << "[ figures  ] " << engine << " server restart, " << clerkCount()
             << " clerks of one authority, server down " << outageSeconds() << " s:";
   for (const QString& phase : {kBefore, kDuring, kAfter})
     std::cout << ' ' << phase.toStdString() << ": " << phases[phase].completed << " completed, "
               << phases[phase].failures << " failed of " << phases[phase].attempts << " tried;";
-  std::cout << " rights completed twice: " << twice << "; numbers given twice: " << duplicates << '\n';
+  std::cout << " rights completed twice: " << twice << "; numbers given twice: " << duplicates
+            << "; case serials given twice: " << serials << '\n';
   const PhaseFigures& after = phases[kAfter];
   EXPECT_EQ(after.failures, 0)
       << figures.failures.filter(QStringLiteral("@after")).mid(0, 20).join(u'\n').toStdString();
@@ -340,6 +357,7 @@ TEST_P(ClerksServerRestartTest, ClerksOfOneAuthorityWorkOnOnceTheServerIsBack) {
   EXPECT_GT(phases[kDuring].failures, 0);  // the clerks did meet the outage
   EXPECT_EQ(duplicates, 0);
   EXPECT_EQ(twice, 0);
+  EXPECT_EQ(serials, 0);
   // What the program's next start does: the work the stop cut is drawn again from the register, and
   // the pending layer is made anew from it.
   ASSERT_TRUE(maps.reopen());
