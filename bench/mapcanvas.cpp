@@ -44,12 +44,7 @@ namespace {
 using mapengine::MapPoint;
 using mapengine::MapRect;
 
-// The number of areas: 100 000, or MRR_BENCH_AREAS (the first load of a register of a million rights).
-int areaCount() {
-  static const int count =
-      qEnvironmentVariableIntValue("MRR_BENCH_AREAS") > 0 ? qEnvironmentVariableIntValue("MRR_BENCH_AREAS") : 100000;
-  return count;
-}
+using bench::areaCount;
 const QString kLayer = QStringLiteral("采矿申请登记");
 const QSize kScreen(1920, 1080);
 // A pan moves the view by whole pixels, as a drag of the mouse does: a tenth of the screen's height,

@@ -19,10 +19,45 @@ mapengine::MapRect everything() {
 
 }  // namespace
 
-FigureCache::Entry& FigureCache::entryOf(const mapengine::MapLayer& layer) {
+FigureCache::Entry& FigureCache::entryOf(const mapengine::MapLayer& layer, const DisplayProjection* projection) {
   Entry& entry = mEntries[layer.id()];
-  if (entry.changes != layer.changeCount()) entry = Entry{layer.changeCount(), {}, {}, {}};
+  const quint64 count = layer.changeCount();
+  if (entry.changes == count) return entry;
+  const std::optional<std::vector<qint64>> changed =
+      entry.mapFigures || entry.figures ? layer.changedSince(entry.changes) : std::nullopt;
+  if (!changed) {
+    entry = Entry{count, {}, {}, {}};
+    return entry;
+  }
+  // Only the figures of the entities added or removed since are read, and carried into the sets.
+  const std::map<qint64, mapengine::Figure> now = layer.figuresOf(*changed);
+  static const DisplayProjection asStored;
+  const bool shared = entry.figures == entry.mapFigures;
+  if (entry.mapFigures)
+    entry.mapFigures = std::make_shared<const LayerFigures>(*entry.mapFigures, *changed,
+                                                            LayerFigures(now, layer.projType(), asStored));
+  if (shared)
+    entry.figures = entry.mapFigures;
+  else if (entry.figures && projection && entry.projection == projection->key())
+    entry.figures = std::make_shared<const LayerFigures>(*entry.figures, *changed,
+                                                         LayerFigures(now, layer.projType(), *projection));
+  else
+    entry.figures.reset();
+  entry.changes = count;
   return entry;
+}
+
+std::vector<std::pair<qint64, quint64>> FigureCache::layerCounts(const mapengine::CompoundMap& map) {
+  std::vector<std::pair<qint64, quint64>> layers;
+  mapengine::MapLibrary* library = mapengine::MapLibrary::fromHandle(map.libraryHandle());
+  if (!library || !map.isOpen()) return layers;
+  for (int position = map.count() - 1; position >= 0; --position) {
+    const std::optional<mapengine::LayerConfig> config = map.at(position);
+    if (!config || config->image) continue;
+    const mapengine::MapLayer layer = library->layer(config->name);
+    layers.emplace_back(layer.id(), layer.changeCount());
+  }
+  return layers;
 }
 
 // One pass over the layer's figures straight into the set; a read that fails part way is dropped and
@@ -52,7 +87,7 @@ std::shared_ptr<const LayerFigures> FigureCache::storedFigures(const mapengine::
 std::shared_ptr<const LayerFigures> FigureCache::figures(const mapengine::MapLayer& layer,
                                                          const DisplayProjection& projection) {
   if (!layer.isValid()) return {};
-  Entry& entry = entryOf(layer);
+  Entry& entry = entryOf(layer, &projection);
   if (entry.figures && entry.projection == projection.key()) return entry.figures;
   entry.projection = projection.key();
   if (projection.isPlane())

@@ -1,7 +1,8 @@
 #pragma once
 // Per-layer caches of figures in display coordinates: a layer's figures are read from the library
 // once and projected once per projection (as they are read when no set in map coordinates was
-// asked for before); they are read again only when the layer's change count moves.
+// asked for before). When the layer's change count moves, only the figures of the entities added or
+// removed since are read (and projected) where the layer can list them, else the layer is read again.
 
 #include "mapcanvas/RenderScene.h"
 #include "mapengine/CompoundMap.h"
@@ -9,6 +10,9 @@
 
 #include <QHash>
 #include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace mapcanvas {
 
@@ -24,6 +28,9 @@ class FigureCache {
   /// The figures of one layer in the projection.
   std::shared_ptr<const LayerFigures> figures(const mapengine::MapLayer& layer, const DisplayProjection& projection);
   void clear() { mEntries.clear(); }
+  /// The layers (id, count of changes) a scene of the map draws now: a scene made when these were
+  /// the same holds what the layers hold (no entity added or removed since, no layer made or dropped).
+  static std::vector<std::pair<qint64, quint64>> layerCounts(const mapengine::CompoundMap& map);
 
  private:
   struct Entry {
@@ -32,7 +39,8 @@ class FigureCache {
     QString projection;
     std::shared_ptr<const LayerFigures> figures;  // in the projection
   };
-  Entry& entryOf(const mapengine::MapLayer& layer);
+  /// The layer's entry, brought up to its change count (the set in the projection too, when given).
+  Entry& entryOf(const mapengine::MapLayer& layer, const DisplayProjection* projection = nullptr);
   static std::shared_ptr<const LayerFigures> read(const mapengine::MapLayer& layer,
                                                   const DisplayProjection& projection);
   SceneLayer imageLayer(const mapengine::LayerConfig& config, const DisplayProjection& projection);

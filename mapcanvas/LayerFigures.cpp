@@ -93,6 +93,46 @@ LayerFigures::LayerFigures(const LayerFigures& mapFigures, mapengine::ProjType k
   project(kind, projection);
 }
 
+LayerFigures::LayerFigures(const LayerFigures& base, const std::vector<qint64>& changed, const LayerFigures& now) {
+  mFigures.reserve(base.mFigures.size() + now.mFigures.size());
+  mPoints.reserve(base.mPoints.size() + now.mPoints.size());
+  mRingSizes.reserve(base.mRingSizes.size() + now.mRingSizes.size());
+  // Runs of base's figures between the changed ones are copied whole.
+  size_t run = 0, next = 0;
+  for (size_t i = 0; i < base.mFigures.size(); ++i) {
+    const qint64 oid = base.mFigures[i].oid;
+    size_t to = next;
+    while (to < now.mFigures.size() && now.mFigures[to].oid < oid) ++to;
+    const bool gone = std::binary_search(changed.begin(), changed.end(), oid);
+    if (to == next && !gone) continue;
+    appendFrom(base, run, i);
+    appendFrom(now, next, to);
+    next = to;
+    run = gone ? i + 1 : i;
+  }
+  appendFrom(base, run, base.mFigures.size());
+  appendFrom(now, next, now.mFigures.size());
+}
+
+void LayerFigures::appendFrom(const LayerFigures& from, size_t first, size_t last) {
+  if (first >= last) return;
+  const CachedFigure& head = from.mFigures[first];
+  const CachedFigure& tail = from.mFigures[last - 1];
+  const int pointShift = int(mPoints.size()) - head.firstPoint;
+  const int ringShift = int(mRingSizes.size()) - head.firstRing;
+  const auto points = from.mPoints.begin();
+  mPoints.insert(mPoints.end(), points + head.firstPoint, points + tail.firstPoint + from.pointCount(tail));
+  const auto rings = from.mRingSizes.begin();
+  mRingSizes.insert(mRingSizes.end(), rings + head.firstRing, rings + tail.firstRing + tail.ringCount);
+  for (size_t i = first; i < last; ++i) {
+    CachedFigure figure = from.mFigures[i];
+    figure.firstPoint += pointShift;
+    figure.firstRing += ringShift;
+    mBounds = mFigures.empty() ? figure.box : unite(mBounds, figure.box);
+    mFigures.push_back(figure);
+  }
+}
+
 bool LayerFigures::readAll(const FigureReader& read, size_t expected) {
   mFigures.reserve(expected);
   preferHugePages(mFigures);

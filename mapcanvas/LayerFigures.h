@@ -47,6 +47,10 @@ class LayerFigures {
                size_t expected = 0);
   /// The figures of another set (in map coordinates) carried into a projection.
   LayerFigures(const LayerFigures& mapFigures, mapengine::ProjType kind, const DisplayProjection& projection);
+  /// A set brought up to date: base without the figures of the changed entities (OIDs in ascending
+  /// order), and the figures those entities have now (now: in the same coordinates as base), each
+  /// in its place by OID. Both sets must be in ascending OID order, as every set made here is.
+  LayerFigures(const LayerFigures& base, const std::vector<qint64>& changed, const LayerFigures& now);
   LayerFigures(const LayerFigures&) = delete;
   LayerFigures& operator=(const LayerFigures&) = delete;
 
@@ -72,6 +76,8 @@ class LayerFigures {
   void reserveFor(size_t expected);
   void append(qint64 oid, const mapengine::Figure& figure);
   void appendPoints(const std::vector<mapengine::MapPoint>& points);
+  /// Appends the figures [first, last) of another set with their points and rings.
+  void appendFrom(const LayerFigures& from, size_t first, size_t last);
   void project(mapengine::ProjType kind, const DisplayProjection& projection);
   bool keep(CachedFigure figure);
   int pointCount(const CachedFigure& figure) const;

@@ -380,6 +380,16 @@ void MapCanvas::refresh() {
   mWholeMap = wholeMap;
 }
 
+bool MapCanvas::redrawChanged() {
+  if (!mMap || FigureCache::layerCounts(*mMap) == mFrameCounts) return false;
+  mRedrawAll = true;
+  if (mJob) mJob->cancel = true;
+  update();
+  // A frame already asked for is not put off: looks quicker than its delay would starve it.
+  if (!mFrameTimer.isActive()) mFrameTimer.start();
+  return true;
+}
+
 void MapCanvas::viewChanged() {
   mFit.reset();
   mWholeMap = false;
@@ -394,6 +404,8 @@ void MapCanvas::startFrame() {
   if (mJob) mJob->cancel = true;
   mWatcher.waitForFinished();
   auto job = std::make_shared<Job>();
+  // Taken before the figures are read: a read that brings other programs' commits in moves them.
+  mFrameCounts = mMap ? FigureCache::layerCounts(*mMap) : decltype(mFrameCounts)();
   job->view = renderView(mView);
   if (mHasBuffer && !mRedrawAll) {
     job->shift = PanFrame::reusableShift(mBufferRender, job->view);

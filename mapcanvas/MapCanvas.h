@@ -25,6 +25,8 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace mapcanvas {
 
@@ -122,6 +124,10 @@ class MapCanvas : public QWidget {
   double textScale() const;
   /// Draws the map anew (transient drawings wiped); the sharp frame follows asynchronously.
   void refresh();
+  /// Draws the map anew when its layers changed since it was drawn (entities other programs added
+  /// or removed that came into the library): the view, the selection and the drawings on the map
+  /// stay, and only the changed figures are read. False when nothing changed.
+  bool redrawChanged();
   void redraw() { refresh(); }
   /// Waits for the sharp frame in progress (tests, printing).
   void waitForFrame();
@@ -209,6 +215,7 @@ class MapCanvas : public QWidget {
   QTimer mFrameTimer;
   std::shared_ptr<Job> mJob;
   QFutureWatcher<QImage> mWatcher;
+  std::vector<std::pair<qint64, quint64>> mFrameCounts;  // the layers' counts of changes the last frame began from
 
   std::optional<mapengine::MapRect> mFit;  // a display rectangle to show whole again after a resize
   bool mWholeMap = false;                  // the whole map is asked for: shown anew after a resize

@@ -1,5 +1,6 @@
 #include "mapengine/EntityStore.h"
 
+#include "mapengine/ChangeCounter.h"
 #include "mapengine/LibraryCatalog.h"
 #include "mapengine/OgrFigure.h"
 #include "mapengine/StoredFigures.h"
@@ -15,17 +16,26 @@ QByteArray memoryTableName(qint64 layerId) {
   return "m" + QByteArray::number(layerId);
 }
 
-LayerRecord& noteChange(LayerRecord& layer) {
-  ++layer.changes;
-  return layer;
+void addToLayer(LibraryState& state, qint64 layerId, qint64 oid) {
+  if (LayerRecord* layer = state.layerById(layerId)) {
+    layer->entities.insert(oid);
+    state.noteEntityChange(*layer, oid);
+  }
+}
+
+void removeFromLayer(LibraryState& state, qint64 layerId, qint64 oid) {
+  if (LayerRecord* layer = state.layerById(layerId)) {
+    layer->entities.erase(oid);
+    state.noteEntityChange(*layer, oid);
+  }
 }
 
 void indexInsert(LibraryState& state, WriteScope& scope, qint64 oid, const EntityRecord& record) {
   state.entities.insert(oid, record);
-  if (LayerRecord* layer = state.layerById(record.layerId)) noteChange(*layer).entities.insert(oid);
+  addToLayer(state, record.layerId, oid);
   scope.onRollback([&state, oid, layerId = record.layerId] {
     state.entities.remove(oid);
-    if (LayerRecord* layer = state.layerById(layerId)) noteChange(*layer).entities.erase(oid);
+    removeFromLayer(state, layerId, oid);
   });
 }
 
@@ -34,10 +44,10 @@ void indexRemove(LibraryState& state, WriteScope& scope, qint64 oid) {
   if (!found) return;
   const EntityRecord record = *found;
   state.entities.remove(oid);
-  if (LayerRecord* layer = state.layerById(record.layerId)) noteChange(*layer).entities.erase(oid);
+  removeFromLayer(state, record.layerId, oid);
   scope.onRollback([&state, oid, record] {
     state.entities.insert(oid, record);
-    if (LayerRecord* layer = state.layerById(record.layerId)) noteChange(*layer).entities.insert(oid);
+    addToLayer(state, record.layerId, oid);
   });
 }
 
@@ -117,6 +127,7 @@ qint64 insertCompound(LibraryState& state, WriteScope& scope, LayerRecord& layer
     auto member = state.entities.find(members[ordinal]);
     if (member == state.entities.end()) return 0;
     member->parent = oid;
+    member->ordinal = ordinal;
     scope.onRollback([&state, id = members[ordinal]] {
       auto again = state.entities.find(id);
       if (again != state.entities.end()) again->parent = 0;
@@ -192,7 +203,8 @@ bool writeFields(LibraryState& state, WriteScope& scope, qint64 oid, const QStri
     });
   if (text) feature->SetField("TEXT", text->toUtf8().constData());
   if (templateId) feature->SetField("TMPLT", GIntBig(*templateId));
-  return layer->ogr->SetFeature(feature.get()) == OGRERR_NONE;
+  return layer->ogr->SetFeature(feature.get()) == OGRERR_NONE &&
+         (layer->storage == LayerStorage::Memory || ChangeCounter::note(state, oid));
 }
 
 OGRLayer* createMemoryTable(LibraryState& state, qint64 layerId) {

@@ -48,6 +48,7 @@ LayerRecord* create(LibraryState& state, WriteScope& scope, const QString& name,
   record.storage = storage;
   record.kind = kind;
   record.mapScale = mapScale;
+  state.startChanges(record);
   if (storage == LayerStorage::Persistent) {
     scope.markStructureChanged();
     record.ogr = Catalog::createFeatureTable(state, name);

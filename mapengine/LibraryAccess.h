@@ -15,6 +15,8 @@ struct LibraryAccess {
   static LibraryState* heldState(const MapLibrary& library);
   /// The state of the open library of a handle; nullptr when none.
   static LibraryState* state(int handle);
+  /// The same for a read: other programs' commits come in first when that is due.
+  static LibraryState* readState(int handle);
   /// The entity of an OID as it stands in the state (invalid for an unknown OID).
   static MapEntity makeEntity(const LibraryState& state, qint64 oid);
 };

@@ -1,6 +1,8 @@
 #include "mapengine/LibraryCatalog.h"
 
 #include "common/core/db/Connection.h"
+#include "mapengine/ChangeCounter.h"
+#include "mapengine/FileChanges.h"
 #include "mapengine/ServerDataset.h"
 #include "mapengine/SqliteHandles.h"
 
@@ -182,6 +184,7 @@ MapError loadLayers(LibraryState& state) {
   for (LayerRecord& layer : *rows) {
     layer.ogr = state.file->GetLayerByName(layer.name.toUtf8().constData());
     if (!layer.ogr) return MapError::Damaged;
+    state.startChanges(layer);
     state.nextLayerId = std::max(state.nextLayerId, layer.id + 1);
     state.layers.emplace(layer.id, std::move(layer));
   }
@@ -271,9 +274,15 @@ bool createSchema(GDALDataset* file) {
           {{"map_id", OFTInteger64}, {"position", OFTInteger}, {"layer_name", OFTString}, {"config", OFTString}});
   if (!tables) return false;
   OGRLayer* library = file->GetLayerByName(kLibrary);
-  return writeValue(library, kFormatRow, "format", kFormat, true) &&
-         writeValue(library, kNextOidRow, "next_oid", "1", true) &&
-         writeValue(library, kNextLayerIdRow, "next_layer_id", "1", true);
+  if (!writeValue(library, kFormatRow, "format", kFormat, true) ||
+      !writeValue(library, kNextOidRow, "next_oid", "1", true) ||
+      !writeValue(library, kNextLayerIdRow, "next_layer_id", "1", true))
+    return false;
+  auto* db = static_cast<sqlite3*>(file->GetInternalHandle("SQLITE_HANDLE"));
+  if (!db) return false;
+  for (const QByteArray& sql : FileChanges::creationSql())
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  return true;
 }
 
 MapError load(LibraryState& state) {
@@ -348,11 +357,11 @@ bool saveEntity(LibraryState& state, qint64 oid, const EntityRecord& entity, int
   row->SetField("compound", entity.compound ? 1 : 0);
   row->SetField("parent", GIntBig(entity.parent));
   row->SetField("ordinal", ordinal);
-  return writeRow(table, row.get(), isNew);
+  return writeRow(table, row.get(), isNew) && ChangeCounter::note(state, oid);
 }
 
 bool removeEntity(LibraryState& state, qint64 oid) {
-  return deleteRow(state.catalogTable(kEntities), oid);
+  return deleteRow(state.catalogTable(kEntities), oid) && ChangeCounter::note(state, oid);
 }
 
 qint64 insertTemplate(LibraryState& state, const MapTemplate& tpl) {
@@ -450,7 +459,8 @@ std::optional<QHash<qint64, EntityRecord>> readEntities(const LibraryState& stat
     entity.type = EntityType(row.integer(2));
     entity.compound = row.integer(3) != 0;
     entity.parent = row.integer(4);
-    if (entity.parent > 0) members.emplace_back(entity.parent, int(row.integer(5)), oid);
+    entity.ordinal = int(row.integer(5));
+    if (entity.parent > 0) members.emplace_back(entity.parent, entity.ordinal, oid);
     entities.insert(oid, entity);
   });
   if (!read) return std::nullopt;

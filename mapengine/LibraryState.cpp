@@ -48,12 +48,36 @@ qint64 LibraryState::topLevel(qint64 oid) const {
   return record && record->parent > 0 ? record->parent : oid;
 }
 
+namespace {
+// The latest changes a layer lists; a cache further behind reads the layer whole.
+constexpr size_t kListedChanges = 4096;
+}  // namespace
+
+void LibraryState::noteEntityChange(LayerRecord& layer, qint64 oid) {
+  layer.changes = ++changeTick;
+  layer.changed.emplace_back(layer.changes, oid);
+  while (layer.changed.size() > kListedChanges) {
+    layer.changedFrom = layer.changed.front().first;
+    layer.changed.pop_front();
+  }
+}
+
+void LibraryState::startChanges(LayerRecord& layer) {
+  layer.changes = ++changeTick;
+  layer.changed.clear();
+  layer.changedFrom = layer.changes;
+}
+
 }  // namespace mapengine
 
 namespace mapengine {
 
 void LibraryState::dropStoredFigures() {
   stored.reset();
+}
+
+bool LibraryState::readsUnderWay() const {
+  return stored && stored->reading();
 }
 
 sqlite3* LibraryState::mirrored() const {
@@ -63,9 +87,9 @@ sqlite3* LibraryState::mirrored() const {
     mirrorUnusable = true;
     return nullptr;
   }
-  if (mirror->counter() < 0 || mirror->counter() < dataVersion) {
-    if (mirrorFailedAt == dataVersion || !mirror->catchUp()) {
-      mirrorFailedAt = dataVersion;
+  if (mirror->counter() < 0 || mirror->counter() < seenCount) {
+    if (mirrorFailedAt == seenCount || !mirror->catchUp()) {
+      mirrorFailedAt = seenCount;
       return nullptr;
     }
   }

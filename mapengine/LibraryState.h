@@ -12,10 +12,12 @@
 #include "mapengine/MapTemplate.h"
 #include "mapengine/MapTypes.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMap>
 #include <QString>
 #include <QVector>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -53,7 +55,11 @@ struct LayerRecord {
   QMap<QString, TableBinding> bindings;  // template name ("" for the layer's own table) → table
   OGRLayer* ogr = nullptr;               // owned by its dataset
   std::set<qint64> entities;             // every entity of the layer: simple, compound and members
-  quint64 changes = 0;                   // grows with every entity added or removed (drawing caches)
+  // Rises with every entity added or removed (drawing caches); its values are the library's own
+  // (LibraryState::changeTick), so that a layer read anew never shows a count it had before.
+  quint64 changes = 0;
+  std::deque<std::pair<quint64, qint64>> changed;  // the latest entities added or removed: (changes then, OID)
+  quint64 changedFrom = 0;                         // the count from which `changed` lists every entity added or removed
 };
 
 struct EntityRecord {
@@ -62,6 +68,7 @@ struct EntityRecord {
   bool compound = false;
   qint64 parent = 0;        // the compound entity this one is a member of; 0 when none
   QVector<qint64> members;  // of a compound entity, in order
+  int ordinal = 0;          // a member's place among its compound entity's members
 };
 
 struct MapRecord {
@@ -107,8 +114,13 @@ struct LibraryState {
   QString lastError;
   UnitOfWork* activeUnit = nullptr;           // the outermost unit of work open on the library
   std::function<bool(FaultPoint)> faultHook;  // asked by the units of this library (tests arm it)
-  qint64 dataVersion = -1;                    // the file's data version when this program last read its catalogue
-  int busyTimeoutMs = 0;                      // how long a write waits for another program's lock on the file
+  qint64 dataVersion = -1;                    // a file's data version when this program last looked at its catalogue
+  qint64 seenCount = -1;         // the library's change counter its catalogue in memory reflects (-1: unknown)
+  bool changeListReady = false;  // the file keeps its list of changes (FileChanges.h)
+  quint64 changeTick = 0;        // the last count of changes given to a layer
+  int catchUpIntervalMs = 0;     // a library on the server: how long reads go on from what was last seen
+  QElapsedTimer lastLook;        // when this program last looked for other programs' commits
+  int busyTimeoutMs = 0;         // how long a write waits for another program's lock on the file
 
   LayerRecord* layerByName(const QString& name);
   LayerRecord* layerById(qint64 id);
@@ -120,12 +132,19 @@ struct LibraryState {
   OGRLayer* catalogTable(const char* name) const;
   /// The entity that stands for oid in listings: its compound entity when it is a member.
   qint64 topLevel(qint64 oid) const;
+  /// Notes an entity added to or removed from a layer: the layer's count of changes rises and the
+  /// OID joins its list of latest changes (the oldest going beyond a bound).
+  void noteEntityChange(LayerRecord& layer, qint64 oid);
+  /// Gives a layer read anew (or made) a count of changes of its own, with an empty list of changes.
+  void startChanges(LayerRecord& layer);
   /// The direct reader of the file's figures (of a server library: of its copy on this machine, in
   /// step with what the program last noted of the server); nullptr inside a write (on the server: in
   /// any transaction of the connection), without a file or when the copy cannot be used.
   StoredFigures* storedFigures() const;
   /// Lets go of the direct reader's statements (before the file is closed or replaced).
   void dropStoredFigures();
+  /// True while a read of the direct reader is under way (the state must not be replaced then).
+  bool readsUnderWay() const;
 
   QString mirrorFolder;  // a server library: the folder of its copy on this machine ("" for none)
 

@@ -10,6 +10,7 @@
 #include "mapengine/StoredFigures.h"
 #include "mapengine/WriteScope.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace mapengine {
@@ -213,7 +214,7 @@ AddResult MapLayer::createCompound(const OidList& members) {
 }
 
 OidList MapLayer::entitiesOfType(EntityType type) const {
-  LibraryState* state = LibraryAccess::state(mHandle);
+  LibraryState* state = LibraryAccess::readState(mHandle);
   const LayerRecord* layer = record();
   return state && layer ? LayerQuery::entitiesOfType(*state, *layer, type) : OidList();
 }
@@ -223,14 +224,44 @@ quint64 MapLayer::changeCount() const {
   return layer ? layer->changes : 0;
 }
 
-std::map<qint64, Figure> MapLayer::figuresIn(const MapRect& rect) const {
+std::optional<std::vector<qint64>> MapLayer::changedSince(quint64 count) const {
+  const LayerRecord* layer = record();
+  if (!layer || count < layer->changedFrom || count > layer->changes) return std::nullopt;
+  std::vector<qint64> oids;
+  for (auto it = layer->changed.rbegin(); it != layer->changed.rend() && it->first > count; ++it)
+    oids.push_back(it->second);
+  std::sort(oids.begin(), oids.end());
+  oids.erase(std::unique(oids.begin(), oids.end()), oids.end());
+  return oids;
+}
+
+std::map<qint64, Figure> MapLayer::figuresOf(const std::vector<qint64>& oids) const {
   LibraryState* state = LibraryAccess::state(mHandle);
+  const LayerRecord* layer = record();
+  std::map<qint64, Figure> figures;
+  if (!state || !layer) return figures;
+  std::vector<qint64> simple;
+  for (qint64 oid : oids) {
+    const EntityRecord* entity = layer->entities.count(oid) ? state->entity(oid) : nullptr;
+    if (entity && !entity->compound) simple.push_back(oid);
+  }
+  if (StoredFigures* stored = state->storedFigures()) {
+    const StoredFigures::Read read(stored);
+    if (std::optional<std::map<qint64, Figure>> found = stored->byOid(*layer, simple)) return std::move(*found);
+  }
+  for (qint64 oid : simple)
+    if (Figure figure = EntityStore::figureOf(*state, oid); !figure.isEmpty()) figures.emplace(oid, std::move(figure));
+  return figures;
+}
+
+std::map<qint64, Figure> MapLayer::figuresIn(const MapRect& rect) const {
+  LibraryState* state = LibraryAccess::readState(mHandle);
   const LayerRecord* layer = record();
   return state && layer ? LayerQuery::figuresInRect(*state, *layer, rect) : std::map<qint64, Figure>();
 }
 
 bool MapLayer::forEachFigure(const std::function<void(qint64 oid, const Figure& figure)>& visit) const {
-  LibraryState* state = LibraryAccess::state(mHandle);
+  LibraryState* state = LibraryAccess::readState(mHandle);
   const LayerRecord* layer = record();
   if (!state || !layer) return true;
   if (StoredFigures* stored = state->storedFigures()) {
@@ -249,19 +280,19 @@ bool MapLayer::forEachFigure(const std::function<void(qint64 oid, const Figure& 
 }
 
 qint64 MapLayer::entityAt(const MapPoint& point, double toleranceMetres) const {
-  LibraryState* state = LibraryAccess::state(mHandle);
+  LibraryState* state = LibraryAccess::readState(mHandle);
   const LayerRecord* layer = record();
   return state && layer ? LayerQuery::entityAt(*state, *layer, point, toleranceMetres) : 0;
 }
 
 OidList MapLayer::selectInArea(const Figure& area, SelectMode mode, EntityType type) const {
-  LibraryState* state = LibraryAccess::state(mHandle);
+  LibraryState* state = LibraryAccess::readState(mHandle);
   const LayerRecord* layer = record();
   return state && layer ? LayerQuery::selectInArea(*state, *layer, area, mode, type) : OidList();
 }
 
 OidList MapLayer::selectInRange(const MapPoint& centre, double radiusMetres, EntityType type) const {
-  LibraryState* state = LibraryAccess::state(mHandle);
+  LibraryState* state = LibraryAccess::readState(mHandle);
   const LayerRecord* layer = record();
   return state && layer ? LayerQuery::selectInRange(*state, *layer, centre, radiusMetres, type) : OidList();
 }

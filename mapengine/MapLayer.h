@@ -17,6 +17,8 @@
 #include <QVector>
 #include <functional>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace mapengine {
 
@@ -98,14 +100,25 @@ class MapLayer {
   AddResult createCompound(const OidList& members);
 
   /// A count that grows whenever an entity of the layer is added or removed (also by an undone
-  /// write), so that a drawing cache can tell that it is stale; 0 for an invalid layer.
+  /// write, or another program's commit that came in), so that a drawing cache can tell that it is
+  /// stale; 0 for an invalid layer. A layer read anew (the library opened again) never shows a count
+  /// it showed before.
   quint64 changeCount() const;
+  /// The entities added to or removed from the layer since changeCount() gave count, each once, in
+  /// ascending order: a drawing cache brings only those up to date. nullopt when the layer cannot
+  /// tell (count lies too far back, or before the layer was read anew): read the layer whole.
+  std::optional<std::vector<qint64>> changedSince(quint64 count) const;
+  /// The figures of those of the listed entities that are simple entities of the layer now (members
+  /// of compound entities included), by OID; unknown and compound OIDs are left out.
+  std::map<qint64, Figure> figuresOf(const std::vector<qint64>& oids) const;
   /// The simple entities (members of compound entities included) whose figure's envelope meets the
   /// rectangle (in the layer's coordinates), by OID, with their figures; the drawing reads these.
   std::map<qint64, Figure> figuresIn(const MapRect& rect) const;
   /// Every simple entity of the layer with its figure, by ascending OID, handed to visit one at a
   /// time (the figure is valid during the call only): the figures of figuresIn over the whole layer
   /// without holding them all. false when the read failed part way (what visit got is then incomplete).
+  /// This and the listings, figuresIn, entityAt and the selections first catch up with other
+  /// programs' commits when that is due (MapLibrary.h).
   bool forEachFigure(const std::function<void(qint64 oid, const Figure& figure)>& visit) const;
   /// OIDs of the top-level entities of one kind (EntityType::None: all).
   OidList entitiesOfType(EntityType type) const;

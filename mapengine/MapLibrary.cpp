@@ -39,6 +39,9 @@ QString& cacheFolder() {
   return folder;
 }
 
+// How long the layer queries of a library on the server go on from what they last saw.
+constexpr int kServerCatchUpIntervalMs = 1000;
+
 int nextHandle() {
   static int handle = 0;
   return ++handle;
@@ -80,6 +83,15 @@ MapError loadCatalogue(LibraryState& state) {
   const SharedFile::OneRead reading(state);
   SharedFile::noteSeen(state);
   return Catalog::load(state);
+}
+
+/// A catch-up that could not read the store: on the server a lost connection in the program's words.
+db::DbResult readFailure(const LibraryState& state) {
+  const bool lost = state.server && state.server->isLost();
+  db::DbResult failure =
+      db::DbResult::failure(lost ? state.lastError : QStringLiteral("图库无法读取：%1").arg(state.lastError));
+  failure.connectionLost = lost;
+  return failure;
 }
 
 void clearCatalogue(LibraryState& state) {
@@ -134,6 +146,13 @@ LibraryState* LibraryAccess::state(int handle) {
   return library ? state(*library) : nullptr;
 }
 
+LibraryState* LibraryAccess::readState(int handle) {
+  MapLibrary* library = MapLibrary::fromHandle(handle);
+  if (!library) return nullptr;
+  library->catchUpIfDue();
+  return state(*library);
+}
+
 MapEntity LibraryAccess::makeEntity(const LibraryState& state, qint64 oid) {
   MapEntity entity;
   const EntityRecord* record = state.entity(oid);
@@ -174,6 +193,7 @@ MapError MapLibrary::openOnServer(db::Connection& server, const QString& schema,
   d->server = &server;
   d->schema = schema;
   d->mirrorFolder = cacheFolder();
+  d->catchUpIntervalMs = kServerCatchUpIntervalMs;
   const MapError error = loadServer(*d, mode);
   if (error != MapError::None) return error;
   registerOpen();
@@ -326,6 +346,10 @@ void MapLibrary::reopenAfterRollback() {
   d->storedNextOid = fresh.storedNextOid;
   d->storedNextLayerId = fresh.storedNextLayerId;
   d->dataVersion = fresh.dataVersion;
+  d->seenCount = fresh.seenCount;
+  // The layers read anew count their changes on from this library's counts.
+  for (auto& [id, layer] : d->layers)
+    if (layer.storage == LayerStorage::Persistent) d->startChanges(layer);
   d->busyTimeoutMs = fresh.busyTimeoutMs;
   d->reloadPending = error != MapError::None;
   if (error != MapError::None) d->lastError = fresh.lastError;
@@ -341,9 +365,36 @@ bool MapLibrary::isOpen() const {
   return d && d->file;
 }
 
-void MapLibrary::refresh() {
-  if (!isOpen() || d->scopeDepth > 0) return;
-  if (SharedFile::catchUpOutside(*d) == SharedFile::Change::Layers) reopenAfterRollback();
+MapLibrary::CatchUp MapLibrary::refresh() {
+  CatchUp result;
+  if (!isOpen() || d->scopeDepth > 0) return result;
+  d->lastLook.start();
+  switch (SharedFile::catchUpOutside(*d)) {
+    case SharedFile::Change::None:
+      break;
+    case SharedFile::Change::Rows:
+      result.changed = true;
+      break;
+    case SharedFile::Change::Layers:
+      reopenAfterRollback();
+      result.changed = true;
+      if (d->reloadPending) result.error = readFailure(*d);
+      break;
+    case SharedFile::Change::Unknown:
+      result.error = readFailure(*d);
+      break;
+  }
+  return result;
+}
+
+void MapLibrary::setCatchUpInterval(int ms) {
+  if (d) d->catchUpIntervalMs = std::max(0, ms);
+}
+
+void MapLibrary::catchUpIfDue() {
+  if (!isOpen() || d->scopeDepth > 0 || d->readsUnderWay()) return;
+  if (d->server && d->lastLook.isValid() && d->lastLook.elapsed() < d->catchUpIntervalMs) return;
+  refresh();
 }
 
 bool MapLibrary::isReadOnly() const {

@@ -14,11 +14,15 @@
 //   call throws or crashes on a missing, locked, foreign or damaged file.
 // - A library may also live in a schema of the register's server database (openOnServer): the same
 //   contents as tables of the schema, read and written through the register's connection; clerks
-//   share it as they share the file, and refresh() reads the library's change counter.
+//   share it as they share the file.
 // - One library object is used from one thread.
 // - Several programs may share the file (clerks on one map library): a write waits for another's
-//   and begins from what the others committed (SharedFile.h). What a program reads between its
-//   writes is what it last saw; refresh() brings it up to date.
+//   and begins from what the others committed (SharedFile.h). Reads catch up too: the layer
+//   queries (listings, the entity at a point, the selections, the figures) first look whether other
+//   programs committed since this one last looked, a file library at every query (a look costs
+//   microseconds), a library on the server when its catch-up interval has passed; refresh() looks at
+//   once. A catch-up reads only what changed since the library's change count this program last
+//   saw (ChangeCounter.h).
 
 #include "common/core/db/DbError.h"
 #include "mapengine/LibraryLocation.h"
@@ -103,10 +107,23 @@ class MapLibrary {
   void close();
   bool isOpen() const;
   bool isReadOnly() const;
+  /// What a catch-up with other programs' commits found.
+  struct CatchUp {
+    bool changed = false;  // commits came in: the layers, entities or templates may differ
+    /// A store that could not be read: what the library held stays. On the server, connectionLost
+    /// and a message in the program's words when the connection was lost.
+    db::DbResult error;
+    bool ok() const { return error.ok; }
+  };
   /// Brings the layers, entities and templates this program holds up to date with what other
-  /// programs committed to the file since it last looked (the file is opened again when they changed
-  /// the layers themselves; memory layers stay). Nothing inside a write; cheap when nothing changed.
-  void refresh();
+  /// programs committed since it last looked: a look at the library's change counter, and when it
+  /// moved only what changed since (the library is opened again when they changed the layers
+  /// themselves; memory layers stay). Nothing inside a write.
+  CatchUp refresh();
+  /// A library on the server: how long its layer queries go on from what it last saw before they
+  /// look at the server's counter again (ms; 0: at every query; 1 000 unless set). A file library
+  /// looks at every query.
+  void setCatchUpInterval(int ms);
   /// The driver's message of the last failure (for logs), empty when none was given.
   QString lastErrorMessage() const;
 
@@ -204,6 +221,8 @@ class MapLibrary {
   friend class CompoundMap;
   friend struct LibraryAccess;
   void reopenAfterRollback();
+  /// Before a layer query: refresh() when due (see setCatchUpInterval), never inside a write or a read.
+  void catchUpIfDue();
   /// Gives the library just loaded its handle.
   void registerOpen();
   static MapError loadFile(LibraryState& state, const QString& path, OpenMode mode);

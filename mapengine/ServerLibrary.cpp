@@ -12,13 +12,13 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <map>
 
 namespace mapengine::ServerLibrary {
 
 namespace {
 
 const QLatin1String kCounterKey("change_count");
-constexpr int kCounterRow = 4;  // after the library table's fixed rows (format and the two sequences)
 
 QString literalOf(const OGRFeature& feature, int index) {
   if (!feature.IsFieldSetAndNotNull(index)) return QStringLiteral("null");
@@ -97,10 +97,9 @@ QStringList fromEmptyFile(const QString& schema, GDALDataset& file) {
     tables << spatialIndexSql(schema, table);
     tables << ServerMirror::stampSql(schema, table);
   }
-  rows << QStringLiteral("insert into %1 (id, key, value) values (%2, '%3', '0')")
-              .arg(ServerNames::qualified(schema, "mapengine_library"))
-              .arg(kCounterRow)
-              .arg(kCounterKey);
+  // The entity index is stamped as the figures are: a clerk catches up with the entities changed since
+  // the count it last saw (the counter's row comes with the file's library rows).
+  tables << ServerMirror::stampSql(schema, QStringLiteral("mapengine_entities"), QStringLiteral("id"));
   return tables + attributeTables(schema) + functionSql(schema) + rows;
 }
 
@@ -142,14 +141,70 @@ MapError create(db::Connection& server, const QString& schema, QString* error) {
   return MapError::StorageFailed;
 }
 
-std::optional<qint64> changeCount(const LibraryState& state) {
+std::optional<qint64> changeCount(LibraryState& state) {
   if (!state.server) return std::nullopt;
   const db::ScalarResult count =
       state.server->scalar(QStringLiteral("select value from %1 where key = ?")
                                .arg(ServerNames::qualified(state.schema, "mapengine_library")),
                            {kCounterKey});
-  if (!count.ok() || count.value().isNull()) return std::nullopt;
+  if (!count.ok() || count.value().isNull()) {
+    state.lastError = count.ok() ? QStringLiteral("图库没有变更计数") : count.error().message;
+    return std::nullopt;
+  }
   return count.value().toLongLong();
+}
+
+std::optional<ChangeCounter::Head> changeHead(LibraryState& state) {
+  const QString library = ServerNames::qualified(state.schema, QStringLiteral("mapengine_library"));
+  const db::QueryResult read =
+      state.server->query(QStringLiteral("select (select value from %1 where key = ?), (select value from %1 where "
+                                         "key = ?), to_regclass(?) is not null")
+                              .arg(library),
+                          {kCounterKey, ServerMirror::deletionsNoteKey(),
+                           ServerNames::qualified(state.schema, QStringLiteral("mapengine_entities_changed"))});
+  if (!read || read.isEmpty() || read.at(0).value(0).isNull()) {
+    state.lastError = read ? QStringLiteral("图库没有变更计数") : read.error().message;
+    return std::nullopt;
+  }
+  ChangeCounter::Head head;
+  head.counter = read.at(0).value(0).toLongLong();
+  head.listedFrom = read.at(0).value(1).toLongLong();
+  head.listed = read.at(0).value(2).toBool();
+  return head;
+}
+
+std::optional<std::vector<ChangeCounter::Changed>> changedEntities(LibraryState& state, qint64 count) {
+  // Rows stamped above count stand now; listed deletions of the others are gone.
+  std::map<qint64, std::optional<EntityRecord>> changed;
+  const db::DbResult read = state.server->forEachRow(
+      QStringLiteral("select id, layer_id, type, compound, parent, ordinal, 1 from %1 where %2 > ? union all "
+                     "select oid, 0, 0, 0, 0, 0, 0 from %3 where layer_table = ? and stamp > ?")
+          .arg(ServerNames::qualified(state.schema, QStringLiteral("mapengine_entities")),
+               db::quoteName(ServerMirror::stampColumn()),
+               ServerNames::qualified(state.schema, QStringLiteral("mapengine_deleted"))),
+      {count, QStringLiteral("mapengine_entities"), count}, [&](const db::Record& row) {
+        const qint64 oid = row.value(0).toLongLong();
+        if (row.value(6).toInt() == 0) {
+          changed.try_emplace(oid);
+          return true;
+        }
+        EntityRecord entity;
+        entity.layerId = row.value(1).toLongLong();
+        entity.type = EntityType(row.value(2).toInt());
+        entity.compound = row.value(3).toInt() != 0;
+        entity.parent = row.value(4).toLongLong();
+        entity.ordinal = row.value(5).toInt();
+        changed[oid] = entity;
+        return true;
+      });
+  if (!read) {
+    state.lastError = read.message;
+    return std::nullopt;
+  }
+  std::vector<ChangeCounter::Changed> list;
+  list.reserve(changed.size());
+  for (auto& [oid, row] : changed) list.push_back({oid, std::move(row)});
+  return list;
 }
 
 std::optional<qint64> raiseChangeCount(LibraryState& state) {

@@ -11,6 +11,7 @@
 //   the counter moved merges what other clerks committed.
 
 #include "common/core/db/DbError.h"
+#include "mapengine/ChangeCounter.h"
 #include "mapengine/LibraryState.h"
 
 #include <QString>
@@ -32,8 +33,15 @@ QStringList creationSql(const QString& schema);
 /// schema that is no plain name, StorageFailed (nothing kept; *error says why) when the server refuses.
 MapError create(db::Connection& server, const QString& schema, QString* error = nullptr);
 
-/// The change counter as the connection sees it now; nullopt when it cannot be read.
-std::optional<qint64> changeCount(const LibraryState& state);
+/// The change counter as the connection sees it now; nullopt when it cannot be read (state.lastError
+/// says why).
+std::optional<qint64> changeCount(LibraryState& state);
+/// The counter with what the stamps can list: the entity index's stamps (a library made before them
+/// has none) and the lowest stamp whose deletions are all still listed. nullopt when unreadable
+/// (state.lastError says why).
+std::optional<ChangeCounter::Head> changeHead(LibraryState& state);
+/// The entities of the index stamped, or listed as deleted, above count; nullopt when unreadable.
+std::optional<std::vector<ChangeCounter::Changed>> changedEntities(LibraryState& state, qint64 count);
 /// Inside a write: raises the change counter and gives its new value (pruning the list of deleted rows
 /// when due, ServerMirror::pruneDeleted); nullopt when refused.
 std::optional<qint64> raiseChangeCount(LibraryState& state);

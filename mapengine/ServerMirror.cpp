@@ -342,6 +342,10 @@ ServerMirror::ServerMirror(db::Connection& server, const QString& schema, const 
 
 ServerMirror::~ServerMirror() = default;
 
+QString ServerMirror::deletionsNoteKey() {
+  return kDeletedFromKey;
+}
+
 const QString& ServerMirror::stampColumn() {
   static const QString column = QStringLiteral("CHANGED");
   return column;
@@ -444,12 +448,21 @@ QStringList ServerMirror::stampSetupSql(const QString& schema) {
                          "insert into %2 (layer_table, oid, stamp) values (tg_table_name, old.\"OID\", %3); "
                          "return old; end if; "
                          "new.%4 := %3; return new; end $$")
+              .arg(db::quoteName(schema), deleted, next, db::quoteName(stampColumn())),
+          // The same for the entity index, whose key is "id".
+          QStringLiteral("create function %1.mapengine_stamp_entity() returns trigger language plpgsql as $$ begin "
+                         "if tg_op = 'DELETE' then "
+                         "insert into %2 (layer_table, oid, stamp) values (tg_table_name, old.id, %3); "
+                         "return old; end if; "
+                         "new.%4 := %3; return new; end $$")
               .arg(db::quoteName(schema), deleted, next, db::quoteName(stampColumn()))};
 }
 
-QStringList ServerMirror::stampSql(const QString& schema, const QString& table) {
+QStringList ServerMirror::stampSql(const QString& schema, const QString& table, const QString& key) {
   const QString qualified = ServerNames::qualified(schema, table);
-  const QString function = db::quoteName(schema) + QStringLiteral(".mapengine_stamp()");
+  const QString function =
+      db::quoteName(schema) + (key == QLatin1String("OID") ? QStringLiteral(".mapengine_stamp()")
+                                                           : QStringLiteral(".mapengine_stamp_entity()"));
   return {
       QStringLiteral("alter table %1 add column %2 bigint").arg(qualified, db::quoteName(stampColumn())),
       QStringLiteral("create index %1 on %2 (%3)")

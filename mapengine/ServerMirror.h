@@ -49,12 +49,15 @@ class ServerMirror {
   /// transaction; false when a read or write fails (the copy is then as it was, or made anew next time).
   bool catchUp();
 
-  /// The statements that give a feature table of the server its stamps (column, index, triggers).
-  static QStringList stampSql(const QString& schema, const QString& table);
+  /// The statements that give a feature table of the server (key "OID"), or the entity index (key
+  /// "id"), its stamps (column, index, triggers).
+  static QStringList stampSql(const QString& schema, const QString& table, const QString& key = QStringLiteral("OID"));
   /// The statements that make a schema's list of deleted rows and the trigger function of the stamps.
   static QStringList stampSetupSql(const QString& schema);
   /// The column of the stamps (not one of the layer's fields).
   static const QString& stampColumn();
+  /// The key of the library row that notes the lowest stamp whose deletions are all listed.
+  static QString deletionsNoteKey();
 
   /// The commits (stamps) whose deletions the list keeps at least.
   static qint64 keptStamps();

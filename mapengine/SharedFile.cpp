@@ -2,6 +2,7 @@
 
 #include "common/core/db/Connection.h"
 #include "mapengine/AttachedAttributes.h"
+#include "mapengine/ChangeCounter.h"
 #include "mapengine/LibraryCatalog.h"
 #include "mapengine/ServerDataset.h"
 #include "mapengine/ServerLibrary.h"
@@ -9,6 +10,8 @@
 #include "mapengine/StoredFigures.h"
 
 #include <algorithm>
+#include <iterator>
+#include <set>
 #include <vector>
 
 namespace mapengine::SharedFile {
@@ -29,13 +32,6 @@ qint64 dataVersion(sqlite3* db, int* stepResult = nullptr) {
   return rc == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : -1;
 }
 
-// The library's change counter: the file's data version, or the server library's counter; -1 when
-// it cannot be read.
-qint64 libraryVersion(const LibraryState& state) {
-  if (!state.server) return dataVersion(state.sqlite());
-  return ServerLibrary::changeCount(state).value_or(-1);
-}
-
 void mergeLayerSettings(LibraryState& state, const std::vector<LayerRecord>& rows) {
   for (const LayerRecord& row : rows) {
     LayerRecord* layer = state.layerById(row.id);
@@ -51,6 +47,20 @@ void mergeLayerSettings(LibraryState& state, const std::vector<LayerRecord>& row
   }
 }
 
+// A persistent layer's entities replaced by another set: each one added or removed is noted, or,
+// when they are too many to list, the layer starts its changes anew (drawing caches read it whole).
+void replaceLayerEntities(LibraryState& state, LayerRecord& layer, std::set<qint64> now) {
+  std::vector<qint64> differ;
+  std::set_symmetric_difference(layer.entities.begin(), layer.entities.end(), now.begin(), now.end(),
+                                std::back_inserter(differ));
+  layer.entities = std::move(now);
+  if (differ.size() > 1024) {
+    state.startChanges(layer);
+    return;
+  }
+  for (qint64 oid : differ) state.noteEntityChange(layer, oid);
+}
+
 // The persistent part of the entity index is replaced whole; the memory layers' part stays.
 void mergeEntities(LibraryState& state, QHash<qint64, EntityRecord> fromFile) {
   std::map<qint64, std::set<qint64>> byLayer;
@@ -62,14 +72,83 @@ void mergeEntities(LibraryState& state, QHash<qint64, EntityRecord> fromFile) {
     const LayerRecord* layer = state.layerById(it->layerId);
     if (layer && layer->storage == LayerStorage::Memory) fromFile.insert(it.key(), it.value());
   }
-  for (auto& [id, layer] : state.layers) {
-    if (layer.storage != LayerStorage::Persistent) continue;
-    std::set<qint64>& now = byLayer[id];
-    if (now == layer.entities) continue;
-    layer.entities = std::move(now);
-    ++layer.changes;
-  }
+  for (auto& [id, layer] : state.layers)
+    if (layer.storage == LayerStorage::Persistent) replaceLayerEntities(state, layer, std::move(byLayer[id]));
   state.entities = std::move(fromFile);
+}
+
+// The entities other programs changed, brought into the index: each taken out of where the index
+// had it (its layer, its compound entity's members), then put where its row now says. A compound
+// entity that stays keeps its members; members that came in take their places by their ordinal.
+void applyEntities(LibraryState& state, const std::vector<ChangeCounter::Changed>& changed) {
+  QHash<qint64, QVector<qint64>> keptMembers;
+  for (const ChangeCounter::Changed& change : changed) {
+    const EntityRecord* old = state.entity(change.oid);
+    if (!old) continue;
+    LayerRecord* layer = state.layerById(old->layerId);
+    if (layer && layer->storage == LayerStorage::Memory) continue;  // never a store's (OIDs are unique)
+    if (old->parent > 0)
+      if (auto parent = state.entities.find(old->parent); parent != state.entities.end())
+        parent->members.removeAll(change.oid);
+    if (old->compound && change.row && change.row->compound) keptMembers.insert(change.oid, old->members);
+    if (layer && !(change.row && change.row->layerId == old->layerId)) {
+      layer->entities.erase(change.oid);
+      state.noteEntityChange(*layer, change.oid);
+    }
+    state.entities.remove(change.oid);
+  }
+  std::set<qint64> parents;  // compound entities that took members in
+  for (const ChangeCounter::Changed& change : changed) {
+    if (!change.row || state.entity(change.oid)) continue;
+    LayerRecord* layer = state.layerById(change.row->layerId);
+    if (!layer || layer->storage != LayerStorage::Persistent) continue;  // a layer that comes with a reopen
+    EntityRecord record = *change.row;
+    record.members = keptMembers.value(change.oid);
+    state.entities.insert(change.oid, record);
+    if (layer->entities.insert(change.oid).second) state.noteEntityChange(*layer, change.oid);
+    state.nextOid = std::max(state.nextOid, change.oid + 1);
+    if (record.parent > 0) parents.insert(record.parent);
+  }
+  for (const ChangeCounter::Changed& change : changed) {
+    const EntityRecord* member = change.row ? state.entity(change.oid) : nullptr;
+    auto parent = member && member->parent > 0 ? state.entities.find(member->parent) : state.entities.end();
+    if (parent != state.entities.end() && !parent->members.contains(change.oid)) parent->members.append(change.oid);
+  }
+  for (qint64 id : parents) {
+    auto parent = state.entities.find(id);
+    if (parent == state.entities.end()) continue;
+    std::sort(parent->members.begin(), parent->members.end(), [&](qint64 a, qint64 b) {
+      const EntityRecord* x = state.entity(a);
+      const EntityRecord* y = state.entity(b);
+      return std::pair(x ? x->ordinal : 0, a) < std::pair(y ? y->ordinal : 0, b);
+    });
+  }
+}
+
+bool sameLayers(const LibraryState& state, const std::vector<LayerRecord>& rows) {
+  std::vector<std::pair<qint64, QString>> inFile;
+  for (const LayerRecord& row : rows) inFile.emplace_back(row.id, row.name);
+  std::vector<std::pair<qint64, QString>> known;
+  for (const auto& [id, layer] : state.layers)
+    if (layer.storage == LayerStorage::Persistent) known.emplace_back(id, layer.name);
+  return inFile == known;
+}
+
+// The entity index brought up to the store: from the list of changed entities when the store lists
+// every change since the count this program last saw, else read whole. False when a read fails.
+bool catchUpEntities(LibraryState& state, const ChangeCounter::Head& head) {
+  // A file whose data version moved without its counter was written by a program that keeps no list.
+  const bool unlisted = !state.server && head.counter == state.seenCount;
+  if (!unlisted && head.lists(state.seenCount)) {
+    const std::optional<std::vector<ChangeCounter::Changed>> changed = ChangeCounter::since(state, state.seenCount);
+    if (!changed) return false;
+    applyEntities(state, *changed);
+    return true;
+  }
+  std::optional<QHash<qint64, EntityRecord>> entities = Catalog::readEntities(state);
+  if (!entities) return false;
+  mergeEntities(state, std::move(*entities));
+  return true;
 }
 
 }  // namespace
@@ -103,52 +182,37 @@ bool lockForWrite(LibraryState& state, const QString& attributeTable, bool* busy
   return true;
 }
 
-Change detect(LibraryState& state) {
-  const qint64 version = libraryVersion(state);
-  if (version < 0) return Change::Unknown;
-  if (version == state.dataVersion) return Change::None;
-  if (state.dataVersion < 0) {  // a file this program has not read a catalogue of yet
-    state.dataVersion = version;
-    return Change::None;
-  }
-  const std::optional<std::vector<LayerRecord>> rows = Catalog::readLayerRows(state);
-  if (!rows) return Change::Unknown;
-  std::vector<std::pair<qint64, QString>> inFile;
-  for (const LayerRecord& row : *rows) inFile.emplace_back(row.id, row.name);
-  std::vector<std::pair<qint64, QString>> known;
-  for (const auto& [id, layer] : state.layers)
-    if (layer.storage == LayerStorage::Persistent) known.emplace_back(id, layer.name);
-  return inFile == known ? Change::Rows : Change::Layers;
-}
-
-bool mergeRows(LibraryState& state) {
-  // The version before the reads: a commit of another program during them is merged again next time
-  // instead of being taken as seen.
-  const qint64 version = libraryVersion(state);
-  const std::optional<Catalog::LibraryRows> library = Catalog::readLibraryRows(state);
+Change catchUp(LibraryState& state) {
+  // The data version before the reads: a commit of another program during them is seen next time.
+  ChangeCounter::noteLooked(state);
+  const std::optional<ChangeCounter::Head> head = ChangeCounter::head(state);
+  if (!head) return Change::Unknown;
+  if (state.server && head->counter == state.seenCount) return Change::None;
   const std::optional<std::vector<LayerRecord>> layers = Catalog::readLayerRows(state);
-  std::optional<QHash<qint64, EntityRecord>> entities = Catalog::readEntities(state);
+  if (!layers) return Change::Unknown;
+  if (!sameLayers(state, *layers)) return Change::Layers;
+  const std::optional<Catalog::LibraryRows> library = Catalog::readLibraryRows(state);
   std::optional<std::map<qint64, MapTemplate>> templates = Catalog::readTemplates(state);
-  if (!library || !layers || !entities || !templates) return false;
+  if (!library || !templates || !catchUpEntities(state, *head)) return Change::Unknown;
   state.storedNextOid = library->nextOid;
   state.storedNextLayerId = library->nextLayerId;
   state.nextOid = std::max(state.nextOid, library->nextOid);
   state.nextLayerId = std::max(state.nextLayerId, library->nextLayerId);
   mergeLayerSettings(state, *layers);
-  mergeEntities(state, std::move(*entities));
   state.templates = std::move(*templates);
-  state.dataVersion = version;
+  state.seenCount = head->counter;
   if (state.server) static_cast<ServerDataset*>(state.file.get())->forgetReads();
-  return true;
+  return Change::Rows;
 }
 
 Change catchUpOutside(LibraryState& state) {
   sqlite3* db = state.sqlite();
   if (state.server ? state.scopeDepth > 0 : !db || !sqlite3_get_autocommit(db)) return Change::None;
+  const std::optional<bool> moved = ChangeCounter::moved(state);
+  if (!moved) return Change::Unknown;
+  if (!*moved) return Change::None;
   const OneRead reading(state);
-  Change change = detect(state);
-  if (change == Change::Rows && !mergeRows(state)) change = Change::Unknown;
-  return change;
+  return catchUp(state);
 }
 
 OneRead::OneRead(LibraryState& state) {
@@ -193,7 +257,9 @@ bool VersionWatch::changed() {
 }
 
 void noteSeen(LibraryState& state) {
-  state.dataVersion = libraryVersion(state);
+  ChangeCounter::noteLooked(state);
+  const std::optional<ChangeCounter::Head> head = ChangeCounter::head(state);
+  state.seenCount = head ? head->counter : -1;
 }
 
 void endReads(LibraryState& state) {

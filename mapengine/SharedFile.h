@@ -7,9 +7,10 @@
 //   another program writes at the same moment, without waiting, so every write would race.
 // - The engine keeps the catalogue (layers, the entity index, templates, the sequences) in memory.
 //   Under the write lock a write first looks whether another program committed to the file since
-//   this one last looked, and brings its memory up to date: rows in place, or, when the layers
-//   themselves changed (a layer made, dropped or rebuilt), by a reopen of the file that the caller
-//   must run outside the write.
+//   this one last looked, and brings its memory up to date: rows in place (of the entities only
+//   those changed since the count it last saw), or, when the layers themselves changed (a layer
+//   made, dropped or rebuilt), by a reopen of the file that the caller must run outside the write.
+//   Reads catch up the same way outside writes (MapLibrary::refresh).
 
 #include "mapengine/LibraryState.h"
 #include "mapengine/SqliteHandles.h"
@@ -40,16 +41,16 @@ QString attributeLockTable(LibraryState& state);
 /// another writer held it (the transaction should then be rolled back and may be tried again).
 bool lockForWrite(LibraryState& state, const QString& attributeTable, bool* busy);
 
-/// Looks at the library (inside a write, under its lock) for another program's commits.
-Change detect(LibraryState& state);
+/// Brings the catalogue in memory up to what other programs committed (inside a write under its
+/// lock, or inside a OneRead): the layers' settings, the templates and the sequences, and the entities
+/// changed since the library's change count this program last saw (the whole entity index when the
+/// store cannot list them; ChangeCounter.h). Memory layers and their entities are kept; records keep
+/// their addresses. Layers is left to the caller (the file must be opened again), Unknown when the
+/// store cannot be read (state.lastError says why); nothing changes then.
+Change catchUp(LibraryState& state);
 
-/// Reads the rows of the catalogue into the state in place: the persistent layers' settings and
-/// entity sets, the entity index, the templates and the sequences. Memory layers and their entities
-/// are kept. Records keep their addresses. False when the file cannot be read.
-bool mergeRows(LibraryState& state);
-
-/// Outside a write: looks for other programs' commits and merges the rows in, all in one read of the
-/// file. Returns what changed; Layers is left to the caller (the file must be opened again).
+/// Outside a write: looks cheaply whether other programs committed (the file's data version, the
+/// server's counter) and, when they did, catches up in one read of the store. Returns what changed.
 Change catchUpOutside(LibraryState& state);
 
 /// One read transaction on the file while it lives (outside a write), so that several reads see one
@@ -91,7 +92,7 @@ class VersionWatch {
   qint64 mVersion = kUnreadable;
 };
 
-/// Notes the file as this program now knows it (before its catalogue is loaded).
+/// Notes the library's change count as this program now knows it (before its catalogue is loaded).
 void noteSeen(LibraryState& state);
 
 /// Lets go of every read in progress on the file (GDAL's layer readers, the direct reader), so that

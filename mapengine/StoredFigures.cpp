@@ -205,6 +205,8 @@ bool StoredFigures::lookAtVersion() {
 
 StoredFigures::Read::Read(StoredFigures* figures) {
   if (!figures) return;
+  mReader = figures;
+  ++figures->mReads;
   if (sqlite3_get_autocommit(figures->mDb)) {
     sqlite3_stmt* begin = figures->kept(figures->mBegin, "BEGIN");
     if (!begin) return;
@@ -220,6 +222,7 @@ StoredFigures::Read::Read(StoredFigures* figures) {
 }
 
 StoredFigures::Read::~Read() {
+  if (mReader) --mReader->mReads;
   if (mLooked) --mLooked->mLookedReads;
   if (!mFigures) return;
   sqlite3_stmt* commit = mFigures->kept(mFigures->mCommit, "COMMIT");

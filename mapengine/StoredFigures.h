@@ -71,6 +71,8 @@ class StoredFigures {
   bool forEach(const LayerRecord& layer, const std::function<void(qint64 oid, const Figure& figure)>& visit);
   /// Drops the statements of a layer (the layer is gone).
   void forget(qint64 layerId) { mLayers.erase(layerId); }
+  /// True while a Read of this reader is under way.
+  bool reading() const { return mReads > 0; }
 
   /// One read transaction for the span of a query (nothing begun when a transaction is open
   /// already), in which the reader looks whether the file changed since what it keeps was read.
@@ -84,6 +86,7 @@ class StoredFigures {
    private:
     StoredFigures* mFigures = nullptr;  // when this Read began the transaction
     StoredFigures* mLooked = nullptr;   // when this Read looked at the file's version
+    StoredFigures* mReader = nullptr;   // the reader whose Reads this one counts in
   };
 
  private:
@@ -120,6 +123,7 @@ class StoredFigures {
   SqliteStatementPtr mDataVersion;
   std::pair<qint64, qint64> mSeen{-1, -1};  // the data version and this connection's changed rows
   int mLookedReads = 0;                     // Reads under way that looked at the version
+  int mReads = 0;                           // Reads under way
   std::vector<std::pair<qint64, MapRect>> mBoxes;
   std::vector<EntityNote*> mNotes;
   std::vector<uint32_t> mIndices;

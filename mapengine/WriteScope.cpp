@@ -1,8 +1,8 @@
 #include "mapengine/WriteScope.h"
 
 #include "common/core/db/BusyWait.h"
+#include "mapengine/ChangeCounter.h"
 #include "mapengine/LibraryCatalog.h"
-#include "mapengine/ServerLibrary.h"
 #include "mapengine/SharedFile.h"
 
 #include <sqlite3.h>
@@ -84,12 +84,12 @@ bool WriteScope::takeLock() {
 
 // Under the lock: what other programs committed since this one last looked comes into memory first.
 bool WriteScope::catchUp() {
-  switch (SharedFile::detect(mState)) {
+  const std::optional<bool> moved = ChangeCounter::moved(mState);
+  if (moved == false) return ChangeCounter::prepare(mState);
+  switch (moved ? SharedFile::catchUp(mState) : SharedFile::Change::Unknown) {
     case SharedFile::Change::None:
-      return true;
     case SharedFile::Change::Rows:
-      if (SharedFile::mergeRows(mState)) return true;
-      break;
+      return ChangeCounter::prepare(mState);
     case SharedFile::Change::Layers:
       mLayersChanged = true;
       mState.reloadPending = true;
@@ -130,9 +130,9 @@ MapError WriteScope::commit() {
     rollback();
     return MapError::StorageFailed;
   }
-  // On the server the write raises the library's change counter, by which other clerks see it.
-  std::optional<qint64> counter;
-  if (mState.server && !(counter = ServerLibrary::raiseChangeCount(mState))) {
+  // The write raises the library's change counter, by which other programs see it.
+  const std::optional<qint64> counter = ChangeCounter::raise(mState);
+  if (!counter) {
     rollback();
     return MapError::StorageFailed;
   }
@@ -150,7 +150,7 @@ MapError WriteScope::commit() {
     return MapError::StorageFailed;
   }
   guardCommits(mState, false);
-  if (counter) mState.dataVersion = *counter;  // under the lock this program has seen every commit before it
+  mState.seenCount = *counter;  // under the lock this program has seen every commit before it
   mState.storedNextOid = mState.nextOid;
   mState.storedNextLayerId = mState.nextLayerId;
   mState.undo.clear();
@@ -174,6 +174,7 @@ void WriteScope::rollback() {
   if (const QString message = GdalErrorScope::lastMessage(); !message.isEmpty()) mState.lastError = message;
   if (mStarted && mState.file) mState.file->RollbackTransaction();
   mStarted = false;
+  mState.changeListReady = false;  // a list the write made is gone with it
   auto undo = std::move(mState.undo);
   mState.undo.clear();
   mState.afterCommit.clear();

@@ -53,6 +53,12 @@ mapengine::MapPoint ringCentre(const mapengine::Ring& ring) {
 
 }  // namespace
 
+int areaCount() {
+  static const int count =
+      qEnvironmentVariableIntValue("MRR_BENCH_AREAS") > 0 ? qEnvironmentVariableIntValue("MRR_BENCH_AREAS") : 100000;
+  return count;
+}
+
 std::vector<AreaFigure> makeAreaFigures(int count, quint64 seed, double overlapShare, const AreaExtent& extent) {
   Random random(seed);
   std::vector<AreaFigure> figures;

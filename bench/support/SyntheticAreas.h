@@ -28,6 +28,9 @@ struct AreaExtent {
   double north = 30.1;
 };
 
+/// The number of areas a map benchmark draws: 100 000, or MRR_BENCH_AREAS when set (above 0).
+int areaCount();
+
 /// count figures. Each block is a star-shaped polygon of 5 to 8 corners, 300 m to 1.6 km across;
 /// the blocks of one area lie within about 3 km of each other. overlapShare (0 to 1) of the areas
 /// are centred on an earlier area's first block, so that they overlap it.

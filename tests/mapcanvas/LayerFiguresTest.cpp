@@ -85,4 +85,44 @@ TEST(LayerFiguresTest, AFigureAfterOneLeftOutKeepsItsOwnPointsAndBox) {
   EXPECT_EQ(set.ringSizes()[size_t(found->firstRing)], 5);
 }
 
+// A set brought up to date with the entities changed since holds what a set read afresh holds: the
+// figures of the removed entities gone, those of new entities in their places by OID, on the plane
+// and in a projection.
+TEST(LayerFiguresTest, ASetBroughtUpToDateIsTheSetReadAfresh) {
+  struct Case {
+    const char* what;
+    std::vector<qint64> changed;  // ascending
+    std::vector<qint64> comeIn;   // of the changed, those that have a figure now
+  };
+  const Case cases[] = {
+      {"the first removed, one added at the end", {3, 14}, {14}},
+      {"one in the middle removed, one added before it", {6, 8}, {6}},
+      {"one added before every other", {1}, {1}},
+      {"every one removed", {3, 5, 8, 9}, {}},
+      {"nothing changed", {}, {}},
+      {"a figure changed in place", {5}, {5}},
+  };
+  const std::map<qint64, Figure> before = someFigures(30.5);
+  std::map<qint64, Figure> extra;
+  extra[1] = {EntityType::Area, {}, {{square(109.5, 29.5, 0.02), {}}}};
+  extra[5] = {EntityType::Area, {}, {{square(110.35, 30.25, 0.03), {}}}};
+  extra[6] = {EntityType::Point, {{110.25, 30.15}}, {}};
+  extra[14] = {EntityType::Line, {{110.6, 30.6}, {110.7, 30.8}}, {}};
+  for (const mapcanvas::DisplayProjection& projection :
+       {mapcanvas::DisplayProjection(), mapcanvas::DisplayProjection(1, {110, 30})}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      std::map<qint64, Figure> after = before;
+      std::map<qint64, Figure> now;
+      for (qint64 oid : c.changed) after.erase(oid);
+      for (qint64 oid : c.comeIn) after[oid] = now[oid] = extra[oid];
+      const LayerFigures base(before, mapengine::ProjType::Geographic, projection);
+      const LayerFigures patched(base, c.changed, LayerFigures(now, mapengine::ProjType::Geographic, projection));
+      expectSame(patched, LayerFigures(after, mapengine::ProjType::Geographic, projection));
+      for (const auto& [oid, figure] : after) EXPECT_NE(patched.find(oid), nullptr) << oid;
+      EXPECT_EQ(patched.query(patched.bounds()).size(), after.size());
+    }
+  }
+}
+
 }  // namespace

@@ -86,6 +86,39 @@ TEST_F(CanvasFixture, TheCacheFollowsTheLayersChangeCount) {
   EXPECT_EQ(cache.figures(rights, plane)->figures().size(), 2u);
 }
 
+// Another program's commits that came into the library move the counts of the map's layers, and the
+// cache brings in only the entities changed since, on the plane and in a projection, holding
+// then what a fresh read holds.
+TEST_F(CanvasFixture, TheCacheBringsInWhatAnotherProgramCommitted) {
+  const DisplayProjection plane;
+  const DisplayProjection projection(1, {110.2, 30.05});
+  const auto display = rect(109.95, 29.95, 110.75, 30.15);
+  render(plane, display);
+  EXPECT_EQ(cache.figures(rights, projection)->figures().size(), 2u);
+  const auto drawnCounts = FigureCache::layerCounts(map);
+  mapengine::MapLibrary other;
+  ASSERT_EQ(other.open(temp.path()), mapengine::MapError::None);
+  const quint64 drawn = rights.changeCount();
+  const qint64 third = mapengine::test::addSquare(other.layer(schema::kRegisterTable), 110.6, 30.0, 0.1);
+  ASSERT_EQ(other.deleteEntity(first), mapengine::MapError::None);
+  EXPECT_EQ(FigureCache::layerCounts(map), drawnCounts);  // nothing came in yet
+  EXPECT_TRUE(temp.library.refresh().changed);
+  EXPECT_NE(FigureCache::layerCounts(map), drawnCounts);
+  EXPECT_EQ(rights.changedSince(drawn), (std::vector<qint64>{first, third}));
+  const QImage image = render(plane, display);
+  EXPECT_EQ(pixelAt(image, plane, display, {110.05, 30.05}), QColor(Qt::white));
+  EXPECT_EQ(pixelAt(image, plane, display, {110.65, 30.05}), QColor(Qt::red));
+  FigureCache fresh;
+  for (const DisplayProjection* shown : {&plane, &projection}) {
+    const auto patched = cache.figures(rights, *shown);
+    const auto read = fresh.figures(rights, *shown);
+    ASSERT_EQ(patched->figures().size(), 2u);
+    EXPECT_EQ(patched->points(), read->points());
+    EXPECT_EQ(patched->find(first), nullptr);
+    EXPECT_NE(patched->find(third), nullptr);
+  }
+}
+
 TEST_F(CanvasFixture, TheRTreeFindsOnlyFiguresMeetingTheRectangle) {
   const DisplayProjection plane;
   const auto figures = cache.figures(rights, plane);

@@ -146,6 +146,12 @@ class ServerCopyTest : public ::testing::Test {
     store = std::make_unique<test::StoreLibrary>(test::Store::Server);
     const QString schema = db::quoteName(store->location().schema);
     ASSERT_TRUE(store->admin()->execute(QStringLiteral("drop function %1.mapengine_stamp() cascade").arg(schema)).ok);
+    ASSERT_TRUE(
+        store->admin()->execute(QStringLiteral("drop function %1.mapengine_stamp_entity() cascade").arg(schema)).ok);
+    ASSERT_TRUE(store->admin()
+                    ->execute(QStringLiteral("alter table %1.mapengine_entities drop column %2")
+                                  .arg(schema, db::quoteName(ServerMirror::stampColumn())))
+                    .ok);
     ASSERT_TRUE(store->admin()->execute(QStringLiteral("drop table %1.mapengine_deleted").arg(schema)).ok);
     store->reopen();
   }

@@ -125,11 +125,12 @@ void StoreLibrary::reopen() {
   ASSERT_EQ(library.open(location(), mServer.get()), MapError::None) << library.lastErrorMessage().toStdString();
 }
 
-MapError StoreLibrary::openAnother(MapLibrary& other, std::unique_ptr<db::Connection>& conn) const {
-  if (!mServer) return other.open(mPath);
+MapError StoreLibrary::openAnother(MapLibrary& other, std::unique_ptr<db::Connection>& conn,
+                                   MapLibrary::OpenMode mode) const {
+  if (!mServer) return other.open(mPath, mode);
   QString failure;
   conn = openServer(&failure, mClerkRoles.value(1), mPassword);
-  return other.open(location(), conn.get());
+  return other.open(location(), conn.get(), mode);
 }
 
 std::unique_ptr<db::Connection> StoreLibrary::independent() const {

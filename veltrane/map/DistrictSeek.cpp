@@ -3,6 +3,7 @@
 #include "veltrane/map/HitFile.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/ConnectionLoss.h"
 #include "common/core/db/SchemaNames.h"
 #include "mapengine/CompoundMap.h"
 #include "mapengine/MapLibrary.h"
@@ -37,11 +38,22 @@ MapLayer remoteLayer(const mapengine::MapLibrary& library) {
 
 namespace {
 
+/// Whether a layer has an attribute table: the failure when the list of tables could not be read
+/// because the connection to the server was lost (an empty list is no answer then).
+db::ReadResult<bool> hasTable(db::Connection& mapDb, const QString& layer) {
+  if (mapDb.tableExists(layer)) return true;
+  if (mapDb.isLost()) return db::connectionLostFailure(db::DbResult::failure({}));
+  return false;
+}
+
 /// The attribute row of a figure in the table of its layer (the layer names come from the
 /// library, the OID is bound).
 db::ReadResult<std::optional<db::Record>> attributeRow(const mapwindow::MapQueryContext& context, const QString& layer,
                                                        qint64 oid) {
-  if (!context.mapDb || !context.mapDb->tableExists(layer)) return std::optional<db::Record>();
+  if (!context.mapDb) return std::optional<db::Record>();
+  const db::ReadResult<bool> table = hasTable(*context.mapDb, layer);
+  if (!table.ok()) return table.error();
+  if (!*table) return std::optional<db::Record>();
   const auto rows =
       context.mapDb->query(QStringLiteral("select * from ") + layer + QStringLiteral(" where OID=?"), {oid});
   if (!rows) return rows.error();
@@ -57,7 +69,10 @@ db::ReadResult<QHash<qint64, QString>> caseSerials(const mapwindow::MapQueryCont
   constexpr qsizetype kGroup = 500;
   QHash<qint64, QString> serials;
   QSet<qint64> seen;  // the first row of an OID decides, as a keyed read would
-  if (!context.mapDb || !context.mapDb->tableExists(layer)) return serials;
+  if (!context.mapDb) return serials;
+  const db::ReadResult<bool> table = hasTable(*context.mapDb, layer);
+  if (!table.ok()) return table.error();
+  if (!*table) return serials;
   for (qsizetype from = 0; from < oids.size(); from += kGroup) {
     const QList<qint64> group = oids.mid(from, kGroup);
     QVariantList params;
@@ -82,6 +97,8 @@ db::ReadResult<QHash<qint64, QString>> caseSerials(const mapwindow::MapQueryCont
 using Select = std::function<OidList(const MapLayer&)>;
 
 db::ReadResult<bool> search(const mapwindow::MapQueryContext& context, const Select& select) {
+  // The hits are what the library holds now, other clerks' commits included.
+  if (const mapengine::MapLibrary::CatchUp caught = context.library->refresh(); !caught.ok()) return caught.error;
   QStringList lines;
   for (const QString& name : searchedLayers()) {
     const MapLayer layer = context.library->layer(name);

@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolTip>
@@ -119,6 +120,7 @@ frmMap::frmMap(session::AppState& state, QWidget* parent) : QMainWindow(parent, 
   connectCanvas();
   Timer1.setSingleShot(true);
   connect(&Timer1, &QTimer::timeout, this, &frmMap::onTimer);
+  connect(&mFollow, &QTimer::timeout, this, [this] { followLibrary(false); });
 }
 
 frmMap::~frmMap() {
@@ -453,6 +455,36 @@ bool frmMap::load() {
   return true;
 }
 
+int frmMap::catchUpIntervalMs() {
+  constexpr int kDefaultMs = 2000;
+  QSettings settings(ProgramFolder::filePath(QStringLiteral("veltrane.ini")), QSettings::IniFormat);
+  return std::max(10, settings.value(QStringLiteral("Map/CatchUpMs"), kDefaultMs).toInt());
+}
+
+bool frmMap::followLibrary(bool report) {
+  // Not while the register's transaction is open: what it reads belongs to the work under way.
+  if (mState.gMainConn && mState.gMainConn->inTransaction()) return true;
+  const mapengine::MapLibrary::CatchUp caught = mState.oSpaDB.refresh();
+  if (!caught.ok()) {
+    if (report) ui::critical(this, db::errorText(caught.error));
+    return false;
+  }
+  mCanvas->redrawChanged();
+  return true;
+}
+
+void frmMap::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // What other clerks committed while the window was away is drawn at once, then followed.
+  followLibrary(false);
+  mFollow.start(catchUpIntervalMs());
+}
+
+void frmMap::hideEvent(QHideEvent* event) {
+  QMainWindow::hideEvent(event);
+  mFollow.stop();
+}
+
 void frmMap::showCurrentCase() {
   coords::CurrentProject& project = mState.gCurProject;
   const qint64 sqxh = project.sqxh.value();
@@ -709,7 +741,14 @@ void frmMap::writeFocusLayer() {
     cmbLayer->setCurrentText(layer);
 }
 
-void frmMap::onPressed(int, const QPoint& at) {
+void frmMap::onPressed(int button, const QPoint& at) {
+  // A click picks from what other clerks committed as well: the library catches up first (told at
+  // the pick when it cannot be read).
+  if (button == Qt::LeftButton) {
+    mPickLook = mState.oSpaDB.refresh();
+    mPickTold = false;
+    if (mPickLook->changed) mCanvas->redrawChanged();
+  }
   writeFocusLayer();
   if (const auto point = mCanvas->windowToMap(at)) {
     mState.gDragStartX = point->x;
@@ -761,12 +800,23 @@ void frmMap::onReleased(int, const QPoint&) {
   mState.gShowCircle = true;
 }
 
+bool frmMap::pickCatchUp() {
+  if (!mPickLook) mPickLook = mState.oSpaDB.refresh();
+  if (mPickLook->ok()) return true;
+  if (!mPickTold) ui::critical(this, db::errorText(mPickLook->error));
+  mPickTold = true;
+  return false;
+}
+
 void frmMap::onPicked(int, const QPoint& at) {
+  const bool current = pickCatchUp();
+  mPickLook.reset();  // the click ends here
+  mPickTold = false;
   if (Celiang) {
     mCanvas->endMeasureTrack();
     Celiang = false;
   }
-  if (const auto point = mCanvas->windowToMap(at)) {
+  if (const auto point = mCanvas->windowToMap(at); point && current) {
     const MapLayer rights = mState.oSpaDB.layer(kRights);
     const qint64 oid = rights.isValid() ? rights.entityAt(*point) : 0;
     mCanvas->highlight(oid > 0 ? OidList{oid} : OidList{});
@@ -776,13 +826,22 @@ void frmMap::onPicked(int, const QPoint& at) {
 }
 
 void frmMap::onEntitySelected(qint64 oid) {
+  if (!pickCatchUp()) {
+    CurEntityName->clear();
+    return;
+  }
   ooEntityOID = oid;
   mState.gCurEntityOID = qint32(oid);
   const mapengine::MapEntity entity = mState.oSpaDB.entity(oid);
   mPickedEntity = oid;
   const QString layer = entity.layerName();
   const auto named = DistrictSeek::Show_EntityName(queryContext(), oid);
-  if (!named) ui::critical(this, db::errorText(named.error()));
+  if (!named) {
+    // A name that could not be read is not "未设置": the read's failure is told instead.
+    CurEntityName->clear();
+    ui::critical(this, db::errorText(named.error()));
+    return;
+  }
   const QString& name = *named;
   CurEntityName->setText(name.isEmpty() ? QStringLiteral("未设置") : name);
   CurEntityName->setToolTip(name);

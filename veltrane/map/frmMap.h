@@ -11,12 +11,14 @@
 
 #include "mapcanvas/MapCanvas.h"
 #include "mapengine/CompoundMap.h"
+#include "mapengine/MapLibrary.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 namespace coords {
 struct CurrentProject;
@@ -69,6 +71,13 @@ class frmMap : public QMainWindow, public MapWindowAccess {
   /// Steps of the load up to the compound map: help context, tool counters, the map handle, attach
   /// and open "矿业权图". False when the map cannot be opened.
   bool load();
+  /// How often a shown map window looks for other clerks' commits (ms): [Map] CatchUpMs of
+  /// veltrane.ini in the program folder, 2 000 unless set (at least 10).
+  static int catchUpIntervalMs();
+  /// Brings the map library up to what other clerks committed and draws what changed, keeping the
+  /// view and what is drawn on the map. report: a library that could not be read is told (a lost
+  /// connection to the server in the program's words). False when it could not be read.
+  bool followLibrary(bool report);
   /// The rest of the load: the view on the current case (its table and 申请序号) or the whole map.
   void showCurrentCase();
 
@@ -129,6 +138,8 @@ class frmMap : public QMainWindow, public MapWindowAccess {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -159,6 +170,9 @@ class frmMap : public QMainWindow, public MapWindowAccess {
   void onPicked(int button, const QPoint& at);
   void onEntitySelected(qint64 oid);
   bool pointQuery(qint64 oid);
+  /// The catch-up of the click under way (made when the button went down): false when the library
+  /// could not be read, which is told once a click.
+  bool pickCatchUp();
   void onViewDrawn();
   void onTimer();
   void measureLength();
@@ -190,6 +204,9 @@ class frmMap : public QMainWindow, public MapWindowAccess {
   QComboBox* cmbLayer = nullptr;
   QLineEdit* CurEntityName = nullptr;
   QTimer Timer1;
+  QTimer mFollow;                                           // looks for other clerks' commits while the window is shown
+  std::optional<mapengine::MapLibrary::CatchUp> mPickLook;  // the click under way
+  bool mPickTold = false;
   int mHighlightShown = 0;
   bool mResizeSeen = false;
   qint64 mPickedEntity = 0;
