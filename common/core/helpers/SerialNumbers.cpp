@@ -11,19 +11,17 @@ namespace db {
 
 namespace {
 
-// The highest serial, 0 for an empty table; nullopt when the query fails.
-std::optional<qint32> maxSerial(db::Connection& connection, const QString& table, db::DbResult& result) {
+// The highest serial, 0 for an empty table; the failure when the query fails or gives no number.
+db::ReadResult<qint32> maxSerial(db::Connection& connection, const QString& table) {
   const QString column = serialColumn(table);
   const auto highest = connection.scalar(QStringLiteral("select max(%1) from %2").arg(column, table));
-  result = highest.error();
-  if (!result) return std::nullopt;
+  if (!highest.ok()) return highest.error();
   const QVariant& v = *highest;
   if (!v.isValid() || v.isNull()) return 0;
   bool ok = false;
   const double d = v.toDouble(&ok);
-  const std::optional<qint32> serial = ok ? vb::cLng(d) : std::nullopt;
-  if (!serial) result = db::DbResult::failure(QStringLiteral("%1.%2 不是数值: %3").arg(table, column, v.toString()));
-  return serial;
+  if (const std::optional<qint32> serial = ok ? vb::cLng(d) : std::nullopt) return *serial;
+  return db::DbResult::failure(QStringLiteral("%1.%2 不是数值: %3").arg(table, column, v.toString()));
 }
 
 // True when the write failed because another writer got there first: the serial is now taken, or
@@ -48,9 +46,8 @@ QString serialFailureText(const db::DbResult& error) {
 }
 
 SerialResult GetMaxSerial(db::Connection& connection, const QString& table) {
-  db::DbResult r;
-  const std::optional<qint32> serial = maxSerial(connection, table, r);
-  if (!serial) return {false, 0, r};
+  const db::ReadResult<qint32> serial = maxSerial(connection, table);
+  if (!serial.ok()) return {false, 0, serial.error()};
   return {true, *serial, {}};
 }
 
@@ -77,8 +74,8 @@ SerialResult insertWithNewSerial(db::Connection& connection, const QString& tabl
           continue;
         }
       }
-      const std::optional<qint32> highest = maxSerial(connection, table, failure);
-      if (!highest) return {false, 0, failure};
+      const db::ReadResult<qint32> highest = maxSerial(connection, table);
+      if (!highest.ok()) return {false, 0, highest.error()};
       serial = *highest + 1;
       failure = writeRow(connection, serial);
       if (failure) failure = transaction.commit();
