@@ -11,9 +11,9 @@ Qt's include folder, every header of those modules is known by name; without it 
 prefixes such as <QtGui/...> are). Inside veltrane/registration the shared parts lie below the screens:
 the case kits (caselogic/ and casescreen/) and the licence and finder dialogs include no screen's folder,
 nor declare a type that only a screen defines, and the value kit (caselogic/) lies below the case-screen
-kit. The value kit's headers take no widget: neither they nor a project header they include, however
-deep, includes a header of those modules, and none of them outside common/core (whose message interface
-names its parent window only by pointer) declares one of their classes. Prints every offence as
+kit. The value kit takes no widget: neither its headers and sources nor a project header they include,
+however deep, includes a header of those modules, and none of them outside common/core (whose message
+interface names its parent window only by pointer) declares one of their classes. Prints every offence as
 file:line and exits 1 when there is one.
 """
 import os
@@ -78,7 +78,7 @@ REGISTRATION_BELOW_SCREENS = {
     "caselogic": ["licence", "finder"],
     "casescreen": ["caselogic", "licence", "finder"],
 }
-# The value kit: what a completion or a check may call without a form. Its headers take no widget.
+# The value kit: what a completion or a check may call without a form. Its headers and sources take no widget.
 VALUE_KIT = REGISTRATION + "/caselogic"
 SOURCE_ROOTS = ["common", "mapengine", "mapcanvas", "forms", "veltrane", "veridane", "relmor"]
 # The area without widgets, and the Qt modules it may neither include nor link.
@@ -243,9 +243,9 @@ def check_no_widgets(root, headers, problems):
 
 
 def widget_in_header(root, rel, headers, seen):
-    """(line, what) of the first widget the header rel brings in, through project headers however deep
-    (a header of a widget module included, or outside common/core one of their classes declared); None
-    when it brings in none. seen holds the headers already walked."""
+    """(line, what) of the first widget the header or source rel brings in, through project headers
+    however deep (a header of a widget module included, or outside common/core one of their classes
+    declared); None when it brings in none. seen holds the files already walked."""
     if rel in seen:
         return None
     seen.add(rel)
@@ -268,12 +268,11 @@ def widget_in_header(root, rel, headers, seen):
 
 
 def check_value_kit(root, headers, problems):
-    """The value kit's headers take no widget, not even through the headers they include."""
+    """The value kit's headers and sources take no widget, not even through the headers they include."""
     for rel in sorted(source_files(root, [VALUE_KIT])):
-        if rel.endswith(".h"):
-            found = widget_in_header(root, rel, headers, set())
-            if found:
-                problems.append(f"{rel}:{found[0]}: the value kit {VALUE_KIT} may not take a widget: {found[1]}")
+        found = widget_in_header(root, rel, headers, set())
+        if found:
+            problems.append(f"{rel}:{found[0]}: the value kit {VALUE_KIT} may not take a widget: {found[1]}")
 
 
 def arguments(argv):

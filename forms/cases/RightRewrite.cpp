@@ -86,14 +86,14 @@ class Rewriter {
       if (!archive() || !removeRight() || !settleCase()) return mOutcome;
       return commit(transaction);
     }
-    const std::optional<db::Record> row =
-        forms::rewrittenRow(mRight, mCase, mPlan.columns, mPlan.upgraded, &mOutcome.column);
-    if (!row) {
+    const forms::RewrittenRow rewritten = forms::rewrittenRow(mRight, mCase, mPlan.columns, mPlan.upgraded);
+    if (!rewritten.row) {
       mOutcome.illegalData = true;
+      mOutcome.column = rewritten.illegalColumn;
       mOutcome.failedStep = forms::RewriteStep::Rewrite;
       return mOutcome;
     }
-    if (!archive() || !rewrite(*row) || !settleCase()) return mOutcome;
+    if (!archive() || !rewrite(*rewritten.row) || !settleCase()) return mOutcome;
     return commit(transaction);
   }
 
@@ -274,20 +274,17 @@ forms::RewriteOutcome rightrewrite::recheckRows(db::Connection& connection, cons
 
 namespace forms {
 
-std::optional<db::Record> rewrittenRow(const db::Record& base, const db::Record& caseRow,
-                                       const QList<RewriteColumn>& columns, bool upgraded, QString* column) {
+RewrittenRow rewrittenRow(const db::Record& base, const db::Record& caseRow, const QList<RewriteColumn>& columns,
+                          bool upgraded) {
   db::Record row = base;
   for (const RewriteColumn& c : columns) {
     if (!applies(c, caseRow.value(c.source), upgraded)) continue;
     const std::optional<QVariant> value = mappedValue(c, caseRow);
     const int at = row.fields().indexOf(c.target);
-    if (!value || at < 0) {
-      if (column) *column = c.target;
-      return std::nullopt;
-    }
+    if (!value || at < 0) return {std::nullopt, c.target};
     row.setValue(at, *value);
   }
-  return row;
+  return {row, {}};
 }
 
 }  // namespace forms

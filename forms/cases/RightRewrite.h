@@ -115,9 +115,14 @@ forms::RewriteOutcome recheckRows(db::Connection& connection, const forms::Right
 
 namespace forms {
 
+/// A rewritten register row, or the column for which the case row has illegal data.
+struct RewrittenRow {
+  std::optional<db::Record> row;  // nullopt when a column refused its data
+  QString illegalColumn;          // without row: the register's column
+};
+
 /// The register row that the map gives from a case row: a copy of base with the mapped columns set.
-/// nullopt (with *column set) when the case row has illegal data for a column.
-std::optional<db::Record> rewrittenRow(const db::Record& base, const db::Record& caseRow,
-                                       const QList<RewriteColumn>& columns, bool upgraded, QString* column = nullptr);
+RewrittenRow rewrittenRow(const db::Record& base, const db::Record& caseRow, const QList<RewriteColumn>& columns,
+                          bool upgraded);
 
 }  // namespace forms

@@ -23,6 +23,16 @@ void setValue(db::Record& row, const QString& column, const QVariant& value) {
   if (position >= 0) row.setValue(position, value);
 }
 
+// A file that cannot be read on: its message, shown with the critical icon.
+ui::Message failedRead(const QString& text) {
+  return {text, QString(), ui::MsgIcon::Critical};
+}
+
+QString unknownColumnText() {
+  return db::errorText(3265, QStringLiteral("在对应所需名称或序数的集合中，未找到项目。"),
+                       db::ErrorTextForm::Submission);
+}
+
 // The reading of one file: the multi-line texts by column, and what it has remembered.
 struct Reading {
   const forms::SubmitFormat& format;
@@ -33,20 +43,18 @@ struct Reading {
   QString currentText;            // the column the continuation lines go to
   bool todayGiven = false;
 
-  bool coordinates(const forms::FieldSpec& field, const QStringList& lines, qsizetype& position, const QString& value,
-                   QString* failure);
+  /// Reads the coordinate block; the refusal of a count beyond 32767.
+  ui::Refusal coordinates(const forms::FieldSpec& field, const QStringList& lines, qsizetype& position,
+                          const QString& value);
   void multiLine(const QString& column, const QString& value);
   void finish(const QDate& today);
 };
 
-bool Reading::coordinates(const forms::FieldSpec& field, const QStringList& lines, qsizetype& position,
-                          const QString& value, QString* failure) {
-  if (!vb::isNumeric(value)) return true;  // the coordinate lines are then read as keys and change nothing
+ui::Refusal Reading::coordinates(const forms::FieldSpec& field, const QStringList& lines, qsizetype& position,
+                                 const QString& value) {
+  if (!vb::isNumeric(value)) return {};  // the coordinate lines are then read as keys and change nothing
   const std::optional<qint16> count = vb::cInt(vb::val(value));
-  if (!count) {
-    if (failure) *failure = db::errorText(6, QStringLiteral("溢出"), db::ErrorTextForm::Submission);
-    return false;
-  }
+  if (!count) return failedRead(db::errorText(6, QStringLiteral("溢出"), db::ErrorTextForm::Submission));
   const ui::Refusable<QString> coordsRead = files::ReadCoordLines(lines, position, *count);
   if (coordsRead.refusal) ui::answerOf(ask, *coordsRead.refusal);
   const QString coords = coordsRead.value;
@@ -57,7 +65,7 @@ bool Reading::coordinates(const forms::FieldSpec& field, const QStringList& line
   setValue(row, schema::kNorthFrom, rect.south);
   setValue(row, schema::kNorthTo, rect.north);
   if (format.coordinatesRead) format.coordinatesRead(coords, row);
-  return true;
+  return {};
 }
 
 void Reading::multiLine(const QString& column, const QString& value) {
@@ -95,8 +103,8 @@ bool setColumnText(db::Record& row, const QString& table, const QString& column,
 
 // The generic column reader (keysAreColumns): a continued value is stored when the next key line
 // comes, and the one still pending at the end of the file too.
-forms::SubmitStatus readColumnLines(const forms::SubmitFormat& format, const QStringList& lines, qsizetype position,
-                                    db::Record& row, QString* failure) {
+ui::Refusable<forms::SubmitStatus> readColumnLines(const forms::SubmitFormat& format, const QStringList& lines,
+                                                   qsizetype position, db::Record& row) {
   const QString& table = format.fields->table();
   QString lastKey;
   QString current;
@@ -105,12 +113,7 @@ forms::SubmitStatus readColumnLines(const forms::SubmitFormat& format, const QSt
   const auto storeContinued = [&]() {
     if (!continued || strings::TrimBlanks(current).isEmpty()) return true;
     continued = false;
-    if (row.fields().indexOf(lastKey) < 0) {
-      if (failure)
-        *failure = db::errorText(3265, QStringLiteral("在对应所需名称或序数的集合中，未找到项目。"),
-                                 db::ErrorTextForm::Submission);
-      return false;
-    }
+    if (row.fields().indexOf(lastKey) < 0) return false;
     if (!setColumnText(row, table, lastKey, current)) refused << lastKey;
     return true;
   };
@@ -124,7 +127,7 @@ forms::SubmitStatus readColumnLines(const forms::SubmitFormat& format, const QSt
       }
       continue;
     }
-    if (!storeContinued()) return forms::SubmitStatus::Failed;
+    if (!storeContinued()) return {forms::SubmitStatus::Failed, failedRead(unknownColumnText())};
     const QString key = line.left(eq);
     const QString value = strings::TrimBlanks(QStringView(line).mid(eq + 1));
     if (!value.isEmpty() && row.fields().indexOf(key) >= 0 && key != schema::kCaseSerial)
@@ -133,20 +136,20 @@ forms::SubmitStatus readColumnLines(const forms::SubmitFormat& format, const QSt
     current = value;
     continued = false;
   }
-  if (!storeContinued()) return forms::SubmitStatus::Failed;
+  if (!storeContinued()) return {forms::SubmitStatus::Failed, failedRead(unknownColumnText())};
   setValue(row, schema::kProjectType, format.pendingType);
-  if (refused.isEmpty()) return forms::SubmitStatus::Added;
-  if (failure) *failure = casestore::refusedColumnsMessage(refused);
-  return forms::SubmitStatus::Refused;
+  if (refused.isEmpty()) return {forms::SubmitStatus::Added, {}};
+  return {forms::SubmitStatus::Refused,
+          ui::Message{casestore::refusedColumnsMessage(refused), QString(), ui::MsgIcon::None}};
 }
 
 }  // namespace
 
 namespace forms {
 
-SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& lines, qsizetype position, db::Record& row,
-                             const QDate& today, const ui::Ask& ask, QString* failure) {
-  if (format.keysAreColumns) return readColumnLines(format, lines, position, row, failure);
+ui::Refusable<SubmitStatus> readSubmitLines(const SubmitFormat& format, const QStringList& lines, qsizetype position,
+                                            db::Record& row, const QDate& today, const ui::Ask& ask) {
+  if (format.keysAreColumns) return readColumnLines(format, lines, position, row);
   Reading reading{format, row, ask, {}, {}, {}, false};
   // Continuation lines before any multi-line key go to the table's first multi-line text.
   for (const FieldSpec& field : format.fields->rows())
@@ -203,21 +206,21 @@ SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& line
         break;
       case SubmitForm::MineName:
         if (const auto taken = format.nameTaken ? format.nameTaken(value) : db::ReadResult<bool>(false); !taken.ok()) {
-          if (failure) *failure = db::errorText(taken.error(), db::ErrorTextForm::Submission);
-          return SubmitStatus::Failed;
+          return {SubmitStatus::Failed, failedRead(db::errorText(taken.error(), db::ErrorTextForm::Submission))};
         } else if (*taken) {
           if (format.duplicateMessage) ui::answerOf(ask, format.duplicateMessage(value));
-          return SubmitStatus::DuplicateName;
+          return {SubmitStatus::DuplicateName, {}};
         }
         setValue(row, column, value);
         break;
       case SubmitForm::Coordinates:
-        if (!reading.coordinates(*field, lines, position, value, failure)) return SubmitStatus::Failed;
+        if (ui::Refusal refusal = reading.coordinates(*field, lines, position, value))
+          return {SubmitStatus::Failed, std::move(refusal)};
         break;
     }
   }
   reading.finish(today);
-  return SubmitStatus::Added;
+  return {SubmitStatus::Added, {}};
 }
 
 SubmitOutcome readSubmitFile(db::Connection& connection, const SubmitFormat& format, const QString& path,
@@ -242,11 +245,9 @@ SubmitOutcome readSubmitFile(db::Connection& connection, const SubmitFormat& for
     return {SubmitStatus::Failed, 0, {}, readTable.error().message};
   }
   db::Record row = *readTable;
-  QString failure;
-  const SubmitStatus read = readSubmitLines(format, file.lines, 2, row, today, ask, &failure);
-  if (read == SubmitStatus::Failed) ui::answerOf(ask, {failure, QString(), ui::MsgIcon::Critical});
-  if (read == SubmitStatus::Refused) ui::answerOf(ask, {failure, QString(), ui::MsgIcon::None});
-  if (read != SubmitStatus::Added) return {read, 0, {}, failure};
+  const ui::Refusable<SubmitStatus> read = readSubmitLines(format, file.lines, 2, row, today, ask);
+  if (read.refusal) ui::answerOf(ask, *read.refusal);
+  if (read.value != SubmitStatus::Added) return {read.value, 0, {}, read.refusal ? read.refusal->text : QString()};
 
   if (const QStringList refused = casestore::columnsThatDoNotFit(table, row); !refused.isEmpty()) {
     ui::answerOf(ask, {casestore::refusedColumnsMessage(refused), QString(), ui::MsgIcon::None});

@@ -66,11 +66,12 @@ struct SubmitOutcome {
 
 /// The row the lines of a submission file give from position on: the values of its keys in the
 /// columns of `row` (which starts with every column Null). Asks ask to show the messages of the
-/// coordinate reader. Stops at a duplicate mine name (DuplicateName, the rest unread) and at a coordinate count
-/// beyond 32767 (Failed, *failure says so). The generic column reader answers Refused (with the
-/// message naming the columns in *failure) for a value its column's type cannot read.
-SubmitStatus readSubmitLines(const SubmitFormat& format, const QStringList& lines, qsizetype position, db::Record& row,
-                             const QDate& today, const ui::Ask& ask, QString* failure = nullptr);
+/// coordinate reader and the duplicate name. Stops at a duplicate mine name (DuplicateName, the rest
+/// unread) and at a coordinate count beyond 32767 (Failed). The generic column reader answers Refused
+/// for a value its column's type cannot read. A Failed or Refused status comes with the message the
+/// caller shows (the columns named for Refused).
+ui::Refusable<SubmitStatus> readSubmitLines(const SubmitFormat& format, const QStringList& lines, qsizetype position,
+                                            db::Record& row, const QDate& today, const ui::Ask& ask);
 
 /// Checks the first two lines of the file at path and reads it into a new row of the format's table.
 /// Every refusal has gone to ask when this returns.

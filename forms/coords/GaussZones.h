@@ -13,8 +13,6 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace forms {
 
 /// A converted point: (X, Y) plane or (L, B) geographic. (0, 0) means "not converted": the input lay

@@ -2,12 +2,10 @@
 // What the figure, layer and area procedures work on. The shell owns one (its global state) and
 // passes it in; tests build one over a temporary library.
 
+#include "common/core/ui/MessageService.h"
 #include "forms/coords/GaussZones.h"
-#include "forms/coords/MapView.h"
 
 #include <functional>
-
-class QWidget;
 
 namespace db {
 class Connection;
@@ -17,6 +15,8 @@ class MapLibrary;
 }
 
 namespace forms {
+
+class MapView;
 
 struct MapContext {
   mapengine::MapLibrary* library = nullptr;  // the open map library
@@ -28,7 +28,8 @@ struct MapContext {
   /// The template kind of layers created on other maps; set by Unify_Cood_Zone through the area
   /// computation.
   LayerTplKind layerTplKind = LayerTplKind::Plane;
-  QWidget* parent = nullptr;  // owner of the messages
+  /// Shows the messages of the figure and layer procedures (by default without an owner window).
+  ui::Ask ask = ui::askOver(nullptr);
 
   MapView* mapWindow() const { return mapWindowProvider ? mapWindowProvider() : nullptr; }
 };

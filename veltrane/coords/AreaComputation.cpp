@@ -101,8 +101,4 @@ double Get_Cood_Area(const QString& areaCoord, const ui::Ask& ask, forms::LayerT
   return netArea(counted, cut, geographic ? ProjType::Geographic : ProjType::GaussPlane);
 }
 
-double Get_Cood_Area(const QString& areaCoord, QWidget* parent, forms::LayerTplKind* layerTplKind) {
-  return Get_Cood_Area(areaCoord, ui::askOver(parent), layerTplKind);
-}
-
 }  // namespace casecoords

@@ -1,12 +1,10 @@
 #pragma once
 // The area of a mining area described by an area coordinate string.
 
-#include "common/core/ui/Message.h"
+#include "common/core/ui/MessageService.h"
 #include "forms/coords/GaussZones.h"
 
 #include <QString>
-
-class QWidget;
 
 namespace casecoords {
 
@@ -17,10 +15,9 @@ namespace casecoords {
 /// the map library is touched.
 /// 0 for a blank text and for a first block of fewer than three points; a later block of fewer than
 /// three points shows "坐标数据存在不闭合图形!" and adds nothing; a string that ends before its counts
-/// are satisfied shows "坐标数据不完整，无法计算面积！" and gives 0; the messages go to ask. *layerTplKind,
-/// when given, is set as Unify_Cood_Zone sets it.
-double Get_Cood_Area(const QString& areaCoord, const ui::Ask& ask, forms::LayerTplKind* layerTplKind = nullptr);
-/// Get_Cood_Area with its messages shown over parent.
-double Get_Cood_Area(const QString& areaCoord, QWidget* parent = nullptr, forms::LayerTplKind* layerTplKind = nullptr);
+/// are satisfied shows "坐标数据不完整，无法计算面积！" and gives 0; the messages go to ask (by default
+/// shown without an owner window). *layerTplKind, when given, is set as Unify_Cood_Zone sets it.
+double Get_Cood_Area(const QString& areaCoord, const ui::Ask& ask = ui::askOver(nullptr),
+                     forms::LayerTplKind* layerTplKind = nullptr);
 
 }  // namespace casecoords

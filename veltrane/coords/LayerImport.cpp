@@ -20,9 +20,12 @@ namespace {
 const QString& kPlanningLayer = schema::kPlanningAreaTable;
 constexpr int kProgressLimit = 32767;
 
-void showPlain(QWidget* parent, const QString& text) {
-  ui::MessageService::instance().show(parent,
-                                      {text, QString(), ui::MsgIcon::None, ui::MsgButtons::Ok, ui::MsgAnswer::Ok});
+void showPlain(const forms::MapContext& context, const QString& text) {
+  ui::answerOf(context.ask, {text, QString(), ui::MsgIcon::None, ui::MsgButtons::Ok, ui::MsgAnswer::Ok});
+}
+
+void showCritical(const forms::MapContext& context, const QString& text) {
+  ui::answerOf(context.ask, {text, QStringLiteral("错误"), ui::MsgIcon::Critical});
 }
 
 void refresh(ImportProgress* progress) {
@@ -41,17 +44,15 @@ void importRow(forms::MapContext& context, const db::Record& row, const QString&
   const double kind = layerName == kPlanningLayer ? 100 : row.number(schema::kProjectType);
   if (kind <= 0) return;
   if (row.isNull(schema::kCaseSerial)) {
-    showPlain(context.parent, QStringLiteral("导入失败,申请序号为 NULL"));
+    showPlain(context, QStringLiteral("导入失败,申请序号为 NULL"));
     refresh(progress);
     return;
   }
   const double sqxh = row.number(schema::kCaseSerial);
   const QString coordText = db::FieldText(row, schema::kAreaCoords);
   if (strings::TrimBlanks(coordText).isEmpty()) {
-    ui::critical(context.parent,
-                 QStringLiteral("申请序号:") + vb::str(sqxh) + QStringLiteral(",无坐标数据！") +
-                     QStringLiteral("\n\r") + QStringLiteral("请检查该矿区坐标数据后，重新进行数据导入！"),
-                 QStringLiteral("错误"));
+    showCritical(context, QStringLiteral("申请序号:") + vb::str(sqxh) + QStringLiteral(",无坐标数据！") +
+                              QStringLiteral("\n\r") + QStringLiteral("请检查该矿区坐标数据后，重新进行数据导入！"));
     refresh(progress);
     return;
   }
@@ -59,13 +60,13 @@ void importRow(forms::MapContext& context, const db::Record& row, const QString&
   if (drawn.isDrawn()) {
     rows.emplace_back(drawn.oid, strings::TrimBlanks(vb::str(sqxh)));
   } else if (drawn.status != DrawStatus::NoCoordinates) {
-    showPlain(context.parent, QStringLiteral("导入失败,申请序号=") + vb::str(sqxh) + u'\n' + drawn.message);
+    showPlain(context, QStringLiteral("导入失败,申请序号=") + vb::str(sqxh) + u'\n' + drawn.message);
     refresh(progress);
   }
 }
 
 bool fail(forms::MapContext& context, const QString& message) {
-  ui::critical(context.parent, message, QStringLiteral("错误"));
+  showCritical(context, message);
   return false;
 }
 

@@ -1,6 +1,7 @@
 #include "veltrane/coords/MapLayers.h"
 
 #include "common/core/helpers/TextHelpers.h"
+#include "forms/coords/MapView.h"
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/MapLibrary.h"
 

@@ -28,13 +28,13 @@ struct LicenceRows {
 };
 
 // With lock, inside a transaction, the rows stay locked against other writers until it ends.
-LicenceRows rowsOf(db::Connection& registry, const QString& licence, bool lock, db::DbResult* read) {
-  LicenceRows rows;
+db::ReadResult<LicenceRows> rowsOf(db::Connection& registry, const QString& licence, bool lock) {
   const auto found = registry.query(
       QStringLiteral("select 申请序号, 项目类型 from ") + schema::kRegisterTable + QStringLiteral(" where 许可证号=?") +
           kRegistered + QStringLiteral(" order by 申请序号") + (lock ? db::lockingReadSuffix(registry) : QString()),
       {licence});
-  *read = found.error();
+  if (!found) return found.error();
+  LicenceRows rows;
   for (const db::Record& row : found) {
     rows.keys << QString::number(qint64(row.number(schema::kCaseSerial)));
     rows.types << qint64(row.number(schema::kProjectType));
@@ -51,10 +51,12 @@ db::DbResult archiveAndDelete(db::Connection& registry, const QString& licence, 
     *taken = true;
     return db::DbResult::failure(caserecheck::takenMeanwhileText());
   };
-  db::DbResult r;
-  if (rowsOf(registry, licence, true, &r) != read) return r ? takenMeanwhile() : r;
+  const db::ReadResult<LicenceRows> now = rowsOf(registry, licence, true);
+  if (!now) return now.error();
+  if (*now != read) return takenMeanwhile();
   const int count = int(read.keys.size());
-  r = registry.execute(QStringLiteral("insert into ") + schema::kArchiveTable + QStringLiteral(" select * from ") +
+  db::DbResult r =
+      registry.execute(QStringLiteral("insert into ") + schema::kArchiveTable + QStringLiteral(" select * from ") +
                            schema::kRegisterTable + QStringLiteral(" where 许可证号=?") + kRegistered,
                        {licence});
   if (!r) return r;
@@ -97,12 +99,12 @@ QString refusal(db::Connection& registry, const QString& licence, const LicenceR
 RevocationOutcome Revoke_Licence(db::Connection& registry, forms::MapContext* map, const QString& licence,
                                  qint32 openedSerial) {
   RevocationOutcome out;
-  db::DbResult read;
-  const LicenceRows rows = rowsOf(registry, licence, false, &read);
+  const db::ReadResult<LicenceRows> read = rowsOf(registry, licence, false);
   if (!read) {
-    out.failure = db::errorText(read);
+    out.failure = db::errorText(read.error());
     return out;
   }
+  const LicenceRows& rows = *read;
   out.failure = refusal(registry, licence, rows, openedSerial);
   if (!out.failure.isEmpty()) return out;
   if (!map || !map->library) return registerOnly(registry, licence, rows);

@@ -138,14 +138,15 @@ bool ImportMerge::readColumns(const QString& fileName, const MergeTable& spec, C
   return true;
 }
 
-QSet<QString> ImportMerge::registerKeys(const MergeTable& spec, db::DbResult& result) {
+db::ReadResult<QSet<QString>> ImportMerge::registerKeys(const MergeTable& spec) {
   QSet<QString> keys;
   const QString where = spec.completedOnly ? QStringLiteral(" where 项目类型>1000") : QString();
-  result = mMain.forEachRow(QStringLiteral("select %1 from %2%3").arg(spec.key, spec.table, where),
-                            [&](const db::Record& row) {
-                              keys.insert(db::FieldText(row, spec.key).toUpper());
-                              return true;
-                            });
+  const db::DbResult read = mMain.forEachRow(QStringLiteral("select %1 from %2%3").arg(spec.key, spec.table, where),
+                                             [&](const db::Record& row) {
+                                               keys.insert(db::FieldText(row, spec.key).toUpper());
+                                               return true;
+                                             });
+  if (!read) return read;
   return keys;
 }
 
@@ -160,12 +161,12 @@ BoundMatch ImportMerge::matching(const MergeTable& spec, const db::Record& row) 
   return m;
 }
 
-bool ImportMerge::exists(const MergeTable& spec, const db::Record& row, db::DbResult& result) {
+db::ReadResult<bool> ImportMerge::exists(const MergeTable& spec, const db::Record& row) {
   const BoundMatch m = matching(spec, row);
   const auto count =
       mMain.scalar(QStringLiteral("select count(*) from %1 where %2").arg(spec.table, m.where), m.params);
-  result = count.error();
-  return count && count->toLongLong() > 0;
+  if (!count.ok()) return count.error();
+  return count->toLongLong() > 0;
 }
 
 QString ImportMerge::prompt(const MergeTable& spec, const db::Record& row) const {
@@ -284,11 +285,10 @@ qint64 ImportMerge::merge(const QString& fileName, const MergeTable& spec) {
                     kTitle);
     return qint64(0);
   };
-  db::DbResult result;
   // Inside SQLite the keys of a pair-keyed table mark the rows the register may hold too.
-  const QSet<QString> keys =
-      spec.second.isEmpty() || !mAttached.isEmpty() ? registerKeys(spec, result) : QSet<QString>();
-  if (!result) return giveUp(result);
+  const db::ReadResult<QSet<QString>> keys =
+      spec.second.isEmpty() || !mAttached.isEmpty() ? registerKeys(spec) : QSet<QString>();
+  if (!keys) return giveUp(keys.error());
   const auto counted = mSource.scalar(countText(spec));
   if (!counted) return giveUp(counted.error());
   const qint64 rows = counted->toLongLong();
@@ -312,8 +312,8 @@ qint64 ImportMerge::merge(const QString& fileName, const MergeTable& spec) {
   }
   Progress progress;
   progress.next = next;
-  std::optional<db::DbResult> read = mergeInsideSqlite(spec, columns, keys, progress);
-  if (!read) read = mergeRowByRow(spec, columns, keys, progress);
+  std::optional<db::DbResult> read = mergeInsideSqlite(spec, columns, *keys, progress);
+  if (!read) read = mergeRowByRow(spec, columns, *keys, progress);
   mDisplay.hideProgress();
   mInsert.reset();
   stop();
@@ -336,12 +336,12 @@ bool ImportMerge::takeRow(const MergeTable& spec, const Columns& columns, const 
   if (spec.second.isEmpty()) {
     existing = keys.contains(db::FieldText(row, spec.key).toUpper());
   } else {
-    db::DbResult asked;
-    existing = exists(spec, row, asked);
-    if (!asked) {
-      progress.failed = asked;
+    const db::ReadResult<bool> asked = exists(spec, row);
+    if (!asked.ok()) {
+      progress.failed = asked.error();
       return false;
     }
+    existing = *asked;
   }
   progress.stage = Stage::Overwriting;
   const Answer answer = mergeRow(spec, columns, row, existing, progress.stage, progress.next);

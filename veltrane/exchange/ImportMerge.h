@@ -101,9 +101,11 @@ class ImportMerge {
   };
 
   bool readColumns(const QString& fileName, const MergeTable& spec, Columns& columns);
-  QSet<QString> registerKeys(const MergeTable& spec, db::DbResult& result);
+  /// The keys of the register's rows (upper case), or the failure of their read.
+  db::ReadResult<QSet<QString>> registerKeys(const MergeTable& spec);
   static BoundMatch matching(const MergeTable& spec, const db::Record& row);
-  bool exists(const MergeTable& spec, const db::Record& row, db::DbResult& result);
+  /// Whether the register holds a row matching the source row, or the failure of the look-up.
+  db::ReadResult<bool> exists(const MergeTable& spec, const db::Record& row);
   QString prompt(const MergeTable& spec, const db::Record& row) const;
   Answer mergeRow(const MergeTable& spec, const Columns& columns, const db::Record& row, bool existing, Stage& stage,
                   qint32& next);

@@ -41,11 +41,12 @@ bool LayerRebuild::rebuild(forms::MapContext& context, const QString& layer, cas
   // The layer names are the library's own, one of the three above, never typed text.
   const auto rows = read ? context.mainConn->query(query(layer)) : db::QueryResult(read);
   read = rows ? registerRead.commit() : rows.error();
-  if (!read) ui::critical(context.parent, db::errorText(read), QStringLiteral("错误"));
+  if (!read) ui::answerOf(context.ask, {db::errorText(read), QStringLiteral("错误"), ui::MsgIcon::Critical});
   if (!read || !casecoords::Import_TableToLayer(context, rows, layer, progress)) return false;
   const mapengine::WorkOutcome outcome = unit.commit();
   if (!outcome.ok())
-    ui::critical(context.parent, QStringLiteral("图形写入图库失败：%1").arg(outcome.failure), QStringLiteral("错误"));
+    ui::answerOf(context.ask, {QStringLiteral("图形写入图库失败：%1").arg(outcome.failure), QStringLiteral("错误"),
+                               ui::MsgIcon::Critical});
   return outcome.ok();
 }
 

@@ -1,6 +1,7 @@
 #include "veltrane/map/MapWindowLoader.h"
 
 #include "common/core/ui/MessageService.h"
+#include "forms/coords/MapView.h"
 #include "veltrane/session/AppState.h"
 
 namespace mapwindow {

@@ -42,7 +42,7 @@ AreaCorner corner(const QString& number, const QString& x, const QString& y, boo
 }
 
 void showUnclosed(const forms::MapContext& context) {
-  ui::notify(context.parent, QStringLiteral("坐标数据存在不闭合图形!"), ui::MsgIcon::Information, ui::programTitle());
+  ui::answerOf(context.ask, {QStringLiteral("坐标数据存在不闭合图形!"), ui::programTitle(), ui::MsgIcon::Information});
 }
 
 // The layer's configuration in the view's map, set by `edit`.

@@ -220,7 +220,7 @@ db::ReadResult<bool> Singl_Map::readRecordRow(bool all, QString* areaCoord) {
 
 qint64 Singl_Map::drawArea(const QString& areaCoord) {
   forms::MapContext context = mState.mapContext;
-  context.parent = this;
+  context.ask = ui::askOver(this);
   mArea = AreaDrawing::read(areaCoord);
   mFigure = AreaDrawing::Draw_Area(context, *mView, mArea, Check1->isChecked());
   return mFigure;
@@ -234,7 +234,7 @@ AreaSheetTexts Singl_Map::texts(const QString& scale) const {
 
 void Singl_Map::drawSheet(const AreaSheetDrawing& drawing, const SheetGrid& grid) {
   forms::MapContext context = mState.mapContext;
-  context.parent = this;
+  context.ask = ui::askOver(this);
   if (!AreaDrawing::drawSheet(context, *mView, drawing, mState.singlMap.Fprint)) return;
   rCompoundMap->setViewRect(drawing.view.minX, drawing.view.minY, drawing.view.maxX, drawing.view.maxY);
   // The screen shows the sheet as its paper does, reduced: the texts keep their size against the grid.

@@ -8,6 +8,7 @@
 #include "common/core/db/SchemaNames.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/coords/MapContext.h"
+#include "forms/coords/MapView.h"
 #include "forms/shell/LOADPROM.h"
 #include "mapengine/GeometryOps.h"
 #include "mapengine/MapLibrary.h"
@@ -77,17 +78,19 @@ struct Copied {
   QString areaText;
 };
 
-// CheckMaplay: selects, tests and copies; the copied rows' areas are drawn afterwards.
-int copyRows(db::Connection& remote, db::Connection& extraction, int kind, const ExtractionSource& source,
-             const RectParam& rect, std::vector<Copied>* copied, db::DbResult* failure) {
+// CheckMaplay: selects, tests and copies; the copied rows, whose areas are drawn afterwards, or the
+// failure that stopped the copy.
+db::ReadResult<std::vector<Copied>> copyRows(db::Connection& remote, db::Connection& extraction, int kind,
+                                             const ExtractionSource& source, const RectParam& rect) {
   const QString box = QStringLiteral(
       "((东经起 <? and 东经止 >?) or (东经起 between ? and ?) or (东经止 between ? and ?)) and "
       "((北纬起 <? and 北纬止 >?) or (北纬起 between ? and ?) or ( 北纬止 between ? and ?))");
   const QVariantList values{rect.Left,   rect.Right, rect.Left,   rect.Right, rect.Left,   rect.Right,
                             rect.Bottom, rect.Top,   rect.Bottom, rect.Top,   rect.Bottom, rect.Top};
   const QStringList target = extraction.columns(source.extractionTable);
+  std::vector<Copied> copied;
   db::DbResult stopped;  // a failure inside the scan, which ends it
-  *failure = remote.forEachRow(
+  const db::DbResult scanned = remote.forEachRow(
       QStringLiteral("select * from %1 where ").arg(quotedName(source.remoteTable)) + box + source.typeCondition,
       values, [&](const db::Record& row) {
         QCoreApplication::processEvents();
@@ -109,11 +112,12 @@ int copyRows(db::Connection& remote, db::Connection& extraction, int kind, const
           stopped = rowId.error();
           return false;
         }
-        copied->push_back({rowId->toLongLong(), area});
+        copied.push_back({rowId->toLongLong(), area});
         return true;
       });
-  if (*failure && !stopped) *failure = stopped;
-  return failure->ok ? int(copied->size()) : -1;
+  if (!scanned) return scanned;
+  if (!stopped) return stopped;
+  return copied;
 }
 
 }  // namespace
@@ -183,7 +187,6 @@ int RemoteMapQuery(QWidget* parent, const ExtractionContext& context, db::Connec
                ui::MsgIcon::Critical, QStringLiteral("错误"));
     return -1;
   }
-  std::vector<Copied> copied;
   int n = 0;
   // A server library's unit commits with the server's own transactions only: the extraction file
   // then keeps its rows in a transaction of its own, committed after the library's.
@@ -191,8 +194,10 @@ int RemoteMapQuery(QWidget* parent, const ExtractionContext& context, db::Connec
   if (onServer && !extraction.beginTransaction()) return -1;
   {
     mapengine::UnitOfWork unit(*map.library, onServer ? nullptr : &extraction, {}, QStringLiteral("远程矩形空间提取"));
-    db::DbResult failure;
-    n = unit.started() ? copyRows(remote, extraction, kind, source, rect, &copied, &failure) : -1;
+    const db::ReadResult<std::vector<Copied>> read =
+        unit.started() ? copyRows(remote, extraction, kind, source, rect) : std::vector<Copied>{};
+    const std::vector<Copied>& copied = *read;
+    n = unit.started() && read.ok() ? int(copied.size()) : -1;
     if (n > 0) {
       if (!casecoords::Create_Maplayer(map, source.layerName, mapengine::EntityType::Area, map.mapWindow()).isValid())
         n = -1;
@@ -205,7 +210,7 @@ int RemoteMapQuery(QWidget* parent, const ExtractionContext& context, db::Connec
           n = -1;
       }
     }
-    if (n < 0) unit.fail(failure.message);
+    if (n < 0) unit.fail(read.error().message);
     if (n < 0 || !unit.commit().ok()) n = -1;
   }
   if (onServer && !(n >= 0 ? extraction.commit() : extraction.rollback())) n = -1;

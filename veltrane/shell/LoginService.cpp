@@ -202,7 +202,7 @@ forms::LoginOutcome LoginService::Connect_DB(const QString& userName, const QStr
   mState.mapContext.library = &mState.oSpaDB;
   mState.mapContext.mapDb = mState.gMapDB.get();
   mState.mapContext.mainConn = mState.gMainConn.get();
-  mState.mapContext.parent = mParent;
+  mState.mapContext.ask = ui::askOver(mParent);
   settleUnfinishedWork();
   // The rebuild draws through the map window's compound map: the window is loaded, hidden.
   if (!mState.mapWindowLoader) mapwindow::installMapWindow(mState);

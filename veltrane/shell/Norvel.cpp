@@ -56,7 +56,7 @@ MAINMENU* Main(session::AppState& state) {
     return window;
   }
   // The login dialog goes now: messages of the figure procedures belong to the main window.
-  state.mapContext.parent = window;
+  state.mapContext.ask = ui::askOver(window);
   window->showStatusPanels();
   state.gIsAccessDB = decideAccessDb(state.gIsODBC, state.gIsODBC ? db::GetDSNDriver(state.gDSN) : QString());
   state.remote.gRemoteNotLinked = true;

@@ -4,6 +4,7 @@
 #include "common/core/db/SchemaNames.h"
 #include "common/core/db/WriterLock.h"
 #include "common/core/helpers/FieldHelpers.h"
+#include "forms/coords/MapView.h"
 #include "mapengine/AttributeDatabase.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"

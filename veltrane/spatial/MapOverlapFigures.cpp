@@ -1,6 +1,7 @@
 #include "veltrane/spatial/MapOverlapFigures.h"
 
 #include "forms/coords/MapContext.h"
+#include "forms/coords/MapView.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/coords/ProjectFigures.h"
 

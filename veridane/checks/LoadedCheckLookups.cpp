@@ -37,26 +37,21 @@ class LoadedCheckLookups::Store {
   Store(db::Connection& connection, const forms::ShellSession& session)
       : connection(connection), session(session), owner(std::this_thread::get_id()) {}
 
-  // The answer kept under `name` for `value`; reads the table first when it is not read yet.
+  // The answer kept under `name` for `value`, or the failure of the table's read; reads the table
+  // first when it is not read yet.
   template <typename Map, typename Answer, typename Read>
-  std::optional<Answer> find(QHash<QString, Map>& tables, const QString& name, const Answer& absent,
-                             const QString& value, const Read& read, db::DbResult& error) {
+  db::ReadResult<Answer> find(QHash<QString, Map>& tables, const QString& name, const Answer& absent,
+                              const QString& value, const Read& read) {
     {
       const std::shared_lock shared(lock);
       if (const auto known = tables.constFind(name); known != tables.constEnd()) return known->value(value, absent);
     }
-    if (std::this_thread::get_id() != owner) {
-      error = offThreadRead();
-      return std::nullopt;
-    }
+    if (std::this_thread::get_id() != owner) return offThreadRead();
     const std::unique_lock exclusive(lock);
     auto known = tables.constFind(name);
     if (known == tables.constEnd()) {
       Map made;
-      if (const db::DbResult r = read(made); !r) {
-        error = r;
-        return std::nullopt;
-      }
+      if (const db::DbResult r = read(made); !r) return r;
       known = tables.insert(name, std::move(made));
     }
     return known->value(value, absent);
@@ -112,16 +107,13 @@ LoadedCheckLookups::~LoadedCheckLookups() = default;
 
 std::optional<int> LoadedCheckLookups::count(const QString& name, const QString& sql, const Key& key,
                                              const QString& value) {
-  return mStore->find(
-      mStore->counts, name, 0, value,
-      [&](QHash<QString, int>& made) {
-        // A Null never equals a bound value: it is not counted.
-        return mStore->connection.forEachRow(sql, [&](const db::Record& row) {
-          if (const std::optional<QString> k = key(row)) ++made[*k];
-          return true;
-        });
-      },
-      lastError);
+  return kept(mStore->find(mStore->counts, name, 0, value, [&](QHash<QString, int>& made) {
+    // A Null never equals a bound value: it is not counted.
+    return mStore->connection.forEachRow(sql, [&](const db::Record& row) {
+      if (const std::optional<QString> k = key(row)) ++made[*k];
+      return true;
+    });
+  }));
 }
 
 std::optional<int> LoadedCheckLookups::serialCount(const QString& table, const QString& serial) {
@@ -155,22 +147,19 @@ std::optional<int> LoadedCheckLookups::fieldCount(const QString& table, const QS
 }
 
 std::optional<CaseRows> LoadedCheckLookups::caseRows(const QString& table, const QString& licence) {
-  return mStore->find(
-      mStore->cases, table, CaseRows{}, licence,
-      [&](QHash<QString, CaseRows>& rows) {
-        return mStore->connection.forEachRow(
-            QStringLiteral("select 许可证号, 原许可证号, 项目档案号 from %1").arg(table), [&](const db::Record& row) {
-              const std::optional<QString> l = textOf(row, schema::kLicenceNo);
-              if (!l) return true;
-              CaseRows& found = rows[*l];
-              if (found.count++ == 0) {
-                found.formerLicence = db::FieldText(row, QStringLiteral("原许可证号"));
-                found.archiveNo = db::FieldText(row, schema::kArchiveNo);
-              }
-              return true;
-            });
-      },
-      lastError);
+  return kept(mStore->find(mStore->cases, table, CaseRows{}, licence, [&](QHash<QString, CaseRows>& rows) {
+    return mStore->connection.forEachRow(QStringLiteral("select 许可证号, 原许可证号, 项目档案号 from %1").arg(table),
+                                         [&](const db::Record& row) {
+                                           const std::optional<QString> l = textOf(row, schema::kLicenceNo);
+                                           if (!l) return true;
+                                           CaseRows& found = rows[*l];
+                                           if (found.count++ == 0) {
+                                             found.formerLicence = db::FieldText(row, QStringLiteral("原许可证号"));
+                                             found.archiveNo = db::FieldText(row, schema::kArchiveNo);
+                                           }
+                                           return true;
+                                         });
+  }));
 }
 
 QString LoadedCheckLookups::codeText(const QString& field, const QString& value) {

@@ -10,6 +10,7 @@
 // others get offThreadRead()). The district names, which a check cannot see fail, are read when a
 // worker's lookups are made.
 
+#include "common/core/db/ReadResults.h"
 #include "common/core/db/Record.h"
 #include "veridane/checks/CheckLookups.h"
 
@@ -41,6 +42,13 @@ class LoadedCheckLookups : public CheckLookups {
   class Store;
   using Key = std::function<std::optional<QString>(const db::Record&)>;
   std::optional<int> count(const QString& name, const QString& sql, const Key& key, const QString& value);
+  /// The answer of a look-up; nullopt with lastError set when it failed.
+  template <class T>
+  std::optional<T> kept(const db::ReadResult<T>& answer) {
+    if (answer.ok()) return *answer;
+    lastError = answer.error();
+    return std::nullopt;
+  }
 
   std::shared_ptr<Store> mStore;
   OverlapQuery mOverlap;

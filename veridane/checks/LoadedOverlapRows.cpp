@@ -170,47 +170,40 @@ int LoadedOverlapRows::Table::first(const QString& keyField, const QVariant& key
 LoadedOverlapRows::LoadedOverlapRows() : mOwner(std::this_thread::get_id()) {}
 LoadedOverlapRows::~LoadedOverlapRows() = default;
 
-LoadedOverlapRows::Table* LoadedOverlapRows::table(db::Connection& connection, const QString& name,
-                                                   db::DbResult& result) {
+db::ReadResult<LoadedOverlapRows::Table*> LoadedOverlapRows::table(db::Connection& connection, const QString& name) {
   const QString key = QString::number(quintptr(&connection)) + u'/' + name;
   {
     const std::shared_lock shared(mTablesLock);
     if (const auto known = mTables.constFind(key); known != mTables.constEnd()) return known->get();
   }
-  if (std::this_thread::get_id() != mOwner) {
-    result = offThreadRead();
-    return nullptr;
-  }
+  if (std::this_thread::get_id() != mOwner) return offThreadRead();
   const std::unique_lock exclusive(mTablesLock);
   if (const auto known = mTables.constFind(key); known != mTables.constEnd()) return known->get();
   auto loaded = std::make_shared<Table>();
-  result = loaded->read(connection, name);
-  if (!result) return nullptr;
+  if (const db::DbResult read = loaded->read(connection, name); !read) return read;
   mTables.insert(key, loaded);
   return loaded.get();
 }
 
 void LoadedOverlapRows::load(db::Connection& connection, const QString& name) {
-  db::DbResult result;
-  table(connection, name, result);
+  // A failed read is met again, and reported, by the first search of the table.
+  static_cast<void>(table(connection, name));
 }
 
 db::DbResult LoadedOverlapRows::firstRow(db::Connection& connection, const QString& name, const QString& keyField,
                                          const QVariant& key, std::optional<KeyRow>& found) {
-  db::DbResult result;
-  Table* t = table(connection, name, result);
-  if (!t) return result;
-  if (const int i = t->first(keyField, key); i >= 0) found = KeyRow{t->row(i), t->region(i, true).region};
-  return result;
+  const db::ReadResult<Table*> t = table(connection, name);
+  if (!t.ok()) return t.error();
+  if (const int i = (*t)->first(keyField, key); i >= 0) found = KeyRow{(*t)->row(i), (*t)->region(i, true).region};
+  return db::DbResult::success();
 }
 
 db::DbResult LoadedOverlapRows::candidates(db::Connection& connection, const QString& name, bool numbered,
                                            const AreaExtent& extent, const Visit& visit) {
-  db::DbResult result;
-  Table* t = table(connection, name, result);
-  if (!t) return result;
-  t->visit(numbered, extent, visit);
-  return result;
+  const db::ReadResult<Table*> t = table(connection, name);
+  if (!t.ok()) return t.error();
+  (*t)->visit(numbered, extent, visit);
+  return db::DbResult::success();
 }
 
 }  // namespace veridane::checks

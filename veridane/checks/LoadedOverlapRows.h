@@ -31,7 +31,8 @@ class LoadedOverlapRows : public OverlapRows {
 
  private:
   class Table;
-  Table* table(db::Connection& connection, const QString& name, db::DbResult& result);
+  /// The table's rows, read now unless read before; the failure of the read (or offThreadRead()).
+  db::ReadResult<Table*> table(db::Connection& connection, const QString& name);
   const std::thread::id mOwner;
   std::shared_mutex mTablesLock;
   QHash<QString, std::shared_ptr<Table>> mTables;  // by connection and table name

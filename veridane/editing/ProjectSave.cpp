@@ -1,15 +1,15 @@
 #include "veridane/editing/ProjectSave.h"
 
+#include "common/core/cases/RecordStore.h"
+#include "common/core/cases/RowLimits.h"
 #include "common/core/db/Connection.h"
 #include "common/core/db/FieldTypeClass.h"
-#include "common/core/db/Recordset.h"
 #include "common/core/db/Schema.h"
 #include "common/core/db/SchemaNames.h"
-#include "common/core/db/WriterLock.h"
-#include "common/core/helpers/SerialNumbers.h"
 #include "veridane/shell/helpers/CodeTexts.h"
 
 #include <QStringList>
+#include <functional>
 
 using db::DbResult;
 
@@ -79,15 +79,12 @@ QString text16(const char16_t* text) {
   return QString::fromUtf16(text);
 }
 
-const db::TableDef* tableOf(const QString& table) {
-  return db::schemaTable(table);
-}
-
-// The edit-box texts as values for their columns' types. A right's own licence is never written; a
-// delineation's related licence is (withLicence).
-DbResult convertTexts(const QString& table, const QList<ColumnText>& texts, QList<ColumnValue>& values,
-                      bool withLicence = false) {
-  const db::TableDef* def = tableOf(table);
+// The edit-box texts as values for their columns' types, into the draft. A right's own licence is
+// never written; a delineation's related licence is (withLicence). The failure names a column the
+// table does not declare, or one whose type takes no text.
+DbResult putTexts(const QString& table, const QList<ColumnText>& texts, casestore::CaseDraft& draft,
+                  bool withLicence = false) {
+  const db::TableDef* def = db::schemaTable(table);
   for (const ColumnText& edit : texts) {
     if (edit.first == schema::kLicenceNo && !withLicence) continue;
     const db::ColumnDef* column = def ? def->column(edit.first) : nullptr;
@@ -95,81 +92,46 @@ DbResult convertTexts(const QString& table, const QList<ColumnText>& texts, QLis
     const SavedValue saved = Field_Save_Value(db::adoTypeOf(column->type), edit.second);
     if (saved.kind == SavedValue::Kind::Empty)
       return DbResult::failure(QStringLiteral("%1 的字段 %2 不能保存").arg(table, edit.first));
-    values << ColumnValue{column->name, saved.kind == SavedValue::Kind::Null ? QVariant() : saved.value};
+    draft.set(column->name, saved.kind == SavedValue::Kind::Null ? QVariant() : saved.value);
   }
   return DbResult::success();
 }
 
-// The condition that picks one row and its parameters.
-struct RowKey {
-  QString condition;
-  QVariantList params;
-};
-
-RowKey serialKey(qint64 serial) {
-  return {schema::kCaseSerial + QStringLiteral("=?"), {serial}};
-}
-
-// The shown row. The archive has no key and may hold a 申请序号 twice: there the licence shown narrows
-// it down.
-RowKey projectKey(const ProjectEdits& edits) {
-  if (edits.table == schema::kRegisterTable) return serialKey(edits.serial.value());
-  return {QStringLiteral("%1=? and coalesce(%2,'')=?").arg(schema::kCaseSerial, schema::kLicenceNo),
-          {edits.serial.toVariant(), edits.licence}};
-}
-
-// One UPDATE of the rows of the key; nothing when there is no value.
-DbResult updateRow(db::Connection& connection, const QString& table, const RowKey& key,
-                   const QList<ColumnValue>& values) {
-  if (values.isEmpty()) return DbResult::success();
-  // A column set twice (a copied value, then the edited box) keeps the later value.
-  QStringList columns;
-  QVariantList params;
-  for (const ColumnValue& value : values) {
-    const qsizetype at = columns.indexOf(value.first);
-    if (at >= 0) {
-      params[at] = value.second;
-      continue;
-    }
-    columns << value.first;
-    params << value.second;
-  }
-  QStringList sets;
-  for (const QString& column : columns) sets << column + QStringLiteral("=?");
-  params << key.params;
-  return connection.execute(QStringLiteral("update %1 set %2 where %3").arg(table, sets.join(u','), key.condition),
-                            params);
+void putValues(const QList<ColumnValue>& values, casestore::CaseDraft& draft) {
+  for (const ColumnValue& value : values) draft.set(value.first, value.second);
 }
 
 DbResult missingRow() {
   return DbResult::failure(QStringLiteral("无法取得该项目信息,可能已经被删除,请退出后刷新列表..."));
 }
 
-// The related row's 申请序号: the first row found by the column, or a new row numbered above the rest.
-std::optional<qint64> relatedRow(db::Connection& connection, const QString& table, const QString& byColumn,
-                                 const QString& licence, bool& added, DbResult& failure) {
-  const auto found = connection.scalar(
-      QStringLiteral("select %1 from %2 where %3=? order by %1").arg(schema::kCaseSerial, table, byColumn), {licence});
-  failure = found.error();
-  if (!failure.ok) return std::nullopt;
-  added = !found->isValid() || found->isNull();
-  if (!added) return found->toLongLong();
-  // Numbered as the screens number a new case: under the lock against the table's other writers,
-  // through the one writer of serials (which tries the next one when another clerk took it first).
-  failure = db::lockAgainstWriters(connection, table);
-  if (!failure.ok) return std::nullopt;
-  const db::SerialResult stored = db::insertRowWithNewSerial(connection, table, {}, {});
-  if (!stored.ok) {
-    failure = stored.error;
-    return std::nullopt;
+// A store's outcome as the editor reports it: a missing row in the editor's words, a refused value
+// with its columns named.
+DbResult resultOf(const casestore::SaveOutcome& saved) {
+  switch (saved.status) {
+    case casestore::SaveStatus::Saved:
+      return DbResult::success();
+    case casestore::SaveStatus::NotFound:
+      return missingRow();
+    case casestore::SaveStatus::Refused:
+      return DbResult::failure(casestore::refusedColumnsMessage(saved.columns));
+    case casestore::SaveStatus::Failed:
+      break;
   }
-  return stored.serial;
+  return saved.error;
+}
+
+// The shown row. The archive has no key and may hold a 申请序号 twice: there the licence shown narrows
+// it down.
+casestore::RowKey projectKey(const ProjectEdits& edits) {
+  const auto serial = qint32(edits.serial.value());
+  if (edits.table == schema::kRegisterTable) return {serial, std::nullopt};
+  return {serial, edits.licence};
 }
 
 // The shown row's columns for a related row, by the copy table.
-QList<ColumnValue> copiedColumns(const db::Record& source, const QString& target, unsigned into) {
-  const db::TableDef* def = tableOf(target);
-  QList<ColumnValue> values;
+void copyColumns(const db::Record& source, const QString& target, unsigned into, casestore::CaseDraft& draft) {
+  const db::TableDef* def = db::schemaTable(target);
   for (const CopyColumn& copy : kCopyColumns) {
     if (!(copy.into & into)) continue;
     const QString targetColumn = text16(copy.target);
@@ -182,83 +144,80 @@ QList<ColumnValue> copiedColumns(const db::Record& source, const QString& target
     // A number copied into a text column is stored as its text.
     if ((column->type == db::ColumnType::Text || column->type == db::ColumnType::Memo) && value.isValid())
       value = value.toString();
-    values << ColumnValue{column->name, value};
+    draft.set(column->name, value);
   }
-  return values;
+}
+
+// The related row found by the column holding the licence, or added; then its draft written.
+DbResult writeRelatedRow(db::Connection& connection, const QString& table, const QString& byColumn,
+                         const ProjectEdits& edits,
+                         const std::function<DbResult(bool added, casestore::CaseDraft&)>& fill) {
+  casestore::RecordStore store(connection, table);
+  const db::ReadResult<casestore::FoundRow> row = store.findOrAdd(byColumn, edits.licence);
+  if (!row) return row.error();
+  casestore::CaseDraft draft;
+  if (const DbResult filled = fill(row->added, draft); !filled.ok) return filled;
+  return resultOf(store.rewrite({row->serial, std::nullopt}, draft, casestore::KeyedRows::AtLeastOne));
 }
 
 DbResult writeRelated(db::Connection& connection, const ProjectEdits& edits, const db::Record& source) {
   const bool change = edits.related == RelatedKind::Change;
   const QString table = change ? schema::kChangeTable : schema::kExtensionTable;
-  bool added = false;
-  DbResult failure;
-  const std::optional<qint64> serial = relatedRow(connection, table, schema::kLicenceNo, edits.licence, added, failure);
-  if (!serial) return failure;
-  QList<ColumnValue> values = copiedColumns(source, table, change ? ToChange : ToExtension);
-  values << ColumnValue{schema::kProjectType, change ? 1020 : 1030};
-  failure = convertTexts(table, edits.relatedTexts, values);
-  if (!failure.ok) return failure;
-  if (change && edits.changeType) values << ColumnValue{QStringLiteral("变更类型"), *edits.changeType};
-  return updateRow(connection, table, serialKey(*serial), values);
+  return writeRelatedRow(connection, table, schema::kLicenceNo, edits, [&](bool, casestore::CaseDraft& draft) {
+    copyColumns(source, table, change ? ToChange : ToExtension, draft);
+    draft.set(schema::kProjectType, change ? 1020 : 1030);
+    const DbResult put = putTexts(table, edits.relatedTexts, draft);
+    if (change && edits.changeType) draft.set(QStringLiteral("变更类型"), *edits.changeType);
+    return put;
+  });
 }
 
 DbResult writeTransfer(db::Connection& connection, const ProjectEdits& edits, const db::Record& source) {
   const QString table = schema::kTransferTable;
   const QString byColumn = QStringLiteral("原许可证号");
-  bool added = false;
-  DbResult failure;
-  const std::optional<qint64> serial = relatedRow(connection, table, byColumn, edits.licence, added, failure);
-  if (!serial) return failure;
-  QList<ColumnValue> values;
-  if (added) {
-    // A new transfer row starts from the shown row and is found by its licence from now on.
-    values = copiedColumns(source, table, ToTransfer);
-    values << ColumnValue{schema::kProjectType, 1060} << ColumnValue{byColumn, edits.licence};
-  }
-  failure = convertTexts(table, edits.transferTexts, values);
-  if (!failure.ok) return failure;
-  if (edits.transferMode) values << ColumnValue{QStringLiteral("采矿权转让方式"), *edits.transferMode};
-  return updateRow(connection, table, serialKey(*serial), values);
+  return writeRelatedRow(connection, table, byColumn, edits, [&](bool added, casestore::CaseDraft& draft) {
+    if (added) {
+      // A new transfer row starts from the shown row and is found by its licence from now on.
+      copyColumns(source, table, ToTransfer, draft);
+      draft.set(schema::kProjectType, 1060);
+      draft.set(byColumn, edits.licence);
+    }
+    const DbResult put = putTexts(table, edits.transferTexts, draft);
+    if (edits.transferMode) draft.set(QStringLiteral("采矿权转让方式"), *edits.transferMode);
+    return put;
+  });
 }
 
 DbResult writeProject(db::Connection& connection, const ProjectEdits& edits) {
-  QList<ColumnValue> values = edits.rowValues;
-  DbResult done = convertTexts(edits.table, edits.rowTexts, values);
-  if (!done.ok) return done;
-  // A row deleted meanwhile by another program is a failure, not a save of nothing.
-  const RowKey key = projectKey(edits);
-  const auto rows =
-      connection.scalar(QStringLiteral("select count(*) from %1 where %2").arg(edits.table, key.condition), key.params);
-  if (!rows) return rows.error();
-  if (rows->toInt() != 1) return missingRow();
-  if (edits.area) values << ColumnValue{schema::kAreaCoords, *edits.area};
+  casestore::CaseDraft draft;
+  putValues(edits.rowValues, draft);
+  if (const DbResult put = putTexts(edits.table, edits.rowTexts, draft); !put.ok) return put;
+  if (edits.area) draft.set(schema::kAreaCoords, *edits.area);
   if (edits.related == RelatedKind::Change && edits.changeType)
-    values << ColumnValue{QStringLiteral("变更类型"), *edits.changeType};
-  done = updateRow(connection, edits.table, key, values);
+    draft.set(QStringLiteral("变更类型"), *edits.changeType);
+  // A row deleted meanwhile by another program is a failure, not a save of nothing.
+  casestore::RecordStore store(connection, edits.table);
+  const casestore::RowKey key = projectKey(edits);
+  DbResult done = resultOf(store.rewrite(key, draft));
   if (!done.ok) return done;
   if (edits.related == RelatedKind::None && !edits.transfer) return done;
   // The related rows copy the shown row as it now stands.
-  const auto source =
-      connection.query(QStringLiteral("select * from %1 where %2").arg(edits.table, key.condition), key.params);
-  if (!source) return source.error();
-  if (source.isEmpty()) return missingRow();
-  if (edits.related != RelatedKind::None) done = writeRelated(connection, edits, source.at(0));
-  if (done.ok && edits.transfer) done = writeTransfer(connection, edits, source.at(0));
+  const db::ReadResult<std::optional<db::Record>> source = store.read(key);
+  if (!source.ok()) return source.error();
+  if (!*source) return missingRow();
+  if (edits.related != RelatedKind::None) done = writeRelated(connection, edits, **source);
+  if (done.ok && edits.transfer) done = writeTransfer(connection, edits, **source);
   return done;
 }
 
 DbResult writeDelineation(db::Connection& connection, const DelineationEdits& edits) {
   const QString table = schema::kDelineationTable;
-  QList<ColumnValue> values = edits.rowValues;
-  DbResult done = convertTexts(table, edits.rowTexts, values, true);
-  if (!done.ok) return done;
-  const RowKey key = serialKey(edits.serial.value());
-  const auto rows =
-      connection.scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, key.condition), key.params);
-  if (!rows) return rows.error();
-  if (rows->toInt() < 1) return missingRow();
-  if (edits.area) values << ColumnValue{schema::kAreaCoords, *edits.area};
-  return updateRow(connection, table, key, values);
+  casestore::CaseDraft draft;
+  putValues(edits.rowValues, draft);
+  if (const DbResult put = putTexts(table, edits.rowTexts, draft, true); !put.ok) return put;
+  if (edits.area) draft.set(schema::kAreaCoords, *edits.area);
+  casestore::RecordStore store(connection, table);
+  return resultOf(store.rewrite({qint32(edits.serial.value()), std::nullopt}, draft, casestore::KeyedRows::AtLeastOne));
 }
 
 }  // namespace

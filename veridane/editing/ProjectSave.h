@@ -1,8 +1,11 @@
 #pragma once
 // The write of a mining-right project edited in the record editor: the changed columns of the shown
 // row, its 区域坐标 when the grid was edited, and the related change, extension or transfer row,
-// all in one transaction. Every value is bound; the row is addressed by its 申请序号, so rows that
-// share the licence (duplicates, empty licences) are never touched. A failure rolls everything back.
+// all in one transaction, through the case store the registration screens save with
+// (common/core/cases/RecordStore.h): only the edited columns are written, every value is bound, and a
+// value that does not fit its declared column is refused with the column named. The row is addressed
+// by its 申请序号, so rows that share the licence (duplicates, empty licences) are never touched. A
+// failure rolls everything back.
 
 #include "common/core/db/CaseSerial.h"
 #include "common/core/db/DbError.h"
@@ -44,10 +47,11 @@ struct ProjectEdits {
 
 /// Writes the edits in one transaction. The related change or extension row is the first whose
 /// 许可证号 is the licence, the transfer row the first whose 原许可证号 is the licence; a missing one
-/// is added, numbered one above the table's highest 申请序号 as the screens number a new case (under
-/// the table's lock, through insertWithNewSerial) inside the transaction. Each save of a
-/// change or extension project copies the shown row's columns into its related row (项目类型 1020 or
-/// 1030); edited boxes of that row win over the copy. Returns the first failure (nothing written).
+/// is added, numbered as the screens number a new case, inside the transaction (RecordStore::findOrAdd:
+/// two clerks saving at once add one row). Each save of a change or extension project copies the shown
+/// row's columns into its related row (项目类型 1020 or 1030); edited boxes of that row win over the
+/// copy. Returns the first failure (nothing written): the driver's, "无法取得该项目信息,..." for a row
+/// gone meanwhile, "存记录时发现有非法数据。[column]" for a value its column cannot hold.
 db::DbResult saveProject(db::Connection& connection, const ProjectEdits& edits);
 
 /// The edits of a delineation (a row of 划定矿区范围).
@@ -58,8 +62,8 @@ struct DelineationEdits {
   std::optional<QString> area;   // 区域坐标 when the grid was edited
 };
 
-/// Writes the edits into the rows of 划定矿区范围 with the 申请序号, in one transaction; a missing
-/// row is a failure. Returns the first failure (nothing written).
+/// Writes the edits into the rows of 划定矿区范围 with the 申请序号, in one transaction, through the
+/// case store; a missing row is a failure. Returns the first failure (nothing written), as saveProject.
 db::DbResult saveDelineation(db::Connection& connection, const DelineationEdits& edits);
 
 /// The five characters of 变更类型 from the four change ticks (name, mineral, method, area); the

@@ -1,8 +1,8 @@
 #include "veridane/editing/RecordEditor.h"
 
+#include "common/core/cases/RecordStore.h"
 #include "common/core/db/Connection.h"
 #include "common/core/db/DbErrorText.h"
-#include "common/core/db/Recordset.h"
 #include "common/core/db/Schema.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/Glossary.h"
@@ -629,23 +629,24 @@ bool RecordEditor::readRow(const QString& table, const QString& orderBy, ErrList
     return false;
   };
   if (!mState.gMainConn) return lost();
-  const auto rows =
-      mState.gMainConn->query(QStringLiteral("select * from %1 where 申请序号=? order by %2").arg(table, orderBy),
-                              {mProjects.currentSerial().toVariant()});
-  if (!rows) {
-    reportDbFailure(QStringLiteral("无法取得该项目信息..."), rows.error());
+  const db::ReadResult<std::optional<db::Record>> read =
+      casestore::RecordStore(*mState.gMainConn, table)
+          .read({qint32(mProjects.currentSerial().value()), std::nullopt}, orderBy);
+  if (!read.ok()) {
+    reportDbFailure(QStringLiteral("无法取得该项目信息..."), read.error());
     return false;
   }
-  if (rows.isEmpty()) return lost();
+  if (!*read) return lost();
+  const db::Record& row = **read;
   mChecks.gOverlapList.clear();
   if (mMakeLookups) {
     const int mode = mState.gWorkMode >= 1 && mState.gWorkMode <= 3 ? mState.gWorkMode : 2;
     const std::unique_ptr<checks::CheckLookups> lookups = mMakeLookups();
     const checks::RecordCheckContext context{mChecks.gErrEnabled, mChecks.gCheckPara[size_t(mode)], *lookups};
-    check(context, rows.at(0), errors);
+    check(context, row, errors);
   }
   mOverlaps = mChecks.gOverlapList;
-  mRecord = rows.at(0);
+  mRecord = row;
   return true;
 }
 

@@ -129,19 +129,13 @@ QString rightsTypeName(const QString& projectType) {
 RightsRowReader::RightsRowReader(RightsKind kind, const forms::ShellSession& session, checks::CheckLookups& lookups)
     : mKind(kind), mSession(session), mLookups(lookups) {}
 
-bool RightsRowReader::formerLicence(const QString& projectType, const QString& licence, QString& former,
-                                    db::DbResult& error) {
+db::ReadResult<QString> RightsRowReader::formerLicence(const QString& projectType, const QString& licence) {
   const QChar digit = projectKindDigit(projectType);
-  former = QStringLiteral("-");
-  if (digit != u'2' && digit != u'3') return true;
+  if (digit != u'2' && digit != u'3') return QStringLiteral("-");
   const std::optional<checks::CaseRows> rows =
       mLookups.caseRows(digit == u'2' ? schema::kChangeTable : schema::kExtensionTable, licence);
-  if (!rows) {
-    error = mLookups.lastError;
-    return false;
-  }
-  if (rows->count > 0) former = rows->formerLicence;
-  return true;
+  if (!rows) return mLookups.lastError;
+  return rows->count > 0 ? rows->formerLicence : QStringLiteral("-");
 }
 
 db::ReadResult<QString> RightsRowReader::codeText(const QString& field, const QString& value) {
@@ -155,7 +149,8 @@ db::ReadResult<QString> RightsRowReader::codeText(const QString& field, const QS
   return *known;
 }
 
-bool RightsRowReader::cells(const db::Record& record, int number, QStringList& cells, db::DbResult& error) {
+db::ReadResult<QStringList> RightsRowReader::cells(const db::Record& record, int number) {
+  db::DbResult error;
   const auto text = [&record](const QString& field) { return db::FieldText(record, field); };
   const auto name = [&](const QString& column) {
     const auto text = codeText(column, db::FieldText(record, column));
@@ -163,8 +158,7 @@ bool RightsRowReader::cells(const db::Record& record, int number, QStringList& c
     return *text;
   };
   const QString span = validitySpan(record.date(schema::kValidFrom), record.date(schema::kValidTo));
-  cells.clear();
-  cells << QString::number(number);
+  QStringList cells{QString::number(number)};
   if (mKind == RightsKind::Delineation) {
     cells << text("矿区名称") << text(schema::kApplicant) << text("地址") << text("电话") << text("邮编")
           << name(schema::kMainMineral) << twoDecimals(text(schema::kMineArea)) << text("保留期限") << span
@@ -172,16 +166,17 @@ bool RightsRowReader::cells(const db::Record& record, int number, QStringList& c
   } else {
     const QString licence = text(schema::kLicenceNo);
     const QString type = text(schema::kProjectType);
-    QString former;
-    if (!formerLicence(type, licence, former, error)) return false;
+    const db::ReadResult<QString> former = formerLicence(type, licence);
+    if (!former) return former.error();
     QString payment = text("价款处置方式");
     cells << licence << text(schema::kMineName) << text(schema::kApplicant) << name(schema::kMainMineral)
           << twoDecimals(text(schema::kMineArea)) << text("有效期限") << span << name(schema::kEconomicType)
           << twoDecimals(text("总储量")) << name("采矿权取得方式") << text("勘查许可证号") << Strip_Blanks(payment)
-          << rightsTypeName(type) << former << text("设计年限") << twoDecimals(text("设计规模")) << text("开采方式");
+          << rightsTypeName(type) << *former << text("设计年限") << twoDecimals(text("设计规模")) << text("开采方式");
   }
   while (cells.size() < kRightsColumns) cells << QString();
-  return error.ok;
+  if (!error) return error;
+  return cells;
 }
 
 RightsReadResult readRightsRows(db::Connection& connection, const forms::ShellSession& session, RightsKind kind,
@@ -197,12 +192,15 @@ RightsReadResult readRightsRows(db::Connection& connection, const forms::ShellSe
         return read;
       }
   RightsRowReader reader(kind, session, lookups);
-  QStringList cells;
   db::DbResult failed = db::DbResult::success();
   read.result = connection.forEachRow(query.sql, query.params, [&](const db::Record& record) {
-    if (!reader.cells(record, read.rows + 1, cells, failed)) return false;
+    const db::ReadResult<QStringList> cells = reader.cells(record, read.rows + 1);
+    if (!cells) {
+      failed = cells.error();
+      return false;
+    }
     ++read.rows;
-    row(cells);
+    row(*cells);
     return true;
   });
   if (read.result && !failed) read.result = failed;

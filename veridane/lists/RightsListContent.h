@@ -78,12 +78,14 @@ QString rightsTypeName(const QString& projectType);
 class RightsRowReader {
  public:
   RightsRowReader(RightsKind kind, const forms::ShellSession& session, checks::CheckLookups& lookups);
-  /// The 20 cell texts of a record of the selection, `number` being its running number. False (with
-  /// `error`) when a former licence could not be read.
-  bool cells(const db::Record& record, int number, QStringList& cells, db::DbResult& error);
+  /// The 20 cell texts of a record of the selection, `number` being its running number; the failure
+  /// when a former licence or a code's text could not be read.
+  db::ReadResult<QStringList> cells(const db::Record& record, int number);
 
  private:
-  bool formerLicence(const QString& projectType, const QString& licence, QString& former, db::DbResult& error);
+  /// The former licence of a change or extension registration ("-" for other kinds and when none is
+  /// registered), or the failure of its look-up.
+  db::ReadResult<QString> formerLicence(const QString& projectType, const QString& licence);
   /// Code_To_Text, kept per column and value: the codes of a list repeat.
   db::ReadResult<QString> codeText(const QString& field, const QString& value);
   RightsKind mKind;

@@ -2,7 +2,8 @@
 // Storing the record of a registration screen from its draft: a new case is inserted under the
 // highest 申请序号 of its table plus 1, a saved case is read, rewritten with the draft's columns and
 // updated. Each store is one statement (the insert runs inside the transaction that numbers it);
-// every value is bound.
+// every value is bound. The verification tool's editors read the rows they show here too, and write
+// back only the columns their clerk edited (rewrite), into the rows they address by a RowKey.
 
 #include "common/core/cases/CaseDraft.h"
 #include "common/core/db/Connection.h"
@@ -46,6 +47,26 @@ QStringList putDraft(const QString& table, const CaseDraft& draft, db::Record& r
 /// "错误代码: " with the driver's number, a line break and its text.
 ui::Message driverErrorMessage(const db::DbResult& error);
 
+/// The stored rows a read or a rewrite addresses: the rows with the serial and, when a licence is
+/// given, only those of them with that 许可证号 (a Null one reads as ""): the archive may hold a
+/// 申请序号 twice.
+struct RowKey {
+  qint32 serial = 0;
+  std::optional<QString> licence;
+};
+
+/// How many stored rows a rewrite expects under its key; another count writes nothing (NotFound).
+enum class KeyedRows {
+  One,        // a case of its own
+  AtLeastOne  // every row under the key (a table that may hold the serial twice)
+};
+
+/// A row found by one of its columns, or added.
+struct FoundRow {
+  qint32 serial = 0;   // its 申请序号
+  bool added = false;  // a new row: only its 申请序号 and the column looked for are set
+};
+
 class RecordStore {
  public:
   /// today is the day a new case is accepted on.
@@ -60,11 +81,36 @@ class RecordStore {
   /// transaction of the caller it joins that one.
   SaveOutcome save(qint32 serial, CaseDraft draft);
 
+  /// The first stored row of the key, in the order of the column orderBy (the table's own order when
+  /// empty; a column name of the program's own, never user input); nullopt when there is none.
+  db::ReadResult<std::optional<db::Record>> read(const RowKey& key, const QString& orderBy = {}) const;
+
+  /// Writes the draft's columns into the stored rows of the key, whole or not at all, every other column
+  /// left as stored: Refused when the draft refuses a column, writes one the table does not declare,
+  /// or holds a value that does not fit its declared column; NotFound when the key does not hold the
+  /// rows `rows` asks for (nothing is written). A draft without columns writes nothing but is
+  /// checked all the same. Inside a transaction of the caller it joins that one.
+  SaveOutcome rewrite(const RowKey& key, const CaseDraft& draft, KeyedRows rows = KeyedRows::One);
+
+  /// The first row (by 申请序号) whose column holds value, or when there is none a new row under a
+  /// new 申请序号 holding value in the column and Null in every other. Before a row is added the table's writers are
+  /// held off (until the outermost transaction ends) and the row looked for again, so two clerks adding it at once add
+  /// one row between them. Inside a transaction of the caller it joins that one. column is a name of the program's own,
+  /// never user input.
+  db::ReadResult<FoundRow> findOrAdd(const QString& column, const QVariant& value);
+
  private:
   SaveOutcome insertDraft(const CaseDraft& draft);
   SaveOutcome updateDraft(qint32 serial, const CaseDraft& draft);
-  /// Stores every column of the row but the serial into the row of serial.
-  db::DbResult write(qint32 serial, const db::Record& row);
+  /// Stores every column of values but the serial into the rows of the key.
+  db::DbResult write(const RowKey& key, const db::Record& values);
+  /// The condition that picks the rows of the key, with its parameters.
+  struct Where {
+    QString text;
+    QVariantList params;
+  };
+  Where where(const RowKey& key) const;
+  db::ReadResult<std::optional<qint32>> firstSerial(const QString& column, const QVariant& value) const;
 
   db::Connection& mConnection;
   QString mTable;

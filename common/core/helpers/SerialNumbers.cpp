@@ -17,19 +17,18 @@ namespace {
 
 const QString& kGiven = schema::kSerialTable;
 
-// The highest value of the table's serial column, 0 for an empty table; nullopt when the query fails.
-std::optional<qint32> highestStored(db::Connection& connection, const QString& table, db::DbResult& result) {
+// The highest value of the table's serial column, 0 for an empty table; the failure when the query
+// fails or gives no number.
+db::ReadResult<qint32> highestStored(db::Connection& connection, const QString& table) {
   const QString column = serialColumn(table);
   const auto highest = connection.scalar(QStringLiteral("select max(%1) from %2").arg(column, table));
-  result = highest.error();
-  if (!result) return std::nullopt;
+  if (!highest.ok()) return highest.error();
   const QVariant& v = *highest;
   if (!v.isValid() || v.isNull()) return 0;
   bool ok = false;
   const double d = v.toDouble(&ok);
-  const std::optional<qint32> serial = ok ? vb::cLng(d) : std::nullopt;
-  if (!serial) result = db::DbResult::failure(QStringLiteral("%1.%2 不是数值: %3").arg(table, column, v.toString()));
-  return serial;
+  if (const std::optional<qint32> serial = ok ? vb::cLng(d) : std::nullopt) return *serial;
+  return db::DbResult::failure(QStringLiteral("%1.%2 不是数值: %3").arg(table, column, v.toString()));
 }
 
 // Case tables number their rows for good; 项目处罚 and 发文记录 by what they hold.
@@ -42,49 +41,49 @@ QString numberingOf(const QString& table) {
   return table == schema::kArchiveTable ? schema::kRegisterTable : table;
 }
 
-// Whether the register has 序号分配 (a register made before it has not); nullopt when that cannot be
-// read. On PostgreSQL the table the search path finds.
-std::optional<bool> hasGivenRecord(db::Connection& connection, db::DbResult& result) {
+// Whether the register has 序号分配 (a register made before it has not). On PostgreSQL the table the
+// search path finds.
+db::ReadResult<bool> hasGivenRecord(db::Connection& connection) {
   const auto found = connection.scalar(
       connection.isFileDatabase() ? QStringLiteral("select count(*) from sqlite_master where type='table' and name=?")
       : db::isPostgres(connection)
           ? QStringLiteral("select case when to_regclass(?) is null then 0 else 1 end")
           : QStringLiteral("select count(*) from information_schema.tables where table_name=?"),
       {kGiven});
-  result = found.error();
-  if (!result) return std::nullopt;
+  if (!found.ok()) return found.error();
   return found->toLongLong() > 0;
 }
 
-// The highest serial recorded for the numbering: nullopt without a record (or when the read fails:
-// result says so).
-std::optional<qint32> recordedHighest(db::Connection& connection, const QString& numbering, db::DbResult& result) {
-  const std::optional<bool> has = hasGivenRecord(connection, result);
-  if (!has || !*has) return std::nullopt;
+// The highest serial recorded for the numbering; nullopt without a record.
+db::ReadResult<std::optional<qint32>> recordedHighest(db::Connection& connection, const QString& numbering) {
+  const db::ReadResult<bool> has = hasGivenRecord(connection);
+  if (!has.ok()) return has.error();
+  if (!*has) return std::optional<qint32>();
   const auto rows = connection.query(QStringLiteral("select 最大序号 from %1 where 表名=?").arg(kGiven), {numbering});
-  result = rows.error();
-  if (!result || rows.isEmpty()) return std::nullopt;
-  return qint32(rows.at(0).number(QStringLiteral("最大序号")));
+  if (!rows) return rows.error();
+  if (rows.isEmpty()) return std::optional<qint32>();
+  return std::optional<qint32>(qint32(rows.at(0).number(QStringLiteral("最大序号"))));
 }
 
-// The highest serial the table's numbering has given; nullopt when a read fails.
-std::optional<qint32> highestGiven(db::Connection& connection, const QString& table, db::DbResult& result) {
-  std::optional<qint32> highest = highestStored(connection, table, result);
-  if (!highest || !keepsGivenSerials(table)) return highest;
+// The highest serial the table's numbering has given.
+db::ReadResult<qint32> highestGiven(db::Connection& connection, const QString& table) {
+  const db::ReadResult<qint32> stored = highestStored(connection, table);
+  if (!stored.ok() || !keepsGivenSerials(table)) return stored;
+  qint32 highest = *stored;
   const QString numbering = numberingOf(table);
-  const std::optional<qint32> recorded = recordedHighest(connection, numbering, result);
-  if (!result) return std::nullopt;
+  const db::ReadResult<std::optional<qint32>> recorded = recordedHighest(connection, numbering);
+  if (!recorded.ok()) return recorded.error();
   QStringList others;
   if (numbering != table) others << numbering;
   // Without a record the archive's rows tell what the register gave before.
-  if (!recorded && numbering == schema::kRegisterTable && table != schema::kArchiveTable)
+  if (!recorded->has_value() && numbering == schema::kRegisterTable && table != schema::kArchiveTable)
     others << schema::kArchiveTable;
   for (const QString& other : others) {
-    const std::optional<qint32> stored = highestStored(connection, other, result);
-    if (!stored) return std::nullopt;
-    highest = std::max(*highest, *stored);
+    const db::ReadResult<qint32> more = highestStored(connection, other);
+    if (!more.ok()) return more.error();
+    highest = std::max(highest, *more);
   }
-  return std::max(*highest, recorded.value_or(0));
+  return std::max(highest, recorded->value_or(0));
 }
 
 // The failure of a record that another writer got ahead of.
@@ -114,9 +113,8 @@ QString serialFailureText(const db::DbResult& error) {
 }
 
 SerialResult GetMaxSerial(db::Connection& connection, const QString& table) {
-  db::DbResult r;
-  const std::optional<qint32> serial = highestGiven(connection, table, r);
-  if (!serial) return {false, 0, r};
+  const db::ReadResult<qint32> serial = highestGiven(connection, table);
+  if (!serial.ok()) return {false, 0, serial.error()};
   return {true, *serial, {}};
 }
 
@@ -167,8 +165,8 @@ SerialResult insertWithNewSerial(db::Connection& connection, const QString& tabl
           continue;
         }
       }
-      const std::optional<qint32> highest = highestGiven(connection, table, failure);
-      if (!highest) return {false, 0, failure};
+      const db::ReadResult<qint32> highest = highestGiven(connection, table);
+      if (!highest.ok()) return {false, 0, highest.error()};
       serial = *highest + 1;
       failure = writeRow(connection, serial);
       // Recorded after the row: a writer holds the table before the record, as every writer does.

@@ -66,7 +66,7 @@ class SubmitReaderTest : public ::testing::Test {
   }
   forms::SubmitStatus read(const QStringList& lines) {
     row = blank();
-    return forms::readSubmitLines(format, lines, 0, row, QDate(2005, 6, 1), ui::askOver(nullptr));
+    return forms::readSubmitLines(format, lines, 0, row, QDate(2005, 6, 1), ui::askOver(nullptr)).value;
   }
 
   forms::SubmitFormat format;

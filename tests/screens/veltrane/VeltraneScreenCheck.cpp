@@ -194,7 +194,7 @@ void walkVeltrane(ScreenWalk& walk, TempProgramFolder& folder) {
   MAINMENU window(state);
   window.show();
   window.showStatusPanels();
-  state.mapContext.parent = &window;
+  state.mapContext.ask = ui::askOver(&window);
   // The registered rights on the map, as 导入矿权数据到图层 draws them.
   if (state.loadMapWindow())
     mapwindow::LayerRebuild::run(state.mapContext, mapwindow::LayerRebuild::offeredLayers(state.mapContext), nullptr,

@@ -49,7 +49,7 @@ TEST(AreaComputation, NetAreaOfPlaneBlocks) {
   };
   for (const auto& c : cases) {
     forms::LayerTplKind kind = forms::LayerTplKind::Geographic;
-    EXPECT_NEAR(casecoords::Get_Cood_Area(blocks(c.parts), nullptr, &kind), c.area, 1e-3) << c.name;
+    EXPECT_NEAR(casecoords::Get_Cood_Area(blocks(c.parts), ui::askOver(nullptr), &kind), c.area, 1e-3) << c.name;
     EXPECT_EQ(kind, forms::LayerTplKind::Plane) << c.name;
   }
   EXPECT_TRUE(scripted.messages.shown.isEmpty());
@@ -73,7 +73,7 @@ TEST(AreaComputation, GeographicBlocksOnTheEllipsoid) {
                                    mapengine::ProjType::Geographic);
   ASSERT_NEAR(outer, 1852.0 * 1852.0 * 0.767, 0.02 * outer);  // about one square minute at 39.9° N
   forms::LayerTplKind kind = forms::LayerTplKind::Plane;
-  EXPECT_NEAR(casecoords::Get_Cood_Area(text, nullptr, &kind), outer - inner, 1e-6 * outer);
+  EXPECT_NEAR(casecoords::Get_Cood_Area(text, ui::askOver(nullptr), &kind), outer - inner, 1e-6 * outer);
   EXPECT_EQ(kind, forms::LayerTplKind::Geographic);
 }
 

@@ -132,7 +132,7 @@ class NewRegSubmitLinesTest : public ::testing::Test {
  protected:
   db::Record read(const QStringList& body) {
     db::Record row = readValue(casestore::blankRow(data.conn(), kNewRegSubmitRegister));
-    EXPECT_EQ(registration::Read_Data01(body, 0, row, context), forms::SubmitStatus::Added);
+    EXPECT_EQ(registration::Read_Data01(body, 0, row, context).value, forms::SubmitStatus::Added);
     return row;
   }
   NewRegDatabase data{TestEngine::SQLite};
@@ -175,10 +175,12 @@ TEST_F(NewRegSubmitLinesTest, CoordinateCountsThatDoNotFit) {
   EXPECT_TRUE(row.isNull("经济类型"));
 
   row = readValue(casestore::blankRow(data.conn(), kNewRegSubmitRegister));
-  QString failure;
-  EXPECT_EQ(registration::Read_Data01({"矿区范围拐点坐标与标高的总行数= 40000"}, 0, row, context, &failure),
-            forms::SubmitStatus::Failed);
-  EXPECT_TRUE(failure.startsWith("错误代码："));
+  const ui::Refusable<forms::SubmitStatus> overflow =
+      registration::Read_Data01({"矿区范围拐点坐标与标高的总行数= 40000"}, 0, row, context);
+  EXPECT_EQ(overflow.value, forms::SubmitStatus::Failed);
+  ASSERT_TRUE(overflow.refusal);
+  EXPECT_TRUE(overflow.refusal->text.startsWith("错误代码："));
+  EXPECT_EQ(overflow.refusal->icon, ui::MsgIcon::Critical);
 }
 
 }  // namespace

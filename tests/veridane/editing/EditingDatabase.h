@@ -1,8 +1,10 @@
 #pragma once
 // A registration database for the record editor's write tests: a fresh SQLite file, or a schema of
-// the test's own on the PostgreSQL test server (dropped afterwards), with the register's tables.
+// the test's own on the PostgreSQL test server (dropped afterwards), with the register's tables; or an
+// office register on that server, reached by a clerk's login.
 
 #include "support/Reads.h"
+#include "support/RegisterDatabase.h"
 #include "support/TestDatabases.h"
 
 #include "common/core/db/Recordset.h"
@@ -23,6 +25,12 @@ inline const QString kTransfer = QStringLiteral("采矿转让登记");
 class EditingDatabaseTest : public ::testing::TestWithParam<TestEngine> {
  protected:
   void SetUp() override {
+    if (GetParam() == TestEngine::Office) {
+      office = std::make_unique<NewRegDatabase>(TestEngine::Office);
+      if (!office->skipReason().isEmpty()) GTEST_SKIP() << office->skipReason().toStdString();
+      borrowed = &office->conn();
+      return;
+    }
     TestDatabase opened = openTestDatabase(GetParam(), dir);
     if (!opened.skipReason.isEmpty()) GTEST_SKIP() << opened.skipReason.toStdString();
     conn = std::move(opened.connection);
@@ -66,6 +74,7 @@ class EditingDatabaseTest : public ::testing::TestWithParam<TestEngine> {
   std::unique_ptr<db::Connection> conn;
   db::Connection* borrowed = nullptr;
   QString schemaName;
+  std::unique_ptr<NewRegDatabase> office;  // Office: the register, conn() its clerk's connection (borrowed)
 };
 
 }  // namespace editingtest

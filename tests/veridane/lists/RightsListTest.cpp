@@ -232,14 +232,12 @@ class RightsListDbTest : public editingtest::EditingDatabaseTest {
     addRight(editingtest::kExtension, 1, "4300009930009", 1030, {"原许可证号"}, {"4300009910009"});
   }
 
-  QList<QStringList> read(RightsKind kind, bool ownOnly, db::DbResult* result = nullptr) {
+  // The rows of a list that is read whole.
+  QList<QStringList> read(RightsKind kind, bool ownOnly) {
     QList<QStringList> rows;
     const RightsReadResult r =
         readRightsRows(c(), session, kind, ownOnly, [&rows](const QStringList& cells) { rows << cells; });
-    if (result)
-      *result = r.result;
-    else
-      EXPECT_TRUE(r.result.ok) << r.result.message.toStdString();
+    EXPECT_TRUE(r.result.ok) << r.result.message.toStdString();
     EXPECT_EQ(r.rows, rows.size());
     return rows;
   }
@@ -344,9 +342,12 @@ TEST_P(RightsListDbTest, DelineationsIgnoreTheLevelFlag) {
 
 TEST_P(RightsListDbTest, AFailedSelectionIsReported) {
   ASSERT_TRUE(c().execute("alter table 采矿延续登记 drop column 原许可证号").ok);
-  db::DbResult result;
-  EXPECT_TRUE(read(RightsKind::Registration, false, &result).isEmpty());
-  EXPECT_FALSE(result.ok);
+  int handed = 0;
+  const RightsReadResult r =
+      readRightsRows(c(), session, RightsKind::Registration, false, [&handed](const QStringList&) { ++handed; });
+  EXPECT_FALSE(r.result.ok);
+  EXPECT_EQ(r.rows, 0);
+  EXPECT_EQ(handed, 0);
 }
 
 // --- The window ---

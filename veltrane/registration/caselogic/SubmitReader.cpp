@@ -65,10 +65,10 @@ void storeAreaAndFee(const QString& coordinates, db::Record& row, const QString&
     db::SetNumField(row, schema::kUseFee, *fee);
 }
 
-forms::SubmitStatus Read_Data01(const QStringList& lines, qsizetype position, db::Record& row,
-                                const SubmitContext& context, QString* failure) {
+ui::Refusable<forms::SubmitStatus> Read_Data01(const QStringList& lines, qsizetype position, db::Record& row,
+                                               const SubmitContext& context) {
   const forms::SubmitFormat format = registerFormat(context, std::make_shared<BankLines>());
-  return forms::readSubmitLines(format, lines, position, row, context.today, context.ask, failure);
+  return forms::readSubmitLines(format, lines, position, row, context.today, context.ask);
 }
 
 forms::SubmitOutcome Readfile(db::Connection& connection, const QString& path, const SubmitContext& context) {

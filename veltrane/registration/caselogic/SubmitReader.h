@@ -31,10 +31,10 @@ double storeArea(const QString& coordinates, db::Record& row, const ui::Ask& ask
 /// into 采矿权使用费.
 void storeAreaAndFee(const QString& coordinates, db::Record& row, const QString& useFeeRate, const ui::Ask& ask);
 
-/// The row a new-right submission file gives, from the line after the kind line on (see
-/// readSubmitLines).
-forms::SubmitStatus Read_Data01(const QStringList& lines, qsizetype position, db::Record& row,
-                                const SubmitContext& context, QString* failure = nullptr);
+/// The row a new-right submission file gives, from the line after the kind line on, with the message
+/// of a Failed or Refused reading (see readSubmitLines).
+ui::Refusable<forms::SubmitStatus> Read_Data01(const QStringList& lines, qsizetype position, db::Record& row,
+                                               const SubmitContext& context);
 
 /// Readfile: checks the first two lines of the file at path and reads it into a new row. Every
 /// refusal has been shown to the user when this returns.

@@ -13,15 +13,14 @@ const QString& kTransfer = schema::kTransferTable;
 // Whether the right opened registered is still that row of the register, read with a lock that holds
 // until the transaction ends (a cancellation or change of another clerk either committed before, or
 // waits for this transaction).
-std::optional<bool> rightStands(db::Connection& connection, const rightlookup::RightRow& opened, db::DbResult* result) {
+db::ReadResult<bool> rightStands(db::Connection& connection, const rightlookup::RightRow& opened) {
   if (opened.source != FoundRight::Register) return true;
   const auto rows = connection.query(
       QStringLiteral("select %1 from %2 where %1=? and %3=? and %4>1000")
               .arg(schema::kCaseSerial, schema::kRegisterTable, schema::kLicenceNo, schema::kProjectType) +
           db::lockingReadSuffix(connection),
       {opened.serial, opened.licence});
-  *result = rows.error();
-  if (!rows) return std::nullopt;
+  if (!rows) return rows.error();
   return !rows.isEmpty();
 }
 
@@ -37,8 +36,9 @@ TransferCompletion completeTransfer(db::Connection& connection, qint32 serial, q
     done.error = transaction.startResult();
     return done;
   }
-  const std::optional<bool> stands = rightStands(connection, opened, &done.error);
-  if (!stands) return done;
+  const db::ReadResult<bool> stands = rightStands(connection, opened);
+  done.error = stands.error();
+  if (!stands.ok()) return done;
   if (!*stands) {
     done.takenMeanwhile = true;
     return done;
