@@ -5,6 +5,7 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbFormat.h"
+#include "common/core/ui/HeldMessages.h"
 #include "common/core/ui/MessageService.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"
@@ -21,8 +22,7 @@ const QString& kPlanningLayer = schema::kPlanningAreaTable;
 constexpr int kProgressLimit = 32767;
 
 void showPlain(QWidget* parent, const QString& text) {
-  ui::MessageService::instance().show(parent,
-                                      {text, QString(), ui::MsgIcon::None, ui::MsgButtons::Ok, ui::MsgAnswer::Ok});
+  ui::show(parent, {text, QString(), ui::MsgIcon::None, ui::MsgButtons::Ok, ui::MsgAnswer::Ok});
 }
 
 void refresh(ImportProgress* progress) {
@@ -74,6 +74,8 @@ bool fail(forms::MapContext& context, const QString& message) {
 bool Import_TableToLayer(forms::MapContext& context, const db::Recordset& rows, const QString& layerName,
                          ImportProgress* progress) {
   if (!isRegistrationLayer(layerName)) return fail(context, QStringLiteral("地理底图上缺少[%1]图层！").arg(layerName));
+  // What the rows tell the clerk (a row without coordinates, a figure refused) comes after the write.
+  ui::HeldMessages later;
   {
     // Figures and attribute rows in one write of the library: both change or neither does.
     mapengine::UnitOfWork unit(*context.library);

@@ -5,6 +5,7 @@
 #include "common/core/helpers/Period.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbNumbers.h"
+#include "common/core/ui/HeldMessages.h"
 #include "common/core/ui/MessageService.h"
 
 namespace serverlink {
@@ -159,6 +160,7 @@ bool RemoteDB_Check(QWidget* parent, db::Connection& server, const db::Record& l
 }
 
 bool Reg_Server(QWidget* parent, db::Connection& server, db::Connection& local, const SendRows& rows) {
+  ui::HeldMessages later;  // a failure is told after the server's transaction has ended
   db::Transaction transaction(server);
   if (!transaction.started()) return writeFailed(parent, transaction.startResult());
   const auto highest = server.scalar(QStringLiteral("select max(申请序号) from ") + schema::kRegisterTable);
