@@ -1,5 +1,6 @@
 #include "relmor/MAINTEN.h"
 
+#include "common/gui/ui/OwnCaption.h"
 #include "common/gui/ui/Twips.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ MAINTEN::MAINTEN(QWidget* parent)
   setFixedSize(ui::twipsToPixels(kClientWidth), ui::twipsToPixels(kClientHeight));
   buildControls();
   chooseFile = [this] { return openFileDialog(); };
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
   if (const QScreen* screen = QApplication::primaryScreen()) {
     const QRect area = screen->geometry();
     move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);

@@ -21,4 +21,10 @@ cmake --build "$build" --target programs -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(npro
 echo "== Staging the demo folder"
 "$build/resources/stagedemo" "$build/stage" "$demo"
 echo "== Starting Veltrane"
+# A desktop session sets XDG_RUNTIME_DIR; a bare shell or xvfb-run does not, and Qt would say so on
+# every start. A private folder of the user's own stands in for it.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="${TMPDIR:-/tmp}/runtime-$(id -u)"
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR" 2>/dev/null || true
+fi
 exec "$demo/veltrane" --program-dir "$demo"

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <algorithm>
 
 using namespace coords::grid;
 
@@ -195,11 +196,16 @@ void GridCommands::deleteRows(bool fromDeleteKey) {
 bool GridCommands::copy() {
   if (busy(QStringLiteral("拷贝"))) return false;
   const int entry = mRows.entryRow();
-  if (mGrid->row() == entry || mGrid->rowSel() == entry) {
+  // The registration grid refuses a block that touches the entry row; the editors' grid refuses
+  // only one that lies on it whole, and leaves the entry row out of the block.
+  const bool onEntry = mRules.editMenu ? mGrid->row() == entry && mGrid->rowSel() == entry
+                                       : mGrid->row() == entry || mGrid->rowSel() == entry;
+  if (onEntry) {
     refused(QStringLiteral("块操作中不能是无效记录行..."));
     return false;
   }
-  const CellRange selection = mGrid->selection();
+  CellRange selection = mGrid->selection();
+  selection.bottom = std::min(selection.bottom, entry - 1);
   if (!mRules.editMenu && !copyableColumns(selection.firstColumn, selection.lastColumn)) {
     refused(QStringLiteral("拷贝列超出范围..."));
     return false;

@@ -28,7 +28,9 @@ struct GridCommandRules {
   /// The pop-up menu `EDIT_MENU` ("编辑"): "追加(&A)", "插入(&I)", "删除(&Y)", "-", "剪切(&T)", "复制(&C)",
   /// "粘贴(&P)", every item enabled; Ctrl+X copies as Ctrl+C does; any block of columns can be copied;
   /// a pasted whole-row block replaces selected rows without asking; a column block pasted on the
-  /// entry row is refused with "剪切板中数据不符合要求...".
+  /// entry row is refused with "剪切板中数据不符合要求..."; a copy leaves the entry row out of its block
+  /// and is refused only when both ends of the selection lie on it (the registration grid refuses
+  /// any selection that reaches it).
   bool editMenu = false;
 };
 

@@ -101,9 +101,10 @@ FirstUse::FirstUse(ShellSession& state, const FirstUseOptions& options, QWidget*
   mTree->setHeaderHidden(true);
   mTree->hide();
   mTree->installEventFilter(this);
+  // A click on an entry's name chooses it and closes the drop-down, as a list's would; a click on
+  // its branch mark only opens or closes the branch.
   connect(mTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
     chooseEntry(item);
-    if (!mOptions.clickCloses) return;
     hideTree();
     mCombo1->setFocus();
   });

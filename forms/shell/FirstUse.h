@@ -26,9 +26,8 @@ struct ShellSession;
 struct FirstUseOptions {
   int helpContext = 3030;
   bool provincesOnly = false;  // the ministry as the root with the provinces below it, nothing deeper
-  bool clickCloses = false;    // a click on an entry chooses it and closes the tree
   /// The verification tool's settings.
-  static FirstUseOptions veridane() { return {3003, true, true}; }
+  static FirstUseOptions veridane() { return {3003, true}; }
 };
 
 class FirstUse : public QDialog {

@@ -87,10 +87,16 @@ void LoginDialog::changeSettings() {
 }
 
 void LoginDialog::keyPressEvent(QKeyEvent* event) {
-  // Enter in a text box moves on to the next control, as Tab does.
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-      (focusWidget() == mText[0] || focusWidget() == mText[1])) {
+  // Enter in a text box moves on to the next control, as Tab does; from the password box that is
+  // 确认, which Enter then presses, so that name, Enter, password, Enter logs in.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && focusWidget() == mText[0]) {
     focusNextChild();
+    return;
+  }
+  if (enter && focusWidget() == mText[1]) {
+    mCommand[0]->setFocus();
+    mCommand[0]->click();
     return;
   }
   QDialog::keyPressEvent(event);

@@ -80,7 +80,6 @@ def main(source, family, new_family, output):
                 table.cmap.pop(code, None)
     rename(font, family, new_family)
     font.save(output)
-    print("%s: %d shared code points left out" % (output, len(dropped)))
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include "forms/grid/SketchFrame.h"
 #include "support/PdfPrinterJobs.h"
 #include "support/PdfText.h"
+#include "support/ProgramFont.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,6 +63,15 @@ TEST_F(GridPrintTest, PlanViewPrintsNorthUpAtOneScale) {
   // One scale both ways on a portrait page: 北矿体 stays twice as wide as high.
   EXPECT_NEAR(double(north.box.width()) / north.box.height(), 2.0, 0.15);
   EXPECT_GT(north.box.width(), page.width() / 5);
+}
+
+TEST_F(GridPrintTest, TheBlockNamesReadBackAsPrinted) {
+  const ProgramFontGuard programFont;  // the labels print in the application's font
+  print();
+  ASSERT_EQ(scripted.messages.texts(), QStringList{"打印完成！"});
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  const QStringList faults = pdfReadBackFaults(pdfPath(), {QStringLiteral("北矿体"), QStringLiteral("南矿体")});
+  EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 TEST_F(GridPrintTest, VerticalProjectionAndUntickedBlocks) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -19,7 +20,12 @@ namespace {
 TEST(MaintenWindow, StartsWithItsDesignSizeTextsAndOptions) {
   MAINTEN w;
   EXPECT_EQ(w.windowTitle(), "矿业权RELMOR");
-  EXPECT_EQ(w.size(), QSize(ui::twipsToPixels(6120), ui::twipsToPixels(4035)));
+  // The design size is the client area; the window's own caption and border come on top of it.
+  const auto* frame = w.findChild<QFrame*>(QStringLiteral("OwnCaption"));
+  ASSERT_NE(frame, nullptr);
+  const int border = frame->frameWidth();
+  const int caption = frame->fontMetrics().height() + 6;
+  EXPECT_EQ(w.size(), QSize(ui::twipsToPixels(6120) + 2 * border, ui::twipsToPixels(4035) + 2 * border + caption));
   EXPECT_EQ(w.Label2->text(), "请选择源、目标数据库，可选择相同文件名(覆盖源数据库)...");
   EXPECT_TRUE(w.OptionSel[0]->isChecked());
   EXPECT_TRUE(w.CheckXZQ->isChecked());

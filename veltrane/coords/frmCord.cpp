@@ -2,6 +2,7 @@
 
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/DropDown.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "common/gui/ui/SaveFileDialog.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/coords/CoordConversion.h"
@@ -41,6 +42,7 @@ frmCord::frmCord(QWidget* parent)
   connect(mCommand[4], &QPushButton::clicked, this, &frmCord::close);
   connect(mCommand[2], &QPushButton::clicked, this, [this] { emit helpRequested(kHelpContext); });
   setFixedSize(sizeHint());
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
 }
 
 frmCord* frmCord::showWindow(QWidget* parent) {

@@ -4,6 +4,7 @@
 #include "common/core/db/DbErrorText.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/documents/DocumentHead.h"
 #include "veltrane/documents/DocumentStore.h"
@@ -83,6 +84,7 @@ Document_print::Document_print(PrintCaseRequest& request, db::Connection& regist
     mCommand1->setEnabled(false);
     mCommand2->setEnabled(false);
   }
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
 }
 
 Document_print::~Document_print() = default;

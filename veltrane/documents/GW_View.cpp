@@ -3,6 +3,7 @@
 #include "common/core/db/Connection.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "common/gui/ui/Twips.h"
 #include "forms/frame/EnterAsTab.h"
 #include "veltrane/documents/DocumentHead.h"
@@ -83,6 +84,7 @@ GW_View::GW_View(db::Connection& registry, PrintDesk& desk, QWidget* parent)
   ui::HelpWindow::setContext(this, kHelpContext);
   buildFilter();
   buildList();
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
   if (mPrinting->open(this)) Command1_Click();
 }
 

@@ -5,9 +5,12 @@
 #include "common/gui/printing/JobPaper.h"
 #include "common/gui/printing/PrintSession.h"
 #include "common/gui/printing/ProgramPrinter.h"
+#include "common/gui/ui/ProgramSetup.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 
 namespace documents {
 
@@ -16,11 +19,27 @@ namespace {
 constexpr int kTitleLines = 3;  // an empty line, the title, an empty line
 
 QFont listFont(double pointSize, bool bold) {
-  QFont font(listFontFamily());
+  QFont font(ui::substituteFontFamily(QStringLiteral("宋体")));
   font.setPointSizeF(pointSize);
   font.setBold(bold);
-  font.setStyleHint(QFont::TypeWriter);
   return font;
+}
+
+/// Draws one line with its top at y: each run at its byte offset times half a Chinese character and
+/// as wide as its bytes times that (Latin letters, digits and dashes are drawn a little wider or
+/// narrower than the face makes them), as a face of half-width Latin characters would print it.
+void drawLine(QPainter& painter, int y, const QString& line) {
+  const QFontMetricsF metrics(painter.font(), painter.device());
+  const double halfWidth = metrics.horizontalAdvance(QChar(u'中')) / 2;
+  for (const auto& [offset, text] : listLineRuns(line)) {
+    const double natural = metrics.horizontalAdvance(text);
+    const double wanted = gbk::ansiByteLen(text) * halfWidth;
+    painter.save();
+    painter.translate(offset * halfWidth, y + metrics.ascent());
+    if (natural > 0) painter.scale(std::clamp(wanted / natural, 0.5, 2.0), 1.0);
+    painter.drawText(QPointF(0, 0), text);
+    painter.restore();
+  }
 }
 
 /// Draws the lines over as many sheets as they need; false when the printer failed.
@@ -37,13 +56,34 @@ bool drawLines(printing::PrintSession& session, const QStringList& lines) {
       painter->setFont(listFont(9.2, false));
       y = 0;
     }
-    painter->drawText(0, y + QFontMetrics(painter->font(), painter->device()).ascent(), lines[i]);
+    drawLine(*painter, y, lines[i]);
     y += lineHeight;
   }
   return session.endSheet() && session.finish();
 }
 
 }  // namespace
+
+QList<std::pair<int, QString>> listLineRuns(const QString& line) {
+  QList<std::pair<int, QString>> runs;
+  int offset = 0;  // GBK bytes before position i
+  int i = 0;
+  while (i < line.size()) {
+    if (line[i] == u' ') {
+      ++offset;
+      ++i;
+      continue;
+    }
+    // Single blanks between words stay in the run; two or more, or blanks at the end, end it.
+    int end = i + 1;
+    while (end < line.size() && !(line[end] == u' ' && (end + 1 == line.size() || line[end + 1] == u' '))) ++end;
+    const QString text = line.mid(i, end - i);
+    runs.append({offset, text});
+    offset += gbk::ansiByteLen(text);
+    i = end;
+  }
+  return runs;
+}
 
 QString listFontFamily() {
   return QStringLiteral("Noto Sans Mono CJK SC");
@@ -71,7 +111,7 @@ bool printTextList(printing::ProgramPrinter& printer, bool paperManual, const QS
     printing::RestorePaper(printer, paperManual);
     return false;
   }
-  printing::PrintSession session(printer);
+  printing::PrintSession session(printer, lines.value(1).trimmed());
   const bool printed = drawLines(session, lines);
   printing::RestorePaper(printer, paperManual);
   if (!printed && !session.cancelled())

@@ -4,6 +4,7 @@
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "common/gui/ui/Twips.h"
 #include "forms/frame/EnterAsTab.h"
 #include "veltrane/documents/DocumentStore.h"
@@ -52,6 +53,7 @@ XMCF::XMCF(db::Connection& registry, PenaltyServices services, QWidget* parent)
   const bool empty = mList->count() == 0;
   mButtons[Save]->setEnabled(empty);
   mButtons[Fetch]->setEnabled(empty);
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
 }
 
 void XMCF::buildControls() {

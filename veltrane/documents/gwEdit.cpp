@@ -2,6 +2,7 @@
 
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/documents/DocumentHead.h"
 #include "veltrane/documents/DocumentStore.h"
@@ -58,6 +59,7 @@ gwEdit::gwEdit(DocumentDraft& draft, db::Connection& connection, QWidget* parent
   ui::placeInTwips(mReturn, 4450, 3620, 1050, 380);
   connect(mSave, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(mReturn, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
   ui::HelpWindow::setContext(this, kHelpContext);
 
   // Every showing starts from the draft.

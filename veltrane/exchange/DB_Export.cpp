@@ -1,6 +1,7 @@
 #include "veltrane/exchange/DB_Export.h"
 
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "common/gui/ui/SaveFileDialog.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/exchange/ExportRun.h"
@@ -51,6 +52,7 @@ DB_Export::DB_Export(session::Session& session, FloppyDrive& drive, ChooseTarget
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
   build();
   mDisplay = std::make_unique<BarDisplay>(mBar);
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
 }
 
 DB_Export::~DB_Export() = default;

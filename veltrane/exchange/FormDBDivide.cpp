@@ -1,5 +1,6 @@
 #include "veltrane/exchange/FormDBDivide.h"
 #include "common/core/db/DbErrorText.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "veltrane/exchange/ExchangeTexts.h"
 
 #include "common/core/helpers/FileHelpers.h"
@@ -34,6 +35,7 @@ FormDBDivide::FormDBDivide(session::AppState& state, QWidget* parent) : QDialog(
   mList1->addItems(*choices);
   for (int i = 0; i < mList1->count(); ++i) mList1->item(i)->setCheckState(Qt::Unchecked);
   mList1->setCurrentRow(0);
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
 }
 
 FormDBDivide::~FormDBDivide() = default;

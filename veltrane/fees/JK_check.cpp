@@ -3,6 +3,7 @@
 #include "common/core/db/DbErrorText.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/documents/PrintDesk.h"
 #include "veltrane/documents/TextListPrint.h"
@@ -60,6 +61,9 @@ JK_check::JK_check(const FeeContext& context, std::function<void(QWidget*, const
   auto* hint =
       label(this, QStringLiteral("检查年度起、止相同表示检查该年；检查年度起为空表示截至检查年度止"), 180, 540, 5790);
   hint->setStyleSheet(QStringLiteral("color: #C00000"));
+  // A pixel higher than the other captions: its full-width punctuation reaches below their line.
+  ui::placeInTwips(hint, 180, 540, 5790, 270);
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
 }
 
 void JK_check::firstActivation() {

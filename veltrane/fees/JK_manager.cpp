@@ -2,6 +2,7 @@
 
 #include "common/core/db/DbErrorText.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/fees/CentreOnScreen.h"
 
@@ -59,6 +60,7 @@ JK_manager::JK_manager(const FeeContext& context, const QString& caseTable, cons
     Command1_Click();
     mFromCase = false;  // later fetches take the registered-right path
   }
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
 }
 
 void JK_manager::build() {

@@ -1,5 +1,6 @@
 #include "veltrane/fees/NoticePrinting.h"
 
+#include "common/core/helpers/LineBreaks.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/gui/helpers/PrintTextAt.h"
 #include "common/gui/printing/PrintSession.h"
@@ -41,9 +42,10 @@ int wrapLine(const QPainter& painter, qint32 width, QString& line) {
       ++breaks;
       start += 2;
     } else {
-      line.insert(start + k - 1, kCr);
+      const int at = int(strings::breakOutsideNumber(line, start, start + k - 1));
+      line.insert(at, kCr);
       ++breaks;
-      start += k;
+      start = at + 1;
       k = 1;
     }
   }

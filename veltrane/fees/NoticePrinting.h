@@ -18,8 +18,9 @@ class ProgramPrinter;
 namespace fees {
 
 /// Breaks `text` (line feeds removed, carriage returns kept as line breaks) so that every line fits
-/// `width` − 60 twips in the painter's current font, between any two characters; a character wider
-/// than that stands alone on its line. Returns the number of lines.
+/// `width` − 60 twips in the painter's current font, between any two characters but those of a run of
+/// Latin letters and digits (a licence number), which goes down whole unless it starts its line; a
+/// character wider than that stands alone on its line. Returns the number of lines.
 int Wrap_Cell_Text(const QPainter& painter, qint32 width, QString& text);
 
 /// The notice's placement of a text in a cell (twips): sets the font size, breaks the text and

@@ -3,6 +3,7 @@
 #include "common/core/db/DbErrorText.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/documents/PrintDesk.h"
 #include "veltrane/documents/TextListPrint.h"
@@ -49,6 +50,7 @@ tax_check::tax_check(const FeeContext& context, std::function<void(QWidget*, con
   watchYearBox(mText1);
   ui::placeInTwips(Command1(), 2976, 180, 852, 300);
   mText2->setReadOnly(true);
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
 }
 
 void tax_check::firstActivation() {

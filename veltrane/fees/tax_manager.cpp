@@ -3,6 +3,7 @@
 #include "common/core/db/DbErrorText.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/fees/CentreOnScreen.h"
 #include "veltrane/fees/FeeTexts.h"
@@ -49,6 +50,7 @@ tax_manager::tax_manager(const FeeContext& context, std::function<void(QWidget*)
   setBox(kYearsBox, QStringLiteral("1"));
   mFrame2->hide();
   centreOnScreen(this);
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
 }
 
 void tax_manager::build() {

@@ -2,6 +2,7 @@
 
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/gisexport/ControlPointsLine.h"
 #include "veltrane/gisexport/SavePathDialog.h"
@@ -52,6 +53,7 @@ FrmFourPntsPos::FrmFourPntsPos(AskPath askPath, QWidget* parent) : QDialog(paren
   connect(quit, &QPushButton::clicked, this, &QWidget::close);
   Option1[0]->setChecked(true);
   chooseKind(0);
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
 }
 
 void FrmFourPntsPos::chooseKind(int index) {

@@ -7,6 +7,7 @@
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "common/gui/ui/Twips.h"
 #include "forms/pickers/MineralPopups.h"
 #include "forms/shell/LOADPROM.h"
@@ -57,6 +58,7 @@ FrmTransToGis::FrmTransToGis(GisExportContext context, QWidget* parent)
   if (mContext.connection) mineralpopups::fillTree(TreeV_Explain, *mContext.connection);
   mRemoteIsMdb = mContext.accessDatabase;
   chooseTable(0);
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
 }
 
 void FrmTransToGis::buildControls() {

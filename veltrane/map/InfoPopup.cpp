@@ -1,6 +1,7 @@
 #include "veltrane/map/InfoPopup.h"
 
 #include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "common/gui/ui/ScreenPlace.h"
 #include "common/gui/ui/Twips.h"
 
@@ -35,6 +36,7 @@ InfoPopup::InfoPopup(PopupKind kind, QWidget* parent)
     grid->addWidget(new QLabel(captions[i], this), row, column);
     grid->addWidget(value, row, column + 1);
   }
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
   if (kind == PopupKind::Planning) return;
   auto* line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);

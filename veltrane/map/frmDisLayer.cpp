@@ -2,6 +2,7 @@
 
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/map/LayerRebuild.h"
 
@@ -62,6 +63,7 @@ frmDisLayer::frmDisLayer(forms::MapContext& context, QWidget* parent)
   connect(mChosen, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { delete item; });
   connect(mOk, &QPushButton::clicked, this, &frmDisLayer::rebuild);
   connect(mCancel, &QPushButton::clicked, this, &QDialog::reject);
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
 }
 
 void frmDisLayer::chooseLayer(const QString& layer) {

@@ -3,6 +3,7 @@
 #include "common/core/helpers/FileHelpers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "common/gui/ui/Twips.h"
 
 #include <QApplication>
@@ -103,6 +104,7 @@ frmMapLayerManage::frmMapLayerManage(forms::MapContext& context, Hooks hooks, QW
   SelMaplayers();
   mLibrary[1]->setEnabled(false);
   mImage[1]->setEnabled(false);
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
 }
 
 void frmMapLayerManage::InitMaplayers() {

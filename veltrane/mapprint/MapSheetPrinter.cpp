@@ -266,10 +266,13 @@ void drawList(SheetPainter& p, const MapSheet& s, bool portrait, const MapBox& b
   p.line(kLegendColour, separator, top, separator, top + 2 * s.rowCount * h);
 }
 
+// The foot labels print as their texts read, from the labels' left edges: spread letter by letter
+// they would copy out of the PDF with a blank between every two letters.
 void drawFootLabels(SheetPainter& p, const MapSheet& s, bool portrait, double footSize) {
   for (const int i : {1, 3, 4, 5})
-    if (s.switches[i])
-      spreadText(p, kFootFont, footSize, s.footTexts[i], s.elements.foot[i], portrait ? 0 : -100, s.rt);
+    if (s.switches[i] && !s.footTexts[i].isEmpty())
+      p.text(kFootFont, footSize, true, toPrinter(s.elements.foot[i].left(), s.rt),
+             toPrinter(s.elements.foot[i].top() + (portrait ? 0 : -100), s.rt), s.footTexts[i]);
 }
 
 // The scale bar stands where the preview shows its label; printed, the title is taller than on the

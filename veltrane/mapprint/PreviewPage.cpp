@@ -1,12 +1,18 @@
 #include "veltrane/mapprint/PreviewPage.h"
 
+#include "veltrane/mapprint/MapSheet.h"
+#include "veltrane/mapprint/SheetPage.h"
+
 #include "mapcanvas/MapCanvas.h"
 
 #include "common/gui/ui/ProgramSetup.h"
 #include "common/gui/ui/Twips.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <optional>
 
 namespace mapprint {
 
@@ -31,6 +37,10 @@ PreviewPage::PreviewPage(QWidget* parent) : QWidget(parent) {
     mFoot[i]->setFont(foot);
   }
   mFoot[0]->hide();
+  // The scale label stays, to be dragged, but the page draws the bar in its place (paintEvent).
+  QPalette unseen = mFoot[ShowScale]->palette();
+  unseen.setColor(QPalette::WindowText, Qt::transparent);
+  mFoot[ShowScale]->setPalette(unseen);
   mList = new QWidget(this);
   mList->setAutoFillBackground(true);
   QPalette listColour = mList->palette();
@@ -120,9 +130,48 @@ void PreviewPage::setRulerVisible(bool on) {
   update();
 }
 
+void PreviewPage::setPaperScale(double rt) {
+  mRt = rt;
+  update();
+}
+
+// The scale bar as the print draws it from the scale label's place (printer twips scaled to the
+// preview): ticks at 0, 1 and 2 cm of paper on a base line two label heights down, a thin line
+// across, "0" and the numbers of 1 and 2 cm above.
+void PreviewPage::drawScaleBar(QPainter& painter) const {
+  const QLabel* label = mFoot[ShowScale];
+  const double scale = label->text().section(QStringLiteral("："), 1).toDouble();
+  const std::optional<ScaleBarNumbers> numbers = scaleBarNumbers(scale);
+  if (mRt <= 0 || !numbers) return;
+  const auto preview = [this](double printerTwips) { return printerTwips * mRt / kTwipsPerMm; };
+  const QRectF at = twipsRect(label->geometry());
+  const double left = at.left(), h = at.height();
+  // As printed: a bar that would reach into the title goes down below it.
+  const QRectF title = twipsRect(mHead->geometry());
+  double top = at.top();
+  if (top < title.bottom() && left < title.right() && left + preview(2000) > title.left())
+    top = title.bottom() + preview(40);
+  const double base = top + 2 * h;
+  const auto point = [this](double x, double y) { return QPointF(toPixels(x), toPixels(y)); };
+  painter.setPen(QPen(Qt::black, 1));
+  for (const double d : {0.0, 567.0, 1134.0})
+    painter.drawLine(point(left + preview(d), base), point(left + preview(d), base - preview(113.4)));
+  painter.drawLine(point(left, top + 1.6 * h), point(left + preview(1134), top + 1.6 * h));
+  painter.setPen(QPen(Qt::black, 2));
+  painter.drawLine(point(left, base), point(left + preview(1134), base));
+  QFont font = label->font();
+  font.setPointSizeF(std::max(1.0, 7.5 * mRt / kTwipsPerMm));
+  font.setBold(true);
+  painter.setFont(font);
+  const double ascent = QFontMetricsF(font, this).ascent();
+  painter.drawText(point(left, top) + QPointF(0, ascent), QStringLiteral("0"));
+  painter.drawText(point(left + preview(480), top) + QPointF(0, ascent), numbers->text());
+}
+
 void PreviewPage::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
+  drawScaleBar(painter);
   if (mBorder) {
     painter.setPen(QPen(kBorderColour, 3));
     painter.drawRect(pixelRect(mElements.border()));
@@ -175,6 +224,7 @@ bool PreviewPage::eventFilter(QObject* watched, QEvent* event) {
       return true;
     case QEvent::MouseMove:
       if (mDragged == widget) widget->move(widget->pos() + static_cast<QMouseEvent*>(event)->pos() - mDragFrom);
+      if (widget == mFoot[ShowScale]) update();  // the bar follows its label
       return true;
     case QEvent::MouseButtonRelease:
       if (mDragged == widget) {

@@ -12,6 +12,8 @@
 #include <array>
 #include <vector>
 
+class QPainter;
+
 namespace mapcanvas {
 class MapCanvas;
 }
@@ -36,6 +38,10 @@ class PreviewPage : public QWidget {
   void readBack(SheetElements& elements) const;
   void setBorderVisible(bool on);
   void setRulerVisible(bool on);
+  /// The preview's size against the paper (rt, preview twips per paper millimetre), for the scale
+  /// bar: the page shows the bar the print draws at the scale label's place (its "1：5000" read for
+  /// the numbers), not the label's text. 0 shows no bar.
+  void setPaperScale(double rt);
   /// The element the edge gestures act on: the map (true) or the legend sample.
   void setMapCurrent(bool map) { mMapCurrent = map; }
   bool mapCurrent() const { return mMapCurrent; }
@@ -68,6 +74,7 @@ class PreviewPage : public QWidget {
   QRect pixelRect(const QRectF& twips) const;
   QRectF twipsRect(const QRect& pixels) const;
   QRectF currentElement() const;
+  void drawScaleBar(QPainter& painter) const;
 
   mapcanvas::MapCanvas* mFrameBand = nullptr;
   mapcanvas::MapCanvas* mMap = nullptr;
@@ -79,6 +86,7 @@ class PreviewPage : public QWidget {
   SheetElements mElements;
   bool mBorder = true;
   bool mRuler = false;
+  double mRt = 0;
   bool mMapCurrent = true;
   EdgeGrip mGrip;
   QWidget* mDragged = nullptr;

@@ -264,6 +264,7 @@ QWidget* frmPrintMap::buildTextTab() {
       QLabel* label = i == 0 ? Picture1->lHead() : Picture1->lFoot(i);
       label->setText(text);
       label->adjustSize();
+      if (i == ShowScale) Picture1->update();  // the page draws the scale bar from the label
     });
   }
   Maptxt[2]->setReadOnly(true);
@@ -428,6 +429,7 @@ void frmPrintMap::paperChanged() {
     txtph->setText(QString::number(paperTable()[p].longSide));
   }
   mRt = previewScale(kPreviewWidth, p, portrait());
+  Picture1->setPaperScale(mRt);
   // The page's maps draw their texts at the page's size, as the rest of the sheet.
   if (mRt > 0)
     for (mapcanvas::MapCanvas* canvas : {CompoundMap1, CompoundMap2, CompoundMap3}) canvas->showPage(mRt / kTwipsPerMm);

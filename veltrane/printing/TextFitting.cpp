@@ -55,6 +55,36 @@ qsizetype keptBeforeBreak(const QString& prev, const QString& next, double width
   return keep;
 }
 
+bool inNumber(QChar c) {
+  return c.unicode() < 128 && c.isLetterOrNumber();
+}
+
+// A run of Latin letters and digits (a licence number, an amount) that the width cut between prev
+// and text from `next` on: the run's part on prev goes down with it when the whole run fits one
+// line and prev keeps a character. Returns how many characters of prev stay; prev.size() when
+// nothing moves.
+qsizetype keptBeforeNumber(const QString& prev, const QString& text, qsizetype next, double width,
+                           const QFontMetricsF& metrics) {
+  if (prev.isEmpty() || next >= text.size() || !inNumber(prev.back()) || !inNumber(text.at(next))) return prev.size();
+  qsizetype start = prev.size() - 1;
+  while (start > 0 && inNumber(prev.at(start - 1))) --start;
+  qsizetype end = next;
+  while (end < text.size() && inNumber(text.at(end))) ++end;
+  if (start == 0 || metrics.horizontalAdvance(prev.mid(start) + text.mid(next, end - next)) > width) return prev.size();
+  return start;
+}
+
+// A closing mark that takes the last characters of prev down with it takes a number it would cut
+// whole (1100000510001 before "】"), or nothing when the whole number does not fit beside it.
+qsizetype wholeNumberKept(const QString& prev, qsizetype keep, const QString& next, double width,
+                          const QFontMetricsF& metrics) {
+  if (keep <= 0 || keep >= prev.size() || !inNumber(prev.at(keep - 1)) || !inNumber(prev.at(keep))) return keep;
+  qsizetype start = keep - 1;
+  while (start > 0 && inNumber(prev.at(start - 1))) --start;
+  if (start == 0 || metrics.horizontalAdvance(prev.mid(start) + next) > width) return prev.size();
+  return start;
+}
+
 void breakLines(const QString& text, double width, const QFontMetricsF& metrics, FittedText& out) {
   out.lines.clear();
   out.widths.clear();
@@ -85,7 +115,10 @@ void breakLines(const QString& text, double width, const QFontMetricsF& metrics,
     if (line.isEmpty() && brokenByWidth) {
       // The line opens after a full one: no closing mark at its start, no opening mark left behind.
       QString& prev = out.lines.last();
-      const qsizetype keep = keptBeforeBreak(prev, ch, width, metrics);
+      const qsizetype number = keptBeforeNumber(prev, text, i, width, metrics);
+      const qsizetype keep = number < prev.size()
+                                 ? number
+                                 : wholeNumberKept(prev, keptBeforeBreak(prev, ch, width, metrics), ch, width, metrics);
       if (keep < prev.size()) {
         line = prev.mid(keep);
         prev.truncate(keep);

@@ -1,5 +1,6 @@
 #include "veltrane/serverlink/RegToServer.h"
 
+#include "common/gui/ui/OwnCaption.h"
 #include "veltrane/serverlink/DialModule.h"
 #include "veltrane/serverlink/RemoteRegistration.h"
 
@@ -79,6 +80,7 @@ RegToServer::RegToServer(const RegToServerContext& context, QWidget* parent)
   connect(mLink, &QPushButton::clicked, this, &RegToServer::linkServer);
   connect(mSend, &QPushButton::clicked, this, &RegToServer::send);
   connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
 }
 
 RegToServer::~RegToServer() = default;

@@ -1,5 +1,6 @@
 #include "veltrane/shell/About.h"
 
+#include "common/gui/ui/OwnCaption.h"
 #include "forms/shell/ShellPictures.h"
 #include "veltrane/session/AppState.h"
 
@@ -40,6 +41,7 @@ About::About(const session::AppState& state, QWidget* parent) : QDialog(parent),
   layout->setColumnStretch(1, 1);
   layout->setHorizontalSpacing(16);
   setFixedSize(sizeHint().expandedTo(QSize(380, 0)));
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
 }
 
 }  // namespace veltrane

@@ -1,5 +1,6 @@
 #include "veltrane/shell/wkFin.h"
 
+#include "common/gui/ui/OwnCaption.h"
 #include "common/gui/ui/Twips.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ wkFin::wkFin(QWidget* parent) : QDialog(parent, Qt::Tool) {
   layout->addLayout(top);
   layout->addLayout(buttons);
   setFixedSize(QSize(ui::twipsToPixels(4650), ui::twipsToPixels(1905)).expandedTo(sizeHint()));
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
 }
 
 }  // namespace veltrane

@@ -1,5 +1,6 @@
 #include "veridane/lists/ListPrinting.h"
 
+#include "common/core/helpers/LineBreaks.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/printing/PrinterPrimitives.h"
 #include "common/gui/printing/ProgramPrinter.h"
@@ -103,8 +104,9 @@ int Count_Lines(const QPainter& painter, qint32 width, QString& text) {
       ++length;
       continue;
     }
-    // A single character too wide keeps its own line; the text goes on on the next.
-    const qsizetype at = length == 1 ? start + 1 : start + length - 1;
+    // A single character too wide keeps its own line; the text goes on on the next. A licence
+    // number goes down whole.
+    const qsizetype at = length == 1 ? start + 1 : strings::breakOutsideNumber(text, start, start + length - 1);
     if (at >= text.size()) break;
     text.insert(at, QChar(13));
     ++breaks;

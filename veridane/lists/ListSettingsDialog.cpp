@@ -3,6 +3,7 @@
 #include "common/core/ui/MessageService.h"
 #include "common/gui/printing/ProgramPrinter.h"
 #include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "common/gui/ui/SaveFileDialog.h"
 #include "veridane/checks/CheckState.h"
 #include "veridane/shell/VeridaneState.h"
@@ -142,6 +143,7 @@ ListSettingsDialog::ListSettingsDialog(ListKind kind, VeridaneState& vs, CheckPa
     const QRect area = screen->geometry();
     move((area.width() - width()) / 2, (area.height() - height()) / 3);
   }
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
 }
 
 QWidget* ListSettingsDialog::buildCutOffFrame() {

@@ -3,7 +3,11 @@
 #include "common/gui/printing/PrinterPrimitives.h"
 #include "common/gui/sheets/SheetPrinting.h"
 #include "forms/shell/ShellSession.h"
+#include "veridane/lists/ListPrinting.h"
 
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace veridane::lists {
@@ -67,6 +71,27 @@ sheets::SheetGrid bodyGrid(const QVector<RightsColumn>& columns, const sheets::S
   return body;
 }
 
+// The height a body row needs to show each of its texts whole, broken as the sheet prints them
+// (Count_Lines) at the body's font: the row's own height, or the height of its longest text.
+qint32 neededRowHeight(const sheets::SheetGrid& body, const QStringList& cells) {
+  QImage twips(1, 1, QImage::Format_Mono);  // one pixel a twip
+  twips.setDotsPerMeterX(56693);
+  twips.setDotsPerMeterY(56693);
+  QPainter painter(&twips);
+  sheets::setPrinterFontName(painter, body.font.name);
+  QFont bold = painter.font();
+  bold.setBold(body.font.bold);
+  painter.setFont(bold);
+  sheets::setPrinterFontSize(painter, body.font.size);
+  int lines = 1;
+  for (int c = 0; c < cells.size() && c < body.cols(); ++c) {
+    QString text = cells[c];
+    lines = std::max(lines, Count_Lines(painter, body.colWidth(c), text));
+  }
+  const qint32 textHeight = qint32(std::ceil(lines * sheets::printerLineHeight(painter)));
+  return std::max(body.rowHeight(0), textHeight);
+}
+
 }  // namespace
 
 RightsPaper rightsPaper(qint16 outputPage) {
@@ -116,14 +141,29 @@ RightsPageFiller::RightsPageFiller(ListDocument& doc) : mDoc(doc), mBodyFormat(d
   for (int r = 0; r < kPageRows; ++r) mBodyFormat.setRowHeight(r, height);
 }
 
+qint32 RightsPageFiller::pageCapacity() const {
+  return (mDoc.pages.size() == 1 ? kFirstPageRows : kPageRows) * mBodyFormat.rowHeight(0);
+}
+
 void RightsPageFiller::append(const QStringList& cells) {
-  const int pageRows = mDoc.pages.size() == 1 ? kFirstPageRows : kPageRows;
-  if (mRows > 0 && mRow == pageRows) {
+  const qint32 needed = std::min(neededRowHeight(mBodyFormat, cells), pageCapacity());
+  const auto fits = [&] {
+    const sheets::SheetGrid& body = mDoc.pages.last().body;
+    qint32 used = 0;
+    for (int r = 0; r < mRow; ++r) used += body.rowHeight(r);
+    return mRow < body.rows() && used + needed <= pageCapacity();
+  };
+  if (mRows > 0 && !fits()) {
     mDoc.pages.append({mDoc.pages.first().head, mBodyFormat});
     mRow = 0;
   }
   sheets::SheetGrid& body = mDoc.pages.last().body;
   for (int c = 0; c < cells.size() && c < body.cols(); ++c) body.setText(mRow, c, cells[c]);
+  if (needed > body.rowHeight(mRow)) {
+    body.setRowHeight(mRow, needed);
+    int rows = body.rows();
+    while (rows > mRow + 1 && body.height() > pageCapacity()) body.resize(--rows, body.cols());
+  }
   ++mRow;
   ++mRows;
 }

@@ -38,7 +38,9 @@ ListDocument emptyRightsDocument(RightsKind kind, const RightsPaper& paper, cons
 void writeTitleTexts(ListDocument& doc, const ListSet& set, const QDate& today);
 
 /// Appends rows to an empty document in list order, opening a further page (24 rows of page 0's
-/// format) when a page is full.
+/// format) when a page is full. A row whose text breaks into more lines than its height holds at the
+/// body's font (a long 申请人) grows to hold them, and the page gives up as many of its rows at its
+/// end, so that it keeps its height; a row that no longer fits opens the next page.
 class RightsPageFiller {
  public:
   explicit RightsPageFiller(ListDocument& doc);
@@ -46,6 +48,9 @@ class RightsPageFiller {
   int rows() const { return mRows; }
 
  private:
+  /// The height of the last page's body as laid out: its rows at page 0's row height, twips.
+  qint32 pageCapacity() const;
+
   ListDocument& mDoc;
   sheets::SheetGrid mBodyFormat;  // a further page's body: page 0's format, 24 rows, no texts
   int mRows = 0;

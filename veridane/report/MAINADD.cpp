@@ -2,6 +2,7 @@
 
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "common/gui/ui/SaveFileDialog.h"
 #include "veridane/report/ReportLogDisplay.h"
 #include "veridane/shell/VeridaneState.h"
@@ -102,6 +103,7 @@ MAINADD::MAINADD(VeridaneState& state, QWidget* parent) : QDialog(parent), mStat
   connect(runButton, &QPushButton::clicked, this, [this] { run(); });
   connect(quit, &QPushButton::clicked, this, &QDialog::reject);
   mDisplay = std::make_unique<ReportLogDisplay>(mLog, nullptr, mBar);
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
 }
 
 MAINADD::~MAINADD() = default;

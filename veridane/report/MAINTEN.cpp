@@ -2,6 +2,7 @@
 
 #include "common/core/runtime/ProgramFolder.h"
 #include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "veridane/report/ReportDatabase.h"
 #include "veridane/report/ReportLogDisplay.h"
 #include "veridane/shell/VeridaneState.h"
@@ -64,6 +65,7 @@ MAINTEN::MAINTEN(VeridaneState& state, QWidget* parent) : QDialog(parent), mStat
   if (mFolder.isEmpty()) mFolder = ProgramFolder::path();
   mFileName = ReportDatabase::reportFileName(mState.gUnitCode, QDate::currentDate());
   mParams = ReportParams::load(ProgramFolder::filePath(QStringLiteral("数据核查参数.sys")));
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
 }
 
 MAINTEN::~MAINTEN() = default;

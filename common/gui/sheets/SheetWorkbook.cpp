@@ -1,8 +1,14 @@
 #include "common/gui/sheets/SheetWorkbook.h"
 
 #include "common/core/files/XlsxSheetWriter.h"
+#include "common/gui/ui/ProgramSetup.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QVector>
+#include <algorithm>
+#include <cmath>
 
 namespace sheets {
 
@@ -66,9 +72,36 @@ void writeBlock(xlsx::XlsxSheetWriter& sheet, int r0, int c0, int r1, int c1, co
   sheet.mergeText(r0, c0, r1, c1, value, style);
 }
 
+// The height in points a wrapped text needs in a cell `widthTwips` wide: its lines, each broken to
+// the width at the cell's font, at the font's line spacing.
+double wrappedHeight(const QString& text, const SheetFont& font, qint32 widthTwips) {
+  QImage points(1, 1, QImage::Format_Mono);  // one pixel a point
+  points.setDotsPerMeterX(2835);
+  points.setDotsPerMeterY(2835);
+  QFont face(ui::substituteFontFamily(font.name));
+  face.setPointSizeF(font.size);
+  face.setBold(font.bold);
+  const QFontMetricsF metrics(face, &points);
+  const double room = std::max(1.0, widthTwips / 20.0 - 6);  // less the cell's inner margins
+  int lines = 0;
+  for (const QString& line : QString(text).replace(QChar(13), QChar(10)).split(QChar(10)))
+    lines += std::max(1, int(std::ceil(metrics.horizontalAdvance(line) / room)));
+  return lines * metrics.lineSpacing() + 4;
+}
+
+// Rows r0 to r1 grown, the last of them, so that together they hold `needed` points.
+void growRows(QVector<double>& heights, int r0, int r1, double needed) {
+  double has = 0;
+  for (int r = r0; r <= r1; ++r) has += heights[r];
+  if (needed > has) heights[r1] += needed - has;
+}
+
 void writeBody(xlsx::XlsxSheetWriter& sheet, const SheetGrid& body, int firstRow, const WorkbookOptions& options) {
   for (int c = 0; c < body.cols(); ++c) sheet.setColumnWidth(c, columnWidth(body.colWidth(c)));
-  for (int r = 0; r < body.rows(); ++r) sheet.setRowHeight(firstRow + r, rowHeight(body.rowHeight(r)));
+  // A row grows to hold the wrapped text of its cells: a long name, centred in a row of fixed height,
+  // would print with its first and last lines cut.
+  QVector<double> heights(body.rows());
+  for (int r = 0; r < body.rows(); ++r) heights[r] = rowHeight(body.rowHeight(r));
   QVector<bool> done(body.rows() * body.cols(), false);
   for (int r = 0; r < body.rows(); ++r) {
     for (int c = 0; c < body.cols(); ++c) {
@@ -85,9 +118,16 @@ void writeBody(xlsx::XlsxSheetWriter& sheet, const SheetGrid& body, int firstRow
       Style style = gridStyle(body.font, !(options.shrinkSingleLines && oneLine), true, textColumn(options, c));
       style.shrink = !style.wrap;
       align(style, body.colAlignment(c));
-      writeBlock(sheet, firstRow + r, c, firstRow + bottom, right, bodyText(text, options, right > c), style);
+      const QString shown = bodyText(text, options, right > c);
+      writeBlock(sheet, firstRow + r, c, firstRow + bottom, right, shown, style);
+      if (style.wrap && !shown.isEmpty()) {
+        qint32 width = 0;
+        for (int k = c; k <= right; ++k) width += body.colWidth(k);
+        growRows(heights, r, bottom, wrappedHeight(shown, body.font, width));
+      }
     }
   }
+  for (int r = 0; r < body.rows(); ++r) sheet.setRowHeight(firstRow + r, heights[r]);
 }
 
 // The body column at which header column 0 ends, when the header has fewer columns and its first

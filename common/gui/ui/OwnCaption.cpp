@@ -6,6 +6,9 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QToolButton>
 #include <QWindow>
 
 namespace {
@@ -13,14 +16,23 @@ namespace {
 // The border and the caption strip, behind the dialog's widgets over its whole area.
 class CaptionFrame : public QFrame {
  public:
-  CaptionFrame(QDialog* dialog, bool movable) : QFrame(dialog), mMovable(movable) {
+  CaptionFrame(QWidget* window, bool movable, bool closeBox) : QFrame(window), mMovable(movable) {
     setObjectName(QStringLiteral("OwnCaption"));
     setFrameStyle(QFrame::WinPanel | QFrame::Raised);
     QFont bold = font();
     bold.setBold(true);
     setFont(bold);
-    dialog->installEventFilter(this);
+    window->installEventFilter(this);
     lower();
+    if (closeBox) {
+      mClose = new QToolButton(this);
+      mClose->setObjectName(QStringLiteral("OwnCaptionClose"));
+      mClose->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+      mClose->setAutoRaise(true);
+      mClose->setFocusPolicy(Qt::NoFocus);
+      mClose->setToolTip(QStringLiteral("关闭"));
+      connect(mClose, &QToolButton::clicked, window, &QWidget::close);
+    }
   }
 
   int captionHeight() const { return fontMetrics().height() + 6; }
@@ -38,13 +50,21 @@ class CaptionFrame : public QFrame {
     return QFrame::eventFilter(watched, event);
   }
 
+  void resizeEvent(QResizeEvent* event) override {
+    QFrame::resizeEvent(event);
+    if (!mClose) return;
+    const QRect caption = captionRect();
+    const int side = caption.height() - 4;
+    mClose->setGeometry(caption.right() - side - 2, caption.top() + 2, side, side);
+  }
+
   void paintEvent(QPaintEvent* event) override {
     QFrame::paintEvent(event);
     QPainter painter(this);
     const QRect caption = captionRect();
     painter.fillRect(caption, palette().color(QPalette::Highlight));
     painter.setPen(palette().color(QPalette::HighlightedText));
-    const QRect text = caption.adjusted(6, 0, -6, 0);
+    const QRect text = caption.adjusted(6, 0, mClose ? -6 - caption.height() : -6, 0);
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                      fontMetrics().elidedText(parentWidget()->windowTitle(), Qt::ElideRight, text.width()));
   }
@@ -61,15 +81,20 @@ class CaptionFrame : public QFrame {
 
  private:
   bool mMovable;
+  QToolButton* mClose = nullptr;
 };
+
+CaptionFrame* frameWindow(QWidget* window, bool movable, bool closeBox) {
+  window->setWindowFlags(window->windowType() | Qt::FramelessWindowHint);
+  return new CaptionFrame(window, movable, closeBox);
+}
 
 }  // namespace
 
 namespace ui {
 
 void drawOwnCaption(QDialog* dialog, bool movable) {
-  dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  auto* frame = new CaptionFrame(dialog, movable);
+  auto* frame = frameWindow(dialog, movable, false);
   if (QLayout* layout = dialog->layout()) {
     const QMargins margins = layout->contentsMargins();
     const int border = frame->frameWidth();
@@ -77,6 +102,29 @@ void drawOwnCaption(QDialog* dialog, bool movable) {
                                margins.right() + border, margins.bottom() + border);
   }
   frame->setGeometry(dialog->rect());
+}
+
+void drawFixedBorder(QWidget* window, bool closeBox) {
+  const bool fixed = window->minimumSize() == window->maximumSize();
+  const QRect before = window->geometry();
+  const bool placed = window->testAttribute(Qt::WA_Moved);
+  auto* frame = frameWindow(window, true, closeBox);
+  const int border = frame->frameWidth();
+  const QMargins added(border, border + frame->captionHeight(), border, border);
+  if (QLayout* layout = window->layout()) {
+    layout->setContentsMargins(layout->contentsMargins() + added);
+  } else {
+    for (QObject* object : window->children())
+      if (auto* child = qobject_cast<QWidget*>(object); child && child != frame && !child->isWindow())
+        child->move(child->pos() + QPoint(added.left(), added.top()));
+  }
+  const QSize grown = before.size().grownBy(added);
+  if (fixed)
+    window->setFixedSize(grown);
+  else
+    window->resize(grown);
+  if (placed) window->move(before.center() - QRect(QPoint(), grown).center());
+  frame->setGeometry(window->rect());
 }
 
 }  // namespace ui

@@ -83,6 +83,15 @@ bool isInput(const QWidget* w) {
          qobject_cast<const QAbstractItemView*>(w);
 }
 
+// A window of fixed size (or made as one) that the window manager frames: its title bar offers
+// minimise and maximise whatever the window's flags ask for.
+bool offersMinMax(const QWidget* w) {
+  const Qt::WindowType type = w->windowType();
+  if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) return false;
+  if (w->windowFlags().testFlag(Qt::FramelessWindowHint)) return false;
+  return w->minimumSize() == w->maximumSize() || w->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint);
+}
+
 // --- text fit -------------------------------------------------------------------------------------
 
 QString strippedMnemonic(QString text) {
@@ -208,16 +217,28 @@ std::optional<QString> lineEditCut(const QLineEdit* edit) {
 }
 
 // The entry a drop-down list shows; an editable one shows it in its own box.
+std::optional<QString> entryCut(const QComboBox* combo, int index);
+
+// The entry a drop-down list shows; a disabled one may show any of its entries (the one the settings
+// hold), and the clerk cannot open it to read the rest: each must fit.
 std::optional<QString> comboCut(const QComboBox* combo) {
   if (combo->lineEdit()) return lineEditCut(combo->lineEdit());
-  const QString text = combo->currentText();
+  if (const auto cut = entryCut(combo, combo->currentIndex())) return cut;
+  if (combo->isEnabled()) return std::nullopt;
+  for (int i = 0; i < std::min(combo->count(), 50); ++i)
+    if (const auto cut = i == combo->currentIndex() ? std::nullopt : entryCut(combo, i)) return cut;
+  return std::nullopt;
+}
+
+std::optional<QString> entryCut(const QComboBox* combo, int index) {
+  const QString text = index == combo->currentIndex() ? combo->currentText() : combo->itemText(index);
   if (text.isEmpty()) return std::nullopt;
   QStyleOptionComboBox opt;
   opt.initFrom(combo);
   opt.editable = false;
   opt.frame = combo->hasFrame();
   opt.currentText = text;
-  opt.currentIcon = combo->itemIcon(combo->currentIndex());
+  opt.currentIcon = combo->itemIcon(index);
   opt.iconSize = combo->iconSize();
   QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
   // A style sheet's style leaves the entry's drawing to the application's style, which may give the
@@ -450,6 +471,8 @@ class WindowCheck {
       add(mRoot, kResizable,
           QStringLiteral("%1 to %2")
               .arg(size(mRoot->minimumSize()), size(mRoot->maximumSize().boundedTo({99999, 99999}))));
+    if (offersMinMax(mRoot))
+      add(mRoot, kMinMaxOffered, QStringLiteral("%1 under the window manager's title bar").arg(size(mRoot->size())));
     const QScreen* screen = mRoot->screen();
     if (!screen) return;
     const QRect free = screen->availableGeometry();
@@ -583,8 +606,10 @@ class WindowCheck {
     if (cut) add(w, kTextCut, *cut);
     if (onCaseScreenPage(w))
       if (const auto look = lockedLookBroken(w)) add(w, kLockedEditable, *look);
-    if (drawsSheet(w))
+    if (drawsSheet(w)) {
       if (const auto outside = textOutsideItsCell(w)) add(w, kTextOutsideCell, *outside);
+      if (const auto cut = textCutInItsCell(w)) add(w, kTextCutInCell, *cut);
+    }
   }
 
   void checkTexts(QWidget* w) {
@@ -691,9 +716,11 @@ QString widgetName(const QWidget* widget) {
 QList<Finding> checkSheetPages(QWidget* window, const QString& windowName) {
   QList<Finding> found;
   for (QWidget* page : window->findChildren<QWidget*>())
-    if (page->isVisible() && drawsSheet(page))
+    if (page->isVisible() && drawsSheet(page)) {
       if (const auto outside = textOutsideItsCell(page))
         found.append({windowName, widgetName(page), kTextOutsideCell, *outside});
+      if (const auto cut = textCutInItsCell(page)) found.append({windowName, widgetName(page), kTextCutInCell, *cut});
+    }
   return found;
 }
 

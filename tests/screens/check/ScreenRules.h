@@ -3,7 +3,8 @@
 // inside its parent's visible area (below the fold only where a scroll bar reaches it) and on the
 // screen; the texts of labels, buttons, tabs, check boxes, option buttons and group titles fitting
 // their widgets (font metrics against the contents rectangle, the style's margins included), and so
-// the values shown in one-line boxes and lists and the headings of grids and lists, each in the
+// the values shown in one-line boxes and lists (every entry of a disabled list, which shows whichever
+// the settings hold) and the headings of grids and lists, each in the
 // widget's own font; a toolbar showing all of its buttons; a window that scrolls its page opening
 // large enough to show it whole where its screen (or the main window's area) leaves room; no two
 // visible input widgets of one parent overlapping, nor the inputs held in two of its children (a
@@ -11,10 +12,12 @@
 // left untranslated; the window itself fitting the screen, title bar included; a pop-up that stays
 // open beside its window (modeless) leaving that window's captions and boxes in view; and a window
 // made as one of fixed size keeping its size (else the window manager offers to resize it and draws
-// its resize border); on a case screen's page a box that looks locked (on the window's background)
+// its resize border), and not left to the window manager's title bar (which offers minimise and
+// maximise on every window, whatever the window asks for: a fixed window draws its own caption with a
+// close box); on a case screen's page a box that looks locked (on the window's background)
 // taking typing or a read-only box that looks editable, and a box the window names as locked (the
 // review copies of an approval page) that takes typing or looks editable; on a page the program draws as a sheet, a
-// text drawn across its cell's border (SheetCells.h).
+// text drawn across its cell's border or cut by its cell (SheetCells.h).
 
 #include <QList>
 #include <QSet>
@@ -41,12 +44,14 @@ inline const QString kOverlap = QStringLiteral("inputs overlap");
 inline const QString kEnglish = QStringLiteral("English Qt text");
 inline const QString kTooLarge = QStringLiteral("window larger than the screen");
 inline const QString kResizable = QStringLiteral("fixed window resizable");
+inline const QString kMinMaxOffered = QStringLiteral("fixed window offers minimise and maximise");
 inline const QString kToolbarCut = QStringLiteral("toolbar cut");
 inline const QString kCovers = QStringLiteral("pop-up covers its window");
 inline const QString kScrollsWithRoom = QStringLiteral("scrolls with room to spare");
 inline const QString kLockedEditable = QStringLiteral("locked box editable");
 inline const QString kTextOutsideCell = QStringLiteral("text outside its cell");
 inline const QString kBoxUnderLock = QStringLiteral("message shown while a lock is held");
+inline const QString kTextCutInCell = QStringLiteral("text cut in its cell");
 
 /// The texts Qt looked up for its own widgets and found no translation for (see QtTextSpy).
 using UntranslatedTexts = QSet<QString>;
@@ -58,7 +63,7 @@ QList<Finding> checkWindow(QWidget* window, const QString& windowName, const Unt
 /// taking typing, or read-only yet white. nullopt for a box whose look tells the truth, or no box.
 std::optional<QString> lockedLookBroken(const QWidget* box);
 
-/// The sheet pages of a window (SheetCells.h), each checked for texts outside their cells.
+/// The sheet pages of a window (SheetCells.h), each checked for texts outside their cells or cut by them.
 QList<Finding> checkSheetPages(QWidget* window, const QString& windowName);
 
 /// The boxes of a window (by object name) that must be locked: read-only and on the window's

@@ -1,11 +1,14 @@
 #include "ScreenWalk.h"
 
+#include "PrintedPages.h"
+
 #include "common/core/db/HeldLocks.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
@@ -42,10 +45,24 @@ class ScreenWalk::Messages : public ui::MessageService {
 ScreenWalk::ScreenWalk(const QString& program, const CheckExceptions& exceptions, const UntranslatedTexts* untranslated)
     : mProgram(program), mExceptions(exceptions), mUntranslated(untranslated) {
   mPrevious = ui::MessageService::install(std::make_unique<Messages>(*this));
+  // Each job on the PDF printer of a printer made from now on goes into a file of its own.
+  mPreviousChooser = printing::ProgramPrinter::setDefaultPdfFileChooser([this](QWidget*, const QString&) {
+    return mPrintouts.filePath(QStringLiteral("job%1.pdf").arg(++mPrintJobs, 3, 10, QChar(u'0')));
+  });
 }
 
 ScreenWalk::~ScreenWalk() {
+  printing::ProgramPrinter::setDefaultPdfFileChooser(std::move(mPreviousChooser));
   ui::MessageService::install(std::move(mPrevious));
+}
+
+void ScreenWalk::checkPrintouts(const QString& command) {
+  for (; mPrintoutsChecked < mPrintJobs; ++mPrintoutsChecked) {
+    const QString pdf = mPrintouts.filePath(QStringLiteral("job%1.pdf").arg(mPrintoutsChecked + 1, 3, 10, QChar(u'0')));
+    if (!QFileInfo::exists(pdf)) continue;  // a job that printed nothing after all
+    mLog << QStringLiteral("    printout: %1").arg(QFileInfo(pdf).fileName());
+    for (const Finding& f : checkPrintout(pdf, command, mBound)) add(f);
+  }
 }
 
 QString ScreenWalk::windowName(const QWidget* window) {
@@ -187,6 +204,7 @@ void ScreenWalk::runCommand(const QString& command, const std::function<void()>&
   poll.start();
   action();
   poll.stop();
+  checkPrintouts(command);
   mHandledModals.clear();
   QCoreApplication::processEvents();
   recheckMoved(places, QStringLiteral("after ") + command);

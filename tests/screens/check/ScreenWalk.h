@@ -5,12 +5,15 @@
 // that changes its size or place (a map window that makes room for a result list) is checked again,
 // after the command and after the windows it opened are closed. A deep walk also runs the toolbar
 // buttons of the windows opened. Questions and messages are answered No (or Cancel, or OK); a
-// command that shows a message and no window is a finding unless the exceptions skip it.
+// command that shows a message and no window is a finding unless the exceptions skip it. Every print
+// job on the PDF printer goes into a file of its own, checked after its command as a printout
+// (PrintedPages.h).
 
 #include "CheckExceptions.h"
 #include "ScreenRules.h"
 
 #include "common/core/ui/MessageService.h"
+#include "common/gui/printing/ProgramPrinter.h"
 
 #include <QHash>
 #include <QList>
@@ -18,6 +21,7 @@
 #include <QRect>
 #include <QSet>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
@@ -40,6 +44,8 @@ class ScreenWalk {
   void setMdiArea(QMdiArea* area) { mMdiArea = area; }
   /// The boxes that must be locked on a window of a name (as checked, "<title> / <tab>"), by object name.
   void setLockedBoxes(std::function<QStringList(const QString& windowName)> locked) { mLocked = std::move(locked); }
+  /// The texts every printout that holds them must read back as bound (the register's licence numbers).
+  void setPrintedTexts(QStringList bound) { mBound = std::move(bound); }
   /// Readies a window a deep walk opened before its toolbar is walked (rows ticked, a case chosen),
   /// as the clerk would before using its buttons.
   void setPrepare(std::function<void(QWidget* window)> prepare) { mPrepare = std::move(prepare); }
@@ -75,6 +81,8 @@ class ScreenWalk {
   void handleModal();
   void closeWindow(QWidget* window);
   QList<QWidget*> openWindows() const;
+  /// Checks the printouts written since the last call, under the command's name.
+  void checkPrintouts(const QString& command);
 
   QString mProgram;
   const CheckExceptions& mExceptions;
@@ -83,6 +91,11 @@ class ScreenWalk {
   std::function<void(QWidget*)> mPrepare;
   std::function<QStringList(const QString&)> mLocked;
   std::unique_ptr<ui::MessageService> mPrevious;  // the service in use before the walk's own
+  printing::ProgramPrinter::PdfFileChooser mPreviousChooser;
+  QTemporaryDir mPrintouts;
+  int mPrintJobs = 0;
+  int mPrintoutsChecked = 0;
+  QStringList mBound;
 
   struct Command {
     QString name;

@@ -18,6 +18,7 @@ struct DrawnText {
   QString text;
   QRectF shown;  // device pixels: where its glyphs fall, within the clip
   int run = 0;   // texts drawn with no line between them share a run
+  QRectF whole;  // device pixels: where its glyphs fall, clip or none
 };
 
 // Notes the texts and the straight lines drawn through it, in device pixels.
@@ -37,8 +38,9 @@ class RecordingEngine : public QPaintEngine {
     QRectF glyphs = metrics.tightBoundingRect(text).translated(at);
     const QTransform toDevice = painter()->deviceTransform();
     glyphs = toDevice.mapRect(glyphs);
+    const QRectF whole = glyphs;
     if (painter()->hasClipping()) glyphs &= toDevice.map(painter()->clipRegion()).boundingRect();
-    if (!glyphs.isEmpty()) texts.push_back({text, glyphs, mRun});
+    if (!glyphs.isEmpty()) texts.push_back({text, glyphs, mRun, whole});
   }
   void drawLines(const QLineF* lines, int count) override {
     ++mRun;
@@ -136,11 +138,18 @@ std::vector<DrawnText> textBlocks(const std::vector<DrawnText>& lines) {
     if (!blocks.empty() && blocks.back().run == line.run) {
       blocks.back().text += line.text;
       blocks.back().shown |= line.shown;
+      blocks.back().whole |= line.whole;
       continue;
     }
     blocks.push_back(line);
   }
   return blocks;
+}
+
+std::vector<DrawnText> recordedTexts(QWidget* page, RecordingEngine*& engine, RecordingDevice& device) {
+  page->render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+  engine = &device.engine();
+  return textBlocks(engine->texts);
 }
 
 }  // namespace
@@ -150,11 +159,23 @@ bool drawsSheet(const QWidget* widget) {
   return type.endsWith(QLatin1String("ListPageView"));
 }
 
+std::optional<QString> textCutInItsCell(QWidget* page) {
+  constexpr double kSlack = 1.5;  // the antialiased edge of a glyph
+  RecordingDevice device(page);
+  RecordingEngine* engine = nullptr;
+  for (const DrawnText& t : recordedTexts(page, engine, device)) {
+    if (t.whole.height() - t.shown.height() <= kSlack && t.whole.width() - t.shown.width() <= kSlack) continue;
+    return QStringLiteral("\"%1\" shows %2 of %3").arg(t.text.left(24), rect(t.shown), rect(t.whole));
+  }
+  return std::nullopt;
+}
+
 std::optional<QString> textOutsideItsCell(QWidget* page) {
   RecordingDevice device(page);
-  page->render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
-  const RecordingEngine& drawn = device.engine();
-  for (const DrawnText& t : textBlocks(drawn.texts)) {
+  RecordingEngine* engine = nullptr;
+  const std::vector<DrawnText> blocks = recordedTexts(page, engine, device);
+  const RecordingEngine& drawn = *engine;
+  for (const DrawnText& t : blocks) {
     const std::optional<QLineF> border = borderThrough(t.shown, drawn);
     if (!border) continue;
     return QStringLiteral("\"%1\" at %2 across the border %3,%4-%5,%6")

@@ -1,7 +1,7 @@
 #pragma once
 // The rule for pages the programs draw themselves as sheets (the list windows' page views, drawn by
 // the sheet engine cell by cell, each cell's box before its text): every text drawn inside a framed
-// cell stays inside that cell. The page is drawn once into
+// cell stays inside that cell, and shows whole there. The page is drawn once into
 // a recording device that notes each text (where its glyphs fall, cut by the painter's clip) and each
 // straight line; a cell's border that runs through a text's glyphs shows a text past its cell (over
 // the heading, the next row or the next column).
@@ -19,5 +19,10 @@ bool drawsSheet(const QWidget* widget);
 /// The first text of the page drawn across a cell's border, with where it falls and the border;
 /// nullopt when every text stays inside its cell.
 std::optional<QString> textOutsideItsCell(QWidget* page);
+
+/// The first text of the page that its cell cuts (drawn clipped to the cell, part of its glyphs
+/// left out: a long name centred in a row too low for its lines), with what shows of it; nullopt
+/// when every text shows whole.
+std::optional<QString> textCutInItsCell(QWidget* page);
 
 }  // namespace screencheck

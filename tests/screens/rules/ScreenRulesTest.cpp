@@ -7,10 +7,17 @@
 // buttons, a modeless pop-up over its window's read-outs, a page scrolled in a window with room to
 // show it whole, and a window that a command narrows, checked again; a box that looks locked and takes
 // typing, a read-only box that looks editable, and a box named locked that is not; a sheet's text
-// drawn across its cell's border.
+// drawn across its cell's border or cut by it; a fixed window left to the window manager's title bar;
+// and printouts read back from their PDF: in a face not of the print fonts, a number broken across
+// lines, a text spread letter by letter.
+#include "check/PrintedPages.h"
 #include "check/ScreenRules.h"
 #include "check/ScreenWalk.h"
 #include "check/SheetCells.h"
+
+#include "common/gui/ui/OwnCaption.h"
+#include "common/gui/ui/ProgramSetup.h"
+#include "support/PdfText.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>
@@ -22,6 +29,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -29,10 +37,12 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 using namespace screencheck;
 
@@ -150,6 +160,15 @@ TEST(ScreenRules, EachBrokenRuleIsNamedWithItsWidget) {
          unit->setGeometry(10, 10, 40, 24);
        },
        QStringLiteral("KnCOM_5:") + kTextCut},
+      {"a disabled choice of styles that holds its first entry and cuts a longer one",
+       [](QWidget& w) {
+         auto* style = new QComboBox(&w);
+         style->setObjectName(QStringLiteral("Combo_Style"));
+         style->addItems({QStringLiteral("单独"), QStringLiteral("两边加'-'")});
+         style->setGeometry(10, 10, style->fontMetrics().horizontalAdvance(QStringLiteral("单独")) + 40, 24);
+         style->setEnabled(false);
+       },
+       QStringLiteral("Combo_Style:") + kTextCut},
       {"a list whose narrow last column cuts its heading",
        [](QWidget& w) {
          auto* list = new QTreeWidget(&w);
@@ -259,22 +278,25 @@ class SheetPage : public QWidget {
   bool mClipped;
 };
 
-TEST(ScreenRules, ASheetsTextMustStayInsideItsCell) {
+TEST(ScreenRules, ASheetsTextMustStayInsideItsCellAndShowWhole) {
   const QString longName = QString(60, QChar(u'矿'));
   struct Case {
     const char* what;
     QString text;
     bool clipped;
-    bool outside;
+    bool outside, cut;
   };
-  const Case cases[] = {{"short", QStringLiteral("申请人"), false, false},
-                        {"wrapped over the next row", longName, false, true},
-                        {"the same, cut at the cell", longName, true, false}};
+  // The last case is the check list's row of fixed height that centred a long 申请人 and cut its
+  // first and last lines.
+  const Case cases[] = {{"short", QStringLiteral("申请人"), false, false, false},
+                        {"wrapped over the next row", longName, false, true, false},
+                        {"the same, cut at the cell", longName, true, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SheetPage page(c.text, c.clipped);
     page.show();
     EXPECT_EQ(textOutsideItsCell(&page).has_value(), c.outside);
+    EXPECT_EQ(textCutInItsCell(&page).has_value(), c.cut);
   }
 }
 
@@ -310,13 +332,94 @@ TEST(ScreenRules, AFixedSizeWindowThatCanBeResized) {
   QWidget window(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   auto* layout = new QVBoxLayout(&window);
   layout->addWidget(new QPushButton(QStringLiteral("执 行"), &window));
-  EXPECT_EQ(rulesBroken(window), QStringList{QStringLiteral("QWidget:") + kResizable});
+  EXPECT_EQ(rulesBroken(window),
+            QStringList({QStringLiteral("QWidget:") + kResizable, QStringLiteral("QWidget:") + kMinMaxOffered}));
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  EXPECT_EQ(rulesBroken(window), QStringList());
+  EXPECT_EQ(rulesBroken(window), QStringList{QStringLiteral("QWidget:") + kMinMaxOffered});
   // A window that may be resized by design carries no fixed-size hint and is left alone.
   QWidget sizable(nullptr, Qt::Dialog);
   sizable.setMinimumSize(200, 100);
   EXPECT_EQ(rulesBroken(sizable), QStringList());
+}
+
+// The window manager's title bar offers minimise and maximise on every window it frames: a window of
+// fixed size (交费检查, as the window of the fees made it) draws its own caption with a close box.
+TEST(ScreenRules, AFixedWindowUnderTheWindowManagersTitleBarOffersMinimiseAndMaximise) {
+  const auto feeCheck = [] {
+    auto* window = new QDialog(
+        nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    window->setObjectName(QStringLiteral("tax_check"));
+    window->setWindowTitle(QStringLiteral("交费检查"));
+    (new QPushButton(QStringLiteral("返 回"), window))->setGeometry(300, 240, 80, 24);
+    window->setFixedSize(406, 299);
+    return std::unique_ptr<QDialog>(window);
+  };
+  const std::unique_ptr<QDialog> old = feeCheck();
+  EXPECT_EQ(rulesBroken(*old), QStringList{QStringLiteral("tax_check:") + kMinMaxOffered});
+  const std::unique_ptr<QDialog> framed = feeCheck();
+  ui::drawFixedBorder(framed.get());
+  EXPECT_EQ(rulesBroken(*framed), QStringList()) << details(*framed);
+  // A window that may be resized keeps the window manager's frame.
+  QDialog sizable;
+  sizable.resize(300, 200);
+  EXPECT_EQ(rulesBroken(sizable), QStringList());
+}
+
+// A printout read back from its PDF, each fault as the printouts of the old code made it and the
+// same page as it prints now: a list set in the installed monospaced CJK face (its text copies as
+// radicals, 使⽤费), a licence number wrapped over two lines of its cell, and a footer spread letter
+// by letter (it copies letter-spaced).
+TEST(PrintedPages, APrintoutMustReadBackAsBound) {
+  ui::loadProgramFonts(QStringLiteral(MRR_STAGE_DIR) + QStringLiteral("/fonts"));
+  const QString licence = QStringLiteral("1100000510001");
+  const QString list = QStringLiteral("采矿权使用费检查结果表 矿山");
+  const QString footer = QStringLiteral("制图单位");
+  enum class Fault { None, InstalledFace, NumberWrapped, FooterSpread };
+  const auto print = [&](const QString& path, Fault fault) {
+    QPdfWriter pdf(path);
+    pdf.setResolution(1200);
+    QPainter painter(&pdf);
+    QFont face(fault == Fault::InstalledFace ? QStringLiteral("Noto Sans Mono CJK SC")
+                                             : ui::substituteFontFamily(QStringLiteral("宋体")));
+    face.setPointSize(10);
+    painter.setFont(face);
+    const QFontMetrics metrics(face, &pdf);
+    painter.drawText(QPoint(0, 400), list);
+    const int half = metrics.horizontalAdvance(licence) * 2 / 3;
+    if (fault == Fault::NumberWrapped)
+      painter.drawText(QRect(0, 800, half, 2000), Qt::TextWrapAnywhere, licence);
+    else
+      painter.drawText(QPoint(0, 1200), licence);
+    for (int i = 0; i < footer.size(); ++i) {
+      const int x = fault == Fault::FooterSpread ? i * 2 * metrics.horizontalAdvance(footer.at(i)) : 0;
+      if (fault == Fault::FooterSpread || i == 0)
+        painter.drawText(QPoint(x, 3000), fault == Fault::FooterSpread ? QString(footer.at(i)) : footer);
+    }
+  };
+  struct Case {
+    const char* what;
+    Fault fault;
+    QString rule;  // empty: no finding
+  };
+  const Case cases[] = {{"printed in the print fonts", Fault::None, QString()},
+                        {"the installed monospaced face", Fault::InstalledFace, kNotAsBound},
+                        {"a licence number wrapped in its cell", Fault::NumberWrapped, kNumberBroken},
+                        {"a footer spread letter by letter", Fault::FooterSpread, kNotAsBound}};
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = dir.filePath(QString::fromUtf8(c.what) + QStringLiteral(".pdf"));
+    print(path, c.fault);
+    QStringList rules, details;
+    for (const Finding& f : checkPrintout(path, QStringLiteral("打印"), {list, licence, footer})) {
+      rules << f.rule;
+      details << f.detail;
+    }
+    rules.removeDuplicates();
+    EXPECT_EQ(rules, c.rule.isEmpty() ? QStringList() : QStringList{c.rule})
+        << details.join(u'|').toStdString() << "\n"
+        << pdfTextAndPages(path).first.toStdString();
+  }
 }
 
 // A pop-up that stays open beside its window (the information of a picked figure) must not cover

@@ -10,14 +10,22 @@
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/helpers/RudIni.h"
+#include "forms/frame/RegShell.h"
+#include "forms/frame/RegState.h"
 #include "forms/shell/FirstUse.h"
 #include "forms/shell/SetODBC.h"
+#include "veltrane/documents/gwEdit.h"
+#include "veltrane/fees/JK_check.h"
+#include "veltrane/fees/tax_check.h"
 #include "veltrane/map/LayerRebuild.h"
 #include "veltrane/map/frmMap.h"
 #include "veltrane/session/AppState.h"
 #include "veltrane/shell/LogON.h"
 #include "veltrane/shell/LoginService.h"
 #include "veltrane/shell/MAINMENU.h"
+#include "veltrane/shell/ProgramFees.h"
+#include "veltrane/shell/wkFin.h"
+#include "veltrane/statistics/settings/ReportSettingsDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,6 +123,37 @@ QStringList lockedReviewBoxes(const QString& windowName) {
   return {};
 }
 
+// The windows that open from a push button of a window rather than from the menu or a toolbar: the
+// use-fee and price checks, the completion confirmation, the document editor, and a statistics
+// report's settings with page numbers off and the widest page-number style chosen (its boxes then
+// show disabled).
+void walkButtonWindows(ScreenWalk& walk, session::AppState& state, MAINMENU& window) {
+  const fees::FeeContext fee = programFeeContext(state, window.regShell().regState());
+  walk.runCommand(QStringLiteral("采矿权使用费 / 检 查"), [&fee] {
+    fees::tax_check check(fee, [](QWidget*, const fees::ArrearsRow&) {});
+    check.exec();
+  });
+  walk.runCommand(QStringLiteral("采矿权价款交费登记 / 检查"), [&fee] {
+    fees::JK_check check(fee, [](QWidget*, const fees::InstalmentNotice&) {});
+    check.exec();
+  });
+  walk.runCommand(QStringLiteral("办理完成"), [&window] {
+    wkFin confirm(&window);
+    confirm.exec();
+  });
+  walk.runCommand(QStringLiteral("到期通知"), [&state, &window] {
+    documents::DocumentDraft draft;
+    draft.type = QStringLiteral("采矿许可证到期通知");
+    documents::gwEdit::edit(draft, *state.gMainConn, &window);
+  });
+  walk.runCommand(QStringLiteral("采矿权价款缴纳情况统计 / 设置"), [&window] {
+    session::Report_Settings settings;
+    settings.Page_No_On = false;
+    settings.Page_No_Style = 2;
+    stats::ReportSettingsDialog::edit(stats::SettingsKind::Price, settings, {}, &window);
+  });
+}
+
 void walkVeltrane(ScreenWalk& walk, TempProgramFolder& folder) {
   const DemoRegister demo = makeDemoRegister(folder);
   if (!demo.error.isEmpty()) {
@@ -167,6 +206,7 @@ void walkVeltrane(ScreenWalk& walk, TempProgramFolder& folder) {
   });
   walk.inspect(&window);
   walkMenu(walk, window.menuBar()->actions(), QString());
+  walkButtonWindows(walk, state, window);
   window.close();
 }
 

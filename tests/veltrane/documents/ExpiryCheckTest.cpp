@@ -141,7 +141,7 @@ TEST_P(ExpiryCheckTest, AScanThatCannotReadTheRegisterHandsTheFailureOn) {
   EXPECT_EQ(added, 0);
 }
 
-TEST_P(ExpiryCheckTest, ListsPrintToPdfInTheMonospacedFont) {
+TEST_P(ExpiryCheckTest, ListsPrintToPdfInThePrintFont) {
   const QString pdf = data.folder().filePath("list.pdf");
   desk.printer().setPdfOutput(pdf);
   CHECK_DATE window(data.conn(), desk, {"90", "110000 某局"});
@@ -152,7 +152,8 @@ TEST_P(ExpiryCheckTest, ListsPrintToPdfInTheMonospacedFont) {
   QProcess fonts;
   fonts.start("pdffonts", {pdf});
   fonts.waitForFinished();
-  EXPECT_TRUE(QString::fromUtf8(fonts.readAllStandardOutput()).contains("NotoSansMonoCJK"));
+  EXPECT_TRUE(QString::fromUtf8(fonts.readAllStandardOutput()).contains("MRRSerifCJK"));
+  EXPECT_EQ(pdfReadBackFaults(pdf, {"1100000510001", QStringLiteral("过期许可证检查结果表")}), QStringList());
   QProcess text;
   text.start("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"});
   text.waitForFinished();

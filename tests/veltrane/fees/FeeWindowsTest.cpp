@@ -3,17 +3,21 @@
 // shown mode, and the checks' first scan, stop and row choice.
 #include "tests/support/veltrane/NewRegFixture.h"
 
+#include "support/PdfText.h"
 #include "tests/support/TestConstants.h"
+#include "veltrane/documents/PrintDesk.h"
 #include "veltrane/fees/FeeCommands.h"
 #include "veltrane/fees/JK_check.h"
 #include "veltrane/fees/JK_manager.h"
 #include "veltrane/fees/tax_check.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 using namespace fees;
@@ -108,6 +112,34 @@ TEST_F(FeeWindowsTest, TheArrearsCheckRunsWhenFirstShownAndPicksARow) {
   check.Command1_Click();
   EXPECT_EQ(scripted.messages.texts().last(), QStringLiteral("[交费年度]输入错误,取当前年度?"));
   EXPECT_EQ(check.ListView1()->topLevelItemCount(), 1);  // nothing ran
+}
+
+// 打印清单 on a machine without a system printer: the PDF printer proposes the list's own name,
+// and the list prints in the print fonts, its text reading back as printed (the monospaced face of
+// the installed fonts gave radicals, 使⽤费).
+TEST_F(FeeWindowsTest, TheArrearsListPrintsAsBoundUnderItsOwnName) {
+  bool paperManual = false;
+  documents::PrintDesk desk(paperManual,
+                            std::make_unique<printing::FixedPrinterCatalog>(QList<printing::PrinterInfo>{}, ""));
+  QTemporaryDir dir;
+  QStringList proposed;
+  const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+  desk.printer().setPdfFileChooser([&](QWidget*, const QString& file) {
+    proposed << QFileInfo(file).fileName();
+    return pdf;
+  });
+  context.desk = [&desk] { return &desk; };
+  tax_check check(context, [](QWidget*, const ArrearsRow&) {});
+  QEvent activate(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(&check, &activate);
+  ASSERT_TRUE(check.Command2(1)->isEnabled());
+  scripted.messages.answers = {ui::MsgAnswer::Yes};
+  check.Command2(1)->click();
+  EXPECT_EQ(proposed, QStringList{QStringLiteral("采矿权使用费检查结果表.pdf")});
+  EXPECT_EQ(pdfReadBackFaults(pdf, {QStringLiteral("采矿权使用费检查结果表"), QStringLiteral("欠缴金额(千元)"),
+                                    testworld::kRightLicence, QStringLiteral("甲矿业公司"),
+                                    QStringLiteral("应缴纳使用费的矿山总数:")}),
+            QStringList());
 }
 
 TEST_F(FeeWindowsTest, TheInstalmentCheckWantsAChosenLine) {

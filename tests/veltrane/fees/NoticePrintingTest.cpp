@@ -32,7 +32,7 @@ struct TwipPage {
 
 }  // namespace
 
-TEST(NoticePrinting, ACellTextBreaksToFitAndDropsLineFeeds) {
+TEST(NoticePrinting, ACellTextBreaksToFitAndDropsLineFeedsAndKeepsNumbersWhole) {
   TwipPage page;
   const double w = sheets::printerTextWidth(page.painter, QStringLiteral("中"));
   // Room for four characters: four fit within the width less 60, the fifth starts a new line.
@@ -46,6 +46,8 @@ TEST(NoticePrinting, ACellTextBreaksToFitAndDropsLineFeeds) {
       {"中中中中", "中中中中", 1},
       {"中中中中中中", "中中中中\r中中", 2},
       {"中\r\n中中中中中", "中\r中中中中\r中", 3},
+      // A number goes down whole rather than break (a licence number once split over two lines).
+      {"中中12345", "中中\r12345", 2},
   };
   for (const auto& c : cases) {
     QString text = QString::fromUtf8(c.text);
@@ -137,6 +139,10 @@ TEST(NoticePrinting, BothNoticesPrintToPdfWithTheirCopies) {
       wanted.remove(QLatin1Char(' '));
       EXPECT_TRUE(text.contains(wanted)) << expected.toStdString();
     }
+    // Read back as printed: the print fonts, the licence number whole on its line.
+    QStringList bound{QStringLiteral("甲矿业公司")};
+    if (c.kind == NoticeKind::UseFeeAndPrice) bound << QStringLiteral("1100000510001");
+    EXPECT_EQ(pdfReadBackFaults(pdf, bound), QStringList());
     EXPECT_EQ(grids.title.text(1, 0).isEmpty(), false);  // the lower copy's texts stay in the title grid
   }
 }

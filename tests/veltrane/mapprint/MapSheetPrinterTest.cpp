@@ -1,4 +1,5 @@
 #include "SheetPdfSupport.h"
+#include "support/PdfText.h"
 
 #include "veltrane/mapprint/CanvasSheetMap.h"
 #include "veltrane/mapprint/MapSheetPrinter.h"
@@ -98,7 +99,7 @@ TEST_F(SheetPrintFixture, ASheetAtOneToTenThousandPrintsOneKilometreAsOneHundred
     scripted.messages.shown.clear();
     ASSERT_EQ(print(a4Sheet(c.portrait)), SheetPrintResult::Printed) << c.portrait;
     EXPECT_EQ(scripted.messages.texts(), QStringList{QStringLiteral("输出完毕！")});
-    EXPECT_EQ(pdfPages(pdf), 1);
+    EXPECT_EQ(mapprint::test::pdfPages(pdf), 1);
     EXPECT_EQ(pdfPageSize(pdf), QString::fromLatin1(c.pageSize));
     if (const QString shots = qEnvironmentVariable("MRR_SCREENSHOT_DIR"); !shots.isEmpty())
       QFile::copy(
@@ -119,6 +120,9 @@ TEST_F(SheetPrintFixture, ASheetAtOneToTenThousandPrintsOneKilometreAsOneHundred
     EXPECT_TRUE(text.contains(QStringLiteral("年"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("图"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("95-1103"))) << "a hidden number label is not printed";
+    // The foot labels read back as they read on the page, not letter by letter.
+    EXPECT_EQ(pdfReadBackFaults(pdf, {QStringLiteral("2008年5月6日"), QStringLiteral("Ostrovar")}), QStringList())
+        << c.portrait;
   }
 }
 

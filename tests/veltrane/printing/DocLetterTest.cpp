@@ -1,5 +1,6 @@
 // Letters and notices: the values each one sets, the date in Chinese numerals, the transfer letter
 // composed from its case, and every letter in a PDF file with or without its heading.
+#include "support/PdfText.h"
 #include "support/ScriptedMessages.h"
 #include "tests/veltrane/printing/DocFixture.h"
 #include "tests/veltrane/printing/ReportTestSupport.h"
@@ -140,4 +141,23 @@ TEST(DocLetter, EveryLetterPrintsOnOneA4SheetWithItsHeadingWhenAskedFor) {
   EXPECT_TRUE(PdfHas(text, QStringLiteral("关于采矿权转让的批复")));
   EXPECT_TRUE(PdfHas(text, QStringLiteral("抄送：***省国土资源厅")));
   EXPECT_TRUE(guard.messages.shown.isEmpty());
+}
+
+// The reminder's body names the licence: wherever the number falls on a line, it goes down whole to
+// the next rather than break (it once split over two lines), and the text reads back as printed.
+TEST(DocLetter, TheReminderNeverBreaksALicenceNumber) {
+  ScriptedMessages::Guard guard;
+  DocFixture f;
+  ASSERT_TRUE(f.ready);
+  const QString licence = QStringLiteral("1100000510001");
+  for (int lead = 20; lead <= 44; lead += 2) {
+    SCOPED_TRACE(lead);
+    DocumentTexts texts = sampleTexts();
+    texts.body =
+        QString(lead, QChar(u'矿')) + QStringLiteral("许可证【") + licence + QStringLiteral("】的使用费尚未缴纳。");
+    const QString pdf = f.pdfPath(QStringLiteral("reminder-%1.pdf").arg(lead));
+    ASSERT_EQ(PrintFeeReminder(f.context, texts, ReportOutputMode::Direct), DocumentOutcome::Done);
+    EXPECT_EQ(pdfReadBackFaults(pdf, {licence, QStringLiteral("的使用费尚未缴纳")}), QStringList())
+        << pdfTextAndPages(pdf).first.toStdString();
+  }
 }

@@ -59,6 +59,36 @@ TEST(ReportTextFitting, PunctuationStaysOffTheWrongEndOfALine) {
   }
 }
 
+// A licence number (a run of digits or Latin letters) goes down whole to the next line rather than
+// break (the reminder's body once split 1100000510001 over two lines); one longer than a line breaks.
+TEST(ReportTextFitting, ANumberStaysWholeOnOneLine) {
+  const double w = charWidth(10);
+  const QFontMetricsF metrics(ReportFont(QStringLiteral("宋体"), 10, false, false));
+  const double licence = metrics.horizontalAdvance(QStringLiteral("1100000510001"));
+  struct Case {
+    const char* text;
+    double width;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {"许可证号1100000510001的采矿权", licence + 2.5 * w, {"许可证号", "1100000510001的采", "矿权"}},
+      {"证号C1100000510001", licence + 2.5 * w, {"证号", "C1100000510001"}},
+      // A closing mark that may not open a line takes the whole number down with it, not its last digit.
+      {"许可证【1100000510001】", licence + 4 * w, {"许可证【", "1100000510001】"}},
+      {"1100000510001", licence / 2, {}},  // longer than a line: broken where the width ends
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const FittedText fitted =
+        FitText(QString::fromUtf8(c.text), c.width, 100000, QStringLiteral("宋体"), 10, false, false, 0);
+    if (c.lines.isEmpty())
+      EXPECT_GT(fitted.lines.size(), 1);
+    else
+      EXPECT_EQ(fitted.lines, c.lines);
+    for (int i = 0; i < fitted.lines.size(); ++i) EXPECT_LE(fitted.widths[size_t(i)], c.width);
+  }
+}
+
 TEST(ReportTextFitting, ShrinksHalfAPointAtATimeUntilTheLinesFit) {
   // Three lines in a rectangle two lines high at 10 points.
   const double w = charWidth(10);

@@ -2,6 +2,7 @@
 // place, banded number formats and the sums; one page checked in a PDF.
 #include "common/gui/printing/ProgramPrinter.h"
 #include "support/PdfPrinterJobs.h"
+#include "support/PdfText.h"
 #include "support/ScriptedMessages.h"
 #include "veltrane/query/FlexPrint.h"
 #include "veltrane/query/GridPrinting.h"
@@ -112,6 +113,9 @@ TEST(FlexPrintTest, APageComesOutOfThePdfPrinter) {
   for (const char* expected :
        {"采矿申请登记查询结果", "记录总数:2", "许可证号", "110001", "合计", "3.000", "200.0", "第 1页"})
     EXPECT_TRUE(out.contains(QString::fromUtf8(expected))) << expected << "\n" << out.toStdString();
+  EXPECT_EQ(pdfReadBackFaults(pdf, {QStringLiteral("采矿申请登记查询结果"), QStringLiteral("许可证号"),
+                                    QStringLiteral("110001")}),
+            QStringList());
 
   // No file named: nothing printed and no printer message.
   jobs.cancelNext = true;

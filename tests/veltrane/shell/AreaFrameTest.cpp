@@ -4,6 +4,8 @@
 
 #include "tests/veltrane/shell/RegFixture.h"
 
+#include "support/ProgramFont.h"
+
 #include "common/gui/ui/ProgramSetup.h"
 #include "forms/frame/AreaPage.h"
 #include "forms/frame/CoordGrid.h"
@@ -19,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <optional>
 
 namespace {
 
@@ -27,13 +30,10 @@ class AreaFrameTest : public RegFixture {
   // The programs draw their windows in the sans print face (黑体); the metrics are that face's.
   void SetUp() override {
     RegFixture::SetUp();
-    mFont = QApplication::font();
-    QFont font = mFont;
-    font.setFamilies({ui::substituteFontFamily(QStringLiteral("黑体")), font.family()});
-    QApplication::setFont(font);
+    mFont.emplace();
   }
   void TearDown() override {
-    QApplication::setFont(mFont);
+    mFont.reset();
     RegFixture::TearDown();
   }
   /// The lowest edge, in the page's coordinates, of what the grid control shows.
@@ -70,7 +70,7 @@ class AreaFrameTest : public RegFixture {
   }
 
  private:
-  QFont mFont;
+  std::optional<ProgramFontGuard> mFont;
 };
 
 }  // namespace

@@ -73,6 +73,8 @@ TEST_F(FinishScreenTest, TheRegisteredRightFillsTheApplicationWhichSavesAndShows
   EXPECT_EQ(forms::boxText(sp(approvalbox::kLicenceNo)), testworld::kScreenRight);
   EXPECT_EQ(forms::boxText(sp(approvalbox::kValidTo)), QStringLiteral("2013/05"));
   EXPECT_EQ(forms::boxText(sp(approvalbox::kValidPeriod)), QStringLiteral("10"));
+  // A right without an economic type shows none (code 0 names the glossary's category itself).
+  EXPECT_EQ(forms::boxText(sp(approvalbox::kEconomicType)), QString());
   EXPECT_TRUE(screen->isModified());  // a filled application must be saved first
 
   forms::setBoxText(zx(finishbox::kReason), QStringLiteral("资源枯竭"));

@@ -121,6 +121,24 @@ TEST_F(FirstUseDialog, TheTreeClosesOnAClickElsewhereInTheDialog) {
   EXPECT_TRUE(dialog.isVisible());
 }
 
+// The drop-down opens under its box; a click on an entry's name chooses it and closes the tree, so
+// that 确认 is in reach at once.
+TEST_F(FirstUseDialog, TheTreeDropsDownUnderItsBoxAndClosesOnAChoice) {
+  forms::FirstUse dialog(*state);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  dialog.nameBox()->showPopup();
+  ASSERT_TRUE(dialog.tree()->isVisible());
+  const QPoint boxBottom = dialog.nameBox()->mapToGlobal(QPoint(0, dialog.nameBox()->height()));
+  EXPECT_EQ(dialog.tree()->geometry().left(), boxBottom.x());
+  EXPECT_GE(dialog.tree()->geometry().top(), boxBottom.y());
+  EXPECT_LE(dialog.tree()->geometry().top(), boxBottom.y() + 10);
+  QTreeWidgetItem* ministry = dialog.tree()->topLevelItem(0);
+  QTest::mouseClick(dialog.tree()->viewport(), Qt::LeftButton, {}, dialog.tree()->visualItemRect(ministry).center());
+  EXPECT_FALSE(dialog.tree()->isVisible());
+  EXPECT_EQ(dialog.codeDisplay()->text(), "100000");
+}
+
 TEST_F(FirstUseDialog, ChoosingTheMinistryWritesTheFirstRunRow) {
   forms::FirstUse dialog(*state);
   dialog.chooseEntry(dialog.tree()->topLevelItem(0));

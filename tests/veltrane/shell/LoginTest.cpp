@@ -127,7 +127,7 @@ TEST_F(Login, FirstUseWhenTheParameterRowNamesNoAuthority) {
   EXPECT_EQ(firstUses, 1);
 }
 
-TEST_F(Login, EnterWalksFromTheNameToThePasswordToConfirmAndEnterThereLogsIn) {
+TEST_F(Login, EnterWalksFromTheNameToThePasswordAndEnterThereLogsIn) {
   writeCompleteIni();
   auto login = dialog();
   QStringList attempts;
@@ -143,10 +143,10 @@ TEST_F(Login, EnterWalksFromTheNameToThePasswordToConfirmAndEnterThereLogsIn) {
   EXPECT_EQ(login->focusWidget(), login->text(1));
   QTest::keyClicks(login->text(1), "pw");
   QTest::keyClick(login->text(1), Qt::Key_Return);
-  EXPECT_EQ(login->focusWidget(), login->button(0));  // 确认
-  EXPECT_TRUE(attempts.isEmpty());
-  QTest::keyClick(login->button(0), Qt::Key_Return);
   EXPECT_EQ(attempts, QStringList{"CLERK/pw"});
+  // A refused login leaves the focus on 确认, where Enter tries again.
+  QTest::keyClick(login->button(0), Qt::Key_Return);
+  EXPECT_EQ(attempts, QStringList({"CLERK/pw", "CLERK/pw"}));
 }
 
 TEST_F(Login, TheFourthRefusedPasswordEndsTheProgram) {

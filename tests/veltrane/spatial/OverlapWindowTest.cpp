@@ -9,6 +9,7 @@
 #include "common/core/text/TextFile.h"
 #include "common/gui/printing/ProgramPrinter.h"
 #include "support/PdfPrinterJobs.h"
+#include "support/PdfText.h"
 #include "support/Reads.h"
 #include "veltrane/spatial/MineViewSource.h"
 #include "veltrane/spatial/OverlapPrintout.h"
@@ -108,6 +109,10 @@ TEST_P(OverlapWindowTest, TheWindowShowsTheRunAndPrintsItOnThePdfPrinter) {
   EXPECT_TRUE(printedHas(QStringLiteral("打印日期 : 2026年3月5日")));
   EXPECT_TRUE(printedHas(QStringLiteral("重叠矿区：甲(受理中)")));
   EXPECT_TRUE(printedHas(QStringLiteral("-------检验未通过")));
+  // As bound, without the compatibility forms: the print fonts give each glyph its common character.
+  EXPECT_EQ(pdfReadBackFaults(pdf, {QStringLiteral("采矿权重叠检查结果表"), QStringLiteral("2026年3月5日"),
+                                    QStringLiteral("重叠矿区：甲(受理中)")}),
+            QStringList());
 }
 
 TEST(MineViewSourceTest, RegionToCoodDropsTheCountAndTrimsTheCoordinates) {

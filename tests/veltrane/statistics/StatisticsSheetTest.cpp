@@ -5,6 +5,8 @@
 #include "common/gui/printing/PrintSession.h"
 #include "common/gui/printing/ProgramPrinter.h"
 
+#include "support/PdfText.h"
+
 #include <gtest/gtest.h>
 #include <QProcess>
 #include <QRegularExpression>
@@ -117,6 +119,8 @@ TEST(StatisticsSheet, PrintedSheetKeepsItsPlacesInThePdf) {
     drawSheet(*painter, state, sheet, printer.scaleHeight());
     ASSERT_TRUE(session.finish());
   }
+  EXPECT_EQ(pdfReadBackFaults(pdf, {QStringLiteral("采矿发证"), QStringLiteral("统计标题"), QStringLiteral("面积")}),
+            QStringList());
   const std::vector<Word> words = pdfWords(pdf);
   // The header block prints its text once, centred over both rows of its two columns.
   const auto block = find(words, QStringLiteral("采矿发证"));

@@ -171,6 +171,9 @@ TEST(Check_Map, PrintsTheListOnTheSketchPageUpTo20Projects) {
     EXPECT_TRUE(text.contains(QStringLiteral("矿%1").arg(100 + n))) << n;  // the last row
     EXPECT_EQ(pages, n == 20 ? 1 : 2) << n;
     EXPECT_EQ(text.contains("重叠项目较多, 项目详细内容见附页。"), n == 21) << n;
+    const QStringList faults =
+        pdfReadBackFaults(pdf, {QStringLiteral("采矿申请登记项目重叠示意图"), QStringLiteral("矿102")});
+    EXPECT_TRUE(faults.isEmpty()) << n << faults.join('\n').toStdString();
   }
 }
 

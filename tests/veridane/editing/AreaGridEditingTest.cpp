@@ -147,6 +147,34 @@ TEST_F(AreaGridEditingTest, CtrlXCopiesAndAnyColumnsCanBeCopied) {
   EXPECT_TRUE(scripted.messages.shown.isEmpty());
 }
 
+// A selection that runs into the empty entry row copies its data rows; only one lying on the entry
+// row alone is refused.
+TEST_F(AreaGridEditingTest, CopyLeavesTheEntryRowOutOfTheBlock) {
+  struct Case {
+    const char* name;
+    int row, column, rowSel, colSel;
+    QString clipboard;  // empty: refused
+  };
+  const Case cases[] = {
+      {"down from a data row into the entry row", 4, 1, 6, 5,
+       "STACOL=1;ENDCOL=5;ROWS=2\r\n4,116.2000,39.5500, , \r\n*,850,600,北矿体,1\r\n"},
+      {"up from the entry row", 6, 2, 5, 3, "STACOL=2;ENDCOL=3;ROWS=1\r\n850,600\r\n"},
+      {"the entry row alone", 6, 1, 6, 5, QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid.Init_Area_Flex(kSquare);
+    QApplication::clipboard()->clear();
+    scripted.messages.shown.clear();
+    select(c.row, c.column, c.rowSel, c.colSel);
+    ctrl(Qt::Key_C);
+    EXPECT_EQ(clipboard(), c.clipboard);
+    EXPECT_EQ(scripted.messages.texts(),
+              c.clipboard.isEmpty() ? QStringList{"块操作中不能是无效记录行..."} : QStringList{});
+    EXPECT_EQ(grid.DataRows(), 5);
+  }
+}
+
 TEST_F(AreaGridEditingTest, PasteWhereTheToolDiffers) {
   grid.Init_Area_Flex(kSquare);
   select(1, 1, 1, 5);

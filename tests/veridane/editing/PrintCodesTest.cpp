@@ -4,6 +4,7 @@
 #include "veridane/editing/PrintCodes.h"
 
 #include "support/PdfText.h"
+#include "support/ProgramFont.h"
 #include "support/ScriptedMessages.h"
 
 #include "common/gui/printing/ProgramPrinter.h"
@@ -168,6 +169,7 @@ W* placed(W* widget, QRect rect, const char* tag) {
 
 TEST(DataSheetPrintTest, ControlsPrintAsTheirCodesSay) {
   ScriptedMessages::Guard guard;
+  const ProgramFontGuard programFont;  // the controls print in their own face, the program's
   QWidget page;
   page.resize(550, 600);
   placed(new QLabel(QStringLiteral("2005/03/07"), &page), {10, 10, 200, 20}, "D");
@@ -202,6 +204,10 @@ TEST(DataSheetPrintTest, ControlsPrintAsTheirCodesSay) {
   for (const char* hidden : {"不印此字", "12.", "√股份制", "□股份制", "□选矿", "√选矿", "其他", "2005/03/07"})
     EXPECT_FALSE(text.contains(QString::fromUtf8(hidden))) << hidden;
   EXPECT_TRUE(text.contains(QStringLiteral("股份制")));
+  // Read back as printed: in the print fonts, the texts whole and not letter-spaced.
+  const QStringList faults =
+      pdfReadBackFaults(pdf, {QStringLiteral("露天开采"), QStringLiteral("3.5万元"), QStringLiteral("移位文字")});
+  EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 // The ink of a printed sheet drawn on an image: the first and last dark column of a band of rows.

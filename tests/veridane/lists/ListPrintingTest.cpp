@@ -296,6 +296,10 @@ TEST(ListPrinting, WithoutASystemPrinterTheRangeGoesToThePdfPrinterAsOneFile) {
   EXPECT_EQ(jobs.questions, 1);
   EXPECT_EQ(pdfPages(jobs.lastFile()), 3);
   EXPECT_TRUE(pageText(jobs.lastFile(), 3).contains(QStringLiteral("正文3")));
+  // Read back as printed, the page numbers' 页 included (not its radical).
+  EXPECT_EQ(pdfReadBackFaults(jobs.lastFile(), {QStringLiteral("清单标题"), QStringLiteral("矿山名称"),
+                                                QStringLiteral("正文3"), QStringLiteral("页")}),
+            QStringList());
   // No file named: nothing printed and no printer fault reported.
   jobs.cancelNext = true;
   EXPECT_FALSE(Print_Report(jobs.printer, list.doc, list.set, list.pages));

@@ -110,6 +110,38 @@ TEST(ListWorkbook, CheckListPagesFollowOneAnotherUnderOneHeading) {
   EXPECT_FALSE(textFormatted(path, QStringLiteral("A3")));
 }
 
+// The height a row of the worksheet was given, points; 0 when it has none.
+double rowHeightOf(const QString& sheet, int row) {
+  const QRegularExpression rowTag(QStringLiteral("<row r=\"%1\"[^>]*\\sht=\"([0-9.]+)\"").arg(row));
+  const QRegularExpressionMatch m = rowTag.match(sheet);
+  return m.hasMatch() ? m.captured(1).toDouble() : 0;
+}
+
+// A long 申请人 merged over a project's two rows: the rows grow to hold its lines (centred in rows
+// of the page's fixed height, its first and last lines were cut when the workbook was printed); the
+// rows of a short one keep their height.
+TEST(ListWorkbook, RowsGrowToHoldALongWrappedName) {
+  if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) GTEST_SKIP() << "unzip missing";
+  ListDocument doc = checkList(1);
+  sheets::SheetGrid& body = doc.pages[0].body;
+  body.setMergeCol(1, true);
+  for (int r = 0; r < 4; ++r) body.setRowHeight(r, 300);
+  body.setColWidth(1, 1500);
+  for (int r = 0; r < 2; ++r) body.setText(r, 1, QString(40, QChar(u'矿')));
+  for (int r = 2; r < 4; ++r) body.setText(r, 1, QStringLiteral("甲矿"));
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("long.xlsx"));
+  QString error;
+  ASSERT_TRUE(Put_Excel_File_Mul(doc, ListKind::CheckList, path, QStringLiteral("核对清单"), &error))
+      << error.toStdString();
+  const QString sheet = part(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+  const double fixed = rowHeightOf(sheet, 5);  // the short name's rows
+  ASSERT_GT(fixed, 0);
+  EXPECT_DOUBLE_EQ(rowHeightOf(sheet, 6), fixed);
+  // 40 characters of 10.5 points in a column of 75 points: some 8 lines, well over the two rows.
+  EXPECT_GT(rowHeightOf(sheet, 3) + rowHeightOf(sheet, 4), 6 * 10.5);
+}
+
 // The workbook prints as the list does: its paper and orientation, one page wide, the heading row at
 // the top of every page (the title alone on the first).
 TEST(ListWorkbook, TheWorkbookHasThePageSetupOfThePrintedList) {

@@ -170,6 +170,30 @@ TEST(RightsListPagesTest, RowsRunOnAcrossPagesAndPagesStandAtTheMargins) {
   EXPECT_NEAR(doc.pages[1].head.left, 850 * 0.7, 1e-3);
 }
 
+// A long 申请人 is not shrunk until it cannot be read: its row grows to hold its lines at the body's
+// font, and the page gives up rows at its end to keep its height.
+TEST(RightsListPagesTest, ARowGrowsToHoldALongHolderAndThePageKeepsItsHeight) {
+  const ListSet set = defaultSet(RightsKind::Registration);
+  ListDocument doc = emptyRightsDocument(RightsKind::Registration, rightsPaper(2), set, QDate(2024, 7, 5));
+  const qint32 row = doc.pages.first().body.rowHeight(0);
+  const qint32 page = doc.pages.first().body.height();
+  RightsPageFiller filler(doc);
+  const QString holder = QString(60, QChar(u'矿'));
+  for (int n = 1; n <= 22; ++n) filler.append(QStringList{QString::number(n), QStringLiteral("L%1").arg(n), holder});
+  const sheets::SheetGrid& first = doc.pages.first().body;
+  EXPECT_GT(first.rowHeight(0), row);
+  EXPECT_LT(first.rows(), 22);
+  EXPECT_LE(first.height(), page);
+  EXPECT_GT(doc.pages.size(), 1);
+  // Every row placed once, in order, across the pages.
+  QStringList numbers;
+  for (const ListPage& p : doc.pages)
+    for (int r = 0; r < p.body.rows(); ++r)
+      if (!p.body.text(r, 0).isEmpty()) numbers << p.body.text(r, 0);
+  EXPECT_EQ(numbers.size(), 22);
+  EXPECT_EQ(numbers.last(), "22");
+}
+
 // --- The register on each engine ---
 
 class RightsListDbTest : public editingtest::EditingDatabaseTest {

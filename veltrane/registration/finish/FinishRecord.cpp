@@ -177,13 +177,13 @@ void FinishRecord::showMineral(const QString& code, const QString& others) {
   }
 }
 
-// 经济类型 shows the name of its code in category 1; an empty value counts as 0, a text that is no
-// whole number shows nothing.
+// 经济类型 shows the name of its code in category 1; a right without one (an empty value or 0, the
+// code of the category's own row, whose name is the word 经济类型) and a text that is no whole number
+// show nothing.
 void FinishRecord::showEconomicType(const QString& stored) const {
   QString name;
-  const QString value = stored.isEmpty() ? QStringLiteral("0") : stored;
-  if (mContext.connection && vb::isNumeric(value)) {
-    const auto read = glossary::Get_Dic_Name(*mContext.connection, 1, int(vb::val(value)));
+  if (mContext.connection && vb::isNumeric(stored) && int(vb::val(stored)) != 0) {
+    const auto read = glossary::Get_Dic_Name(*mContext.connection, 1, int(vb::val(stored)));
     if (!read) recordboxes::showReadFailure(sp(approvalbox::kEconomicType), read.error());
     name = *read;
   }

@@ -4,6 +4,7 @@
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/DropDown.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/registration/licence/LicenceAllocation.h"
 #include "veltrane/registration/licence/LicenceNo.h"
@@ -53,6 +54,7 @@ xkz_no::xkz_no(db::Connection& connection, Case theCase, QWidget* parent)
   mCombo2->setCurrentIndex(0);  // proposes the serial of the own code
 
   setFixedSize(ui::twipsToPixels(5700), ui::twipsToPixels(3300));
+  ui::drawFixedBorder(this, false);  // fixed border, no window buttons
   if (const QScreen* screen = parent ? parent->screen() : QApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
 }

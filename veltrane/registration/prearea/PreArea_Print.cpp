@@ -1,6 +1,7 @@
 #include "veltrane/registration/prearea/PreArea_Print.h"
 
 #include "common/core/ui/MessageService.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "common/gui/ui/Twips.h"
 #include "veltrane/documents/LayoutSession.h"
 #include "veltrane/documents/PrintDesk.h"
@@ -38,7 +39,8 @@ PreArea_Print::PreArea_Print(ZonePrintRequest request, db::Connection& registry,
   setFixedSize(ui::twipsToPixels(4860), ui::twipsToPixels(2670));
   build();
   mOption1[3]->setEnabled(bool(mRequest.areaSheet));
-  mPrinting->open(this);  // a failure is reported; the dialog opens all the same
+  mPrinting->open(this);      // a failure is reported; the dialog opens all the same
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
 }
 
 PreArea_Print::~PreArea_Print() = default;

@@ -4,6 +4,7 @@
 #include "common/core/runtime/VbNumbers.h"
 #include "common/core/ui/MessageService.h"
 #include "common/gui/ui/HelpWindow.h"
+#include "common/gui/ui/OwnCaption.h"
 #include "veltrane/statistics/settings/SpinArrows.h"
 
 #include <QButtonGroup>
@@ -61,6 +62,7 @@ ReportSettingsDialog::ReportSettingsDialog(SettingsKind kind, const session::Rep
     const QRect w = mContext.windowGeometry;
     move(w.left() + (w.width() - width()) / 2, w.top() + (w.height() - height()) / 3);
   }
+  ui::drawFixedBorder(this);  // fixed border, a close box, no minimise or maximise
   mMargin[0]->setFocus();
 }
 
