@@ -47,6 +47,7 @@ WriteScope::WriteScope(LibraryState& state, Lock lock) : mState(state) {
   state.undo.clear();
   state.afterCommit.clear();
   mStarted = state.file && begin(lock);
+  if (mStarted) mHeld.take();
   if (!mStarted) state.scopeFailed = true;
 }
 
@@ -150,6 +151,7 @@ MapError WriteScope::commit() {
     return MapError::StorageFailed;
   }
   guardCommits(mState, false);
+  mHeld.release();
   mState.seenCount = *counter;  // under the lock this program has seen every commit before it
   mState.storedNextOid = mState.nextOid;
   mState.storedNextLayerId = mState.nextLayerId;
@@ -173,6 +175,7 @@ void WriteScope::rollback() {
   guardCommits(mState, false);
   if (const QString message = GdalErrorScope::lastMessage(); !message.isEmpty()) mState.lastError = message;
   if (mStarted && mState.file) mState.file->RollbackTransaction();
+  mHeld.release();
   mStarted = false;
   mState.changeListReady = false;  // a list the write made is gone with it
   auto undo = std::move(mState.undo);

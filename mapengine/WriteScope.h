@@ -12,6 +12,7 @@
 // ends the transaction by itself after a failed write (a full disk), the statements that follow are
 // refused instead of each committing alone, and the scope fails and keeps none of its work.
 
+#include "common/core/db/HeldLocks.h"
 #include "mapengine/LibraryState.h"
 #include "mapengine/MapTypes.h"
 
@@ -59,6 +60,7 @@ class WriteScope {
   bool mLayersChanged = false;
   QString mAttributeTable;  // the attribute database's table whose lock the write takes
   bool mDone = false;
+  db::HeldLock mHeld;  // counted while the outermost scope holds the library's write lock
 };
 
 }  // namespace mapengine

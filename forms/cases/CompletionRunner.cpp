@@ -1,35 +1,61 @@
 #include "forms/cases/CompletionRunner.h"
 
 #include "common/core/helpers/OperationLog.h"
+#include "common/core/ui/HeldMessages.h"
+#include "forms/cases/CaseRecheck.h"
 #include "mapengine/MapLibrary.h"
 
 namespace {
 
-forms::CompletionStatus storeInUnit(const forms::CompletionContext& context, const forms::CompletionHooks& hooks,
-                                    qint32 serial) {
+// What the unit came to: a status, or the questions must be asked afresh.
+struct UnitResult {
+  forms::CompletionStatus status = forms::CompletionStatus::Failed;
+  bool askAgain = false;
+};
+
+UnitResult storeInUnit(const forms::CompletionContext& context, const forms::CompletionHooks& hooks, qint32 serial) {
   mapengine::UnitOfWork unit(*context.library, &context.connection, context.redraw,
                              context.workLabel ? context.workLabel(serial) : QString());
+  const auto rolledBack = [&] {
+    if (hooks.undo) hooks.undo();
+    return UnitResult{};
+  };
   const auto unitFailed = [&](const mapengine::WorkOutcome& outcome) {
     if (hooks.undo) hooks.undo();
     if (hooks.reportUnitFailure) hooks.reportUnitFailure(serial, outcome);
-    return forms::CompletionStatus::Failed;
+    return UnitResult{};
   };
   if (!unit.started()) return unitFailed(unit.commit());
-  if (hooks.store && !hooks.store(serial)) {
-    if (hooks.undo) hooks.undo();
-    return forms::CompletionStatus::Failed;
+  if (hooks.recheck) {
+    const forms::Recheck again = hooks.recheck(serial);
+    if (again == forms::Recheck::Failed) return rolledBack();
+    if (again == forms::Recheck::Changed) return {forms::CompletionStatus::Stopped, true};
   }
+  if (hooks.store && !hooks.store(serial)) return rolledBack();
   if (hooks.figure) {
     const std::optional<QList<mapengine::CaseRef>> cases = hooks.figure(serial);
-    if (!cases) {
-      if (hooks.undo) hooks.undo();
-      return forms::CompletionStatus::Failed;
-    }
+    if (!cases) return rolledBack();
     unit.noteCases(*cases);
   }
   if (const mapengine::WorkOutcome outcome = unit.commit(); !outcome.ok()) return unitFailed(outcome);
   if (hooks.settled) hooks.settled();
-  return forms::CompletionStatus::Completed;
+  return {forms::CompletionStatus::Completed};
+}
+
+// The questions, then the unit; again from the questions while what they rested on changes.
+forms::CompletionStatus askAndStore(const forms::CompletionContext& context, const forms::CompletionHooks& hooks,
+                                    qint32 serial) {
+  for (int round = 0; round < ui::kAskAfreshRounds; ++round) {
+    // The checks look at the map as other clerks have left it.
+    if (round > 0) context.library->refresh();
+    if (hooks.ask && !hooks.ask(serial)) return forms::CompletionStatus::Stopped;
+    // What the unit tells the clerk comes after it has closed.
+    ui::HeldMessages later;
+    const UnitResult stored = storeInUnit(context, hooks, serial);
+    if (!stored.askAgain) return stored.status;
+  }
+  ui::answerOf(context.ask, caserecheck::takenMeanwhileMessage());
+  return forms::CompletionStatus::Refused;
 }
 
 }  // namespace
@@ -52,9 +78,8 @@ CompletionOutcome runCompletion(const CompletionContext& context, const Completi
   // The checks look at the map as other clerks have left it.
   context.library->refresh();
   if (hooks.prepare && !hooks.prepare(serial)) return {CompletionStatus::Failed, serial};
-  if (hooks.ask && !hooks.ask(serial)) return {CompletionStatus::Stopped, serial};
 
-  const CompletionStatus stored = storeInUnit(context, hooks, serial);
+  const CompletionStatus stored = askAndStore(context, hooks, serial);
   if (stored != CompletionStatus::Completed) return {stored, serial};
   if (hooks.logLine) {
     if (const QString line = hooks.logLine(); !line.isEmpty()) {

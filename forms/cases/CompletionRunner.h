@@ -9,10 +9,18 @@
 //   map      - the map library must be open ("图库未打开，项目不能办理完成！")
 //   prepare  - what must be stored before the checks (a case never saved is stored first)
 //   ask      - the spatial checks and the clerk's questions; No stops, nothing is changed
+//   recheck  - inside the unit, the checks the questions rested on made again: when what they saw has
+//              changed meanwhile (another clerk's work), the unit is given up and the run goes back to
+//              ask, which asks afresh (after ui::kAskAfreshRounds rounds the run stops with the
+//              handled-meanwhile message)
 //   store    - the register's rows of the completed case, inside the unit
 //   figure   - the figure moved between the registration layers, inside the unit
 //   commit   - the unit commits every store or none; settled() runs after it
 //   log      - the operation log's line, only when everything is stored
+//
+// Nobody waits on a person inside the unit: the questions are all asked before it opens, and what the
+// steps inside it tell the clerk (through ui::show) is held back until it has closed
+// (ui::HeldMessages).
 
 #include "common/core/ui/Message.h"
 #include "mapengine/UnitOfWork.h"
@@ -44,6 +52,13 @@ struct CompletionOutcome {
   qint32 serial = 0;  // the case's 申请序号 (a new one when prepare had to insert the case)
 };
 
+/// What the checks made again inside the unit found.
+enum class Recheck {
+  Same,     // what the clerk was asked about still holds
+  Changed,  // it changed meanwhile: the questions are asked afresh
+  Failed    // the checks could not be made (told): nothing is changed
+};
+
 /// The per-screen parts of a completion. Every hook receives the case's 申请序号 as it stands at
 /// that step. A hook that returns false or a failed status has shown its message.
 struct CompletionHooks {
@@ -51,8 +66,12 @@ struct CompletionHooks {
   std::function<CompletionStatus(qint32 serial)> refuse;
   /// Stores what must exist before the checks; may give the case its serial. False: Failed.
   std::function<bool(qint32& serial)> prepare;
-  /// The checks and questions after prepare; false: Stopped.
+  /// The checks and questions after prepare, before the unit opens; false: Stopped. Run again when
+  /// recheck finds that what they rested on has changed.
   std::function<bool(qint32 serial)> ask;
+  /// Inside the unit, before store: the checks the questions rested on, made again (nothing written).
+  /// It shows no question.
+  std::function<Recheck(qint32 serial)> recheck;
   /// The register's writes of the completion, inside the unit. False: the unit rolls back.
   std::function<bool(qint32 serial)> store;
   /// The figure's writes inside the unit; the cases whose figures changed (for the unit's journal),

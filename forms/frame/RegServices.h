@@ -38,6 +38,9 @@ struct RegServices {
   /// (Check_Project_Overlap with the server link left out): Passed when the area overlaps no other,
   /// NotRun with the failure's text when the check could not run. When empty, every case passes.
   std::function<SpatialVerdict(const QString& table, qint32 sqxh)> checkOverlap;
+  /// The overlap check made again inside a completion's unit of work, to see whether its verdict still
+  /// holds: the same verdict, with nothing written (重叠信息) or drawn. When empty, checkOverlap runs.
+  std::function<SpatialVerdict(const QString& table, qint32 sqxh)> recheckOverlap;
   /// The overlap window (frmCdjy01), modal, on a case whose coordinates and extent are loaded.
   std::function<void(QWidget* parent, const coords::CurrentProject& project)> showOverlapWindow;
   /// The registration print dialog (Document_print), modal, on the print case of project (its table

@@ -1,5 +1,6 @@
 #include "tests/exitpaths/ExitDriver.h"
 
+#include "common/core/db/HeldLocks.h"
 #include "common/core/helpers/RudIni.h"
 #include "common/core/text/TextFile.h"
 #include "forms/shell/FirstUse.h"
@@ -41,7 +42,8 @@ struct Driver {
   QString folder;
   bool tookWay = false;
   bool logHoldsExit = true;
-  std::string folderPath;  // for the end of the process, when Qt may be gone
+  bool boxUnderLock = false;  // a modal window waited while a transaction or library write lock was held
+  std::string folderPath;     // for the end of the process, when Qt may be gone
   std::vector<QPointer<QWidget>> handled;
   int readyPolls = 0;
 };
@@ -67,6 +69,10 @@ void checkAtExit() {
   if (!d.logHoldsExit) {
     std::fprintf(stderr, "exit path: the operation log has no exit line\n");
     std::_Exit(4);
+  }
+  if (d.boxUnderLock) {
+    std::fprintf(stderr, "exit path: a window waited for the clerk while a lock was held\n");
+    std::_Exit(5);
   }
 }
 
@@ -125,6 +131,11 @@ void poll() {
   if (d.tookWay) return;
   if (QWidget* modal = QApplication::activeModalWidget()) {
     d.readyPolls = 0;
+    // The poll runs in the window's own event loop: what opened it is still on the stack.
+    if (db::heldLocks() > 0 && !d.boxUnderLock) {
+      d.boxUnderLock = true;
+      say(QStringLiteral("\"%1\" shown while a lock is held").arg(modal->windowTitle()));
+    }
     answer(modal);
     return;
   }

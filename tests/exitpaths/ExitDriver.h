@@ -36,7 +36,8 @@ void clickItem(QWidget& window, const QString& text);
 
 /// Drives the program out by the way named last on the command line ("cancel-login": 取消 in the
 /// login dialog); the status to return from main. Exit status 3 means the program ended before the
-/// driver took the way, 4 that the log lacks its exit line, 2 a bad command line or folder.
+/// driver took the way, 4 that the log lacks its exit line, 5 that a modal window waited for the clerk
+/// while a transaction or the map library's write lock was held, 2 a bad command line or folder.
 int runDriven(int argc, char** argv, const ProgramUnderTest& program, int (*runProgram)(int, char**));
 
 }  // namespace exitpaths

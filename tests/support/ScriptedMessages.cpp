@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedMessages.h"
 
+#include "tests/support/BoxUnderLock.h"
+
 namespace {
 ScriptedMessages& installNew(std::unique_ptr<ui::MessageService>& previous) {
   auto service = std::make_unique<ScriptedMessages>();
@@ -10,7 +12,9 @@ ScriptedMessages& installNew(std::unique_ptr<ui::MessageService>& previous) {
 }  // namespace
 
 ui::MsgAnswer ScriptedMessages::show(QWidget*, const ui::Message& message) {
+  expectNoLockHeld(message.text);
   shown << message;
+  if (whileShown) whileShown(message);
   if (message.buttons == ui::MsgButtons::Ok) return ui::MsgAnswer::Ok;
   if (answers.empty()) return fallback;
   const ui::MsgAnswer a = answers.front();

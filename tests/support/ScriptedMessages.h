@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <deque>
+#include <functional>
 
 class ScriptedMessages : public ui::MessageService {
  public:
@@ -16,6 +17,8 @@ class ScriptedMessages : public ui::MessageService {
   QList<ui::Message> shown;
   std::deque<ui::MsgAnswer> answers;
   ui::MsgAnswer fallback = ui::MsgAnswer::Yes;
+  /// Runs as each message is shown, before it is answered: what happens while the clerk reads it.
+  std::function<void(const ui::Message&)> whileShown;
 
   QStringList texts() const;
 };

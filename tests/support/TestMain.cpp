@@ -2,6 +2,7 @@
 // program's print fonts around GoogleTest, so that logic tests and widget tests share one runner.
 #include "common/gui/printing/ProgramPrinter.h"
 #include "common/gui/ui/ProgramSetup.h"
+#include "support/BoxUnderLock.h"
 #include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     ADD_FAILURE() << "a print job asked for its PDF file without a scripted answer";
     return QString();
   });
+  // A box shown while a transaction or the map library's write lock is held fails the test.
+  checkBoxesUnderLocks(app);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

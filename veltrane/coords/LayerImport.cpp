@@ -5,6 +5,7 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbFormat.h"
+#include "common/core/ui/HeldMessages.h"
 #include "common/core/ui/MessageService.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"
@@ -75,6 +76,8 @@ bool fail(forms::MapContext& context, const QString& message) {
 bool Import_TableToLayer(forms::MapContext& context, const db::Recordset& rows, const QString& layerName,
                          ImportProgress* progress) {
   if (!isRegistrationLayer(layerName)) return fail(context, QStringLiteral("地理底图上缺少[%1]图层！").arg(layerName));
+  // What the rows tell the clerk (a row without coordinates, a figure refused) comes after the write.
+  ui::HeldMessages later;
   {
     // Figures and attribute rows in one write of the library: both change or neither does.
     mapengine::UnitOfWork unit(*context.library);

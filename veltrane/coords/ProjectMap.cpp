@@ -3,6 +3,8 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
+#include "common/core/ui/HeldMessages.h"
+#include "forms/cases/CaseRecheck.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
@@ -56,18 +58,69 @@ QString replaceCase(forms::MapContext& context, mapengine::UnitOfWork& unit, con
 
 }  // namespace
 
+ui::Message figureOverwriteQuestion() {
+  return {QStringLiteral("该项目图形已存在，是否覆盖？"), QString(), ui::MsgIcon::Information, ui::MsgButtons::YesNo,
+          ui::MsgAnswer::Yes};
+}
+
+std::optional<bool> caseHasFigure(forms::MapContext& context, const QString& table, qint64 sqxh, const ui::Ask& ask) {
+  if (!context.mapDb) {
+    report(ask, ProjectMapStatus::Failed, attributeFailure(QStringLiteral("图形属性库未连接")));
+    return std::nullopt;
+  }
+  // The layer names are the program's own registration layers, never typed text.
+  const auto rows =
+      context.mapDb->query(QStringLiteral("select OID from %1 where 申请序号=?").arg(table), {QString::number(sqxh)});
+  if (!rows) {
+    report(ask, ProjectMapStatus::Failed, attributeFailure(rows.error().message));
+    return std::nullopt;
+  }
+  return !rows.isEmpty();
+}
+
+std::optional<bool> caseHasFigure(mapengine::UnitOfWork& unit, const QString& table, qint64 sqxh) {
+  const std::optional<QList<qint64>> ids = unit.figureIds(table, QString::number(sqxh));
+  if (!ids) return std::nullopt;
+  return !ids->isEmpty();
+}
+
+FigureAsk askFigureOverwrite(forms::MapContext& context, const QString& table, qint64 sqxh, const ui::Ask& ask,
+                             bool* existed) {
+  const std::optional<bool> has = caseHasFigure(context, table, sqxh, ask);
+  if (!has) return FigureAsk::Failed;
+  *existed = *has;
+  if (*has && ui::answerOf(ask, figureOverwriteQuestion()) != ui::MsgAnswer::Yes) return FigureAsk::Declined;
+  return FigureAsk::GoOn;
+}
+
 ProjectMapResult Write_ProjectMap(forms::MapContext& context, const QString& table, qint64 sqxh, const ui::Ask& ask) {
+  if (!isRegistrationLayer(table)) return report(ask, ProjectMapStatus::Failed, unknownLayerMessage(table));
+  for (int round = 0; round < ui::kAskAfreshRounds; ++round) {
+    bool existed = false;
+    const FigureAsk asked = askFigureOverwrite(context, table, sqxh, ask, &existed);
+    if (asked == FigureAsk::Declined) return {ProjectMapStatus::Declined, 0, {}};
+    if (asked == FigureAsk::Failed) return {ProjectMapStatus::Failed, 0, {}};
+    ui::HeldMessages later;  // what the write tells comes after its unit
+    mapengine::UnitOfWork unit(*context.library);
+    const std::optional<bool> has = caseHasFigure(unit, table, sqxh);
+    if (!has) return report(ask, ProjectMapStatus::Failed, attributeFailure(unit.failure()));
+    // Another clerk drew or removed the figure since the question: it is asked afresh.
+    if (*has != existed) continue;
+    const ProjectMapResult written = writeProjectFigure(context, table, sqxh, ask);
+    if (!written.isStored()) return written;  // told; the unit rolls back
+    if (const mapengine::WorkOutcome outcome = unit.commit(); !outcome.ok())
+      return report(ask, ProjectMapStatus::Failed, writeFailure(outcome));
+    finishFigureChange(context);
+    return written;
+  }
+  return report(ask, ProjectMapStatus::Failed, caserecheck::takenMeanwhileText());
+}
+
+ProjectMapResult writeProjectFigure(forms::MapContext& context, const QString& table, qint64 sqxh, const ui::Ask& ask) {
   if (!isRegistrationLayer(table)) return report(ask, ProjectMapStatus::Failed, unknownLayerMessage(table));
   const QString key = QString::number(sqxh);
   // Joins the caller's unit when there is one (a completion commits it with the register).
   mapengine::UnitOfWork unit(*context.library);
-  const std::optional<QList<qint64>> existing = unit.figureIds(table, key);
-  if (!existing) return report(ask, ProjectMapStatus::Failed, attributeFailure(unit.failure()));
-  if (!existing->isEmpty() &&
-      ui::answerOf(ask, {QStringLiteral("该项目图形已存在，是否覆盖？"), QString(), ui::MsgIcon::Information,
-                         ui::MsgButtons::YesNo, ui::MsgAnswer::Yes}) != ui::MsgAnswer::Yes)
-    return {ProjectMapStatus::Declined, 0, {}};
-
   const auto cases =
       context.mainConn->query(QStringLiteral("select 区域坐标 from %1 where 申请序号=?").arg(table), {sqxh});
   if (!cases) return failUnit(ask, unit, ProjectMapStatus::Failed, cases.error().message);

@@ -9,6 +9,11 @@
 #include "forms/coords/MapContext.h"
 
 #include <QString>
+#include <optional>
+
+namespace mapengine {
+class UnitOfWork;
+}
 
 namespace casecoords {
 
@@ -28,11 +33,38 @@ struct ProjectMapResult {
   bool isStored() const { return status == ProjectMapStatus::Written || status == ProjectMapStatus::NoFigure; }
 };
 
+/// The question asked before a case's figure is replaced: "该项目图形已存在，是否覆盖？"; 是 replaces it.
+ui::Message figureOverwriteQuestion();
+
+/// Whether the case has a figure in the layer named like the table (a row of its attribute table).
+/// Read outside a unit of work (the attribute database's own connection); nullopt when it cannot be
+/// read, after telling ask why.
+std::optional<bool> caseHasFigure(forms::MapContext& context, const QString& table, qint64 sqxh, const ui::Ask& ask);
+/// The same read inside a unit of work; nullopt when it cannot be read (the unit has failed).
+std::optional<bool> caseHasFigure(mapengine::UnitOfWork& unit, const QString& table, qint64 sqxh);
+
+enum class FigureAsk {
+  GoOn,      // no figure, or the clerk agreed to replace it
+  Declined,  // the clerk kept the figure
+  Failed     // the rows could not be read (told)
+};
+/// Before a unit of work: asks figureOverwriteQuestion when the case has a figure; *existed notes
+/// whether it had one, for the unit to see whether that still holds.
+FigureAsk askFigureOverwrite(forms::MapContext& context, const QString& table, qint64 sqxh, const ui::Ask& ask,
+                             bool* existed);
+
 /// Writes the figure of case 申请序号 of a registration table (采矿申请登记, 采矿申请受理, 划定矿区范围,
-/// 国家规划区域) from its 区域坐标 into the layer of that name. When the case has a figure already, asks
-/// "该项目图形已存在，是否覆盖？" first. For 采矿申请登记 (a completed new registration) the case's
-/// figure and row leave 采矿申请受理. The question, the refusals and the failures go to ask.
+/// 国家规划区域) from its 区域坐标 into the layer of that name, in a unit of work of its own (not
+/// inside another one). When the case has a figure already, asks figureOverwriteQuestion first, before
+/// the unit opens; when the figure came or went meanwhile (another clerk), the unit is given up and the
+/// question asked afresh. For 采矿申请登记 (a completed new registration) the case's figure and row
+/// leave 采矿申请受理. The question goes to ask; the refusals and failures too, after the unit closed.
 ProjectMapResult Write_ProjectMap(forms::MapContext& context, const QString& table, qint64 sqxh, const ui::Ask& ask);
+
+/// As Write_ProjectMap, inside the caller's unit of work and without a question: whatever figure the
+/// case has is replaced (the caller asked askFigureOverwrite before its unit and made sure inside it,
+/// through caseHasFigure, that the answer still holds). Refusals and failures go to ask.
+ProjectMapResult writeProjectFigure(forms::MapContext& context, const QString& table, qint64 sqxh, const ui::Ask& ask);
 
 /// Removes the figure of case 申请序号 from the layer named like the table, with its members and its
 /// attribute row. True when done (also when the case had none); false after telling ask the failure.

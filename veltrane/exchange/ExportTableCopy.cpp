@@ -9,6 +9,7 @@
 #include "common/core/db/SchemaNames.h"
 #include "common/core/db/TableCopy.h"
 #include "common/core/helpers/FieldHelpers.h"
+#include "common/core/ui/HeldMessages.h"
 #include "common/core/ui/MessageService.h"
 #include "common/core/upgrade/RunDisplay.h"
 #include "common/core/upgrade/StructureCopy.h"
@@ -137,6 +138,7 @@ db::DbResult ExportTableCopy::clearBadDates(const QString& table) {
 }
 
 db::DbResult ExportTableCopy::copyRowByRow(const QString& table, const BoundSql& select) {
+  ui::HeldMessages later;  // a refused row is told after the copy's transaction
   const QStringList targetColumns = mExport.columns(table);
   std::vector<ColumnPlan> plan;
   QString rowKey;  // the first column of the row being written, for the refusal message

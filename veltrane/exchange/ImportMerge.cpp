@@ -1,4 +1,6 @@
 #include "veltrane/exchange/ImportMerge.h"
+
+#include <algorithm>
 #include "veltrane/exchange/ExchangeTexts.h"
 
 #include "common/core/db/DbErrorText.h"
@@ -8,11 +10,13 @@
 #include "common/core/db/SqlQuote.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/SerialNumbers.h"
+#include "common/core/ui/HeldMessages.h"
 #include "common/core/ui/MessageService.h"
 #include "common/core/upgrade/RunDisplay.h"
 #include "common/core/upgrade/SqliteSourceReader.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace exchange {
 
@@ -38,10 +42,12 @@ int registerType(const QString& table, const QString& column) {
   return c ? db::adoTypeOf(c->type) : 0;
 }
 
+// The export's columns, then the row's id (kSourceRowId), which names it in the clerk's answers.
 QString selectText(const MergeTable& spec) {
   if (spec.completedOnly)
-    return QStringLiteral("select * from %1 where 项目类型>1000 order by %2 Asc").arg(spec.table, spec.key);
-  return QStringLiteral("select * from %1  order by 许可证号 Asc").arg(spec.table);
+    return QStringLiteral("select *, rowid as %1 from %2 where 项目类型>1000 order by %3 Asc")
+        .arg(kSourceRowId, spec.table, spec.key);
+  return QStringLiteral("select *, rowid as %1 from %2  order by 许可证号 Asc").arg(kSourceRowId, spec.table);
 }
 
 // The number of rows of selectText, counted without reading them in order.
@@ -233,27 +239,102 @@ db::DbResult ImportMerge::insertRow(const QString& table, const QStringList& nam
   return mInsert->run(values);
 }
 
-bool ImportMerge::askToGoOn(const QString& table, const db::Record& row, const db::DbResult& failure) {
+bool ImportMerge::askToGoOn(QWidget* parent, const Clip& clip, const QString& table, const db::Record& row,
+                            const db::DbResult& failure) {
   const QString text = QStringLiteral("【") + table + QStringLiteral("】数据导入有错!,申请序号=") +
                        db::FieldText(row, schema::kCaseSerial) + QStringLiteral(",该记录未被导入。\r") +
                        db::errorText(failure) + QStringLiteral("\r\r        继续导入数据吗？");
-  const bool goOn = ui::show(mParent, {text, kTitle, ui::MsgIcon::Information, ui::MsgButtons::YesNo,
-                                       ui::MsgAnswer::Yes}) == ui::MsgAnswer::Yes;
-  if (goOn) play();
+  const ui::Message question{text, kTitle, ui::MsgIcon::Information, ui::MsgButtons::YesNo, ui::MsgAnswer::Yes};
+  // A failure of the whole table (no row) only says so: what was merged stays, whatever the answer,
+  // and the clerk reads it once the import's transaction has ended.
+  if (row.count() == 0) {
+    ui::HeldMessages::tell(parent, question);
+    return true;
+  }
+  const bool goOn = ui::show(parent, question) == ui::MsgAnswer::Yes;
+  if (goOn && clip.play) clip.play();
   return goOn;
 }
 
+QString ImportMerge::identity(const MergeTable& spec, const db::Record& row) {
+  QStringList parts{db::FieldText(row, spec.key).toUpper()};
+  for (const QString& column : spec.matchAlso) parts << db::FieldText(row, column);
+  return parts.join(u'\x1f');
+}
+
+QString ImportMerge::rowName(const db::Record& row) {
+  return db::FieldText(row, kSourceRowId);
+}
+
+bool ImportMerge::findable(const MergeTable& spec, const db::Record& row) {
+  if (row.value(spec.key).isNull()) return false;
+  return std::none_of(spec.matchAlso.begin(), spec.matchAlso.end(),
+                      [&row](const QString& column) { return row.value(column).isNull(); });
+}
+
+bool ImportMerge::passedOver(const MergeTable& spec, const db::Record& row) {
+  return !spec.second.isEmpty() && db::FieldText(row, schema::kLicenceNo).isEmpty() && spec.table != kDocuments;
+}
+
+RowDecision ImportMerge::askOverwrite(const MergeTable& spec, const db::Record& row) {
+  stop();
+  const ui::MsgAnswer answer = ui::askYesNoCancel(mParent, prompt(spec, row), kTitle);
+  if (answer == ui::MsgAnswer::Cancel) return RowDecision::EndTable;
+  play();
+  return answer == ui::MsgAnswer::No ? RowDecision::LeaveOut : RowDecision::Overwrite;
+}
+
+void ImportMerge::askFirst(const MergeTable& spec) {
+  db::DbResult result;
+  const QSet<QString> keys = spec.second.isEmpty() ? registerKeys(spec, result) : QSet<QString>();
+  if (!result) return;
+  QSet<QString> added;  // pairs that earlier rows of the file bring into the register
+  // A read that fails ends the pass: the merge meets the failure again and reports it.
+  [[maybe_unused]] const db::DbResult read = mSource.forEachRow(selectText(spec), [&](const db::Record& row) {
+    if (passedOver(spec, row)) return true;
+    const QString id = identity(spec, row);
+    const QString name = rowName(row);
+    const std::optional<RowAnswer> answer = mAnswers.answer(spec.table, name);
+    if (answer && answer->origin == AnswerOrigin::Failure) return answer->decision != RowDecision::EndTable;
+    bool existing = false;
+    if (spec.second.isEmpty()) {
+      existing = keys.contains(id);
+    } else {
+      db::DbResult asked;
+      existing = (findable(spec, row) && added.contains(id)) || exists(spec, row, asked);
+      if (!asked) return false;
+    }
+    if (!existing) {
+      mAnswers.forget(spec.table, name);
+      if (!spec.second.isEmpty() && findable(spec, row)) added.insert(id);
+      return true;
+    }
+    const RowDecision decision = answer ? answer->decision : askOverwrite(spec, row);
+    if (!answer)
+      mAnswers.set(spec.table, name, {decision, AnswerOrigin::Overwrite, db::FieldText(row, spec.key).toUpper()});
+    return decision != RowDecision::EndTable;
+  });
+}
+
+ImportMerge::Answer ImportMerge::unansweredRow(UnansweredRow::Kind kind, const MergeTable& spec, const QString& name,
+                                               const db::Record& row, const db::DbResult& failure) {
+  mUnanswered = UnansweredRow{kind, spec.table, name, db::FieldText(row, spec.key).toUpper(), row, failure};
+  return Answer::EndTable;
+}
+
 ImportMerge::Answer ImportMerge::mergeRow(const MergeTable& spec, const Columns& columns, const db::Record& row,
-                                          bool existing, Stage& stage, qint32& next) {
+                                          const QString& name, bool existing, Stage& stage, qint32& next) {
+  const std::optional<RowAnswer> answer = mAnswers.answer(spec.table, name);
+  if (answer && answer->origin == AnswerOrigin::Failure)
+    return answer->decision == RowDecision::EndTable ? Answer::EndTable : Answer::LeftOut;
+  // The clerk was asked about the rows whose key the register held: one that came or went since asks afresh.
+  if (existing != answer.has_value()) return unansweredRow(UnansweredRow::Kind::Changed, spec, name, row);
   bool overwrite = false;
   if (!existing) {
     stage = Stage::Adding;
   } else {
-    stop();
-    const ui::MsgAnswer answer = ui::askYesNoCancel(mParent, prompt(spec, row), kTitle);
-    if (answer == ui::MsgAnswer::Cancel) return Answer::EndTable;
-    play();
-    if (answer == ui::MsgAnswer::No) return Answer::LeftOut;
+    if (answer->decision == RowDecision::EndTable) return Answer::EndTable;
+    if (answer->decision == RowDecision::LeaveOut) return Answer::LeftOut;
     overwrite = true;
   }
   const qint32 number = next;
@@ -266,7 +347,7 @@ ImportMerge::Answer ImportMerge::mergeRow(const MergeTable& spec, const Columns&
   QVariant replaced;
   if (written) written = writeRow(spec, columns, row, overwrite, number, &replaced);
   if (written && rowTx) written = rowTx->commit();
-  if (!written) return askToGoOn(spec.table, row, written) ? Answer::LeftOut : Answer::EndTable;
+  if (!written) return unansweredRow(UnansweredRow::Kind::Refused, spec, name, row, written);
   if (overwrite && written.rowsAffected == 0) return Answer::LeftOut;
   if (overwrite && spec.renumber && mNumbering.renumbered) {
     mNumberingFailure = mNumbering.renumbered(spec.table, replaced.toInt(), number);
@@ -276,6 +357,7 @@ ImportMerge::Answer ImportMerge::mergeRow(const MergeTable& spec, const Columns&
 }
 
 qint64 ImportMerge::merge(const QString& fileName, const MergeTable& spec) {
+  mUnanswered.reset();
   db::Transaction tableTx(mMain);
   Columns columns;
   if (!tableTx.started() || !readColumns(fileName, spec, columns)) return 0;
@@ -312,14 +394,18 @@ qint64 ImportMerge::merge(const QString& fileName, const MergeTable& spec) {
   }
   Progress progress;
   progress.next = next;
-  std::optional<db::DbResult> read = mergeInsideSqlite(spec, columns, *keys, progress);
+  // The rules see the rows whose key the register holds, and those the clerk answered for: an answer
+  // for a row whose key has left the register meanwhile asks afresh.
+  std::optional<db::DbResult> read =
+      mergeInsideSqlite(spec, columns, *keys, *keys + mAnswers.keysIn(spec.table), progress);
   if (!read) read = mergeRowByRow(spec, columns, *keys, progress);
   mDisplay.hideProgress();
   mInsert.reset();
   stop();
+  if (mUnanswered) return 0;  // the import asks afresh; nothing of it is kept
   const db::DbResult& failed = progress.failed;
   if ((!*read || !failed) && progress.stage == Stage::Unset) return giveUp(*read ? failed : *read);
-  if (!*read || !failed) askToGoOn(spec.table, db::Record(), *read ? failed : *read);
+  if (!*read || !failed) askToGoOn(mParent, mClip, spec.table, db::Record(), *read ? failed : *read);
   // The numbers given are never given again, by the import nor by any clerk.
   if (spec.renumber)
     if (const db::DbResult recorded = db::recordSerialsGiven(mMain, spec.table, next, progress.next - 1); !recorded)
@@ -330,11 +416,12 @@ qint64 ImportMerge::merge(const QString& fileName, const MergeTable& spec) {
 
 bool ImportMerge::takeRow(const MergeTable& spec, const Columns& columns, const QSet<QString>& keys,
                           const db::Record& row, Progress& progress) {
-  const QString licence = db::FieldText(row, schema::kLicenceNo);
-  if (!spec.second.isEmpty() && licence.isEmpty() && spec.table != kDocuments) return true;
+  if (passedOver(spec, row)) return true;
+  const QString id = identity(spec, row);
+  const QString name = rowName(row);
   bool existing = false;
   if (spec.second.isEmpty()) {
-    existing = keys.contains(db::FieldText(row, spec.key).toUpper());
+    existing = keys.contains(id);
   } else {
     const db::ReadResult<bool> asked = exists(spec, row);
     if (!asked.ok()) {
@@ -344,7 +431,7 @@ bool ImportMerge::takeRow(const MergeTable& spec, const Columns& columns, const 
     existing = *asked;
   }
   progress.stage = Stage::Overwriting;
-  const Answer answer = mergeRow(spec, columns, row, existing, progress.stage, progress.next);
+  const Answer answer = mergeRow(spec, columns, row, name, existing, progress.stage, progress.next);
   if (answer == Answer::EndTable) return false;
   if (answer == Answer::Written) ++progress.written;
   return true;
@@ -360,14 +447,15 @@ db::DbResult ImportMerge::mergeRowByRow(const MergeTable& spec, const Columns& c
 }
 
 std::optional<db::DbResult> ImportMerge::mergeInsideSqlite(const MergeTable& spec, const Columns& columns,
-                                                           const QSet<QString>& keys, Progress& progress) {
+                                                           const QSet<QString>& keys, const QSet<QString>& hooked,
+                                                           Progress& progress) {
   std::optional<ImportPlan> plan = planOf(spec, columns);
   if (!plan) return std::nullopt;
-  // Marks the rows whose key the register holds (as the rules compare keys).
+  // Marks the rows whose key the register holds or an answer names (as the rules compare keys).
   const auto fields = std::make_shared<const db::Fields>(QStringList{spec.key});
   const db::DbResult added =
-      mMain.addFunction(kKnownKey, 1, [&keys, &fields](const QVariantList& key) -> std::optional<QVariant> {
-        return QVariant(keys.contains(db::Record(fields, {key.value(0)}).text(0).toUpper()) ? 1 : 0);
+      mMain.addFunction(kKnownKey, 1, [&hooked, &fields](const QVariantList& key) -> std::optional<QVariant> {
+        return QVariant(hooked.contains(db::Record(fields, {key.value(0)}).text(0).toUpper()) ? 1 : 0);
       });
   std::optional<db::DbResult> read;
   if (added) {

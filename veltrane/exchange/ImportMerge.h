@@ -9,6 +9,10 @@
 // Every table is merged inside a savepoint of the import's transaction, every row inside one of its
 // own, so that a refused row leaves nothing behind and the clerk's answers keep their effect.
 //
+// The clerk is asked before the import's transaction begins (askFirst, ImportAnswers.h): the merge
+// asks nothing. A row it meets that the answers do not cover ends the merge (unanswered()), and the
+// import gives its transaction up and asks afresh.
+//
 // With the export file attached to the register's connection (a database file), the rows that no
 // rule touches (a key the register does not hold, no clerk to ask) are copied inside SQLite in runs
 // (ImportRuns), numbered as they would be one by one; the other rows take the row-by-row road in their
@@ -16,6 +20,7 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/PreparedStatement.h"
+#include "veltrane/exchange/ImportAnswers.h"
 #include "veltrane/exchange/ImportRuns.h"
 
 #include <QSet>
@@ -67,12 +72,14 @@ class ImportMerge {
     std::function<QString(const QString& table, qint32 from, qint32 to)> renumbered;
   };
 
+  /// answers: the clerk's answers of the import, kept by the caller over its passes.
   ImportMerge(db::Connection& main, db::Connection& source, upgrade::RunDisplay& display, QWidget* parent,
-              Clip clip = {}, Numbering numbering = {})
+              ImportAnswers& answers, Clip clip = {}, Numbering numbering = {})
       : mMain(main),
         mSource(source),
         mDisplay(display),
         mParent(parent),
+        mAnswers(answers),
         mClip(std::move(clip)),
         mNumbering(std::move(numbering)) {}
 
@@ -81,8 +88,20 @@ class ImportMerge {
   /// source connection and written one by one.
   void copyInsideFrom(const QString& alias) { mAttached = alias; }
 
-  /// Merges a table; the number of rows written. fileName names the import file in messages.
+  /// Outside every transaction, before the merge: puts each row of the table whose key the register
+  /// holds (or an earlier row of the file brings along) to the clerk, unless the answers cover it
+  /// already, and notes the answers; a row whose key the register no longer holds loses its answer.
+  /// Nothing is written. A read that fails ends the pass (the merge meets it again and reports it).
+  void askFirst(const MergeTable& spec);
+  /// Merges a table with the answers; the number of rows written. fileName names the import file in
+  /// messages. A row the answers do not cover ends the merge of the table: unanswered() names it, and
+  /// the caller must not commit.
   qint64 merge(const QString& fileName, const MergeTable& spec);
+  /// The row that ended the last merge unanswered; nullopt while none did.
+  const std::optional<UnansweredRow>& unanswered() const { return mUnanswered; }
+  /// After a refused row: "...该记录未被导入。...继续导入数据吗？"; 是 leaves the row out and goes on.
+  static bool askToGoOn(QWidget* parent, const Clip& clip, const QString& table, const db::Record& row,
+                        const db::DbResult& failure);
   /// What failed in a Numbering step; the import must not go on (empty while nothing failed).
   const QString& numberingFailure() const { return mNumberingFailure; }
   /// The rows the merges so far copied inside SQLite.
@@ -107,8 +126,22 @@ class ImportMerge {
   /// Whether the register holds a row matching the source row, or the failure of the look-up.
   db::ReadResult<bool> exists(const MergeTable& spec, const db::Record& row);
   QString prompt(const MergeTable& spec, const db::Record& row) const;
-  Answer mergeRow(const MergeTable& spec, const Columns& columns, const db::Record& row, bool existing, Stage& stage,
-                  qint32& next);
+  /// The row's key and matched columns as the merge compares them (the key upper case first).
+  static QString identity(const MergeTable& spec, const db::Record& row);
+  /// The row's name in the answers: its row id in the export file.
+  static QString rowName(const db::Record& row);
+  /// Whether a row written from this one is found again by matching (a Null key or matched column never
+  /// is: "=" does not match Null).
+  static bool findable(const MergeTable& spec, const db::Record& row);
+  /// A pair-keyed row without licence is passed over (documents aside).
+  static bool passedOver(const MergeTable& spec, const db::Record& row);
+  /// "...已存在!是否进行覆盖？" put to the clerk, the clip stopped meanwhile.
+  RowDecision askOverwrite(const MergeTable& spec, const db::Record& row);
+  /// Notes a row the answers do not cover; ends the table.
+  Answer unansweredRow(UnansweredRow::Kind kind, const MergeTable& spec, const QString& name, const db::Record& row,
+                       const db::DbResult& failure = {});
+  Answer mergeRow(const MergeTable& spec, const Columns& columns, const db::Record& row, const QString& name,
+                  bool existing, Stage& stage, qint32& next);
   /// One source row through the rules; false ends the table's merge.
   bool takeRow(const MergeTable& spec, const Columns& columns, const QSet<QString>& keys, const db::Record& row,
                Progress& progress);
@@ -116,8 +149,10 @@ class ImportMerge {
   db::DbResult mergeRowByRow(const MergeTable& spec, const Columns& columns, const QSet<QString>& keys,
                              Progress& progress);
   /// The same inside SQLite; nullopt when the table cannot be merged that way (nothing was written).
+  /// hooked: the keys whose rows the rules see one by one (the register's, and those of answered rows).
   std::optional<db::DbResult> mergeInsideSqlite(const MergeTable& spec, const Columns& columns,
-                                                const QSet<QString>& keys, Progress& progress);
+                                                const QSet<QString>& keys, const QSet<QString>& hooked,
+                                                Progress& progress);
   /// What the rules do to a row that no rule touches, in SQL; nullopt when they cannot be said so.
   std::optional<ImportPlan> planOf(const MergeTable& spec, const Columns& columns);
   /// Adds the row, or overwrites the register's first row with its key; *replaced is then that row's
@@ -126,7 +161,6 @@ class ImportMerge {
                         qint32 number, QVariant* replaced);
   /// Inserts a new row through the statement kept for its column list.
   db::DbResult insertRow(const QString& table, const QStringList& names, const QVariantList& values);
-  bool askToGoOn(const QString& table, const db::Record& row, const db::DbResult& failure);
   void play();
   void stop();
 
@@ -134,11 +168,13 @@ class ImportMerge {
   db::Connection& mSource;
   upgrade::RunDisplay& mDisplay;
   QWidget* mParent;
+  ImportAnswers& mAnswers;
   Clip mClip;
   Numbering mNumbering;
   QString mNumberingFailure;
   QString mAttached;  // the alias of the attached export file
   qint64 mCopiedInside = 0;
+  std::optional<UnansweredRow> mUnanswered;
   // The insert of the last column list written, prepared once for the rows that follow.
   QString mInsertTable;
   QStringList mInsertNames;

@@ -4,6 +4,7 @@
 #include "common/core/db/AttachedFile.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FileHelpers.h"
+#include "common/core/ui/HeldMessages.h"
 #include "common/core/ui/MessageService.h"
 #include "common/core/upgrade/RunDisplay.h"
 #include "mapengine/UnitOfWork.h"
@@ -59,23 +60,35 @@ bool ImportRun::mapFailed(const QString& failure) {
 ImportRun::Merged ImportRun::mergeTables(db::Connection& source, const QString& fileName,
                                          const ImportMerge::Numbering& numbering) {
   Merged merged;
-  ImportMerge merge(mMain, source, mDisplay, mParent, mClip, numbering);
+  ImportMerge merge(mMain, source, mDisplay, mParent, mAnswers, mClip, numbering);
   merge.copyInsideFrom(mAttached);
   for (const MergeTable& spec : importTables()) {
     mDisplay.setStatus(QStringLiteral("导入") + spec.table + QStringLiteral("..."));
     merged.counts[spec.table] = merge.merge(fileName, spec);
+    merged.unanswered = merge.unanswered();
     merged.numberingFailure = merge.numberingFailure();
-    if (!merged.numberingFailure.isEmpty()) return merged;
+    if (merged.unanswered || !merged.numberingFailure.isEmpty()) return merged;
   }
   merged.ok = bool(realignDocuments(mMain));
   return merged;
 }
 
-bool ImportRun::importWithMap(db::Connection& source, const QString& path) {
+void ImportRun::askFirst(db::Connection& source) {
+  ImportMerge merge(mMain, source, mDisplay, mParent, mAnswers, mClip);
+  for (const MergeTable& spec : importTables()) merge.askFirst(spec);
+}
+
+std::optional<bool> ImportRun::importWithMap(db::Connection& source, const QString& path,
+                                             std::optional<UnansweredRow>* unanswered) {
+  ui::HeldMessages later;  // what the merge tells comes after the unit
   mapengine::UnitOfWork unit(*mMap->library, &mMain, casecoords::caseRedraw(*mMap), QStringLiteral("数据库导入"));
   if (!unit.started()) return mapFailed(unit.failure());
   ImportFigures figures(*mMap, unit);
   const Merged merged = mergeTables(source, files::StripPathName(path), figures.numbering());
+  if (merged.unanswered) {
+    *unanswered = merged.unanswered;
+    return std::nullopt;
+  }
   if (!merged.numberingFailure.isEmpty()) return mapFailed(merged.numberingFailure);
   if (!merged.ok) return failed(path);
   const mapengine::WorkOutcome outcome = unit.commit();
@@ -86,6 +99,22 @@ bool ImportRun::importWithMap(db::Connection& source, const QString& path) {
                          : outcome.failure);
   }
   if (figures.changed()) casecoords::finishFigureChange(*mMap);
+  ui::information(mParent, summary(merged.counts), kTitle);
+  return true;
+}
+
+std::optional<bool> ImportRun::importOnce(db::Connection& source, const QString& path,
+                                          std::optional<UnansweredRow>* unanswered) {
+  if (mMap) return importWithMap(source, path, unanswered);
+  ui::HeldMessages later;  // what the merge tells comes after the transaction
+  db::Transaction tx(mMain);
+  if (!tx.started()) return failed(path);
+  const Merged merged = mergeTables(source, files::StripPathName(path), {});
+  if (merged.unanswered) {
+    *unanswered = merged.unanswered;
+    return std::nullopt;
+  }
+  if (!merged.ok || !tx.commit()) return failed(path);
   ui::information(mParent, summary(merged.counts), kTitle);
   return true;
 }
@@ -105,13 +134,22 @@ bool ImportRun::importDatabase(const QString& path) {
   mAttached = attached.alias();
   // Each row is one statement inside the import's transaction: its undo record stays in memory.
   const db::TempStoreInMemory rowJournals(mMain);
-  if (mMap) return importWithMap(source, path);
-  db::Transaction tx(mMain);
-  if (!tx.started()) return failed(path);
-  const Merged merged = mergeTables(source, fileName, {});
-  if (!merged.ok || !tx.commit()) return failed(path);
-  ui::information(mParent, summary(merged.counts), kTitle);
-  return true;
+  mAnswers = ImportAnswers();
+  for (int changed = 0; changed < ui::kAskAfreshRounds;) {
+    askFirst(source);
+    std::optional<UnansweredRow> unanswered;
+    if (const std::optional<bool> done = importOnce(source, path, &unanswered)) return *done;
+    if (unanswered->kind == UnansweredRow::Kind::Refused) {
+      // Asked now that nothing is held: 是 leaves the row out, 否 ends its table.
+      mAnswers.answerRefusal(*unanswered, ImportMerge::askToGoOn(mParent, mClip, unanswered->table, unanswered->record,
+                                                                 unanswered->failure));
+    } else {
+      ++changed;  // another clerk changed the register meanwhile: asked afresh
+    }
+  }
+  if (mClip.stop) mClip.stop();
+  ui::information(mParent, QStringLiteral("导入期间登记库已由其他用户改变，没有导入任何数据。"), kTitle);
+  return false;
 }
 
 }  // namespace exchange

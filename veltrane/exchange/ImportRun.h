@@ -1,15 +1,19 @@
 #pragma once
-// One import of an export database into the register: the eleven tables merged in their order
-// inside one transaction, then the documents' 申请序号 realigned with the registered rights, then
-// the summary. A failure that ends the import rolls everything back: the register is as before.
-// With the map library the transaction is a unit of work with the library, and the figures follow the
-// numbers the import gives (ImportFigures); a figure that cannot follow stops the import.
+// One import of an export database into the register: the clerk asked about every row whose key the
+// register holds, then the eleven tables merged in their order inside one transaction, then the
+// documents' 申请序号 realigned with the registered rights, then the summary. When the merge meets a
+// row the answers do not cover (another clerk's work meanwhile, or a refused row), the transaction is
+// given up and the import asks afresh and runs again: nobody waits on the clerk inside it. A failure
+// that ends the import rolls everything back: the register is as before. With the map library the
+// transaction is a unit of work with the library, and the figures follow the numbers the import gives
+// (ImportFigures); a figure that cannot follow stops the import.
 
 #include "common/core/db/Connection.h"
 #include "veltrane/exchange/ImportMerge.h"
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace forms {
 struct MapContext;
@@ -37,11 +41,19 @@ class ImportRun {
   struct Merged {
     std::map<QString, qint64> counts;
     bool ok = false;
-    QString numberingFailure;  // what stopped the figures following the numbers
+    QString numberingFailure;                 // what stopped the figures following the numbers
+    std::optional<UnansweredRow> unanswered;  // the row that stopped the merge: asked afresh
   };
+  /// Outside every transaction: the clerk's answers for the rows of every table (ImportMerge::askFirst).
+  void askFirst(db::Connection& source);
   /// Merges every table into the open transaction and realigns the documents.
   Merged mergeTables(db::Connection& source, const QString& fileName, const ImportMerge::Numbering& numbering);
-  bool importWithMap(db::Connection& source, const QString& path);
+  /// One pass of the import in one unit of work (with the map) or one transaction; nullopt when a row
+  /// the answers do not cover stopped it (*unanswered names it, nothing is kept), else whether it was
+  /// committed.
+  std::optional<bool> importOnce(db::Connection& source, const QString& path, std::optional<UnansweredRow>* unanswered);
+  std::optional<bool> importWithMap(db::Connection& source, const QString& path,
+                                    std::optional<UnansweredRow>* unanswered);
   bool failed(const QString& path);
   bool mapFailed(const QString& failure);
 
@@ -51,6 +63,7 @@ class ImportRun {
   ImportMerge::Clip mClip;
   forms::MapContext* mMap;
   QString mAttached;  // the alias of the import file on the register's connection, while attached
+  ImportAnswers mAnswers;
 };
 
 }  // namespace exchange

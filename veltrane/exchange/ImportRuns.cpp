@@ -104,7 +104,8 @@ bool ImportRuns::hookRows(qint64 first, qint64 last, qint64 stepped, const RowHo
   qint64 index = 0;
   bool goOn = true;
   const db::DbResult read =
-      mMain.forEachRow(QStringLiteral("select s.* from %1 where o.seq between ? and ? order by o.seq").arg(joined()),
+      mMain.forEachRow(QStringLiteral("select s.*, s.rowid as %1 from %2 where o.seq between ? and ? order by o.seq")
+                           .arg(kSourceRowId, joined()),
                        {first, last}, [&](const db::Record& row) {
                          goOn = hook(row);
                          if (goOn && index++ >= stepped) mDisplay.stepProgress();

@@ -19,6 +19,10 @@ class RunDisplay;
 namespace exchange {
 
 /// What the rows of a table become, in SQL over the export's table read as "s".
+/// The column after the export's own that names a row of it (its row id in the export file), in the
+/// rows the merge reads: the same row is named alike on both roads and in every pass.
+inline const QString kSourceRowId = QStringLiteral("mrr_source_row");
+
 struct ImportPlan {
   QString table;            // the table, of the same name in both files
   QString alias;            // of the export file attached to the register's connection
@@ -33,7 +37,8 @@ struct ImportPlan {
 
 class ImportRuns {
  public:
-  /// Gets a row (the export's columns) that the rules must see; false ends the table's merge.
+  /// Gets a row (the export's columns, then kSourceRowId) that the rules must see; false ends the
+  /// table's merge.
   using RowHook = std::function<bool(const db::Record& row)>;
 
   ImportRuns(db::Connection& main, ImportPlan plan, upgrade::RunDisplay& display);

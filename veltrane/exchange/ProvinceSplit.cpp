@@ -11,6 +11,7 @@
 #include "common/core/db/TableCopy.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/ProgramFolder.h"
+#include "common/core/ui/HeldMessages.h"
 #include "common/core/ui/MessageService.h"
 #include "common/core/upgrade/RunDisplay.h"
 #include "common/core/upgrade/StructureCopy.h"
@@ -82,6 +83,7 @@ bool ProvinceSplit::copyConfiguredTable(const DivideConfig& config, int index, c
   for (const QString& field : extraction.columns(table))
     if (config.Cfg_HasField(index, field)) taken << field;
   bool missingField = false;
+  ui::HeldMessages later;  // a bad date is told after the copy's transaction
   db::TableCopy copy(mMain, extraction);
   copy.setRowHook([&](qint64 number, const db::Record& source, db::TableCopy::Row& row) {
     row.columns.clear();

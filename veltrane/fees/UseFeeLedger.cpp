@@ -3,9 +3,11 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
+#include "common/core/db/WriterLock.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/UseFee.h"
 #include "common/core/runtime/VbNumbers.h"
+#include "common/core/ui/HeldMessages.h"
 #include "veltrane/fees/FeeTexts.h"
 
 namespace fees {
@@ -155,20 +157,41 @@ FeeSaveReport UseFeeLedger::save(const FeeSpan& span, const std::function<bool(c
   return report;
 }
 
+db::ReadResult<bool> UseFeeLedger::recorded(const QString& licence, const QString& year) {
+  const auto found = mConnection.scalar(QStringLiteral("select count(*) from ") + schema::kUseFeeTable +
+                                            QStringLiteral(" where 许可证号 = ? and 缴费年度 = ?"),
+                                        {licence, year});
+  if (!found) return found.error();
+  return found->toInt() > 0;
+}
+
 db::DbResult UseFeeLedger::saveYear(const FeeSpan& span, int year, const QString& paidShare, const QString& dueShare,
                                     const std::function<bool(const QString&)>& askReplace, bool& kept) {
   const QString yearText = QString::number(year);
-  const auto found = mConnection.scalar(QStringLiteral("select count(*) from ") + schema::kUseFeeTable +
-                                            QStringLiteral(" where 许可证号 = ? and 缴费年度 = ?"),
-                                        {span.licence, yearText});
-  if (!found) return found.error();
-  if (found->toInt() > 0 && !askReplace(replaceQuestion(span.licence, year))) {
-    kept = true;
-    return db::DbResult::success();
+  // The question comes before the year's transaction; inside it the year is looked at again, and
+  // when another clerk recorded or removed it meanwhile the question is asked afresh.
+  for (int round = 0; round < ui::kAskAfreshRounds; ++round) {
+    const db::ReadResult<bool> found = recorded(span.licence, yearText);
+    if (!found.ok()) return found.error();
+    if (*found && !askReplace(replaceQuestion(span.licence, year))) {
+      kept = true;
+      return db::DbResult::success();
+    }
+    db::Transaction transaction(mConnection);
+    if (!transaction.started()) return transaction.startResult();
+    if (const db::DbResult locked = db::lockAgainstWriters(mConnection, schema::kUseFeeTable); !locked) return locked;
+    const db::ReadResult<bool> now = recorded(span.licence, yearText);
+    if (!now.ok()) return now.error();
+    if (*now != *found) continue;
+    if (const db::DbResult written = writeYear(span, yearText, paidShare, dueShare, *found); !written) return written;
+    return transaction.commit();
   }
-  db::Transaction transaction(mConnection);
-  if (!transaction.started()) return transaction.startResult();
-  if (found->toInt() > 0) {
+  return db::DbResult::failure(QStringLiteral("该年度的缴费记录在此期间已由其他用户改变，本年度未作任何修改！"));
+}
+
+db::DbResult UseFeeLedger::writeYear(const FeeSpan& span, const QString& yearText, const QString& paidShare,
+                                     const QString& dueShare, bool replace) {
+  if (replace) {
     const db::DbResult removed = mConnection.execute(
         QStringLiteral("delete from ") + schema::kUseFeeTable + QStringLiteral(" where 许可证号 = ? and 缴费年度 = ?"),
         {span.licence, yearText});
@@ -189,9 +212,7 @@ db::DbResult UseFeeLedger::saveYear(const FeeSpan& span, int year, const QString
   if (!span.archiveNo.isEmpty()) row.setValue(row.fields().indexOf(schema::kArchiveNo), span.archiveNo);
   if (mUpgraded && !span.remark.trimmed().isEmpty())
     row.setValue(row.fields().indexOf(kUseFeeLedgerRemark), span.remark);
-  const db::DbResult added = mConnection.insertRow(schema::kUseFeeTable, row);
-  if (!added) return added;
-  return transaction.commit();
+  return mConnection.insertRow(schema::kUseFeeTable, row);
 }
 
 }  // namespace fees

@@ -99,8 +99,10 @@ class UseFeeLedger {
 
   /// Writes one row per year of the span, paid and due shared evenly (to 15 significant digits),
   /// reduction, exemption and late fee in full on every year. A year already recorded is replaced
-  /// only when askReplace (given the question text) says yes. Each year's delete and insert is one
-  /// transaction: a failure rolls that year back, is reported and the save goes on with the next.
+  /// only when askReplace (given the question text) says yes, asked before the year's transaction:
+  /// when another clerk recorded or removed the year before it began, the question is asked afresh.
+  /// Each year's delete and insert is one transaction: a failure rolls that year back, is reported
+  /// and the save goes on with the next.
   /// A span of 0 years writes nothing and reports the division by zero; a negative one writes nothing.
   FeeSaveReport save(const FeeSpan& span, const std::function<bool(const QString&)>& askReplace);
 
@@ -110,6 +112,11 @@ class UseFeeLedger {
  private:
   db::DbResult saveYear(const FeeSpan& span, int year, const QString& paidShare, const QString& dueShare,
                         const std::function<bool(const QString&)>& askReplace, bool& kept);
+  /// Whether the licence has a row of the year.
+  db::ReadResult<bool> recorded(const QString& licence, const QString& year);
+  /// The year's row written, replacing the one recorded (replace), inside the caller's transaction.
+  db::DbResult writeYear(const FeeSpan& span, const QString& yearText, const QString& paidShare,
+                         const QString& dueShare, bool replace);
 
   db::Connection& mConnection;
   std::optional<money::Decimal> mRate;

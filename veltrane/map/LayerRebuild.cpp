@@ -4,6 +4,7 @@
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/db/WriterLock.h"
+#include "common/core/ui/HeldMessages.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/coords/MapView.h"
 #include "mapengine/CompoundMap.h"
@@ -33,6 +34,7 @@ bool LayerRebuild::rebuild(forms::MapContext& context, const QString& layer, cas
   // not drawn over with the row as it was, and one that begins later waits for this write. The
   // register is let go before the drawing. (A database file's lock comes before the library's, as in
   // every unit of work; a server's table lock after it.)
+  ui::HeldMessages later;  // told after the write
   db::Transaction registerRead(*context.mainConn);
   mapengine::UnitOfWork unit(*context.library);
   db::DbResult read = !registerRead.started() ? registerRead.startResult()

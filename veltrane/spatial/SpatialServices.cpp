@@ -83,6 +83,14 @@ void installSpatialServices(session::AppState& state, forms::RegShell& shell, co
     shell.setCurrentProject(project);
     return overlapVerdict(result);
   };
+  // Inside a unit of work: 重叠信息 and the drawn pairs stay as the check before the unit left them
+  // (their writes would wait for the unit's own lock), and so does what the overlap window shows.
+  services.recheckOverlap = [&state, &shell](const QString& table, qint32 sqxh) {
+    const OverlapServices overlap{state.gMainConn.get(), nullptr, nullptr};
+    OverlapState scratch = state.overlap;
+    coords::CurrentProject project = shell.currentProject();
+    return overlapVerdict(Check_Project_Overlap(overlap, scratch, project, table, sqxh, shell.regState().oldXkzh));
+  };
   services.showOverlapWindow = [&state, &shell, print, remote](QWidget* parent, const coords::CurrentProject& project) {
     showOverlapWindow(state, parent, project, shell.regState().checkCood, shell.regState().oldXkzh, print, remote);
   };

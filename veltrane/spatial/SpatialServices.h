@@ -41,7 +41,7 @@ struct RemoteAccess {
   std::function<void(QWidget* parent, bool closing)> releaseRemote;
 };
 
-/// Fills checkDistrict, checkOverlap and showOverlapWindow of the shell's services. The overlap
+/// Fills checkDistrict, checkOverlap, recheckOverlap and showOverlapWindow of the shell's services. The overlap
 /// check draws each overlapping pair into the temporary layers 临时项目 and 查重临时层.
 void installSpatialServices(session::AppState& state, forms::RegShell& shell, const PrintAccess& print,
                             const RemoteAccess& remote = {});

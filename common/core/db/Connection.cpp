@@ -2,6 +2,7 @@
 
 #include "common/core/db/BusyWait.h"
 #include "common/core/db/DbPassword.h"
+#include "common/core/db/HeldLocks.h"
 #include "common/core/db/JetFunctions.h"
 #include "common/core/db/SqliteStatements.h"
 #include "common/core/db/SqliteValues.h"
@@ -11,6 +12,7 @@
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -60,6 +62,7 @@ bool Connection::isOpen() const {
 }
 
 void Connection::close() {
+  if (!mLevels.empty()) noteLockLetGo();
   mLevels.clear();
   mDoomed = false;
   mLost = false;
@@ -417,6 +420,7 @@ DbResult Connection::beginTransaction() {
     }
     if (r) {
       mLevels.push_back({});
+      noteLockTaken();  // until the outermost level ends (HeldLocks.h)
       mDoomed = false;
       mSentInTransaction = 0;
     }
@@ -436,6 +440,7 @@ DbResult Connection::commit() {
     if (level.savepoint) return runControl(QStringLiteral("RELEASE SAVEPOINT ") + savepointName(mLevels.size()));
     return DbResult::success();
   }
+  const auto letGo = qScopeGuard([] { noteLockLetGo(); });
   if (mDoomed && !mLost) {
     mDoomed = false;
     endOutermost(false);
@@ -450,7 +455,9 @@ DbResult Connection::rollback() {
   mLevels.pop_back();
   if (mLevels.empty()) {
     mDoomed = false;
-    return endOutermost(false);
+    const DbResult r = endOutermost(false);
+    noteLockLetGo();
+    return r;
   }
   if (mLost) {  // the whole transaction is gone already
     mDoomed = true;

@@ -1,5 +1,7 @@
 #include "common/core/ui/MessageService.h"
 
+#include "common/core/ui/HeldMessages.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -43,11 +45,13 @@ MsgAnswer ConsoleMessageService::show(QWidget*, const Message& m) {
 }
 
 MsgAnswer show(QWidget* parent, const Message& message) {
+  if (HeldMessages::hold(parent, message)) return MsgAnswer::Ok;
+  if (message.buttons != MsgButtons::Ok) HeldMessages::showHeldBeforeQuestion();
   return MessageService::instance().show(parent, message);
 }
 
 void notify(QWidget* parent, const QString& text, MsgIcon icon, const QString& title) {
-  MessageService::instance().show(parent, {text, title, icon, MsgButtons::Ok, MsgAnswer::Ok});
+  show(parent, {text, title, icon, MsgButtons::Ok, MsgAnswer::Ok});
 }
 
 void information(QWidget* parent, const QString& text, const QString& title) {
@@ -63,13 +67,11 @@ void critical(QWidget* parent, const QString& text, const QString& title) {
 }
 
 bool askYesNo(QWidget* parent, const QString& text, const QString& title, MsgAnswer defaultAnswer, MsgIcon icon) {
-  return MessageService::instance().show(parent, {text, title, icon, MsgButtons::YesNo, defaultAnswer}) ==
-         MsgAnswer::Yes;
+  return show(parent, {text, title, icon, MsgButtons::YesNo, defaultAnswer}) == MsgAnswer::Yes;
 }
 
 MsgAnswer askYesNoCancel(QWidget* parent, const QString& text, const QString& title, MsgAnswer defaultAnswer) {
-  return MessageService::instance().show(parent,
-                                         {text, title, MsgIcon::Question, MsgButtons::YesNoCancel, defaultAnswer});
+  return show(parent, {text, title, MsgIcon::Question, MsgButtons::YesNoCancel, defaultAnswer});
 }
 
 bool passes(QWidget* parent, const Refusal& refusal) {

@@ -4,6 +4,7 @@
 #include "common/core/db/SchemaNames.h"
 #include "common/core/db/SqlQuote.h"
 #include "common/core/helpers/EcoTypeRecode.h"
+#include "common/core/ui/HeldMessages.h"
 #include "common/core/upgrade/RunDisplay.h"
 #include "common/core/upgrade/SqliteSourceReader.h"
 
@@ -137,6 +138,7 @@ void StructureCopy::copyTable(const QString& table, Rule rule) {
   // itself and only a row with a bad date or an economic type that cannot be recoded, or one the work
   // database refuses, takes the field rule here.
   db::Connection* file = mContext.source.databaseFile();
+  ui::HeldMessages later;  // what the rows tell comes after the table's transaction
   std::optional<db::TableCopy> copy;
   if (file)
     copy.emplace(*file, mContext.work);

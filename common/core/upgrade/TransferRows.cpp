@@ -92,16 +92,19 @@ std::optional<db::Record> TransferRows::transferor(const QString& former, bool* 
 
 void TransferRows::moveToArchive(const QString& former) {
   // Copy and removal in one transaction: the rows leave the register only once they are archived.
-  db::Transaction transaction(mContext.work);
-  db::DbResult r =
-      mContext.work.execute(QStringLiteral("insert into ") + schema::kArchiveTable + QStringLiteral(" select * from ") +
-                                schema::kRegisterTable + QStringLiteral(" where 许可证号=?"),
-                            {former});
-  if (r)
-    r = mContext.work.execute(
-        QStringLiteral("delete from ") + schema::kRegisterTable + QStringLiteral(" where 许可证号=?"), {former});
-  if (r) r = transaction.commit();
-  mContext.errors.check(r);
+  db::DbResult r;
+  {
+    db::Transaction transaction(mContext.work);
+    r = mContext.work.execute(QStringLiteral("insert into ") + schema::kArchiveTable +
+                                  QStringLiteral(" select * from ") + schema::kRegisterTable +
+                                  QStringLiteral(" where 许可证号=?"),
+                              {former});
+    if (r)
+      r = mContext.work.execute(
+          QStringLiteral("delete from ") + schema::kRegisterTable + QStringLiteral(" where 许可证号=?"), {former});
+    if (r) r = transaction.commit();
+  }
+  mContext.errors.check(r);  // told once the transaction has ended
 }
 
 void TransferRows::handle(const db::Record& row) {

@@ -5,6 +5,9 @@
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/text/TextFile.h"
+#include "common/core/ui/HeldMessages.h"
+#include "common/core/ui/MessageService.h"
+#include "forms/cases/CaseRecheck.h"
 #include "support/Reads.h"
 #include "tests/mapengine/MapTestSupport.h"
 #include "tests/support/ScriptedMessages.h"
@@ -46,8 +49,17 @@ class CompletionRunnerTest : public ::testing::Test {
       steps << "ask";
       return stop != Stop::Ask;
     };
+    h.recheck = [this](qint32) {
+      steps << "recheck";
+      if (changes > 0) {
+        --changes;
+        return forms::Recheck::Changed;
+      }
+      return forms::Recheck::Same;
+    };
     h.store = [this, stop](qint32 serial) {
       steps << "store";
+      if (stop == Stop::Store) ui::warning(nullptr, QStringLiteral("登记库拒绝"));  // told from inside the unit
       return registerDb.execute("update 案件 set 状态=1 where 申请序号=?", {serial}).ok && stop != Stop::Store;
     };
     h.figure = [this, stop](qint32 serial) -> std::optional<QList<CaseRef>> {
@@ -90,6 +102,7 @@ class CompletionRunnerTest : public ::testing::Test {
   db::Connection registerDb;
   QString logPath;
   QStringList steps;
+  int changes = 0;           // how many rechecks find what the questions rested on changed
   QList<ui::Message> asked;  // what the run showed through its Ask
   ScriptedMessages::Guard scripted;
 };
@@ -98,7 +111,7 @@ TEST_F(CompletionRunnerTest, ACompletedCaseIsStoredInEveryStoreAndThenLogged) {
   const forms::CompletionOutcome outcome = run(Stop::None);
   EXPECT_EQ(outcome.status, forms::CompletionStatus::Completed);
   EXPECT_EQ(outcome.serial, 7);
-  EXPECT_EQ(steps, (QStringList{"refuse", "prepare", "ask", "store", "figure", "settled"}));
+  EXPECT_EQ(steps, (QStringList{"refuse", "prepare", "ask", "recheck", "store", "figure", "settled"}));
   EXPECT_EQ(registerState(), 1);
   EXPECT_EQ(attributeRows(), 1);
   EXPECT_TRUE(logged());
@@ -115,11 +128,13 @@ TEST_F(CompletionRunnerTest, AStepThatStopsTheRunLeavesEveryStoreAsItWas) {
       {Stop::MapClosed, forms::CompletionStatus::Failed, {"refuse"}},
       {Stop::Prepare, forms::CompletionStatus::Failed, {"refuse", "prepare"}},
       {Stop::Ask, forms::CompletionStatus::Stopped, {"refuse", "prepare", "ask"}},
-      {Stop::Store, forms::CompletionStatus::Failed, {"refuse", "prepare", "ask", "store", "undo"}},
-      {Stop::Figure, forms::CompletionStatus::Failed, {"refuse", "prepare", "ask", "store", "figure", "undo"}},
+      {Stop::Store, forms::CompletionStatus::Failed, {"refuse", "prepare", "ask", "recheck", "store", "undo"}},
+      {Stop::Figure,
+       forms::CompletionStatus::Failed,
+       {"refuse", "prepare", "ask", "recheck", "store", "figure", "undo"}},
       {Stop::LibraryCommit,
        forms::CompletionStatus::Failed,
-       {"refuse", "prepare", "ask", "store", "figure", "undo", "report"}},
+       {"refuse", "prepare", "ask", "recheck", "store", "figure", "undo", "report"}},
   };
   for (const Case& c : cases) {
     steps.clear();
@@ -130,6 +145,33 @@ TEST_F(CompletionRunnerTest, AStepThatStopsTheRunLeavesEveryStoreAsItWas) {
     EXPECT_EQ(attributeRows(), 0) << int(c.stop);
     EXPECT_FALSE(logged()) << int(c.stop);
   }
+}
+
+// Nobody waits on a person inside the unit: the runner's own message-holding span shows what a step
+// told from inside it once the unit has closed (the test program fails a box shown under a lock).
+TEST_F(CompletionRunnerTest, WhatAStepInsideTheUnitTellsIsShownAfterTheUnitClosed) {
+  run(Stop::Store);
+  EXPECT_EQ(scripted.messages.texts(), QStringList{QStringLiteral("登记库拒绝")});
+}
+
+TEST_F(CompletionRunnerTest, WhenWhatTheQuestionsRestedOnChangedTheyAreAskedAfresh) {
+  changes = 1;
+  EXPECT_EQ(run(Stop::None).status, forms::CompletionStatus::Completed);
+  EXPECT_EQ(steps,
+            (QStringList{"refuse", "prepare", "ask", "recheck", "ask", "recheck", "store", "figure", "settled"}));
+  EXPECT_EQ(registerState(), 1);
+}
+
+TEST_F(CompletionRunnerTest, WhatKeepsChangingEndsTheRunAsHandledMeanwhile) {
+  changes = ui::kAskAfreshRounds;
+  EXPECT_EQ(run(Stop::None).status, forms::CompletionStatus::Refused);
+  EXPECT_EQ(steps.count("ask"), ui::kAskAfreshRounds);
+  EXPECT_FALSE(steps.contains("store"));
+  ASSERT_FALSE(asked.isEmpty());
+  EXPECT_EQ(asked.last().text, caserecheck::takenMeanwhileText());
+  EXPECT_EQ(registerState(), 0);
+  EXPECT_EQ(attributeRows(), 0);
+  EXPECT_FALSE(logged());
 }
 
 TEST_F(CompletionRunnerTest, AClosedMapIsRefusedInTheSystemsWordsThroughTheRunsAsk) {

@@ -50,6 +50,7 @@ inline const QString kCovers = QStringLiteral("pop-up covers its window");
 inline const QString kScrollsWithRoom = QStringLiteral("scrolls with room to spare");
 inline const QString kLockedEditable = QStringLiteral("locked box editable");
 inline const QString kTextOutsideCell = QStringLiteral("text outside its cell");
+inline const QString kBoxUnderLock = QStringLiteral("message shown while a lock is held");
 inline const QString kTextCutInCell = QStringLiteral("text cut in its cell");
 
 /// The texts Qt looked up for its own widgets and found no translation for (see QtTextSpy).

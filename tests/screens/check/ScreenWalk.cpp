@@ -2,6 +2,8 @@
 
 #include "PrintedPages.h"
 
+#include "common/core/db/HeldLocks.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -81,6 +83,9 @@ void ScreenWalk::add(const Finding& finding) {
 
 void ScreenWalk::messageShown(const ui::Message& message) {
   mLog << QStringLiteral("    message: %1").arg(message.text.simplified());
+  // Nobody waits on a person inside a transaction or the map library's write.
+  if (db::heldLocks() > 0)
+    add({mProgram, mCurrent ? mCurrent->name : QString(), kBoxUnderLock, message.text.simplified()});
   if (mCurrent && mCurrent->windows == 0 && mCurrent->firstMessage.isEmpty())
     mCurrent->firstMessage = message.text.simplified();
 }

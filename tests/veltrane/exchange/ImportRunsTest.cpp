@@ -3,6 +3,7 @@
 // one. The same export, with keys the register holds (in other letter case too), keys twice in the
 // file, pending rights, rows without licence, Null texts, empty remarks, a row the register refuses
 // and the clerk's answers, is merged both ways into two copies of one register.
+#include "tests/support/BoxUnderLock.h"
 #include "tests/veltrane/exchange/ExchangeFixture.h"
 
 #include "common/core/db/AttachedFile.h"
@@ -106,11 +107,31 @@ class ImportRunsTest : public ExchangeTest {
     EXPECT_TRUE(source.openFile(exportPath));
     const db::AttachedFile attached(main, exportPath, QStringLiteral("mrr_test_export"));
     EXPECT_TRUE(attached.attached());
-    db::Transaction tx(main);
-    ImportMerge merge(main, source, display, nullptr);
+    ImportAnswers answers;
+    ImportMerge merge(main, source, display, nullptr, answers);
     if (insideSqlite) merge.copyInsideFrom(attached.alias());
-    for (const MergeTable& spec : importTables()) counts[insideSqlite] << merge.merge(QStringLiteral("imp.mdb"), spec);
-    EXPECT_TRUE(tx.commit());
+    // As an import runs: the clerk asked first, then the merge; a refused row asks whether to go on
+    // and the merge runs again.
+    for (int pass = 0; pass < 10; ++pass) {
+      for (const MergeTable& spec : importTables()) merge.askFirst(spec);
+      std::optional<UnansweredRow> refused;
+      {
+        db::Transaction tx(main);
+        counts[insideSqlite].clear();
+        for (const MergeTable& spec : importTables()) {
+          counts[insideSqlite] << merge.merge(QStringLiteral("imp.mdb"), spec);
+          if ((refused = merge.unanswered())) break;
+        }
+        if (!refused) {
+          EXPECT_TRUE(tx.commit());
+          return merge.copiedInside();
+        }
+      }
+      EXPECT_EQ(refused->kind, UnansweredRow::Kind::Refused) << refused->table.toStdString();
+      answers.answerRefusal(*refused,
+                            ImportMerge::askToGoOn(nullptr, {}, refused->table, refused->record, refused->failure));
+    }
+    ADD_FAILURE() << "the import asked again and again";
     return merge.copiedInside();
   }
 
@@ -165,6 +186,7 @@ TEST_P(ImportRunsTest, TheFileIsReadWithoutItsWriteLock) {
   ASSERT_TRUE(other.openFile(exportPath));
   db::Transaction held(other);
   ASSERT_TRUE(held.started());
+  const OtherProgramsLock otherProgram;
   EXPECT_GT(mergeInto(data.conn().source(), true), 20);
 }
 

@@ -3,6 +3,7 @@
 // said to be missing, no case is read as gone, no letter is composed in place of the stored one, and
 // the licence picker shows the failure rather than an empty list. On SQLite
 // and on the PostgreSQL test server.
+#include "support/BoxUnderLock.h"
 #include "support/RegisterTest.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 
@@ -18,6 +19,7 @@
 
 #include <QListWidget>
 #include <functional>
+#include <optional>
 
 using namespace registration::licenceno;
 
@@ -43,11 +45,17 @@ class FailedReadsTest : public testworld::RegisterTest {
   db::DbResult hold() {
     if (file()) return other->execute(QStringLiteral("begin exclusive"));
     if (db::DbResult r = other->beginTransaction(); !r) return r;
+    otherProgram.emplace();  // the other clerk's transaction is its own program's
     return other->execute(QStringLiteral("lock table %1 in access exclusive mode").arg(kHeldTables.join(u',')));
   }
-  db::DbResult release() { return file() ? other->execute(QStringLiteral("rollback")) : other->rollback(); }
+  db::DbResult release() {
+    if (file()) return other->execute(QStringLiteral("rollback"));
+    otherProgram.reset();
+    return other->rollback();
+  }
 
   std::unique_ptr<db::Connection> other;
+  std::optional<OtherProgramsLock> otherProgram;
 };
 
 TEST_P(FailedReadsTest, AReadThatFailsNeverPassesForNoRowsOrAFreeNumber) {

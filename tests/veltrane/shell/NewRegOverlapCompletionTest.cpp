@@ -22,6 +22,13 @@ class RegisterOverlapChecks : public registration::SpatialChecks {
     return spatial::overlapVerdict(
         spatial::Check_Project_Overlap({&mConn, &mMapDb, nullptr}, state, project, table, sqxh));
   }
+  // Inside the unit: the same check without writing 重叠信息 (its write would wait for the unit's lock).
+  forms::SpatialVerdict recheckOverlap(const QString& table, qint32 sqxh) override {
+    spatial::OverlapState scratch = state;
+    coords::CurrentProject project;
+    return spatial::overlapVerdict(
+        spatial::Check_Project_Overlap({&mConn, nullptr, nullptr}, scratch, project, table, sqxh));
+  }
   spatial::OverlapState state;
 
  private:

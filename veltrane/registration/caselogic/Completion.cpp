@@ -4,7 +4,9 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
+#include "forms/cases/CaseRecheck.h"
 #include "forms/coords/MapContext.h"
+#include "mapengine/UnitOfWork.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/coords/ProjectMap.h"
@@ -50,6 +52,37 @@ QString completedBeforeQuestion() {
   return QStringLiteral("该项目已办理完成，是否重新办理？");
 }
 
+std::optional<caserecheck::ProjectTypeRead> readCaseType(db::Connection& connection, const QString& table,
+                                                         qint32 serial, bool lock, const ui::Ask& ask) {
+  const db::ReadResult<caserecheck::ProjectTypeRead> read =
+      caserecheck::readProjectType(connection, table, serial, lock);
+  if (read.ok()) return *read;
+  ui::answerOf(ask, {db::errorText(read.error()), QStringLiteral("错误"), ui::MsgIcon::Critical});
+  return std::nullopt;
+}
+
+forms::Recheck recheckAsked(CompletionRun& run, const QString& table, qint32 serial, const AskedState& asked) {
+  if (asked.caseType) {
+    const std::optional<caserecheck::ProjectTypeRead> now = readCaseType(run.connection, table, serial, true, run.ask);
+    if (!now) return forms::Recheck::Failed;
+    if (*now != *asked.caseType) {
+      ui::answerOf(run.ask, caserecheck::takenMeanwhileMessage());
+      return forms::Recheck::Failed;
+    }
+  }
+  if (asked.figureExisted) {
+    mapengine::UnitOfWork unit(*run.map->library);  // joins the completion's unit
+    const std::optional<bool> has = casecoords::caseHasFigure(unit, table, serial);
+    if (!has) {
+      ui::answerOf(run.ask, figureWriteFailure(unit.failure()));
+      return forms::Recheck::Failed;
+    }
+    if (*has != *asked.figureExisted) return forms::Recheck::Changed;
+  }
+  if (asked.spatial && !spatialStillHolds(run.checks, table, serial, *asked.spatial)) return forms::Recheck::Changed;
+  return forms::Recheck::Same;
+}
+
 forms::CompletionOutcome completeNewRegistration(CompletionRun& run, casestore::CaseDraft& draft, qint32 serial,
                                                  const QString& licenceNo, const QString& mineName) {
   // A draft without 项目类型 is a new application's.
@@ -83,14 +116,29 @@ forms::CompletionOutcome completeNewRegistration(CompletionRun& run, casestore::
     caseSerial = saved.serial;
     return true;
   };
+  // What the questions rest on, noted before the unit and read again inside it: the district and
+  // overlap verdicts, the case row's 项目类型 (a case another clerk completed meanwhile is refused) and
+  // whether the case has a registered figure already.
+  SpatialSight seen;
+  caserecheck::ProjectTypeRead storedType;
+  bool figureExisted = false;
   hooks.ask = [&](qint32 caseSerial) {
-    tellDistrict(run.checks, ask, kCompletionRegister, caseSerial);
-    if (!overlapAccepted(run.checks, ask, kCompletionRegister, caseSerial)) return false;
+    if (!spatialAccepted(run.checks, ask, kCompletionRegister, caseSerial, true, &seen)) return false;
+    const std::optional<caserecheck::ProjectTypeRead> stored =
+        readCaseType(run.connection, kCompletionRegister, caseSerial, false, ask);
+    if (!stored) return false;
+    storedType = *stored;
     if (projecttype::isRegistered(oldType) &&
         !answersYes(ask, {completedBeforeQuestion(), QStringLiteral("警告"), ui::MsgIcon::Warning,
                           ui::MsgButtons::YesNo, ui::MsgAnswer::No}))
       return false;
+    if (casecoords::askFigureOverwrite(*run.map, kCompletionRegister, caseSerial, ask, &figureExisted) !=
+        casecoords::FigureAsk::GoOn)
+      return false;
     return finishAccepted(ask);
+  };
+  hooks.recheck = [&](qint32 caseSerial) {
+    return recheckAsked(run, kCompletionRegister, caseSerial, {&seen, &storedType, &figureExisted});
   };
   hooks.store = [&](qint32 caseSerial) {
     draft.setProjectType(newType);
@@ -101,9 +149,8 @@ forms::CompletionOutcome completeNewRegistration(CompletionRun& run, casestore::
   };
   hooks.figure = [&](qint32 caseSerial) -> std::optional<QList<mapengine::CaseRef>> {
     const casecoords::ProjectMapResult figure =
-        casecoords::Write_ProjectMap(*run.map, kCompletionRegister, caseSerial, ask);
-    if (figure.status == casecoords::ProjectMapStatus::Refused || figure.status == casecoords::ProjectMapStatus::Failed)
-      return std::nullopt;  // Write_ProjectMap has said why
+        casecoords::writeProjectFigure(*run.map, kCompletionRegister, caseSerial, ask);
+    if (!figure.isStored()) return std::nullopt;  // writeProjectFigure has said why
     const QString key = QString::number(caseSerial);
     return QList<mapengine::CaseRef>{{kCompletionRegister, key}, {kPendingLayer, key}};
   };

@@ -8,11 +8,13 @@
 
 #include "common/core/cases/CaseDraft.h"
 #include "common/core/ui/Message.h"
+#include "forms/cases/CaseRecheck.h"
 #include "forms/cases/CompletionRunner.h"
 #include "veltrane/registration/caselogic/SpatialChecks.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace forms {
 struct MapContext;
@@ -49,6 +51,23 @@ bool answersYes(const ui::Ask& ask, const ui::Message& question);
 
 /// The text of the question asked before a case completed before is completed again.
 QString completedBeforeQuestion();
+
+/// The 项目类型 of the case row (caserecheck::readProjectType, locked with lock); nullopt when the
+/// read failed, after telling ask.
+std::optional<caserecheck::ProjectTypeRead> readCaseType(db::Connection& connection, const QString& table,
+                                                         qint32 serial, bool lock, const ui::Ask& ask);
+
+/// What a completion's questions rested on, as noted before its unit (null: not asked about).
+struct AskedState {
+  const SpatialSight* spatial = nullptr;                   // the district and overlap verdicts
+  const caserecheck::ProjectTypeRead* caseType = nullptr;  // the case row's 项目类型
+  const bool* figureExisted = nullptr;                     // whether the case had a figure in its layer
+};
+/// Inside the completion's unit: each of them read or checked again. A case row whose 项目类型 changed
+/// (another clerk completed the case) is refused as handled meanwhile (Failed, told through run.ask);
+/// a verdict or a figure that changed gives Changed (the questions are asked afresh); Failed too when a
+/// read failed (told).
+forms::Recheck recheckAsked(CompletionRun& run, const QString& table, qint32 serial, const AskedState& asked);
 
 /// Completes the case of the draft once the grid's check, Check01 and Check02 have passed: the licence
 /// number's type, the clerk's confirmations, the store of a case never saved (accepted today when its

@@ -77,6 +77,7 @@ class RightRewrite {
     forms::CompletionHooks hooks;
     hooks.refuse = [this](qint32 caseSerial) { return refuse(caseSerial); };
     hooks.ask = [this](qint32 caseSerial) { return ask(caseSerial); };
+    hooks.recheck = [this](qint32 caseSerial) { return recheck(caseSerial); };
     hooks.store = [this](qint32 caseSerial) { return store(caseSerial); };
     hooks.figure = [this](qint32) { return figure(); };
     hooks.settled = [this] { casecoords::finishFigureChange(*mRun.map); };
@@ -125,11 +126,16 @@ class RightRewrite {
   }
 
   bool ask(qint32 caseSerial) {
-    if (mKind.spatialChecks) {
-      tellDistrict(mRun.checks, mAsk, mKind.caseTable, caseSerial);
-      if (!overlapAccepted(mRun.checks, mAsk, mKind.caseTable, caseSerial)) return false;
-    }
+    if (mKind.spatialChecks && !spatialAccepted(mRun.checks, mAsk, mKind.caseTable, caseSerial, true, &mSeen))
+      return false;
     return namesStillFree() && finishAccepted(mAsk);
+  }
+
+  // The district and overlap verdicts the clerk was asked about, checked again inside the unit.
+  forms::Recheck recheck(qint32 caseSerial) {
+    if (!mKind.spatialChecks) return forms::Recheck::Same;
+    CompletionRun run{mRun.connection, mRun.map, mRun.checks, mRun.logPath, mAsk};
+    return recheckAsked(run, mKind.caseTable, caseSerial, {&mSeen});
   }
 
   // The mine name and the new licence number are free; else the clerk is told which is not.
@@ -209,6 +215,7 @@ class RightRewrite {
   const ui::Ask& mAsk;
   rightlookup::RightRow mRight;
   std::optional<caserecheck::ProjectTypeRead> mCaseRead;
+  SpatialSight mSeen;
   qint32 mNewSerial = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "veltrane/registration/caselogic/SpatialChecks.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace registration {
@@ -10,16 +11,32 @@ bool sameQuestion(const ui::Message& a, const ui::Message& b) {
   return a.text == b.text && a.title == b.title && a.buttons == b.buttons;
 }
 
-}  // namespace
-
-void tellDistrict(SpatialChecks& checks, const ui::Ask& ask, const QString& table, qint32 sqxh) {
-  forms::tellVerdict(ask, checks.checkDistrict(table, sqxh));
+bool sameVerdict(const forms::SpatialVerdict& a, const forms::SpatialVerdict& b) {
+  return a.outcome == b.outcome && a.messages.size() == b.messages.size() &&
+         std::equal(a.messages.begin(), a.messages.end(), b.messages.begin(), sameQuestion);
 }
 
-bool overlapAccepted(SpatialChecks& checks, const ui::Ask& ask, const QString& table, qint32 sqxh) {
-  const forms::SpatialVerdict verdict = checks.checkOverlap(table, sqxh);
+bool verdictAccepted(const ui::Ask& ask, const forms::SpatialVerdict& verdict) {
   forms::tellVerdict(ask, verdict);
   return verdict.passed() || ui::answerOf(ask, overlapQuestion()) == ui::MsgAnswer::Yes;
+}
+
+}  // namespace
+
+bool spatialAccepted(SpatialChecks& checks, const ui::Ask& ask, const QString& table, qint32 sqxh, bool district,
+                     SpatialSight* seen) {
+  seen->district = district;
+  if (district) {
+    seen->districtVerdict = checks.checkDistrict(table, sqxh);
+    forms::tellVerdict(ask, seen->districtVerdict);
+  }
+  seen->overlapVerdict = checks.checkOverlap(table, sqxh);
+  return verdictAccepted(ask, seen->overlapVerdict);
+}
+
+bool spatialStillHolds(SpatialChecks& checks, const QString& table, qint32 sqxh, const SpatialSight& seen) {
+  if (seen.district && !sameVerdict(checks.checkDistrict(table, sqxh), seen.districtVerdict)) return false;
+  return sameVerdict(checks.recheckOverlap(table, sqxh), seen.overlapVerdict);
 }
 
 ui::Message overlapQuestion() {

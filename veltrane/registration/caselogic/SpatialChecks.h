@@ -20,6 +20,9 @@ class SpatialChecks {
   /// Check_Project_Overlap on the local register (the case itself left out): Passed when the area
   /// overlaps no other.
   virtual forms::SpatialVerdict checkOverlap(const QString& table, qint32 sqxh) = 0;
+  /// The overlap check made again inside a completion's unit of work: the same verdict, with nothing
+  /// written or drawn (a check that writes, as the program's does, must give one of its own).
+  virtual forms::SpatialVerdict recheckOverlap(const QString& table, qint32 sqxh) { return checkOverlap(table, sqxh); }
 };
 
 /// Lets every case pass (no district message, no overlap), for runs that are not about the checks.
@@ -29,11 +32,20 @@ class PassingSpatialChecks : public SpatialChecks {
   forms::SpatialVerdict checkOverlap(const QString&, qint32) override { return {}; }
 };
 
-/// The district verdict told through ask; it never stops a completion.
-void tellDistrict(SpatialChecks& checks, const ui::Ask& ask, const QString& table, qint32 sqxh);
-/// The overlap verdict told through ask; an overlap, or a check that could not run, then asks
-/// overlapQuestion. True when the completion goes on.
-bool overlapAccepted(SpatialChecks& checks, const ui::Ask& ask, const QString& table, qint32 sqxh);
+/// What the district and overlap checks found when the clerk was asked about them.
+struct SpatialSight {
+  bool district = false;  // the district was checked
+  forms::SpatialVerdict districtVerdict;
+  forms::SpatialVerdict overlapVerdict;
+};
+
+/// Before a completion's unit: the district verdict told (when district; it never stops a completion),
+/// then the overlap verdict told, and an overlap, or a check that could not run, asks overlapQuestion;
+/// what they found is noted in *seen. True when the completion goes on.
+bool spatialAccepted(SpatialChecks& checks, const ui::Ask& ask, const QString& table, qint32 sqxh, bool district,
+                     SpatialSight* seen);
+/// Inside the unit: the checks made again (recheckOverlap); true when they find what seen holds.
+bool spatialStillHolds(SpatialChecks& checks, const QString& table, qint32 sqxh, const SpatialSight& seen);
 
 /// The question asked when the case's area overlaps another; 是 goes on.
 ui::Message overlapQuestion();

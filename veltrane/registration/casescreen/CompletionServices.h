@@ -22,6 +22,9 @@ class ServiceSpatialChecks : public SpatialChecks {
   forms::SpatialVerdict checkOverlap(const QString& table, qint32 sqxh) override {
     return mServices.checkOverlap ? mServices.checkOverlap(table, sqxh) : forms::SpatialVerdict{};
   }
+  forms::SpatialVerdict recheckOverlap(const QString& table, qint32 sqxh) override {
+    return mServices.recheckOverlap ? mServices.recheckOverlap(table, sqxh) : checkOverlap(table, sqxh);
+  }
 
  private:
   const forms::RegServices& mServices;

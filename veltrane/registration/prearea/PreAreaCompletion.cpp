@@ -1,12 +1,12 @@
 #include "veltrane/registration/prearea/PreAreaCompletion.h"
 
 #include "common/core/cases/RecordStore.h"
-#include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
 #include "forms/cases/CaseRecheck.h"
 #include "forms/coords/MapContext.h"
 #include "veltrane/coords/MapLayers.h"
 #include "veltrane/coords/ProjectMap.h"
+#include "veltrane/registration/caselogic/Completion.h"
 #include "veltrane/registration/caselogic/SpatialChecks.h"
 
 namespace registration {
@@ -40,39 +40,34 @@ forms::CompletionOutcome completeDelineation(CompletionRun& run, casestore::Case
     if (caseSerial < 1) draft.acceptOn(QDate::currentDate(), true);
     return save(caseSerial);
   };
-  // The case as stored when the checks run; the unit reads it again, under the register's write lock,
-  // and goes on only while no other clerk has completed it meanwhile.
-  std::optional<caserecheck::ProjectTypeRead> readBefore;
+  // What the questions rest on: the case as stored when the checks run (the unit reads it again, under
+  // the register's write lock, and goes on only while no other clerk has completed it meanwhile), the
+  // overlap verdict and whether the case has a figure already.
+  caserecheck::ProjectTypeRead readBefore;
+  SpatialSight seen;
+  bool figureExisted = false;
   hooks.ask = [&](qint32 caseSerial) {
-    const db::ReadResult<caserecheck::ProjectTypeRead> read =
-        caserecheck::readProjectType(run.connection, kTable, caseSerial, false);
-    if (!read.ok()) {
-      ui::answerOf(ask, {db::errorText(read.error()), QStringLiteral("错误"), ui::MsgIcon::Critical});
-      return false;
-    }
+    const std::optional<caserecheck::ProjectTypeRead> read =
+        readCaseType(run.connection, kTable, caseSerial, false, ask);
+    if (!read) return false;
     readBefore = *read;
-    if (!overlapAccepted(run.checks, ask, kTable, caseSerial)) return false;
+    if (!spatialAccepted(run.checks, ask, kTable, caseSerial, false, &seen)) return false;
+    if (casecoords::askFigureOverwrite(*run.map, kTable, caseSerial, ask, &figureExisted) !=
+        casecoords::FigureAsk::GoOn)
+      return false;
     return finishAccepted(ask);
   };
+  hooks.recheck = [&](qint32 caseSerial) {
+    return recheckAsked(run, kTable, caseSerial, {&seen, &readBefore, &figureExisted});
+  };
   hooks.store = [&](qint32 caseSerial) {
-    const db::ReadResult<caserecheck::ProjectTypeRead> now =
-        caserecheck::readProjectType(run.connection, kTable, caseSerial, true);
-    if (!now.ok()) {
-      ui::answerOf(ask, {db::errorText(now.error()), QStringLiteral("错误"), ui::MsgIcon::Critical});
-      return false;
-    }
-    if (*now != readBefore) {
-      ui::answerOf(ask, caserecheck::takenMeanwhileMessage());
-      return false;
-    }
     if (oldType < kCompleted) draft.setProjectType(kCompleted);
     qint32 stored = caseSerial;
     return save(stored);
   };
   hooks.figure = [&](qint32 caseSerial) -> std::optional<QList<mapengine::CaseRef>> {
-    const casecoords::ProjectMapResult figure = casecoords::Write_ProjectMap(*run.map, kTable, caseSerial, ask);
-    if (figure.status == casecoords::ProjectMapStatus::Refused || figure.status == casecoords::ProjectMapStatus::Failed)
-      return std::nullopt;  // Write_ProjectMap has said why
+    const casecoords::ProjectMapResult figure = casecoords::writeProjectFigure(*run.map, kTable, caseSerial, ask);
+    if (!figure.isStored()) return std::nullopt;  // writeProjectFigure has said why
     return QList<mapengine::CaseRef>{{kTable, QString::number(caseSerial)}};
   };
   hooks.undo = [&] { draft.setProjectType(oldType); };

@@ -88,7 +88,8 @@ TEST_P(PreAreaCompletionTest, ANewCaseIsStoredCheckedCompletedAndDrawn) {
   const forms::CompletionOutcome done = complete(-1);
   ASSERT_EQ(done.status, forms::CompletionStatus::Completed) << scripted.messages.texts().join('\n').toStdString();
   EXPECT_EQ(done.serial, 42);
-  EXPECT_EQ(checks.asked, QStringList{"划定矿区范围:42"});  // the stored case, after its first save
+  // The stored case, after its first save; checked before the unit and again inside it.
+  EXPECT_EQ(checks.asked, (QStringList{"划定矿区范围:42", "划定矿区范围:42"}));
   EXPECT_EQ(row(42).number("项目类型"), 1010);
   EXPECT_EQ(type, 1010);
   EXPECT_EQ(maps.rows(schema::kDelineationTable, 42), 1);
