@@ -285,9 +285,8 @@ RowDecision ImportMerge::askOverwrite(const MergeTable& spec, const db::Record& 
 }
 
 void ImportMerge::askFirst(const MergeTable& spec) {
-  db::DbResult result;
-  const QSet<QString> keys = spec.second.isEmpty() ? registerKeys(spec, result) : QSet<QString>();
-  if (!result) return;
+  const db::ReadResult<QSet<QString>> keys = spec.second.isEmpty() ? registerKeys(spec) : QSet<QString>();
+  if (!keys) return;
   QSet<QString> added;  // pairs that earlier rows of the file bring into the register
   // A read that fails ends the pass: the merge meets the failure again and reports it.
   [[maybe_unused]] const db::DbResult read = mSource.forEachRow(selectText(spec), [&](const db::Record& row) {
@@ -298,11 +297,13 @@ void ImportMerge::askFirst(const MergeTable& spec) {
     if (answer && answer->origin == AnswerOrigin::Failure) return answer->decision != RowDecision::EndTable;
     bool existing = false;
     if (spec.second.isEmpty()) {
-      existing = keys.contains(id);
+      existing = keys->contains(id);
+    } else if (findable(spec, row) && added.contains(id)) {
+      existing = true;
     } else {
-      db::DbResult asked;
-      existing = (findable(spec, row) && added.contains(id)) || exists(spec, row, asked);
-      if (!asked) return false;
+      const db::ReadResult<bool> asked = exists(spec, row);
+      if (!asked.ok()) return false;
+      existing = *asked;
     }
     if (!existing) {
       mAnswers.forget(spec.table, name);

@@ -95,9 +95,8 @@ db::DbResult takenMeanwhile(qint32 first) {
 // another writer held the lock too long (or the server could not serialise the two).
 bool lostTheRace(db::Connection& connection, const QString& table, qint32 serial, const db::DbResult& failure) {
   if (connection.isConflict(failure)) return true;
-  db::DbResult read;
-  const std::optional<qint32> given = highestGiven(connection, table, read);
-  return given && *given >= serial;
+  const db::ReadResult<qint32> given = highestGiven(connection, table);
+  return given.ok() && *given >= serial;
 }
 
 }  // namespace
@@ -121,9 +120,9 @@ SerialResult GetMaxSerial(db::Connection& connection, const QString& table) {
 db::DbResult recordSerialsGiven(db::Connection& connection, const QString& table, qint32 first, qint32 last) {
   if (!keepsGivenSerials(table) || last < first) return db::DbResult::success();
   const QString numbering = numberingOf(table);
+  const db::ReadResult<bool> has = hasGivenRecord(connection);
+  if (!has.ok()) return has.error();
   db::DbResult r;
-  const std::optional<bool> has = hasGivenRecord(connection, r);
-  if (!has) return r;
   if (!*has) {
     // A server register made without it records nothing (its owner adds it); a file gets it now.
     if (!connection.isFileDatabase()) return db::DbResult::success();
