@@ -20,11 +20,11 @@ namespace {
 using test::Store;
 using test::StoreTest;
 
-const QString kLayer = QStringLiteral("采矿申请登记");
+const QString kCatchUpLayer = QStringLiteral("采矿申请登记");
 
 QSet<qint64> entitiesOf(const MapLibrary& library) {
   QSet<qint64> oids;
-  for (qint64 oid : library.layer(kLayer).entitiesOfType(EntityType::None)) oids.insert(oid);
+  for (qint64 oid : library.layer(kCatchUpLayer).entitiesOfType(EntityType::None)) oids.insert(oid);
   return oids;
 }
 
@@ -41,16 +41,16 @@ struct TheirWork {
 /// case "1" (its figure `replaced`, drawn anew).
 TheirWork commitAsAnotherClerk(MapLibrary& other, qint64 doomed, qint64 renamed, qint64 replaced) {
   TheirWork work;
-  MapLayer layer = other.layer(kLayer);
+  MapLayer layer = other.layer(kCatchUpLayer);
   work.added = test::addSquare(layer, 117.3, 39.3, 0.01);
   EXPECT_EQ(other.deleteEntity(doomed), MapError::None);
   EXPECT_EQ(other.setEntityText(renamed, QStringLiteral("新名")), MapError::None);
   {
     UnitOfWork unit(other);
-    EXPECT_TRUE(unit.deleteRows(kLayer, QStringLiteral("1")));
+    EXPECT_TRUE(unit.deleteRows(kCatchUpLayer, QStringLiteral("1")));
     EXPECT_EQ(other.deleteEntity(replaced), MapError::None);
     work.redrawn = test::addSquare(layer, 117.4, 39.3, 0.02);
-    EXPECT_TRUE(unit.insertRows(kLayer, {{work.redrawn, QStringLiteral("1")}}));
+    EXPECT_TRUE(unit.insertRows(kCatchUpLayer, {{work.redrawn, QStringLiteral("1")}}));
     EXPECT_TRUE(unit.commit().ok());
   }
   work.replaced = replaced;
@@ -67,13 +67,13 @@ class CatchUpTest : public StoreTest {
   void SetUp() override {
     StoreTest::SetUp();
     if (IsSkipped()) return;
-    MapLayer layer = library().layer(kLayer);
+    MapLayer layer = library().layer(kCatchUpLayer);
     kept = test::addSquare(layer, 117.0, 39.0, 0.01);
     doomed = test::addSquare(layer, 117.1, 39.0, 0.01);
     renamed = layer.addFigure(test::squareArea(117.2, 39.0, 0.01), QStringLiteral("旧名")).first();
     replaced = test::addSquare(layer, 117.4, 39.0, 0.01);
     UnitOfWork unit(library());
-    ASSERT_TRUE(unit.insertRows(kLayer, {{replaced, QStringLiteral("1")}}));
+    ASSERT_TRUE(unit.insertRows(kCatchUpLayer, {{replaced, QStringLiteral("1")}}));
     ASSERT_TRUE(unit.commit().ok());
   }
 
@@ -85,7 +85,7 @@ class CatchUpTest : public StoreTest {
     EXPECT_FALSE(mine.entity(theirs.replaced).isValid());
     EXPECT_EQ(mine.entity(renamed).text(), QStringLiteral("新名"));
     EXPECT_EQ(mine.entity(theirs.compound).members(), OidList(theirs.members));
-    const MapLayer layer = mine.layer(kLayer);
+    const MapLayer layer = mine.layer(kCatchUpLayer);
     EXPECT_EQ(layer.entityAt({117.305, 39.305}), theirs.added);
     EXPECT_EQ(layer.entityAt({117.105, 39.005}), 0);
     EXPECT_EQ(layer.entityAt({117.405, 39.005}), 0);
@@ -106,12 +106,12 @@ TEST_P(CatchUpTest, AnotherClerksNewFigureDeletionAndChangeComeInAtRefresh) {
   EXPECT_TRUE(caught.ok()) << caught.error.message.toStdString();
   EXPECT_TRUE(caught.changed);
   expectCaughtUp(library(), theirs);
-  EXPECT_EQ(store->attributeOids(kLayer), QSet<qint64>{theirs.redrawn});
+  EXPECT_EQ(store->attributeOids(kCatchUpLayer), QSet<qint64>{theirs.redrawn});
   const MapLibrary::CatchUp again = library().refresh();
   EXPECT_TRUE(again.ok());
   EXPECT_FALSE(again.changed);
   // Both write on from there.
-  EXPECT_GT(test::addSquare(library().layer(kLayer), 117.0, 39.5, 0.01), theirs.compound);
+  EXPECT_GT(test::addSquare(library().layer(kCatchUpLayer), 117.0, 39.5, 0.01), theirs.compound);
 }
 
 TEST_P(CatchUpTest, TheLayerQueriesCatchUpByThemselves) {
@@ -121,7 +121,7 @@ TEST_P(CatchUpTest, TheLayerQueriesCatchUpByThemselves) {
   std::unique_ptr<db::Connection> otherConnection;
   ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None) << other.lastErrorMessage().toStdString();
   const TheirWork theirs = commitAsAnotherClerk(other, doomed, renamed, replaced);
-  const MapLayer layer = library().layer(kLayer);
+  const MapLayer layer = library().layer(kCatchUpLayer);
   EXPECT_EQ(layer.entityAt({117.305, 39.305}), theirs.added);  // the first read after their commits
   expectCaughtUp(library(), theirs);
   QSet<qint64> drawn;
@@ -157,7 +157,7 @@ TEST_P(CatchUpTest, TheStoreListsTheEntitiesChangedSinceACount) {
   EXPECT_FALSE(rows.value(doomed));
   EXPECT_FALSE(rows.value(replaced));
   ASSERT_TRUE(rows.value(theirs.added));
-  EXPECT_EQ(rows.value(theirs.added)->layerId, library().layer(kLayer).id());
+  EXPECT_EQ(rows.value(theirs.added)->layerId, library().layer(kCatchUpLayer).id());
   ASSERT_TRUE(rows.value(theirs.compound));
   EXPECT_TRUE(rows.value(theirs.compound)->compound);
   for (int i = 0; i < 2; ++i) {
@@ -198,7 +198,7 @@ TEST_P(CatchUpTest, AProgramThatOnlyReadsSeesAnotherProcesssCommits) {
                 {values[3].toLongLong(), values[4].toLongLong()}};
     }
   ASSERT_GT(theirs.compound, 0) << runs[0].output.toStdString();
-  EXPECT_EQ(reader.layer(kLayer).entityAt({117.305, 39.305}), theirs.added);
+  EXPECT_EQ(reader.layer(kCatchUpLayer).entityAt({117.305, 39.305}), theirs.added);
   expectCaughtUp(reader, theirs);
   EXPECT_TRUE(reader.refresh().ok());
   EXPECT_TRUE(reader.isReadOnly());
@@ -229,7 +229,7 @@ TEST_P(CatchUpTest, AClerkBehindTheKeptChangesReadsTheIndexWhole) {
   ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None);
   const TheirWork theirs = commitAsAnotherClerk(other, doomed, renamed, replaced);
   QSet<qint64> more;
-  for (int i = 0; i < 4; ++i) more.insert(test::addSquare(other.layer(kLayer), 118.0 + i, 40.0, 0.01));
+  for (int i = 0; i < 4; ++i) more.insert(test::addSquare(other.layer(kCatchUpLayer), 118.0 + i, 40.0, 0.01));
   LibraryState* state = LibraryAccess::state(library());
   const std::optional<ChangeCounter::Head> head = ChangeCounter::head(*state);
   ASSERT_TRUE(head);
@@ -255,14 +255,14 @@ void onFile(const QString& path, const QList<QByteArray>& statements) {
 // write of a program gives it both, and the programs on the file catch up from then on.
 TEST(FileCatchUp, AFileMadeBeforeTheListOpensAndCatchesUp) {
   test::TempLibrary temp;
-  const qint64 first = test::addSquare(temp.library.layer(kLayer), 117.0, 39.0, 0.01);
+  const qint64 first = test::addSquare(temp.library.layer(kCatchUpLayer), 117.0, 39.0, 0.01);
   temp.library.close();
   onFile(temp.path(), {"DROP TABLE mapengine_changes", "DELETE FROM mapengine_library WHERE key = 'change_count'"});
   ASSERT_EQ(temp.library.open(temp.path()), MapError::None);
   MapLibrary other;
   ASSERT_EQ(other.open(temp.path()), MapError::None);
   EXPECT_EQ(entitiesOf(temp.library), QSet<qint64>{first});
-  const qint64 second = test::addSquare(other.layer(kLayer), 117.1, 39.0, 0.01);
+  const qint64 second = test::addSquare(other.layer(kCatchUpLayer), 117.1, 39.0, 0.01);
   ASSERT_GT(second, 0);
   EXPECT_TRUE(temp.library.refresh().changed);
   EXPECT_EQ(entitiesOf(temp.library), (QSet<qint64>{first, second}));
@@ -273,22 +273,22 @@ TEST(FileCatchUp, AFileMadeBeforeTheListOpensAndCatchesUp) {
   EXPECT_EQ(head->counter, 1);
   EXPECT_EQ(state->seenCount, 1);
   ASSERT_EQ(other.deleteEntity(first), MapError::None);
-  const qint64 third = test::addSquare(other.layer(kLayer), 117.2, 39.0, 0.01);
+  const qint64 third = test::addSquare(other.layer(kCatchUpLayer), 117.2, 39.0, 0.01);
   EXPECT_TRUE(head->lists(state->seenCount));
   EXPECT_TRUE(temp.library.refresh().changed);
   EXPECT_EQ(entitiesOf(temp.library), (QSet<qint64>{second, third}));
   // GDAL still reads the file as a GeoPackage, its layers as before.
   const QString summary = test::ogrinfoSummary(temp.path());
   if (!summary.isEmpty()) {
-    EXPECT_TRUE(summary.contains(kLayer)) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(kCatchUpLayer)) << summary.toStdString();
   }
 }
 
 // A write the library file committed without its counter (a program that keeps no list) is read whole.
 TEST(FileCatchUp, AWriteThatKeepsNoListIsReadWhole) {
   test::TempLibrary temp;
-  const qint64 first = test::addSquare(temp.library.layer(kLayer), 117.0, 39.0, 0.01);
-  const qint64 second = test::addSquare(temp.library.layer(kLayer), 117.1, 39.0, 0.01);
+  const qint64 first = test::addSquare(temp.library.layer(kCatchUpLayer), 117.0, 39.0, 0.01);
+  const qint64 second = test::addSquare(temp.library.layer(kCatchUpLayer), 117.1, 39.0, 0.01);
   onFile(temp.path(), {"DELETE FROM mapengine_entities WHERE id = " + QByteArray::number(first)});
   EXPECT_TRUE(temp.library.refresh().changed);
   EXPECT_EQ(entitiesOf(temp.library), QSet<qint64>{second});

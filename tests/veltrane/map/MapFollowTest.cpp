@@ -23,7 +23,7 @@ namespace {
 const QString& kRights = schema::kRegisterTable;
 const QColor kRightFill(255, 220, 220);  // the fill of 采矿申请登记 on the rights map
 
-mapengine::Figure square(double x, double y, double size) {
+mapengine::Figure followSquare(double x, double y, double size) {
   return mapengine::Figure::area({{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}, {x, y}});
 }
 
@@ -50,14 +50,14 @@ class MapFollowTest : public MapWindowFixture {
     }
     addCase(4, QStringLiteral("四号矿"), 117.30, 39.30, 0.02);
     mapengine::UnitOfWork unit(other);
-    right4 = other.layer(kRights).addFigure(square(117.30, 39.30, 0.02)).first();
+    right4 = other.layer(kRights).addFigure(followSquare(117.30, 39.30, 0.02)).first();
     ASSERT_GT(right4, 0);
     EXPECT_TRUE(unit.insertRows(kRights, {{right4, QStringLiteral("4")}}));
     EXPECT_TRUE(unit.deleteRows(kRights, QStringLiteral("2")));
     EXPECT_EQ(other.deleteEntity(right2), mapengine::MapError::None);
     EXPECT_TRUE(unit.deleteRows(kRights, QStringLiteral("3")));
     EXPECT_EQ(other.deleteEntity(right3), mapengine::MapError::None);
-    const qint64 redrawn = other.layer(kRights).addFigure(square(117.35, 39.10, 0.02)).first();
+    const qint64 redrawn = other.layer(kRights).addFigure(followSquare(117.35, 39.10, 0.02)).first();
     EXPECT_TRUE(unit.insertRows(kRights, {{redrawn, QStringLiteral("3")}}));
     const mapengine::WorkOutcome outcome = unit.commit();
     ASSERT_TRUE(outcome.ok()) << outcome.failure.toStdString();
