@@ -9,11 +9,13 @@
 #include "mapengine/LayerStore.h"
 #include "mapengine/LibraryAccess.h"
 #include "mapengine/LibraryCatalog.h"
-#include "mapengine/ServerDataset.h"
-#include "mapengine/ServerLibrary.h"
-#include "mapengine/ServerLibraryFunctions.h"
 #include "mapengine/SharedFile.h"
 #include "mapengine/WriteScope.h"
+#include "mapengine/filestore/FileStore.h"
+#include "mapengine/serverstore/ServerDataset.h"
+#include "mapengine/serverstore/ServerLibrary.h"
+#include "mapengine/serverstore/ServerLibraryFunctions.h"
+#include "mapengine/serverstore/ServerStore.h"
 
 #include <sqlite3.h>
 #include <QDir>
@@ -87,7 +89,7 @@ MapError loadCatalogue(LibraryState& state) {
 
 /// A catch-up that could not read the store: on the server a lost connection in the program's words.
 db::DbResult readFailure(const LibraryState& state) {
-  const bool lost = state.server && state.server->isLost();
+  const bool lost = state.store && state.store->connectionLost();
   db::DbResult failure =
       db::DbResult::failure(lost ? state.lastError : QStringLiteral("图库无法读取：%1").arg(state.lastError));
   failure.connectionLost = lost;
@@ -110,6 +112,7 @@ MapError loadServer(LibraryState& state, MapLibrary::OpenMode mode) {
   state.path = LibraryLocation{LibraryLocation::Kind::Server, {}, state.schema}.text();
   state.readOnly = mode == MapLibrary::OpenMode::ReadOnly;
   state.busyTimeoutMs = db::defaultBusyTimeoutMs();
+  state.store = std::make_unique<ServerStore>(*state.server, state.schema);
   const SharedFile::OneRead reading(state);
   QString error;
   bool missing = false;
@@ -301,6 +304,7 @@ MapError MapLibrary::openAndLoad(LibraryState& state, const QString& path) {
   GdalErrorScope quiet;
   const char* const drivers[] = {"GPKG", nullptr};
   const unsigned flags = GDAL_OF_VECTOR | (state.readOnly ? GDAL_OF_READONLY : GDAL_OF_UPDATE);
+  state.store = std::make_unique<FileStore>();
   state.file.reset(GDALDataset::Open(path.toUtf8().constData(), flags, drivers, nullptr, nullptr));
   if (!state.file) {
     state.lastError = GdalErrorScope::lastMessage();
@@ -393,7 +397,7 @@ void MapLibrary::setCatchUpInterval(int ms) {
 
 void MapLibrary::catchUpIfDue() {
   if (!isOpen() || d->scopeDepth > 0 || d->readsUnderWay()) return;
-  if (d->server && d->lastLook.isValid() && d->lastLook.elapsed() < d->catchUpIntervalMs) return;
+  if (!d->store->looksCheaply() && d->lastLook.isValid() && d->lastLook.elapsed() < d->catchUpIntervalMs) return;
   refresh();
 }
 
