@@ -112,6 +112,7 @@ struct LibraryState {
   bool structureChanged = false;
   bool reloadPending = false;        // the file could not be reopened after a rollback; tried again on next use
   std::function<void()> reloadFile;  // set by MapLibrary: reopens the file after a structural rollback
+  std::function<MapError(LibraryState&)> loadAgain;  // set by MapLibrary: reads the library anew into a fresh state
   QString lastError;
   UnitOfWork* activeUnit = nullptr;           // the outermost unit of work open on the library
   std::function<bool(FaultPoint)> faultHook;  // asked by the units of this library (tests arm it)

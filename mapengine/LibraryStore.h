@@ -118,6 +118,15 @@ class LibraryStore {
   virtual Failure eachAttributeRow(const LibraryState& state, const QString& sql, const QVariantList& values,
                                    const std::function<void(const QStringList&)>& readRow) = 0;
 
+  // --- where the library lies ---
+  /// The folder of the library's files, with a trailing separator; empty for a store without one.
+  virtual QString folder(const LibraryState& state) const = 0;
+  /// The library's name as the programs show it (a file's base name, a schema).
+  virtual QString name(const LibraryState& state) const = 0;
+  /// The path of the attribute database beside the library; empty where the attribute tables are
+  /// the store's own.
+  virtual QString attributeDatabasePath(const LibraryState& state) const = 0;
+
   // --- the unit of work ---
   /// True when a unit of work of this library may write the given register beside it.
   virtual bool takesRegister(const db::Connection& registerDb) const = 0;

@@ -199,6 +199,7 @@ MapError MapLibrary::openOnServer(db::Connection& server, const QString& schema,
   d->catchUpIntervalMs = kServerCatchUpIntervalMs;
   const MapError error = loadServer(*d, mode);
   if (error != MapError::None) return error;
+  d->loadAgain = [mode](LibraryState& fresh) { return loadServer(fresh, mode); };
   registerOpen();
   return MapError::None;
 }
@@ -263,6 +264,7 @@ MapError MapLibrary::open(const QString& path, OpenMode mode) {
     d->file.reset();
     return error;
   }
+  d->loadAgain = [path = d->path, mode](LibraryState& fresh) { return loadFile(fresh, path, mode); };
   registerOpen();
   return MapError::None;
 }
@@ -327,10 +329,9 @@ void MapLibrary::reopenAfterRollback() {
   // Reloads the file's catalogue into the same state object (write scopes hold it); the memory
   // layers and their entities survive.
   LibraryState fresh;
-  const OpenMode mode = d->readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite;
   fresh.server = d->server;
   fresh.schema = d->schema;
-  const MapError error = d->server ? loadServer(fresh, mode) : loadFile(fresh, d->path, mode);
+  const MapError error = d->loadAgain(fresh);
   for (auto& [id, layer] : d->layers) {
     if (layer.storage != LayerStorage::Memory) continue;
     for (qint64 oid : layer.entities)
@@ -423,17 +424,16 @@ QString MapLibrary::path() const {
 }
 
 QString MapLibrary::homePath() const {
-  return isOpen() && !d->server ? QDir::toNativeSeparators(QFileInfo(d->path).absolutePath() + QLatin1Char('/'))
-                                : QString();
+  return isOpen() ? d->store->folder(*d) : QString();
 }
 
 QString MapLibrary::name() const {
   if (!isOpen()) return {};
-  return d->server ? d->schema : QFileInfo(d->path).completeBaseName();
+  return d->store->name(*d);
 }
 
 QString MapLibrary::attributeDatabasePath() const {
-  return isOpen() && !d->server ? attributeDatabasePathFor(d->path) : QString();
+  return isOpen() ? d->store->attributeDatabasePath(*d) : QString();
 }
 
 MapError MapLibrary::commit() {

@@ -1,10 +1,13 @@
 #include "mapengine/filestore/FileStore.h"
 
 #include "mapengine/AttachedAttributes.h"
+#include "mapengine/MapLibrary.h"
 #include "mapengine/SqliteHandles.h"
 #include "mapengine/filestore/FileChanges.h"
 
 #include <cpl_error.h>
+#include <QDir>
+#include <QFileInfo>
 
 namespace mapengine {
 
@@ -169,6 +172,20 @@ bool FileStore::deleteEntityRows(LibraryState& state, qint64 layerId) {
   const QByteArray sql = "DELETE FROM mapengine_entities WHERE layer_id = " + QByteArray::number(layerId);
   state.file->ExecuteSQL(sql.constData(), nullptr, nullptr);
   return CPLGetLastErrorType() < CE_Failure;
+}
+
+// --- where the library lies ---
+
+QString FileStore::folder(const LibraryState& state) const {
+  return QDir::toNativeSeparators(QFileInfo(state.path).absolutePath() + QLatin1Char('/'));
+}
+
+QString FileStore::name(const LibraryState& state) const {
+  return QFileInfo(state.path).completeBaseName();
+}
+
+QString FileStore::attributeDatabasePath(const LibraryState& state) const {
+  return MapLibrary::attributeDatabasePathFor(state.path);
 }
 
 // --- the attribute tables ---

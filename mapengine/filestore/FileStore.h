@@ -39,6 +39,10 @@ class FileStore final : public LibraryStore {
   Failure eachAttributeRow(const LibraryState& state, const QString& sql, const QVariantList& values,
                            const std::function<void(const QStringList&)>& readRow) override;
 
+  QString folder(const LibraryState& state) const override;
+  QString name(const LibraryState& state) const override;
+  QString attributeDatabasePath(const LibraryState& state) const override;
+
   bool takesRegister(const db::Connection&) const override { return true; }
   bool keepsJournal() const override { return true; }
 };

@@ -46,6 +46,10 @@ class ServerStore final : public LibraryStore {
   Failure eachAttributeRow(const LibraryState& state, const QString& sql, const QVariantList& values,
                            const std::function<void(const QStringList&)>& readRow) override;
 
+  QString folder(const LibraryState&) const override { return {}; }
+  QString name(const LibraryState&) const override { return mSchema; }
+  QString attributeDatabasePath(const LibraryState&) const override { return {}; }
+
   bool takesRegister(const db::Connection& registerDb) const override { return &registerDb == &mServer; }
   bool keepsJournal() const override { return false; }  // the library commits with the register
 
