@@ -76,8 +76,7 @@ void NewRegDatabase::makeOffice() {
   const auto made = server.makeOffice(mSchema);
   if (!made.first || !addOfficeDataSource(mSchema, mSchema)) {
     mSkipReason = QStringLiteral("cannot make the office: ") + made.second;
-    ADD_FAILURE() << mSkipReason.toStdString();
-    return;
+    FAIL() << mSkipReason.toStdString();  // fatal: the test body never runs on a half-made office
   }
   addClerks(0);
   mDb.connection = std::make_unique<db::Connection>();
@@ -90,7 +89,7 @@ void NewRegDatabase::makeOffice() {
     r = db::DbResult::failure(QStringLiteral("rud.ini not written"));
   if (!r) {
     mSkipReason = QStringLiteral("cannot open the office: ") + r.message;
-    ADD_FAILURE() << mSkipReason.toStdString();
+    FAIL() << mSkipReason.toStdString();  // fatal: the test body never runs on a half-made office
   }
 }
 
