@@ -411,6 +411,41 @@ std::optional<QString> ServerMirror::catchUp() {
   return failure;
 }
 
+namespace {
+
+// The next stamp: the counter the write commits (writers hold the library's lock and raise the
+// counter once before they commit).
+QString nextStampSql(const QString& schema) {
+  return QStringLiteral("(select cast(value as bigint) + 1 from %1 where key = '%2')")
+      .arg(ServerNames::qualified(schema, QStringLiteral("mapengine_library")), kMirroredCounterKey);
+}
+
+// The trigger function that stamps a row with the next stamp and lists a deleted one under its key
+// ("OID" of a feature table, id of the entity index). create: "create" or "create or replace".
+QString stampFunctionSql(const QString& schema, const QString& create, const QString& function, const QString& key) {
+  return QStringLiteral(
+             "%1 function %2.%3() returns trigger language plpgsql as $$ begin "
+             "if tg_op = 'DELETE' then "
+             "insert into %4 (layer_table, oid, stamp) values (tg_table_name, old.%5, %6); "
+             "return old; end if; "
+             "new.%7 := %6; return new; end $$")
+      .arg(create, db::quoteName(schema), function, ServerNames::qualified(schema, QStringLiteral("mapengine_deleted")),
+           key, nextStampSql(schema), db::quoteName(ServerMirror::stampColumn()));
+}
+
+// Notes from (an SQL expression) as the lowest stamp whose deletions are all listed, unless a higher
+// one is noted already: a note is never lowered, or a program would take unlisted deletions as none.
+QString deletionsNoteSql(const QString& schema, const QString& from) {
+  return QStringLiteral(
+             "with noted as (update %1 set value = cast(greatest(cast(value as bigint), %2) as text) "
+             "where key = '%3' returning id) "
+             "insert into %1 (id, key, value) select (select coalesce(max(id), 0) + 1 from %1), '%3', "
+             "cast(%2 as text) where not exists (select 1 from noted)")
+      .arg(ServerNames::qualified(schema, QStringLiteral("mapengine_library")), from, kDeletedFromKey);
+}
+
+}  // namespace
+
 db::DbResult ServerMirror::pruneDeleted(db::Connection& server, const QString& schema, qint64 counter) {
   const qint64 kept = ChangeCounter::keptStamps();
   if (counter % kept != 0) return db::DbResult::success();
@@ -421,39 +456,33 @@ db::DbResult ServerMirror::pruneDeleted(db::Connection& server, const QString& s
   const qint64 from = counter - kept + 1;
   db::DbResult r = server.execute(QStringLiteral("delete from %1 where stamp < ?").arg(deleted), {from});
   // The note's row: the one under its key, made after the library's rows the first time.
-  const QString library = ServerNames::qualified(schema, QStringLiteral("mapengine_library"));
-  if (r)
-    r = server.execute(QStringLiteral("with noted as (update %1 set value = ? where key = ? returning id) "
-                                      "insert into %1 (id, key, value) select (select coalesce(max(id), 0) + 1 "
-                                      "from %1), ?, ? where not exists (select 1 from noted)")
-                           .arg(library),
-                       {QString::number(from), kDeletedFromKey, kDeletedFromKey, QString::number(from)});
+  if (r) r = server.execute(deletionsNoteSql(schema, QString::number(from)));
   return r;
 }
 
 QStringList ServerMirror::stampSetupSql(const QString& schema) {
   const QString deleted = ServerNames::qualified(schema, QStringLiteral("mapengine_deleted"));
-  const QString next =
-      QStringLiteral("(select cast(value as bigint) + 1 from %1 where key = '%2')")
-          .arg(ServerNames::qualified(schema, QStringLiteral("mapengine_library")), kMirroredCounterKey);
-  return {QStringLiteral("create table %1 (layer_table text not null, oid bigint not null, stamp bigint not null)")
-              .arg(deleted),
-          QStringLiteral("create index on %1 (stamp)").arg(deleted),
-          // The stamp of a write is the counter it commits: writers hold the library's lock and raise
-          // the counter once before they commit.
-          QStringLiteral("create function %1.mapengine_stamp() returns trigger language plpgsql as $$ begin "
-                         "if tg_op = 'DELETE' then "
-                         "insert into %2 (layer_table, oid, stamp) values (tg_table_name, old.\"OID\", %3); "
-                         "return old; end if; "
-                         "new.%4 := %3; return new; end $$")
-              .arg(db::quoteName(schema), deleted, next, db::quoteName(stampColumn())),
-          // The same for the entity index, whose key is "id".
-          QStringLiteral("create function %1.mapengine_stamp_entity() returns trigger language plpgsql as $$ begin "
-                         "if tg_op = 'DELETE' then "
-                         "insert into %2 (layer_table, oid, stamp) values (tg_table_name, old.id, %3); "
-                         "return old; end if; "
-                         "new.%4 := %3; return new; end $$")
-              .arg(db::quoteName(schema), deleted, next, db::quoteName(stampColumn()))};
+  return {
+      QStringLiteral("create table %1 (layer_table text not null, oid bigint not null, stamp bigint not null)")
+          .arg(deleted),
+      QStringLiteral("create index on %1 (stamp)").arg(deleted),
+      stampFunctionSql(schema, QStringLiteral("create"), QStringLiteral("mapengine_stamp"), QStringLiteral("\"OID\"")),
+      stampFunctionSql(schema, QStringLiteral("create"), QStringLiteral("mapengine_stamp_entity"),
+                       QStringLiteral("id"))};
+}
+
+QStringList ServerMirror::entityStampUpgradeSql(const QString& schema) {
+  const QString entities = QStringLiteral("mapengine_entities");
+  QStringList steps = stampSql(schema, entities, QStringLiteral("id"));
+  // The index's deletions before now were never listed: a program that saw an older count reads the
+  // index whole once.
+  steps << deletionsNoteSql(schema, nextStampSql(schema));
+  QString body;
+  for (const QString& step : steps) body += QStringLiteral("execute %1; ").arg(db::quote(step));
+  return {stampFunctionSql(schema, QStringLiteral("create or replace"), QStringLiteral("mapengine_stamp_entity"),
+                           QStringLiteral("id")),
+          QStringLiteral("do $upgrade$ begin if to_regclass(%1) is null then %2end if; end $upgrade$")
+              .arg(db::quote(ServerNames::qualified(schema, entities + QStringLiteral("_changed"))), body)};
 }
 
 QStringList ServerMirror::stampSql(const QString& schema, const QString& table, const QString& key) {

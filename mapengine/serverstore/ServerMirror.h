@@ -56,6 +56,10 @@ class ServerMirror {
   static QStringList stampSql(const QString& schema, const QString& table, const QString& key = QStringLiteral("OID"));
   /// The statements that make a schema's list of deleted rows and the trigger function of the stamps.
   static QStringList stampSetupSql(const QString& schema);
+  /// The statements that give the entity index of a library made before its stamps (schema a plain
+  /// name) its stamps and note that the deletions before are not listed; nothing changes in a library
+  /// that has them. Run as the schema's owner.
+  static QStringList entityStampUpgradeSql(const QString& schema);
   /// The column of the stamps (not one of the layer's fields).
   static const QString& stampColumn();
   /// The key of the library row that notes the lowest stamp whose deletions are all listed.

@@ -11,6 +11,7 @@
 #include "common/core/db/TemplateBuilder.h"
 #include "common/core/text/TextFile.h"
 #include "mapengine/MapLibrary.h"
+#include "mapengine/ServerUpgrade.h"
 #include "veltrane/serverlink/RemoteMapTemplate.h"
 #include "veltrane/serverlink/ServerDirectory.h"
 
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
       mapengine::MapLibrary::serverCreationSql(db::kOfficeMapSchema),
       db::kOfficeMapOwnerRole,
       mapengine::MapLibrary::serverUserRightsSql(db::kOfficeMapSchema, db::kOfficeClerksRole, db::kOfficeMapOwnerRole),
-      mapengine::MapLibrary::serverFunctionSql(db::kOfficeMapSchema)};
+      mapengine::serverUpgradeSql(db::kOfficeMapSchema)};
   if (mapLibrary.statements.isEmpty()) {
     std::fprintf(stderr, "office_postgres.sql: the empty map library could not be made\n");
     return 1;

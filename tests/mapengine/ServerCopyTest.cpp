@@ -326,6 +326,27 @@ TEST_F(ServerCopyTest, TheClerksCommitsPruneTheDeletedRows) {
   }
 }
 
+// A note above what a prune would note (an upgrade's, whose library never listed the deletions before
+// it) stays until the prunes pass it: a lower one would make a copy take deletions never listed as none.
+TEST_F(ServerCopyTest, ThePrunesNeverLowerTheNotedLowestStamp) {
+  const KeptStamps window(kKeptStamps);
+  const auto add = [&] { ASSERT_GT(test::addSquare(library().layer(kLayer), 117.0, 39.0, 0.01), 0); };
+  add();
+  if (serverCounter() % kKeptStamps == 0) add();
+  const qint64 upgradedAt = serverCounter();
+  ASSERT_TRUE(server()
+                  .execute(QStringLiteral("insert into %1 (id, key, value) select max(id) + 1, "
+                                          "'deletions_listed_from', ? from %1")
+                               .arg(ServerNames::qualified(store->location().schema, "mapengine_library")),
+                           {QString::number(upgradedAt + 1)})
+                  .ok);
+  while (serverCounter() % kKeptStamps != 0) add();  // the first prune after the note
+  EXPECT_EQ(deletedFrom(), upgradedAt + 1);
+  do add();
+  while (serverCounter() % kKeptStamps != 0);  // the next one passes it
+  EXPECT_EQ(deletedFrom(), serverCounter() - kKeptStamps + 1);
+}
+
 // A copy whose counter is below the noted lowest stamp was not opened while another clerk deleted a
 // figure and many commits passed: it is read whole (what it held of its own, here a stray row, is
 // gone) and misses no deletion and no figure. A copy whose next stamp is still listed catches up

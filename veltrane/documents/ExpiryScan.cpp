@@ -7,6 +7,7 @@
 #include "common/core/runtime/VbFormat.h"
 
 #include <QTimeZone>
+#include <iterator>
 
 namespace documents {
 
@@ -17,14 +18,41 @@ constexpr int kColumnWidth = 60;
 // The columns of the scan's select list, by position.
 enum ScanColumn { kLicence, kHolder, kStart, kEnd, kSerial };
 
+// Appends "yyyy年mm月" of a valid date. A four-digit year is written straight: the general date
+// formatter and its texts cost more than the row's read on every listed right; other years go
+// through it.
+void appendYearMonth(QString& out, const QDate& date) {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  date.getDate(&year, &month, &day);
+  if (year < 1000 || year > 9999) {
+    out += vb::format(date, u"yyyy年mm月");
+    return;
+  }
+  const char16_t text[] = {char16_t(u'0' + year / 1000),
+                           char16_t(u'0' + year / 100 % 10),
+                           char16_t(u'0' + year / 10 % 10),
+                           char16_t(u'0' + year % 10),
+                           u'年',
+                           char16_t(u'0' + month / 10),
+                           char16_t(u'0' + month % 10),
+                           u'月'};
+  out.append(QStringView(text, std::size(text)));
+}
+
 ExpiryRow rowOf(const db::Record& record, const QDate& end) {
   ExpiryRow row;
   row.licence = record.text(kLicence);
   row.holder = record.text(kHolder);
   const QDate start = record.date(kStart);
-  if (start.isValid())
-    row.validity = vb::format(start, u"yyyy年mm月") + QStringLiteral("至") + vb::format(end, u"yyyy年mm月");
-  row.sqxh = qint32(record.number(kSerial));
+  if (start.isValid()) {
+    row.validity.reserve(17);
+    appendYearMonth(row.validity, start);
+    row.validity += u'至';
+    appendYearMonth(row.validity, end);
+  }
+  row.sqxh = qint32(record.value(kSerial).toLongLong());  // an integer key: no conversion through double
   return row;
 }
 

@@ -72,7 +72,7 @@ namespace {
 /// "yyyy/MM/dd" or "yyyy-MM-dd" read digit by digit, as stored dates are almost always written (the
 /// date parser is slow on a whole register); an invalid day of that form is no date. Nothing for any
 /// other text.
-std::optional<QDate> fixedWidthDate(const QString& t) {
+std::optional<QDate> fixedWidthDate(QStringView t) {
   if (t.size() != 10 || t[4] != t[7] || (t[4] != u'/' && t[4] != u'-')) return std::nullopt;
   int parts[3] = {0, 0, 0};
   const int starts[3] = {0, 5, 8};
@@ -93,14 +93,19 @@ QDate Record::date(const QString& name) const {
 }
 
 QDate Record::date(int position) const {
-  const QVariant v = value(position);
+  if (position < 0 || position >= count()) return {};
+  const QVariant& v = mValues[size_t(position)];  // not copied: dates are read on every row of long scans
   if (!v.isValid() || v.isNull()) return {};
   if (v.typeId() == QMetaType::QDate) return v.toDate();
   if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-  const QString t = v.toString().trimmed().left(10);
+  const QString converted = v.typeId() == QMetaType::QString ? QString() : v.toString();
+  const QStringView t =
+      (v.typeId() == QMetaType::QString ? QStringView(*static_cast<const QString*>(v.constData())) : converted)
+          .trimmed()
+          .left(10);
   if (const std::optional<QDate> d = fixedWidthDate(t)) return *d;
   for (const char* fmt : {"yyyy/MM/dd", "yyyy-MM-dd"}) {
-    const QDate d = QDate::fromString(t, QLatin1String(fmt));
+    const QDate d = QDate::fromString(t.toString(), QLatin1String(fmt));
     if (d.isValid()) return d;
   }
   return {};

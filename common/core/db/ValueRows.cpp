@@ -73,16 +73,22 @@ size_t packedSize(const Cell& cell) {
 // huge page: a listing of 100 000 rows fills about ten megabytes, which in 4 KiB pages costs thousands
 // of page faults, each dear on a loaded (virtual) machine, where a huge page costs one.
 constexpr size_t kBlockBytes = size_t(2) << 20;
+// The first block is a small one from the heap: a first screen or a short result fits in it, and
+// neither clears a whole huge page first nor gives it back to the system when the rows are dropped.
+constexpr size_t kFirstBlockBytes = size_t(64) << 10;
 
-// The whole blocks that hold a row of the given bytes (at least one).
-size_t blockSize(size_t bytes) {
+// The block for a row of the given bytes: the small first block when it holds the row, else whole
+// large blocks (at least one).
+size_t blockSize(size_t bytes, bool first) {
+  if (first && bytes <= kFirstBlockBytes) return kFirstBlockBytes;
   return std::max(size_t(1), (bytes + kBlockBytes - 1) / kBlockBytes) * kBlockBytes;
 }
 
 char* newBlock(size_t size) {
 #ifdef __linux__
-  char* block = static_cast<char*>(std::aligned_alloc(kBlockBytes, size));
-  if (block) madvise(block, size, MADV_HUGEPAGE);
+  char* block = size < kBlockBytes ? static_cast<char*>(std::malloc(size))
+                                   : static_cast<char*>(std::aligned_alloc(kBlockBytes, size));
+  if (block && size >= kBlockBytes) madvise(block, size, MADV_HUGEPAGE);
 #else
   char* block = static_cast<char*>(std::malloc(size));
 #endif
@@ -126,7 +132,7 @@ void ValueRows::FreeBlock::operator()(char* block) const {
 
 char* ValueRows::place(size_t bytes) {
   if (bytes > mFree) {
-    const size_t size = blockSize(bytes);
+    const size_t size = blockSize(bytes, mBlocks.empty());
     mBlocks.emplace_back(newBlock(size));
     mNext = mBlocks.back().get();
     mFree = size;

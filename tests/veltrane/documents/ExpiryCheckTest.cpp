@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -139,6 +140,42 @@ TEST_P(ExpiryCheckTest, AScanThatCannotReadTheRegisterHandsTheFailureOn) {
   EXPECT_FALSE(scanned.ok());
   EXPECT_FALSE(scanned.error().message.isEmpty());
   EXPECT_EQ(added, 0);
+}
+
+// The validity texts of listed rights: four-digit years written straight, other years and a right
+// without a start as the general date formatter gives them.
+TEST_P(ExpiryCheckTest, ValidityTextsOfListedRights) {
+  struct Case {
+    int serial;
+    QDate start;
+    QDate end;
+    const char* validity;
+  };
+  const Case cases[] = {
+      {11, QDate(2001, 1, 1), QDate(2005, 1, 1), "2001年01月至2005年01月"},
+      {12, QDate(1999, 12, 31), QDate(2009, 10, 9), "1999年12月至2009年10月"},
+      {13, QDate(999, 3, 5), QDate(2005, 12, 31), "999年03月至2005年12月"},
+      {14, QDate(998, 1, 1), QDate(999, 6, 30), "998年01月至999年06月"},
+      {15, QDate(), QDate(2004, 7, 1), ""},
+  };
+  for (const Case& c : cases)
+    data.insert(schema::kRegisterTable, {{"申请序号", c.serial},
+                                         {"许可证号", "11000005100" + QString::number(c.serial)},
+                                         {"申请人", QStringLiteral("庚")},
+                                         {"有效期起", c.start.isValid() ? QVariant(c.start) : QVariant()},
+                                         {"有效期止", c.end},
+                                         {"项目类型", 1020}});
+  QMap<qint32, QString> listed;
+  const db::ReadResult<int> scanned = scanExpiry(
+      data.conn(), ExpiryMode::Expired, QDate::currentDate(), QDateTime::currentDateTime(),
+      [&listed](const ExpiryRow& row) { listed.insert(row.sqxh, row.validity); }, [] { return true; });
+  ASSERT_TRUE(scanned.ok());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.serial);
+    ASSERT_TRUE(listed.contains(c.serial));
+    EXPECT_EQ(listed.value(c.serial), QString::fromUtf8(c.validity));
+  }
+  EXPECT_EQ(listed.value(1), QStringLiteral("2001年01月至") + QDate::currentDate().addDays(-10).toString("yyyy年MM月"));
 }
 
 TEST_P(ExpiryCheckTest, ListsPrintToPdfInThePrintFont) {

@@ -257,4 +257,47 @@ TEST_F(OfficeRights, TheUpgradeRunBringsAnEarlierOfficeToTheseRights) {
   EXPECT_FALSE(server.upgradeOffice(database + QStringLiteral("_none")).first);
 }
 
+// A library of a set-up made before its entity index was stamped: the clerks' programs read the whole
+// index at every catch-up. The upgrade run stamps it and notes the count from which its deletions are
+// listed (a program that saw an older count reads the index whole once); a clerk's change of the index
+// is then stamped with the count it commits and a deletion listed. A second run changes nothing.
+TEST_F(OfficeRights, TheUpgradeRunStampsTheEntityIndexOfAnEarlierLibrary) {
+  for (const char* sql : {"drop trigger mapengine_stamp on maplib.mapengine_entities",
+                          "drop trigger mapengine_deleted on maplib.mapengine_entities",
+                          "alter table maplib.mapengine_entities drop column \"CHANGED\"",
+                          "drop function maplib.mapengine_stamp_entity()"})
+    ASSERT_TRUE(server.sql(database, QString::fromUtf8(sql)).first) << sql;
+  const auto noted = [&](const char* key) {
+    return server.sql(database, QStringLiteral("select value from maplib.mapengine_library where key = '%1'").arg(key))
+        .second.trimmed();
+  };
+  const QString stamped = QStringLiteral("select to_regclass('maplib.mapengine_entities_changed') is not null");
+  ASSERT_EQ(server.sql(database, stamped).second.trimmed(), QStringLiteral("f"));
+  const qint64 count = noted("change_count").toLongLong();
+
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "first run" : "second run");
+    const auto upgraded = server.upgradeOffice(database);
+    ASSERT_TRUE(upgraded.first) << upgraded.second.toStdString();
+    EXPECT_EQ(server.sql(database, stamped).second.trimmed(), QStringLiteral("t"));
+    EXPECT_EQ(noted("deletions_listed_from").toLongLong(), count + 1);
+  }
+
+  // As a clerk, rolled back: a row added is stamped with the next count, its deletion listed with it.
+  ASSERT_TRUE(clerkDb.beginTransaction().ok);
+  EXPECT_TRUE(
+      clerkDb.execute(QStringLiteral("insert into maplib.mapengine_entities (id, layer_id, type, compound, "
+                                     "parent, ordinal) values (990001, 0, 0, 0, 0, 0)")));
+  EXPECT_EQ(
+      readValue(clerkDb.scalar(QStringLiteral("select \"CHANGED\" from maplib.mapengine_entities where id = 990001")))
+          .toLongLong(),
+      count + 1);
+  EXPECT_TRUE(clerkDb.execute(QStringLiteral("delete from maplib.mapengine_entities where id = 990001")));
+  EXPECT_EQ(readValue(clerkDb.scalar(QStringLiteral("select stamp from maplib.mapengine_deleted where oid = 990001 "
+                                                    "and layer_table = 'mapengine_entities'")))
+                .toLongLong(),
+            count + 1);
+  clerkDb.rollback();
+}
+
 }  // namespace

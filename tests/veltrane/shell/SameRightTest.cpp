@@ -4,9 +4,13 @@
 // cancellation, revocation) completes at most once per right: the other clerk is told that another clerk
 // got there first and keeps nothing, and no ended right comes back under a change's number. A transfer's
 // approval leaves the right as it stands, so a case of the right completed after it goes on; a transfer
-// of a right ended or renumbered since its case was opened is refused. The register, the map library and
-// its attribute rows agree afterwards. On SQLite, on the PostgreSQL test server, and on an office set up
-// on that server (register and map library there, the clerks logged in as roles of the clerks' group).
+// of a right ended or renumbered since its case was opened is refused. So of a transfer and a case that
+// moves the right both complete only in the order transfer, then the other case: the other clerk's
+// unit, just before its commit and under the register's write lock, must see the transfer completed
+// (the reverse would be a transfer approved of a right already gone, the race). Two transfer cases of
+// one right both complete in either order. The register, the map library and its attribute rows agree
+// afterwards. On SQLite, on the PostgreSQL test server, and on an office set up on that server
+// (register and map library there, the clerks logged in as roles of the clerks' group).
 #include "support/ChildTests.h"
 #include "tests/veltrane/shell/ChildStores.h"
 #include "tests/veltrane/shell/ClerkDesk.h"
@@ -35,6 +39,7 @@ using mapengine::UnitOfWork;
 const char* const kSameRightChildVariable = "MRR_SAME_RIGHT_CHILD";
 const QString kDoneTag = QStringLiteral("same-right-done");
 const QString kRefusedTag = QStringLiteral("same-right-said");
+const QString kSawTag = QStringLiteral("same-right-saw");
 
 const ClerkWork kKinds[] = {ClerkWork::Change, ClerkWork::Extension, ClerkWork::Transfer, ClerkWork::Cancellation,
                             ClerkWork::Revocation};
@@ -102,7 +107,31 @@ std::vector<Round> prepareRounds(ClerkDesk& desk, const std::vector<Pair>& pairs
 struct ClerkOutcome {
   bool completed = false;
   QString said;  // the failure and the messages shown
+  // A case that moved the right beside a transfer: whether its unit saw the transfer completed just
+  // before its commit, under the register's write lock. nullopt: not looked (no commit, or no transfer).
+  std::optional<bool> sawTransferDone;
 };
+
+// Of the round's cases, the transfer beside a case that moves the right (index into Round::cases), if any.
+std::optional<size_t> transferBesideMover(const Round& round) {
+  if (round.pair.sameCase || movesRight(round.pair.first) == movesRight(round.pair.second)) return std::nullopt;
+  return movesRight(round.pair.first) ? 1 : 0;
+}
+
+// The order in which the round's transfer and the case that moved the right committed, as the mover
+// saw it before its commit: a transfer refused was not completed then; when both completed only
+// "transfer, then the other" is allowed. True when the round took a forbidden order.
+bool transferOutOfOrder(const Round& round, const std::array<ClerkOutcome, 2>& outcome) {
+  const std::optional<size_t> transfer = transferBesideMover(round);
+  if (!transfer || !outcome[1 - *transfer].completed) return false;
+  const ClerkOutcome& mover = outcome[1 - *transfer];
+  EXPECT_TRUE(mover.sawTransferDone.has_value()) << "the clerk that moved the right did not look at the transfer";
+  if (!outcome[*transfer].completed) {
+    EXPECT_EQ(mover.sawTransferDone, false) << "a transfer seen completed was reported refused";
+    return false;
+  }
+  return mover.sawTransferDone != true;
+}
 
 // What a round left: the one case that moved the right (or none), every refused clerk told that another
 // got there first with its case as it was, and the right alive under one number or under none.
@@ -201,7 +230,8 @@ TEST_P(SameRightTest, OfTwoCasesOfOneRightCompletedAtOneInstantAtMostOneMovesIt)
   QStringList values;
   for (int clerk = 0; clerk < 2; ++clerk) {
     QStringList lines{data.joinText(), barrier.path(), QString::number(clerk + 1)};
-    for (const Round& round : rounds) lines << round.cases[size_t(clerk)].toText();
+    for (const Round& round : rounds)
+      lines << round.cases[size_t(clerk)].toText() + u'\t' + round.cases[size_t(1 - clerk)].toText();
     values << lines.join(u'\n');
   }
   const std::vector<ChildRun> runs = runChildTests(QStringLiteral("SameRightChild.Complete"), kSameRightChildVariable,
@@ -216,9 +246,12 @@ TEST_P(SameRightTest, OfTwoCasesOfOneRightCompletedAtOneInstantAtMostOneMovesIt)
       if (parts.size() < 3 || round >= rounds.size()) continue;
       if (parts[0] == kDoneTag) outcomes[round][clerk].completed = parts[2] == QLatin1String("1");
       if (parts[0] == kRefusedTag) outcomes[round][clerk].said += parts.mid(2).join(u' ');
+      if (parts[0] == kSawTag) outcomes[round][clerk].sawTransferDone = parts[2] == QLatin1String("1");
     }
   }
-  QMap<QString, std::array<int, 2>> figures;  // per pair: rounds, rights moved twice
+  // Per pair: rounds, rights moved twice (two movers, or a transfer approved after its right moved),
+  // rounds where both of a transfer and a mover completed (transfer first).
+  QMap<QString, std::array<int, 3>> figures;
   for (size_t r = 0; r < rounds.size(); ++r) {
     const Round& round = rounds[r];
     const std::array<ClerkOutcome, 2>& outcome = outcomes[r];
@@ -236,14 +269,18 @@ TEST_P(SameRightTest, OfTwoCasesOfOneRightCompletedAtOneInstantAtMostOneMovesIt)
         EXPECT_TRUE(outcome[i].completed) << outcome[i].said.toStdString();
       }
     }
-    std::array<int, 2>& figure = figures[name];
+    const bool outOfOrder = transferOutOfOrder(round, outcome);
+    EXPECT_FALSE(outOfOrder) << "a transfer was approved of a right another clerk had already moved";
+    std::array<int, 3>& figure = figures[name];
     ++figure[0];
-    figure[1] += outcome[0].completed && outcome[1].completed && twoMovers;
+    figure[1] += (outcome[0].completed && outcome[1].completed && twoMovers) || outOfOrder;
+    figure[2] += transferBesideMover(round) && outcome[0].completed && outcome[1].completed && !outOfOrder;
     expectRoundOutcome(data, desk, round, outcome);
   }
   for (auto it = figures.cbegin(); it != figures.cend(); ++it)
     std::cout << "[ figures  ] " << engineName(GetParam()).toStdString() << " at one instant " << it.key().toStdString()
-              << ": " << it.value()[0] << " pairs, right moved twice " << it.value()[1] << '\n';
+              << ": " << it.value()[0] << " pairs, right moved twice " << it.value()[1]
+              << ", both completed (transfer first) " << it.value()[2] << '\n';
   expectMapSettled(data, maps);
 }
 
@@ -264,9 +301,19 @@ bool meetTheOtherClerk(const QString& folder, int clerk) {
   return true;
 }
 
+// Whether the transfer case is completed, as the given connection reads it now; nullopt when unread.
+std::optional<bool> transferCompleted(db::Connection& conn, const DeskCase& transfer) {
+  const db::ReadResult<caserecheck::ProjectTypeRead> read =
+      caserecheck::readProjectType(conn, schema::kTransferTable, transfer.serial, false);
+  if (!read.ok()) return std::nullopt;
+  return read->found && caserecheck::isCompleted(*read);
+}
+
 // One clerk of the test above: completes its case of each round, beginning the unit of work only when
 // the other clerk has read its case and right too (a transfer, which writes its own row without a unit,
-// starts when the other clerk is ready). Skipped unless started by that test.
+// starts when the other clerk is ready). A case that moves the right beside the other clerk's transfer
+// looks, in its unit just before the register's commit, whether the transfer is completed already (the
+// order the two took). Skipped unless started by that test.
 TEST(SameRightChild, Complete) {
   const QStringList args = childValue(kSameRightChildVariable).split(u'\n');
   if (args.size() < 4) GTEST_SKIP() << "run by SameRightTest only";
@@ -275,8 +322,12 @@ TEST(SameRightChild, Complete) {
   ASSERT_TRUE(stores.openJoined(args[0], clerk)) << stores.failure().toStdString();
   ClerkDesk desk(stores.conn(), stores.context(), clerk, stores.logPath(), testworld::kOfficeCode);
   for (int round = 0; round + 3 < args.size(); ++round) {
-    const std::optional<DeskCase> c = DeskCase::fromText(args[round + 3]);
-    ASSERT_TRUE(c);
+    const QStringList texts = args[round + 3].split(u'\t');
+    const std::optional<DeskCase> c = DeskCase::fromText(texts.value(0));
+    const std::optional<DeskCase> other = DeskCase::fromText(texts.value(1));
+    ASSERT_TRUE(c && other);
+    const bool looks = movesRight(c->work) && other->work == ClerkWork::Transfer;
+    std::optional<bool> saw;
     const QString meeting = QDir(args[1]).filePath(QString::number(round));
     ScriptedMessages::Guard scripted;
     bool waited = c->work == ClerkWork::Transfer;
@@ -286,6 +337,7 @@ TEST(SameRightChild, Complete) {
         waited = true;
         met = meetTheOtherClerk(meeting, clerk);
       }
+      if (point == FaultPoint::BeforeRegisterCommit && looks) saw = transferCompleted(stores.conn(), *other);
       return false;
     });
     const bool completed = desk.complete(*c);
@@ -297,6 +349,7 @@ TEST(SameRightChild, Complete) {
     std::cout << kRefusedTag.toStdString() << '\t' << round << '\t'
               << QStringList{desk.failure(), scripted.messages.texts().join(u' ')}.join(u' ').simplified().toStdString()
               << '\n';
+    if (saw) std::cout << kSawTag.toStdString() << '\t' << round << '\t' << (*saw ? 1 : 0) << '\n';
   }
 }
 
