@@ -1,28 +1,15 @@
 #include "mapengine/LayerStore.h"
 
-#include "common/core/db/Connection.h"
 #include "mapengine/EntityStore.h"
 #include "mapengine/LibraryCatalog.h"
-#include "mapengine/ServerDataset.h"
-
-#include <cpl_error.h>
+#include "mapengine/LibraryStore.h"
 
 namespace mapengine::LayerStore {
 
 namespace {
 
 bool deleteEntityRows(LibraryState& state, qint64 layerId) {
-  if (state.server) {
-    const db::DbResult r = state.server->execute(QStringLiteral("delete from %1 where layer_id = ?")
-                                                     .arg(ServerNames::qualified(state.schema, "mapengine_entities")),
-                                                 {layerId});
-    if (!r) state.lastError = r.message;
-    return r.ok;
-  }
-  CPLErrorReset();
-  const QByteArray sql = "DELETE FROM mapengine_entities WHERE layer_id = " + QByteArray::number(layerId);
-  state.file->ExecuteSQL(sql.constData(), nullptr, nullptr);
-  return CPLGetLastErrorType() < CE_Failure;
+  return state.store->deleteEntityRows(state, layerId);
 }
 
 }  // namespace

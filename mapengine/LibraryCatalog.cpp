@@ -1,14 +1,12 @@
 #include "mapengine/LibraryCatalog.h"
 
-#include "common/core/db/Connection.h"
 #include "mapengine/ChangeCounter.h"
-#include "mapengine/FileChanges.h"
-#include "mapengine/ServerDataset.h"
+#include "mapengine/LibraryStore.h"
 #include "mapengine/SqliteHandles.h"
+#include "mapengine/filestore/FileChanges.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtEndian>
 #include <algorithm>
 #include <functional>
 #include <tuple>
@@ -88,86 +86,17 @@ QMap<QString, TableBinding> bindingsOf(const QString& text) {
   return bindings;
 }
 
-// One row of a catalogue read: a statement's row on the file's own connection, or a server's row.
-class CatalogRow {
- public:
-  explicit CatalogRow(sqlite3_stmt* statement) : mStatement(statement) {}
-  explicit CatalogRow(const db::Record& record) : mRecord(&record) {}
-  explicit CatalogRow(const qint64* integers) : mIntegers(integers) {}
-  qint64 integer(int column) const {
-    if (mIntegers) return mIntegers[column];
-    return mStatement ? sqlite3_column_int64(mStatement, column) : mRecord->value(column).toLongLong();
-  }
-  double real(int column) const {
-    return mStatement ? sqlite3_column_double(mStatement, column) : mRecord->value(column).toDouble();
-  }
-  QString text(int column) const {
-    if (mRecord) return mRecord->text(column);
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(mStatement, column)));
-  }
-
- private:
-  sqlite3_stmt* mStatement = nullptr;
-  const db::Record* mRecord = nullptr;
-  const qint64* mIntegers = nullptr;  // a row of integers unpacked from a block
-};
-
 // Reads the rows of a query on one catalogue table (named %1 in sql); false when the library cannot
 // be read to the end.
 bool eachRow(const LibraryState& state, const char* sql, const char* table,
              const std::function<void(const CatalogRow&)>& readRow) {
-  if (state.server) {
-    const QString text = QString::fromLatin1(sql).arg(ServerNames::qualified(state.schema, QLatin1String(table)));
-    return state.server
-        ->forEachRow(text,
-                     [&](const db::Record& record) {
-                       readRow(CatalogRow(record));
-                       return true;
-                     })
-        .ok;
-  }
-  sqlite3* db = state.sqlite();
-  sqlite3_stmt* raw = nullptr;
-  const QByteArray text = QString::fromLatin1(sql).arg(QLatin1String(table)).toUtf8();
-  if (!db || sqlite3_prepare_v2(db, text.constData(), -1, &raw, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(raw);
-    return false;
-  }
-  const SqliteStatementPtr statement(raw);
-  int rc = SQLITE_ROW;
-  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) readRow(CatalogRow(raw));
-  return rc == SQLITE_DONE;
+  return state.store->eachCatalogRow(state, sql, table, readRow);
 }
 
-// Rows of integer columns (the first one the key) of a catalogue table. On the server they come in
-// blocks, each row packed as big-endian 8-byte integers (null as 0): one round of the driver per
-// block of rows instead of one per value.
+// Rows of integer columns (the first one the key) of a catalogue table.
 bool eachIntegerRow(const LibraryState& state, const QStringList& columns, const char* table,
                     const std::function<void(const CatalogRow&)>& readRow) {
-  if (!state.server)
-    return eachRow(
-        state, (QStringLiteral("SELECT ") + columns.join(u", ") + QStringLiteral(" FROM %1")).toLatin1().constData(),
-        table, readRow);
-  QStringList packed;
-  for (const QString& column : columns)
-    packed << QStringLiteral("int8send(coalesce(cast(%1 as bigint), 0))").arg(column);
-  const QString sql = QStringLiteral("select string_agg(%1, ''::bytea) from %2 group by %3 / 4096")
-                          .arg(packed.join(QStringLiteral(" || ")),
-                               ServerNames::qualified(state.schema, QLatin1String(table)), columns.first());
-  const qsizetype width = columns.size() * 8;
-  std::vector<qint64> values(size_t(columns.size()));
-  bool whole = true;
-  const db::DbResult read = state.server->forEachRow(sql, [&](const db::Record& record) {
-    const QByteArray block = ServerNames::bytesOf(record.value(0));
-    whole = block.size() % width == 0;
-    for (qsizetype at = 0; whole && at < block.size(); at += width) {
-      const auto* row = reinterpret_cast<const uchar*>(block.constData() + at);
-      for (size_t i = 0; i < values.size(); ++i) values[i] = qFromBigEndian<qint64>(row + 8 * i);
-      readRow(CatalogRow(values.data()));
-    }
-    return whole;
-  });
-  return read.ok && whole;
+  return state.store->eachIntegerRow(state, columns, table, readRow);
 }
 
 MapError loadLibraryRows(LibraryState& state) {

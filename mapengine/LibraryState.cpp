@@ -1,7 +1,6 @@
 #include "mapengine/LibraryState.h"
 
-#include "common/core/db/Connection.h"
-#include "mapengine/ServerMirror.h"
+#include "mapengine/LibraryStore.h"
 #include "mapengine/StoredFigures.h"
 
 namespace mapengine {
@@ -80,25 +79,9 @@ bool LibraryState::readsUnderWay() const {
   return stored && stored->reading();
 }
 
-sqlite3* LibraryState::mirrored() const {
-  // Committed figures only: inside a transaction of the connection the server answers.
-  if (mirrorUnusable || mirrorFolder.isEmpty() || server->inTransaction()) return nullptr;
-  if (!mirror && !(mirror = ServerMirror::open(mirrorFolder, *server, schema))) {
-    mirrorUnusable = true;
-    return nullptr;
-  }
-  if (mirror->counter() < 0 || mirror->counter() < seenCount) {
-    if (mirrorFailedAt == seenCount || !mirror->catchUp()) {
-      mirrorFailedAt = seenCount;
-      return nullptr;
-    }
-  }
-  return mirror->db();
-}
-
 StoredFigures* LibraryState::storedFigures() const {
   if (!file || scopeDepth > 0) return nullptr;
-  sqlite3* db = server ? mirrored() : sqlite();
+  sqlite3* db = store ? store->figuresFile(*this) : nullptr;
   if (!db) return nullptr;
   if (!stored || stored->db() != db) stored = std::make_unique<StoredFigures>(db);
   return stored.get();

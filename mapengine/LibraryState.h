@@ -34,7 +34,7 @@ namespace mapengine {
 
 class UnitOfWork;
 class StoredFigures;
-class ServerMirror;
+class LibraryStore;
 enum class FaultPoint;
 
 struct TableBinding {
@@ -87,8 +87,9 @@ struct LibraryState {
 
   QString path;  // a file library's path; "odbc:<schema>" for a library on the server
   bool readOnly = false;
-  db::Connection* server = nullptr;  // a library on the server: the connection it is read and written through
-  QString schema;                    // and its schema
+  db::Connection* server = nullptr;     // a library on the server: the connection it is read and written through
+  QString schema;                       // and its schema
+  std::unique_ptr<LibraryStore> store;  // what holds the library (LibraryStore.h); set when it opens
   int handle = 0;
   GdalDatasetPtr file;
   GdalDatasetPtr memory;
@@ -111,6 +112,7 @@ struct LibraryState {
   bool structureChanged = false;
   bool reloadPending = false;        // the file could not be reopened after a rollback; tried again on next use
   std::function<void()> reloadFile;  // set by MapLibrary: reopens the file after a structural rollback
+  std::function<MapError(LibraryState&)> loadAgain;  // set by MapLibrary: reads the library anew into a fresh state
   QString lastError;
   UnitOfWork* activeUnit = nullptr;           // the outermost unit of work open on the library
   std::function<bool(FaultPoint)> faultHook;  // asked by the units of this library (tests arm it)
@@ -149,11 +151,6 @@ struct LibraryState {
   QString mirrorFolder;  // a server library: the folder of its copy on this machine ("" for none)
 
  private:
-  /// The copy of a server library's figures, brought up to what the program noted; nullptr when unusable.
-  sqlite3* mirrored() const;
-  mutable std::unique_ptr<ServerMirror> mirror;
-  mutable bool mirrorUnusable = false;  // the copy could not be opened or made
-  mutable qint64 mirrorFailedAt = -2;   // the noted counter a catch-up failed at (tried again when it moves)
   // Declared last: its statements are finalized before the file closes.
   mutable std::unique_ptr<StoredFigures> stored;
 };

@@ -9,11 +9,13 @@
 #include "mapengine/LayerStore.h"
 #include "mapengine/LibraryAccess.h"
 #include "mapengine/LibraryCatalog.h"
-#include "mapengine/ServerDataset.h"
-#include "mapengine/ServerLibrary.h"
-#include "mapengine/ServerLibraryFunctions.h"
 #include "mapengine/SharedFile.h"
 #include "mapengine/WriteScope.h"
+#include "mapengine/filestore/FileStore.h"
+#include "mapengine/serverstore/ServerDataset.h"
+#include "mapengine/serverstore/ServerLibrary.h"
+#include "mapengine/serverstore/ServerLibraryFunctions.h"
+#include "mapengine/serverstore/ServerStore.h"
 
 #include <sqlite3.h>
 #include <QDir>
@@ -87,7 +89,7 @@ MapError loadCatalogue(LibraryState& state) {
 
 /// A catch-up that could not read the store: on the server a lost connection in the program's words.
 db::DbResult readFailure(const LibraryState& state) {
-  const bool lost = state.server && state.server->isLost();
+  const bool lost = state.store && state.store->connectionLost();
   db::DbResult failure =
       db::DbResult::failure(lost ? state.lastError : QStringLiteral("图库无法读取：%1").arg(state.lastError));
   failure.connectionLost = lost;
@@ -110,6 +112,7 @@ MapError loadServer(LibraryState& state, MapLibrary::OpenMode mode) {
   state.path = LibraryLocation{LibraryLocation::Kind::Server, {}, state.schema}.text();
   state.readOnly = mode == MapLibrary::OpenMode::ReadOnly;
   state.busyTimeoutMs = db::defaultBusyTimeoutMs();
+  state.store = std::make_unique<ServerStore>(*state.server, state.schema);
   const SharedFile::OneRead reading(state);
   QString error;
   bool missing = false;
@@ -196,6 +199,7 @@ MapError MapLibrary::openOnServer(db::Connection& server, const QString& schema,
   d->catchUpIntervalMs = kServerCatchUpIntervalMs;
   const MapError error = loadServer(*d, mode);
   if (error != MapError::None) return error;
+  d->loadAgain = [mode](LibraryState& fresh) { return loadServer(fresh, mode); };
   registerOpen();
   return MapError::None;
 }
@@ -260,6 +264,7 @@ MapError MapLibrary::open(const QString& path, OpenMode mode) {
     d->file.reset();
     return error;
   }
+  d->loadAgain = [path = d->path, mode](LibraryState& fresh) { return loadFile(fresh, path, mode); };
   registerOpen();
   return MapError::None;
 }
@@ -301,6 +306,7 @@ MapError MapLibrary::openAndLoad(LibraryState& state, const QString& path) {
   GdalErrorScope quiet;
   const char* const drivers[] = {"GPKG", nullptr};
   const unsigned flags = GDAL_OF_VECTOR | (state.readOnly ? GDAL_OF_READONLY : GDAL_OF_UPDATE);
+  state.store = std::make_unique<FileStore>();
   state.file.reset(GDALDataset::Open(path.toUtf8().constData(), flags, drivers, nullptr, nullptr));
   if (!state.file) {
     state.lastError = GdalErrorScope::lastMessage();
@@ -323,10 +329,9 @@ void MapLibrary::reopenAfterRollback() {
   // Reloads the file's catalogue into the same state object (write scopes hold it); the memory
   // layers and their entities survive.
   LibraryState fresh;
-  const OpenMode mode = d->readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite;
   fresh.server = d->server;
   fresh.schema = d->schema;
-  const MapError error = d->server ? loadServer(fresh, mode) : loadFile(fresh, d->path, mode);
+  const MapError error = d->loadAgain(fresh);
   for (auto& [id, layer] : d->layers) {
     if (layer.storage != LayerStorage::Memory) continue;
     for (qint64 oid : layer.entities)
@@ -393,7 +398,7 @@ void MapLibrary::setCatchUpInterval(int ms) {
 
 void MapLibrary::catchUpIfDue() {
   if (!isOpen() || d->scopeDepth > 0 || d->readsUnderWay()) return;
-  if (d->server && d->lastLook.isValid() && d->lastLook.elapsed() < d->catchUpIntervalMs) return;
+  if (!d->store->looksCheaply() && d->lastLook.isValid() && d->lastLook.elapsed() < d->catchUpIntervalMs) return;
   refresh();
 }
 
@@ -419,17 +424,16 @@ QString MapLibrary::path() const {
 }
 
 QString MapLibrary::homePath() const {
-  return isOpen() && !d->server ? QDir::toNativeSeparators(QFileInfo(d->path).absolutePath() + QLatin1Char('/'))
-                                : QString();
+  return isOpen() ? d->store->folder(*d) : QString();
 }
 
 QString MapLibrary::name() const {
   if (!isOpen()) return {};
-  return d->server ? d->schema : QFileInfo(d->path).completeBaseName();
+  return d->store->name(*d);
 }
 
 QString MapLibrary::attributeDatabasePath() const {
-  return isOpen() && !d->server ? attributeDatabasePathFor(d->path) : QString();
+  return isOpen() ? d->store->attributeDatabasePath(*d) : QString();
 }
 
 MapError MapLibrary::commit() {

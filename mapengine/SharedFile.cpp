@@ -4,8 +4,7 @@
 #include "mapengine/AttachedAttributes.h"
 #include "mapengine/ChangeCounter.h"
 #include "mapengine/LibraryCatalog.h"
-#include "mapengine/ServerDataset.h"
-#include "mapengine/ServerLibrary.h"
+#include "mapengine/LibraryStore.h"
 #include "mapengine/SqliteHandles.h"
 #include "mapengine/StoredFigures.h"
 
@@ -138,7 +137,7 @@ bool sameLayers(const LibraryState& state, const std::vector<LayerRecord>& rows)
 // every change since the count this program last saw, else read whole. False when a read fails.
 bool catchUpEntities(LibraryState& state, const ChangeCounter::Head& head) {
   // A file whose data version moved without its counter was written by a program that keeps no list.
-  const bool unlisted = !state.server && head.counter == state.seenCount;
+  const bool unlisted = !state.store->countsEveryWrite() && head.counter == state.seenCount;
   if (!unlisted && head.lists(state.seenCount)) {
     const std::optional<std::vector<ChangeCounter::Changed>> changed = ChangeCounter::since(state, state.seenCount);
     if (!changed) return false;
@@ -154,32 +153,11 @@ bool catchUpEntities(LibraryState& state, const ChangeCounter::Head& head) {
 }  // namespace
 
 QString attributeLockTable(LibraryState& state) {
-  if (state.server || !Attached::isAttached(state)) return {};
-  QString error;
-  const auto rows = Attached::texts(state,
-                                    QStringLiteral("SELECT name FROM mrr_attr.sqlite_master WHERE type = 'table' "
-                                                   "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' LIMIT 1"),
-                                    {}, &error);
-  return rows && !rows->isEmpty() ? rows->first().value(0) : QString();
+  return state.store->attributeLockTable(state);
 }
 
-// A write that changes no row takes the write lock of the file it names, waiting up to the busy
-// timeout when nothing of this transaction was read first.
-bool lockForWrite(LibraryState& state, const QString& attributeTable, bool* busy) {
-  if (state.server) return ServerLibrary::lockForWrite(state, busy);
-  *busy = false;
-  sqlite3* db = state.sqlite();
-  if (!db) return true;
-  QByteArrayList statements{"UPDATE mapengine_library SET value = value WHERE 0"};
-  if (!attributeTable.isEmpty()) statements << "DELETE FROM " + Attached::table(attributeTable).toUtf8() + " WHERE 0";
-  for (const QByteArray& sql : statements) {
-    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) continue;
-    *busy = (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
-    state.lastError = QString::fromUtf8(sqlite3_errmsg(db));
-    return false;
-  }
-  return true;
+WriteLock lockForWrite(LibraryState& state, const QString& attributeTable) {
+  return state.store->lockForWrite(state, attributeTable);
 }
 
 Change catchUp(LibraryState& state) {
@@ -187,7 +165,7 @@ Change catchUp(LibraryState& state) {
   ChangeCounter::noteLooked(state);
   const std::optional<ChangeCounter::Head> head = ChangeCounter::head(state);
   if (!head) return Change::Unknown;
-  if (state.server && head->counter == state.seenCount) return Change::None;
+  if (state.store->countsEveryWrite() && head->counter == state.seenCount) return Change::None;
   const std::optional<std::vector<LayerRecord>> layers = Catalog::readLayerRows(state);
   if (!layers) return Change::Unknown;
   if (!sameLayers(state, *layers)) return Change::Layers;
@@ -201,13 +179,12 @@ Change catchUp(LibraryState& state) {
   mergeLayerSettings(state, *layers);
   state.templates = std::move(*templates);
   state.seenCount = head->counter;
-  if (state.server) static_cast<ServerDataset*>(state.file.get())->forgetReads();
+  state.store->forgetReads(state);
   return Change::Rows;
 }
 
 Change catchUpOutside(LibraryState& state) {
-  sqlite3* db = state.sqlite();
-  if (state.server ? state.scopeDepth > 0 : !db || !sqlite3_get_autocommit(db)) return Change::None;
+  if (!state.store->outsideWrites(state)) return Change::None;
   const std::optional<bool> moved = ChangeCounter::moved(state);
   if (!moved) return Change::Unknown;
   if (!*moved) return Change::None;
@@ -215,25 +192,7 @@ Change catchUpOutside(LibraryState& state) {
   return catchUp(state);
 }
 
-OneRead::OneRead(LibraryState& state) {
-  if (state.server) {
-    // Reads outside a transaction of the connection become one snapshot of the server's tables.
-    if (state.server->inTransaction() || !state.server->beginTransaction()) return;
-    mServer = state.server;
-    if (!mServer->execute(QStringLiteral("set transaction isolation level repeatable read, read only"))) {
-      mServer->rollback();
-      mServer = nullptr;
-    }
-    return;
-  }
-  sqlite3* db = state.sqlite();
-  if (db && sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) mDb = db;
-}
-
-OneRead::~OneRead() {
-  if (mServer) mServer->commit();
-  if (mDb) sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr);
-}
+OneRead::OneRead(LibraryState& state) : mRead(state.store->oneRead(state)) {}
 
 VersionWatch::VersionWatch(const QString& path) {
   sqlite3* raw = nullptr;

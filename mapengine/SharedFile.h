@@ -12,7 +12,7 @@
 //   made, dropped or rebuilt), by a reopen of the file that the caller must run outside the write.
 //   Reads catch up the same way outside writes (MapLibrary::refresh).
 
-#include "mapengine/LibraryState.h"
+#include "mapengine/LibraryStore.h"
 #include "mapengine/SqliteHandles.h"
 
 #include <QString>
@@ -35,11 +35,11 @@ enum class Change {
 /// lock; empty when none is attached or it has no table. Read outside a write.
 QString attributeLockTable(LibraryState& state);
 
-/// Takes the write lock of the library file (and, given attributeTable, of its attached attribute
-/// database) inside a transaction just begun, waiting for another program's write up to the busy
-/// timeout. False with state.lastError set when the lock could not be had; busy tells whether
-/// another writer held it (the transaction should then be rolled back and may be tried again).
-bool lockForWrite(LibraryState& state, const QString& attributeTable, bool* busy);
+/// Takes the write lock of the library (and, given attributeTable, of its attribute tables) inside a
+/// transaction just begun, waiting for another program's write up to the busy timeout. Not taken
+/// with state.lastError set when the lock could not be had; busy when another writer held it (the
+/// transaction should then be rolled back and may be tried again).
+WriteLock lockForWrite(LibraryState& state, const QString& attributeTable);
 
 /// Brings the catalogue in memory up to what other programs committed (inside a write under its
 /// lock, or inside a OneRead): the layers' settings, the templates and the sequences, and the entities
@@ -59,13 +59,11 @@ Change catchUpOutside(LibraryState& state);
 class OneRead {
  public:
   explicit OneRead(LibraryState& state);
-  ~OneRead();
   OneRead(const OneRead&) = delete;
   OneRead& operator=(const OneRead&) = delete;
 
  private:
-  sqlite3* mDb = nullptr;
-  db::Connection* mServer = nullptr;  // a library on the server: the snapshot's transaction
+  std::shared_ptr<void> mRead;  // the store's read transaction, ended when it goes
 };
 
 /// The file's change counter as a connection of its own reads it, outside every transaction: tells

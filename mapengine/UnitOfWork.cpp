@@ -1,9 +1,10 @@
 #include "mapengine/UnitOfWork.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/helpers/Invariant.h"
 #include "mapengine/AttachedAttributes.h"
 #include "mapengine/LibraryAccess.h"
-#include "mapengine/LibraryState.h"
+#include "mapengine/LibraryStore.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/WriteScope.h"
 
@@ -71,6 +72,7 @@ UnitOfWork::UnitOfWork(MapLibrary& library, db::Connection* registerDb, Redraw r
     : mLibrary(library), mRedraw(std::move(redraw)), mLabel(label) {
   mState = LibraryAccess::state(library);
   if (mState && mState->activeUnit) {
+    MRR_INVARIANT(mState->scopeDepth > 0, "a unit joins an outer unit only while its write is open");
     mOuter = mState->activeUnit;
     mStarted = mOuter->mStarted;
     joinRegister(registerDb);
@@ -84,7 +86,7 @@ void UnitOfWork::beginOutermost(db::Connection* registerDb) {
   if (fault(FaultPoint::Begin)) return fail(injectedFault());
   if (!mState) return fail(QStringLiteral("图库未打开"));
   if (mState->readOnly) return fail(QStringLiteral("图库以只读方式打开，不能写入"));
-  if (registerDb && mState->server && registerDb != mState->server) return fail(otherRegister());
+  if (registerDb && !mState->store->takesRegister(*registerDb)) return fail(otherRegister());
   if (registerDb) {
     // The register's commit must be this unit's to order: a transaction already open would commit later.
     if (registerDb->inTransaction()) return fail(QStringLiteral("登记库已有进行中的事务"));
@@ -102,7 +104,7 @@ void UnitOfWork::beginOutermost(db::Connection* registerDb) {
 void UnitOfWork::joinRegister(db::Connection* registerDb) {
   if (!registerDb || registerDb == mOuter->mRegister) return;
   if (mOuter->mRegister) return mOuter->fail(QStringLiteral("一个操作只能写一个登记库"));
-  if (mState->server && registerDb != mState->server) return mOuter->fail(otherRegister());
+  if (!mState->store->takesRegister(*registerDb)) return mOuter->fail(otherRegister());
   if (registerDb->inTransaction()) return mOuter->fail(QStringLiteral("登记库已有进行中的事务"));
   mOuter->mRegisterError = registerDb->beginTransaction();
   if (!mOuter->mRegisterError) return mOuter->fail(mOuter->mRegisterError.message);
@@ -113,6 +115,9 @@ void UnitOfWork::joinRegister(db::Connection* registerDb) {
 UnitOfWork::~UnitOfWork() {
   // An inner unit left without commit leaves its work to the outer one (its failures are already
   // the outer one's); the outermost one rolls every store back.
+  // The unit it joined may have committed already (then none is active), but no other may have begun.
+  MRR_INVARIANT(!mOuter || !mState || !mState->activeUnit || mState->activeUnit == mOuter,
+                "a unit ends before the unit it joined");
   if (mDone || mOuter) return;
   if (mState && mState->activeUnit == this) mState->activeUnit = nullptr;
   rollbackAll();
@@ -251,7 +256,7 @@ std::optional<QList<JournalEntry>> UnitOfWork::unfinished(MapLibrary& library, Q
     if (failure) *failure = QStringLiteral("图库未打开");
     return std::nullopt;
   }
-  if (state->server) return QList<JournalEntry>();  // its units commit with the register: no journal
+  if (!state->store->keepsJournal()) return QList<JournalEntry>();  // its units commit with the register: no journal
   QString error;
   const auto exists = Attached::integers(
       *state, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1"),
@@ -315,7 +320,7 @@ WorkOutcome UnitOfWork::finishOutermost() {
 }
 
 bool UnitOfWork::oneTransaction() const {
-  return mRegister && mState && mRegister == mState->server;
+  return mRegister && mState && !mState->store->keepsJournal();
 }
 
 // Register and library on one server connection: the library's write was a nested transaction of the

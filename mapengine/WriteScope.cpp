@@ -1,6 +1,7 @@
 #include "mapengine/WriteScope.h"
 
 #include "common/core/db/BusyWait.h"
+#include "common/core/helpers/Invariant.h"
 #include "mapengine/ChangeCounter.h"
 #include "mapengine/LibraryCatalog.h"
 #include "mapengine/SharedFile.h"
@@ -36,6 +37,7 @@ void guardCommits(LibraryState& state, bool on) {
 }  // namespace
 
 WriteScope::WriteScope(LibraryState& state, Lock lock) : mState(state) {
+  MRR_INVARIANT(state.scopeDepth >= 0, "the depth of write scopes is never negative");
   mOutermost = state.scopeDepth == 0;
   ++state.scopeDepth;
   if (!mOutermost) {
@@ -70,9 +72,9 @@ bool WriteScope::takeLock() {
   QElapsedTimer waited;
   waited.start();
   for (;;) {
-    bool busy = false;
-    if (SharedFile::lockForWrite(mState, mAttributeTable, &busy)) return true;
-    if (!busy || waited.elapsed() >= mState.busyTimeoutMs) return false;
+    const WriteLock lock = SharedFile::lockForWrite(mState, mAttributeTable);
+    if (lock.taken) return true;
+    if (!lock.busy || waited.elapsed() >= mState.busyTimeoutMs) return false;
     mState.file->RollbackTransaction();
     SharedFile::endReads(mState);
     QThread::msleep(5);
@@ -99,12 +101,12 @@ bool WriteScope::catchUp() {
     case SharedFile::Change::Unknown:
       break;
   }
-  if (!mState.server)
-    mState.lastError = QStringLiteral("图库无法读取：%1").arg(QString::fromUtf8(sqlite3_errmsg(mState.sqlite())));
+  mState.lastError = QStringLiteral("图库无法读取：%1").arg(mState.lastError);
   return false;
 }
 
 WriteScope::~WriteScope() {
+  MRR_INVARIANT(mOutermost == (mState.scopeDepth == 1), "write scopes end in the reverse order of their beginning");
   if (!mDone) {
     mState.scopeFailed = true;
     if (mOutermost) rollback();
@@ -152,6 +154,7 @@ MapError WriteScope::commit() {
   }
   guardCommits(mState, false);
   mHeld.release();
+  MRR_INVARIANT(*counter > mState.seenCount, "a write raises the counter above every count this program saw");
   mState.seenCount = *counter;  // under the lock this program has seen every commit before it
   mState.storedNextOid = mState.nextOid;
   mState.storedNextLayerId = mState.nextLayerId;

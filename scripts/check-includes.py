@@ -13,7 +13,8 @@ the case kits (caselogic/ and casescreen/) and the licence and finder dialogs in
 nor declare a type that only a screen defines, and the value kit (caselogic/) lies below the case-screen
 kit. The value kit takes no widget: neither its headers and sources nor a project header they include,
 however deep, includes a header of those modules, and none of them outside common/core (whose message
-interface names its parent window only by pointer) declares one of their classes. Prints every offence as
+interface names its parent window only by pointer) declares one of their classes. The map library's
+stores (mapengine/filestore, mapengine/serverstore) include neither each other. Prints every offence as
 file:line and exits 1 when there is one.
 """
 import os
@@ -81,6 +82,8 @@ REGISTRATION_BELOW_SCREENS = {
 # The value kit: what a completion or a check may call without a form. Its headers and sources take no widget.
 VALUE_KIT = REGISTRATION + "/caselogic"
 SOURCE_ROOTS = ["common", "mapengine", "mapcanvas", "forms", "veltrane", "veridane", "relmor"]
+# The stores of the map library, each behind the engine's one store interface: neither includes the other.
+MAP_STORES = ["mapengine/filestore", "mapengine/serverstore"]
 # The area without widgets, and the Qt modules it may neither include nor link.
 NO_WIDGETS_AREA = "common/core"
 WIDGET_MODULES = ["QtGui", "QtWidgets", "QtPrintSupport", "QtOpenGL", "QtOpenGLWidgets"]
@@ -267,6 +270,18 @@ def widget_in_header(root, rel, headers, seen):
     return None
 
 
+def check_stores(root, problems):
+    """A store of the map library includes no other store's folder."""
+    for rel in source_files(root, MAP_STORES):
+        own = area_of(rel, MAP_STORES)
+        with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                match = INCLUDE.match(line)
+                other = match and area_of(match.group(1), MAP_STORES)
+                if other and other != own:
+                    problems.append(f"{rel}:{number}: the store {own} may not include {match.group(1)}")
+
+
 def check_value_kit(root, headers, problems):
     """The value kit's headers and sources take no widget, not even through the headers they include."""
     for rel in sorted(source_files(root, [VALUE_KIT])):
@@ -304,6 +319,7 @@ def main():
     headers = widget_headers(qt_headers)
     check_no_widgets(root, headers, problems)
     check_value_kit(root, headers, problems)
+    check_stores(root, problems)
     for problem in problems:
         print(problem)
     if problems:

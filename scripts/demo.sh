@@ -12,10 +12,10 @@ demo="${1:-$build/demo}"
 "$root/scripts/setup.sh"
 echo "== Configuring $build"
 # The build of a clean machine (as in CI, warnings aside): each area compiled in unity batches, lightly
-# optimised, without debug information, precompiled headers or compiler cache.
+# optimised, without debug information, precompiled headers, compiler cache or the invariants' checks.
 cmake -S "$root" -B "$build" -G Ninja -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF \
   -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O1 -DNDEBUG" \
-  -DCMAKE_UNITY_BUILD=ON -DMRR_USE_PCH=OFF -DMRR_USE_CCACHE=OFF
+  -DCMAKE_UNITY_BUILD=ON -DMRR_USE_PCH=OFF -DMRR_USE_CCACHE=OFF -DMRR_ASSERTIONS=OFF
 echo "== Building the programs and the tools of the demo"
 cmake --build "$build" --target programs -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 echo "== Staging the demo folder"

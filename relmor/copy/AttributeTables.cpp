@@ -2,7 +2,7 @@
 
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/LibraryLocation.h"
-#include "mapengine/ServerLibraryFunctions.h"
+#include "mapengine/serverstore/ServerLibraryFunctions.h"
 
 #include <QRegularExpression>
 

@@ -11,7 +11,7 @@
 #include "common/core/db/TemplateBuilder.h"
 #include "common/core/text/TextFile.h"
 #include "mapengine/MapLibrary.h"
-#include "mapengine/ServerUpgrade.h"
+#include "mapengine/serverstore/ServerUpgrade.h"
 #include "veltrane/serverlink/RemoteMapTemplate.h"
 #include "veltrane/serverlink/ServerDirectory.h"
 

@@ -7,7 +7,7 @@
 
 #include "mapengine/ChangeCounter.h"
 #include "mapengine/LibraryAccess.h"
-#include "mapengine/ServerMirror.h"
+#include "mapengine/serverstore/ServerMirror.h"
 #include "support/ChildTests.h"
 
 #include <sqlite3.h>
@@ -222,8 +222,8 @@ TEST(CatchUpChild, CommitsAsAnotherClerk) {
 // A clerk whose count lies below the changes the store still lists (the others committed more than
 // it keeps meanwhile) reads the entity index whole, and is right again.
 TEST_P(CatchUpTest, AClerkBehindTheKeptChangesReadsTheIndexWhole) {
-  const qint64 before = ServerMirror::keptStamps();
-  ServerMirror::setKeptStamps(3);
+  const qint64 before = ChangeCounter::keptStamps();
+  ChangeCounter::setKeptStamps(3);
   MapLibrary other;
   std::unique_ptr<db::Connection> otherConnection;
   ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None);
@@ -235,7 +235,7 @@ TEST_P(CatchUpTest, AClerkBehindTheKeptChangesReadsTheIndexWhole) {
   ASSERT_TRUE(head);
   EXPECT_FALSE(head->lists(state->seenCount));
   EXPECT_TRUE(library().refresh().ok());
-  ServerMirror::setKeptStamps(before);
+  ChangeCounter::setKeptStamps(before);
   expectCaughtUp(library(), theirs, more);
   EXPECT_EQ(entitiesOf(library()), entitiesOf(other));
 }

@@ -1,5 +1,6 @@
-// Compound maps and their layer configurations, stored in the library.
-#include "tests/mapengine/MapTestSupport.h"
+// Compound maps and their layer configurations, stored in the library (on each store where the test
+// needs no file of its own).
+#include "tests/mapengine/StoreFixture.h"
 
 #include "mapengine/CompoundMap.h"
 #include "mapengine/GdalHandles.h"
@@ -23,10 +24,14 @@ CompoundMap openMap(const MapLibrary& library, const QString& name) {
   return map;
 }
 
+class CompoundMapTest : public StoreTest {};
+
 }  // namespace
 
-TEST(CompoundMap, AttachAndOpen) {
-  TempLibrary temp;
+INSTANTIATE_TEST_SUITE_P(Stores, CompoundMapTest, ::testing::Values(Store::File, Store::Server), storeName);
+
+TEST_P(CompoundMapTest, AttachAndOpen) {
+  StoreLibrary& temp = *store;
   CompoundMap map;
   EXPECT_FALSE(map.attach(987654));
   EXPECT_FALSE(map.open("矿业权图"));
@@ -46,8 +51,8 @@ TEST(CompoundMap, AttachAndOpen) {
   EXPECT_EQ(map.count(), 0);
 }
 
-TEST(CompoundMap, CreateDeleteMoveAndCount) {
-  TempLibrary temp;
+TEST_P(CompoundMapTest, CreateDeleteMoveAndCount) {
+  StoreLibrary& temp = *store;
   CompoundMap map = openMap(temp.library, "项目范围");
   EXPECT_FALSE(map.create("没有的图层"));  // no library layer of that name
   EXPECT_FALSE(map.create("申请"));        // already in the map
@@ -93,8 +98,8 @@ TEST(CompoundMap, RenewedLayerGoesBackToItsPlaceAndStyle) {
   EXPECT_EQ(library.layer("采矿申请受理").entityCount(), 0);
 }
 
-TEST(CompoundMap, SettingsAreStoredAndSharedByEveryControl) {
-  TempLibrary temp;
+TEST_P(CompoundMapTest, SettingsAreStoredAndSharedByEveryControl) {
+  StoreLibrary& temp = *store;
   CompoundMap window = openMap(temp.library, "矿业权图");
   CompoundMap sheet = openMap(temp.library, "矿业权图");
   ASSERT_TRUE(window.setVisible("县行政区", false));
@@ -121,8 +126,8 @@ TEST(CompoundMap, SettingsAreStoredAndSharedByEveryControl) {
   EXPECT_TRUE(again.commit());
 }
 
-TEST(CompoundMap, MapsOfTheLibrary) {
-  TempLibrary temp;
+TEST_P(CompoundMapTest, MapsOfTheLibrary) {
+  StoreLibrary& temp = *store;
   MapLibrary& library = temp.library;
   EXPECT_EQ(library.createCompoundMap("矿业权图"), MapError::AlreadyExists);
   EXPECT_EQ(library.createCompoundMap(" "), MapError::InvalidName);
@@ -139,8 +144,8 @@ TEST(CompoundMap, MapsOfTheLibrary) {
   EXPECT_FALSE(library.compoundMapNames().contains("打印图"));
 }
 
-TEST(CompoundMap, MemoryMapsLiveForTheSessionOnly) {
-  TempLibrary temp;
+TEST_P(CompoundMapTest, MemoryMapsLiveForTheSessionOnly) {
+  StoreLibrary& temp = *store;
   MapLibrary& library = temp.library;
   ASSERT_EQ(library.createCompoundMap("打印图"), MapError::None);
   ASSERT_EQ(library.createCompoundMap("样图", LayerStorage::Memory), MapError::None);
@@ -161,8 +166,8 @@ TEST(CompoundMap, MemoryMapsLiveForTheSessionOnly) {
   EXPECT_FALSE(library.compoundMapNames().contains("样图"));
 }
 
-TEST(CompoundMap, SelectionSetsBelongToTheControl) {
-  TempLibrary temp;
+TEST_P(CompoundMapTest, SelectionSetsBelongToTheControl) {
+  StoreLibrary& temp = *store;
   CompoundMap map = openMap(temp.library, "矿业权图");
   EXPECT_TRUE(map.selectionSet("HoleSelection").isEmpty());
   map.setSelectionSet("HoleSelection", {3, 4});

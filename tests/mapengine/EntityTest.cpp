@@ -1,7 +1,7 @@
 // Entities: polygons from point and part lists, compound entities, deletion, refused figures, and
-// what an entity reports of itself.
+// what an entity reports of itself, on each store.
 #include "common/core/db/SchemaNames.h"
-#include "tests/mapengine/MapTestSupport.h"
+#include "tests/mapengine/StoreFixture.h"
 
 using namespace mapengine;
 using namespace mapengine::test;
@@ -15,10 +15,12 @@ PointList pointsOf(std::initializer_list<Ring> rings) {
   return points;
 }
 
+class EntityTest : public StoreTest {};
+
 }  // namespace
 
-TEST(MapEntity, PolygonsFromPointAndPartListsBecomeOneEntityEach) {
-  TempLibrary temp;
+TEST_P(EntityTest, PolygonsFromPointAndPartListsBecomeOneEntityEach) {
+  StoreLibrary& temp = *store;
   MapLayer layer = temp.library.layer("采矿申请登记");
   const Ring open = {{117.0, 39.0}, {117.01, 39.0}, {117.01, 39.01}, {117.0, 39.01}};  // closed by the engine
   const AddResult result = layer.addPolygons(pointsOf({square(117.1, 39, 0.01), open}), {5, 4});
@@ -37,8 +39,8 @@ TEST(MapEntity, PolygonsFromPointAndPartListsBecomeOneEntityEach) {
   EXPECT_EQ(second.bounds().maxY, 39.01);
 }
 
-TEST(MapEntity, RefusedFiguresLeaveNothingInTheLayer) {
-  TempLibrary temp;
+TEST_P(EntityTest, RefusedFiguresLeaveNothingInTheLayer) {
+  StoreLibrary& temp = *store;
   MapLayer layer = temp.library.layer("采矿申请登记");
   const Ring bowTie = {{117.0, 39.0}, {117.01, 39.01}, {117.01, 39.0}, {117.0, 39.01}, {117.0, 39.0}};
   const Ring twoPoints = {{117.0, 39.0}, {117.01, 39.0}, {117.0, 39.0}};
@@ -73,8 +75,8 @@ TEST(MapEntity, RefusedFiguresLeaveNothingInTheLayer) {
   EXPECT_EQ(temp.library.layer("采矿申请登记").entityCount(), 0);
 }
 
-TEST(MapEntity, CompoundEntityKeepsItsMembersAsEntities) {
-  TempLibrary temp;
+TEST_P(EntityTest, CompoundEntityKeepsItsMembersAsEntities) {
+  StoreLibrary& temp = *store;
   MapLibrary& library = temp.library;
   MapLayer layer = library.layer("采矿申请登记");
   const AddResult blocks = layer.addPolygons(
@@ -108,8 +110,8 @@ TEST(MapEntity, CompoundEntityKeepsItsMembersAsEntities) {
   EXPECT_EQ(layer.createCompound({}).error, MapError::TooFewPoints);
 }
 
-TEST(MapEntity, DeletingAnEntity) {
-  TempLibrary temp;
+TEST_P(EntityTest, DeletingAnEntity) {
+  StoreLibrary& temp = *store;
   MapLibrary& library = temp.library;
   MapLayer layer = library.layer("采矿申请登记");
   auto makeCompound = [&](double x) {
@@ -137,8 +139,8 @@ TEST(MapEntity, DeletingAnEntity) {
   EXPECT_EQ(library.layer("采矿申请登记").entityCount(), 0);
 }
 
-TEST(MapEntity, TextTemplateAndMeasures) {
-  TempLibrary temp;
+TEST_P(EntityTest, TextTemplateAndMeasures) {
+  StoreLibrary& temp = *store;
   MapLibrary& library = temp.library;
   MapLayer plane = library.layer("申请");  // Gauss plane, metres
   const qint64 area = addSquare(plane, 500000, 4000000, 1000);
@@ -163,8 +165,8 @@ TEST(MapEntity, TextTemplateAndMeasures) {
   EXPECT_EQ(MapEntity().distanceTo({0, 0}), -1);
 }
 
-TEST(MapEntity, RelationTests) {
-  TempLibrary temp;
+TEST_P(EntityTest, RelationTests) {
+  StoreLibrary& temp = *store;
   MapLibrary& library = temp.library;
   MapLayer layer = library.layer("申请");
   const MapEntity district = library.entity(addSquare(layer, 0, 0, 100));
@@ -195,3 +197,5 @@ TEST(MapEntity, RelationTests) {
   }
   EXPECT_FALSE(district.relation(MapEntity(), SpatialRelation::Intersects));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, EntityTest, ::testing::Values(Store::File, Store::Server), storeName);

@@ -1,6 +1,6 @@
 // The map library file: the empty library, what other readers see of it, opening bad files, layers,
 // persistence and atomic writes.
-#include "tests/mapengine/MapTestSupport.h"
+#include "tests/mapengine/StoreFixture.h"
 
 #include "common/core/db/SchemaNames.h"
 #include "mapengine/AttributeDatabase.h"
@@ -55,7 +55,12 @@ class ExclusiveLock {
   bool mLocked = false;
 };
 
+// The library's own behaviour, on each store.
+class LibraryTest : public StoreTest {};
+
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Stores, LibraryTest, ::testing::Values(Store::File, Store::Server), storeName);
 
 TEST(MapLibrary, EmptyLibraryHoldsTheLayersMapsAndTablesTheProgramsExpect) {
   TempLibrary temp;
@@ -205,8 +210,8 @@ TEST(MapLibrary, LockedOrReadOnlyFileIsRefused) {
   EXPECT_FALSE(reader.layer("采矿申请登记").addFigure(squareArea(117, 39, 0.1)).ok());
 }
 
-TEST(MapLibrary, CreatingAnExistingLayerFailsAndLeavesItAlone) {
-  TempLibrary temp;
+TEST_P(LibraryTest, CreatingAnExistingLayerFailsAndLeavesItAlone) {
+  StoreLibrary& temp = *store;
   MapLibrary& library = temp.library;
   MapLayer layer = library.layer("采矿申请登记");
   addSquare(layer, 117, 39, 0.01);
@@ -220,8 +225,8 @@ TEST(MapLibrary, CreatingAnExistingLayerFailsAndLeavesItAlone) {
   EXPECT_EQ(library.deleteLayer("没有这个图层"), MapError::None);
 }
 
-TEST(MapLibrary, LayersByNamePositionAndCount) {
-  TempLibrary temp;
+TEST_P(LibraryTest, LayersByNamePositionAndCount) {
+  StoreLibrary& temp = *store;
   MapLibrary& library = temp.library;
   const int before = library.layerCount();
   ASSERT_EQ(library.createLayer("Celiang", EntityType::Line, 10000, LayerStorage::Memory), MapError::None);
@@ -239,8 +244,8 @@ TEST(MapLibrary, LayersByNamePositionAndCount) {
   EXPECT_EQ(library.layerCount(), before + 1);
 }
 
-TEST(MapLibrary, PersistentLayersSurviveAndMemoryLayersVanish) {
-  TempLibrary temp;
+TEST_P(LibraryTest, PersistentLayersSurviveAndMemoryLayersVanish) {
+  StoreLibrary& temp = *store;
   MapLibrary& library = temp.library;
   ASSERT_EQ(library.createLayer("远程甲", EntityType::Area, 10000), MapError::None);
   MapLayer remote = library.layer("远程甲");
@@ -263,8 +268,8 @@ TEST(MapLibrary, PersistentLayersSurviveAndMemoryLayersVanish) {
   EXPECT_FALSE(library.entity(scratch).isValid());
 }
 
-TEST(MapLibrary, OidsAreUniqueAcrossLayersAndNeverReused) {
-  TempLibrary temp;
+TEST_P(LibraryTest, OidsAreUniqueAcrossLayersAndNeverReused) {
+  StoreLibrary& temp = *store;
   MapLibrary& library = temp.library;
   ASSERT_EQ(library.createLayer("临时项目", EntityType::Area, 1, LayerStorage::Memory), MapError::None);
   QSet<qint64> seen;
@@ -282,8 +287,8 @@ TEST(MapLibrary, OidsAreUniqueAcrossLayersAndNeverReused) {
   EXPECT_GT(next, last);
 }
 
-TEST(MapLibrary, HandlesFindOpenLibrariesOnly) {
-  TempLibrary temp;
+TEST_P(LibraryTest, HandlesFindOpenLibrariesOnly) {
+  StoreLibrary& temp = *store;
   const int handle = temp.library.handle();
   ASSERT_GT(handle, 0);
   EXPECT_EQ(MapLibrary::fromHandle(handle), &temp.library);
@@ -355,8 +360,8 @@ TEST(MapLibrary, ABatchWhoseTransactionEndedUnderItKeepsNoneOfItsWrites) {
   EXPECT_GT(addSquare(library.layer("采矿申请登记"), 117.3, 39, 0.01), first);
 }
 
-TEST(MapLibrary, BatchKeepsAllOrNothing) {
-  TempLibrary temp;
+TEST_P(LibraryTest, BatchKeepsAllOrNothing) {
+  StoreLibrary& temp = *store;
   MapLibrary& library = temp.library;
   {
     MapLibrary::Batch batch(library);

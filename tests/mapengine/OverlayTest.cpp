@@ -1,6 +1,6 @@
 // Layer operations: intersection overlay (the overlap check), union overlay (the area of several
-// blocks), buffers, and copies of layers within and between libraries.
-#include "tests/mapengine/MapTestSupport.h"
+// blocks) on each store, buffers, and copies of layers within and between libraries.
+#include "tests/mapengine/StoreFixture.h"
 
 #include "common/core/db/SchemaNames.h"
 #include "mapengine/Measure.h"
@@ -12,22 +12,22 @@ using namespace mapengine::test;
 
 namespace {
 
-class TwoLayers : public testing::Test {
+class TwoLayers : public StoreTest {
  protected:
   void SetUp() override {
+    StoreTest::SetUp();
+    if (IsSkipped()) return;
     for (const char* name : {"临时项目", "查重临时层"})
       ASSERT_EQ(library().createLayer(name, EntityType::Area, 50000, LayerStorage::Memory), MapError::None);
     first = library().layer("临时项目");
     second = library().layer("查重临时层");
   }
-  MapLibrary& library() { return temp.library; }
   double areaOf(const OidList& oids) {
     double total = 0;
     for (qint64 oid : oids.values()) total += library().entity(oid).area();
     return total;
   }
 
-  TempLibrary temp;
   MapLayer first;
   MapLayer second;
 };
@@ -41,7 +41,7 @@ const Ring kTriangle = {{117, 39}, {117.01, 39}, {117, 39.01}, {117, 39}};
 
 }  // namespace
 
-TEST_F(TwoLayers, IntersectionLeavesTheCommonGroundInAResultLayer) {
+TEST_P(TwoLayers, IntersectionLeavesTheCommonGroundInAResultLayer) {
   addSquare(first, 117.00, 39.00, 0.02);
   addSquare(second, 117.01, 39.01, 0.02);
   const OverlayResult result = first.intersectWith(second);
@@ -68,7 +68,7 @@ TEST_F(TwoLayers, IntersectionLeavesTheCommonGroundInAResultLayer) {
   EXPECT_EQ(second.entityCount(), 1);
 }
 
-TEST_F(TwoLayers, IntersectionCases) {
+TEST_P(TwoLayers, IntersectionCases) {
   const struct {
     const char* what;
     Ring a;
@@ -111,7 +111,7 @@ TEST_F(TwoLayers, IntersectionCases) {
   }
 }
 
-TEST_F(TwoLayers, TriangleOverlapHasFourVertices) {
+TEST_P(TwoLayers, TriangleOverlapHasFourVertices) {
   addSquare(first, 117, 39, 0.01);
   second.addFigure(Figure::area(kTriangle));
   const OverlayResult result = first.intersectWith(second);
@@ -119,7 +119,7 @@ TEST_F(TwoLayers, TriangleOverlapHasFourVertices) {
   EXPECT_EQ(library().entity(result.oids.item(0)).figure().vertices().size(), 4u);
 }
 
-TEST_F(TwoLayers, UnionCoversEveryPartOnce) {
+TEST_P(TwoLayers, UnionCoversEveryPartOnce) {
   // Two overlapping blocks and one apart: the union holds two polygons, the overlap counted once.
   addSquare(first, 117.00, 39.00, 0.02);
   addSquare(second, 117.01, 39.00, 0.02);
@@ -143,6 +143,8 @@ TEST_F(TwoLayers, UnionCoversEveryPartOnce) {
   ASSERT_EQ(merged.oids.count(), 1);
   EXPECT_NEAR(library.entity(merged.first()).area() - 100 * 100, 990000, 1e-6);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, TwoLayers, ::testing::Values(Store::File, Store::Server), storeName);
 
 TEST(LayerBuffer, PointLineAndAreaInBothKindsOfLayer) {
   TempLibrary temp;

@@ -6,8 +6,9 @@
 #include "tests/mapengine/StoreFixture.h"
 
 #include "common/core/db/SqlQuote.h"
-#include "mapengine/ServerDataset.h"
-#include "mapengine/ServerMirror.h"
+#include "mapengine/ChangeCounter.h"
+#include "mapengine/serverstore/ServerDataset.h"
+#include "mapengine/serverstore/ServerMirror.h"
 #include "support/ChildTests.h"
 #include "support/Reads.h"
 
@@ -87,8 +88,8 @@ qint64 copyCounter(const QString& folder) {
 
 /// The number of kept stamps while a test runs.
 struct KeptStamps {
-  explicit KeptStamps(qint64 stamps) : before(ServerMirror::keptStamps()) { ServerMirror::setKeptStamps(stamps); }
-  ~KeptStamps() { ServerMirror::setKeptStamps(before); }
+  explicit KeptStamps(qint64 stamps) : before(ChangeCounter::keptStamps()) { ChangeCounter::setKeptStamps(stamps); }
+  ~KeptStamps() { ChangeCounter::setKeptStamps(before); }
   const qint64 before;
 };
 

@@ -1,12 +1,12 @@
-#include "mapengine/ServerLibraryFunctions.h"
+#include "mapengine/serverstore/ServerLibraryFunctions.h"
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/AttributeDatabase.h"
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/LibraryLocation.h"
-#include "mapengine/ServerDataset.h"
-#include "mapengine/ServerMirror.h"
+#include "mapengine/serverstore/ServerDataset.h"
+#include "mapengine/serverstore/ServerMirror.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

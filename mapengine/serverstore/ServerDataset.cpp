@@ -1,11 +1,11 @@
-#include "mapengine/ServerDataset.h"
+#include "mapengine/serverstore/ServerDataset.h"
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/LibraryLocation.h"
-#include "mapengine/ServerLibrary.h"
-#include "mapengine/ServerLibraryFunctions.h"
-#include "mapengine/ServerMirror.h"
+#include "mapengine/serverstore/ServerLibrary.h"
+#include "mapengine/serverstore/ServerLibraryFunctions.h"
+#include "mapengine/serverstore/ServerMirror.h"
 
 #include <cpl_error.h>
 #include <QCryptographicHash>

@@ -11,7 +11,7 @@
 //   trigger sets to the counter the write commits), deleted rows are listed with their stamp in
 //   mapengine_deleted; a layer without stamps (a library made before them), a new layer and a layer
 //   made again under its name are read whole; a layer gone from the catalogue is dropped.
-// - The list of deleted rows keeps the deletions of the last keptStamps() commits at least: a writer
+// - The list of deleted rows keeps the deletions of the last ChangeCounter::keptStamps() commits at least: a writer
 //   that raises the counter to a multiple of it deletes the older ones and notes the lowest stamp
 //   whose deletions are all still listed. A copy that needs deletions below that reads every layer
 //   whole; a library without the note never lost one.
@@ -26,6 +26,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -46,8 +47,9 @@ class ServerMirror {
   const QString& path() const { return mPath; }
 
   /// Brings the copy up to what the server committed. The connection must be outside every
-  /// transaction; false when a read or write fails (the copy is then as it was, or made anew next time).
-  bool catchUp();
+  /// transaction; what failed when a read or write fails (the copy is then as it was, or made anew
+  /// next time), nullopt when done.
+  std::optional<QString> catchUp();
 
   /// The statements that give a feature table of the server (key "OID"), or the entity index (key
   /// "id"), its stamps (column, index, triggers).
@@ -63,10 +65,6 @@ class ServerMirror {
   /// The key of the library row that notes the lowest stamp whose deletions are all listed.
   static QString deletionsNoteKey();
 
-  /// The commits (stamps) whose deletions the list keeps at least.
-  static qint64 keptStamps();
-  /// Another number of kept stamps (tests: the pruning without thousands of commits).
-  static void setKeptStamps(qint64 stamps);
   /// Inside a write that holds the library's lock and raised the counter to counter: at a multiple of
   /// keptStamps(), deletes the deletions older than the last keptStamps() stamps and notes the lowest
   /// one kept. Nothing to do for a library without the list.

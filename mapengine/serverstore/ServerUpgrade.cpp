@@ -1,8 +1,8 @@
-#include "mapengine/ServerUpgrade.h"
+#include "mapengine/serverstore/ServerUpgrade.h"
 
 #include "mapengine/LibraryLocation.h"
-#include "mapengine/ServerLibraryFunctions.h"
-#include "mapengine/ServerMirror.h"
+#include "mapengine/serverstore/ServerLibraryFunctions.h"
+#include "mapengine/serverstore/ServerMirror.h"
 
 namespace mapengine {
 

@@ -1,4 +1,4 @@
-#include "mapengine/ServerLibrary.h"
+#include "mapengine/serverstore/ServerLibrary.h"
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/SqlQuote.h"
@@ -6,12 +6,13 @@
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/LibraryLocation.h"
 #include "mapengine/MapLibrary.h"
-#include "mapengine/ServerDataset.h"
-#include "mapengine/ServerLibraryFunctions.h"
-#include "mapengine/ServerMirror.h"
+#include "mapengine/serverstore/ServerDataset.h"
+#include "mapengine/serverstore/ServerLibraryFunctions.h"
+#include "mapengine/serverstore/ServerMirror.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 
 namespace mapengine::ServerLibrary {
@@ -227,15 +228,19 @@ std::optional<qint64> raiseChangeCount(LibraryState& state) {
 
 bool lockForWrite(LibraryState& state, bool* busy) {
   *busy = false;
-  const db::ScalarResult taken = state.server->scalar(QStringLiteral("select pg_try_advisory_xact_lock(hashtext(?))"),
-                                                      {QStringLiteral("mapengine.") + state.schema});
-  if (!taken.ok()) {
-    state.lastError = taken.error().message;
-    return false;
-  }
-  if (taken.value().toBool()) return true;
-  *busy = true;
-  state.lastError = QStringLiteral("图库正由其他程序写入");
+  // The server queues the writers: the lock is waited for there, bounded as the register's locks are
+  // (lock_timeout, for the rest of this transaction).
+  db::DbResult r =
+      state.server->execute(QStringLiteral("set local lock_timeout = %1").arg(std::max(1, state.busyTimeoutMs)));
+  if (r)
+    r = state.server->execute(QStringLiteral("select pg_advisory_xact_lock(hashtext(?))"),
+                              {QStringLiteral("mapengine.") + state.schema});
+  if (r) return true;
+  // SQLSTATE 55P03: the wait ran out while another clerk wrote.
+  static const QRegularExpression timedOut(QStringLiteral("55P03|lock timeout"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  *busy = !r.connectionLost && r.message.contains(timedOut);
+  state.lastError = *busy ? QStringLiteral("图库正由其他程序写入") : r.message;
   return false;
 }
 

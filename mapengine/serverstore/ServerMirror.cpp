@@ -1,9 +1,11 @@
-#include "mapengine/ServerMirror.h"
+#include "mapengine/serverstore/ServerMirror.h"
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/SqlQuote.h"
+#include "common/core/helpers/Invariant.h"
+#include "mapengine/ChangeCounter.h"
 #include "mapengine/GpkgBlob.h"
-#include "mapengine/ServerDataset.h"
+#include "mapengine/serverstore/ServerDataset.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -13,7 +15,6 @@
 #include <QStringList>
 #include <QtEndian>
 #include <algorithm>
-#include <atomic>
 #include <map>
 #include <optional>
 #include <vector>
@@ -25,8 +26,6 @@ namespace {
 const QLatin1String kMirroredCounterKey("change_count");  // the server library's counter row
 // The row of the lowest stamp whose deletions are all listed (none: nothing was pruned).
 const QLatin1String kDeletedFromKey("deletions_listed_from");
-constexpr qint64 kDefaultKeptStamps = 10000;
-std::atomic<qint64> keptStampCount{kDefaultKeptStamps};
 
 // The copy's own tables; a layer cannot be named mapengine_...
 constexpr char kMetaTable[] = "mapengine_mirror";
@@ -296,6 +295,7 @@ bool ServerMirror::CatchUp::run() {
     mCopyLayers.clear();
     mCopyCounter = -1;
   }
+  MRR_INVARIANT(!ok || mCopyCounter <= mCounter, "the copy is never ahead of what the server committed");
   const bool current = ok && mCopyCounter == mCounter;
   // The deletions since the copy's counter are all listed (those above it: from the next stamp on).
   const bool deletionsKnown = mDeletedListed && mCopyCounter + 1 >= mDeletedFrom;
@@ -387,30 +387,28 @@ bool ServerMirror::openFile() {
                     QByteArray("CREATE TABLE IF NOT EXISTS ") + kLayerTable + " (id INTEGER PRIMARY KEY, name TEXT)");
 }
 
-bool ServerMirror::catchUp() {
-  if (!mDb) return false;
-  if (!sqlite3_get_autocommit(mDb.get())) return true;  // a read of the copy is under way: it stays as it is
-  if (mServer.inTransaction() || !mServer.beginTransaction()) return false;
-  bool ok = bool(mServer.execute(QStringLiteral("set transaction isolation level repeatable read, read only")));
-  ok = ok && CatchUp(*this).run();
-  if (ok)
-    ok = bool(mServer.commit());
-  else
+std::optional<QString> ServerMirror::catchUp() {
+  if (!mDb) return QStringLiteral("副本未打开");
+  if (!sqlite3_get_autocommit(mDb.get())) return std::nullopt;  // a read of the copy is under way: it stays as it is
+  if (mServer.inTransaction()) return QStringLiteral("连接正在事务中");
+  db::DbResult server = mServer.beginTransaction();
+  if (!server) return server.message;
+  server = mServer.execute(QStringLiteral("set transaction isolation level repeatable read, read only"));
+  const bool copied = server.ok && CatchUp(*this).run();
+  std::optional<QString> failure;
+  if (copied) {
+    server = mServer.commit();
+    if (!server) failure = server.message;
+  } else {
+    failure = server.ok ? QStringLiteral("副本：%1").arg(QString::fromUtf8(sqlite3_errmsg(mDb.get()))) : server.message;
     mServer.rollback();
+  }
   if (mDamaged) {
     // A damaged copy: made anew, to be read whole at the next catch-up.
     mDamaged = false;
     remake();
   }
-  return ok;
-}
-
-qint64 ServerMirror::keptStamps() {
-  return keptStampCount.load();
-}
-
-void ServerMirror::setKeptStamps(qint64 stamps) {
-  keptStampCount.store(std::max<qint64>(1, stamps));
+  return failure;
 }
 
 namespace {
@@ -449,7 +447,7 @@ QString deletionsNoteSql(const QString& schema, const QString& from) {
 }  // namespace
 
 db::DbResult ServerMirror::pruneDeleted(db::Connection& server, const QString& schema, qint64 counter) {
-  const qint64 kept = keptStamps();
+  const qint64 kept = ChangeCounter::keptStamps();
   if (counter % kept != 0) return db::DbResult::success();
   const QString deleted = ServerNames::qualified(schema, QStringLiteral("mapengine_deleted"));
   const db::ScalarResult listed = server.scalar(QStringLiteral("select to_regclass(?) is not null"), {deleted});

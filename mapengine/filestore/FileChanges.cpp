@@ -1,4 +1,4 @@
-#include "mapengine/FileChanges.h"
+#include "mapengine/filestore/FileChanges.h"
 
 #include "mapengine/SqliteHandles.h"
 

@@ -1,0 +1,172 @@
+#include "mapengine/serverstore/ServerStore.h"
+
+#include "common/core/db/Connection.h"
+#include "common/core/helpers/OperationLog.h"
+#include "mapengine/serverstore/ServerDataset.h"
+#include "mapengine/serverstore/ServerLibrary.h"
+#include "mapengine/serverstore/ServerLibraryFunctions.h"
+#include "mapengine/serverstore/ServerMirror.h"
+
+#include <sqlite3.h>
+#include <QtEndian>
+
+namespace mapengine {
+
+ServerStore::ServerStore(db::Connection& server, const QString& schema) : mServer(server), mSchema(schema) {}
+
+ServerStore::~ServerStore() = default;
+
+namespace {
+
+// The copy on this machine could not be used: the figures are read from the server, and the log says why.
+void logFallback(const QString& why) {
+  files::OperationLog(files::OperationLog::defaultPath())
+      .WriteLog(QStringLiteral("图库的本机副本%1，改从服务器读取图形").arg(why));
+}
+
+}  // namespace
+
+// --- the change counter ---
+
+std::optional<bool> ServerStore::moved(LibraryState& state) {
+  const std::optional<qint64> counter = ServerLibrary::changeCount(state);
+  if (!counter) return std::nullopt;
+  return *counter != state.seenCount;
+}
+
+std::optional<ChangeCounter::Head> ServerStore::head(LibraryState& state) {
+  return ServerLibrary::changeHead(state);
+}
+
+std::optional<std::vector<ChangeCounter::Changed>> ServerStore::since(LibraryState& state, qint64 count) {
+  return ServerLibrary::changedEntities(state, count);
+}
+
+std::optional<qint64> ServerStore::raise(LibraryState& state) {
+  return ServerLibrary::raiseChangeCount(state);
+}
+
+// --- sharing ---
+
+WriteLock ServerStore::lockForWrite(LibraryState& state, const QString&) {
+  bool busy = false;
+  const bool taken = ServerLibrary::lockForWrite(state, &busy);
+  return {taken, busy};
+}
+
+bool ServerStore::outsideWrites(const LibraryState& state) const {
+  return state.scopeDepth == 0;
+}
+
+std::shared_ptr<void> ServerStore::oneRead(LibraryState&) {
+  // Reads outside a transaction of the connection become one snapshot of the server's tables.
+  if (mServer.inTransaction() || !mServer.beginTransaction()) return nullptr;
+  if (!mServer.execute(QStringLiteral("set transaction isolation level repeatable read, read only"))) {
+    mServer.rollback();
+    return nullptr;
+  }
+  return std::shared_ptr<void>(&mServer, [](void* begun) { static_cast<db::Connection*>(begun)->commit(); });
+}
+
+sqlite3* ServerStore::figuresFile(const LibraryState& state) {
+  // Committed figures only: inside a transaction of the connection the server answers.
+  if (mMirrorUnusable || state.mirrorFolder.isEmpty() || mServer.inTransaction()) return nullptr;
+  if (!mMirror && !(mMirror = ServerMirror::open(state.mirrorFolder, mServer, mSchema))) {
+    mMirrorUnusable = true;
+    logFallback(QStringLiteral("无法在%1建立").arg(state.mirrorFolder));
+    return nullptr;
+  }
+  if (mMirror->counter() < 0 || mMirror->counter() < state.seenCount) {
+    if (mMirrorFailedAt == state.seenCount) return nullptr;
+    if (const std::optional<QString> failure = mMirror->catchUp()) {
+      mMirrorFailedAt = state.seenCount;
+      logFallback(QStringLiteral("无法更新（%1）").arg(*failure));
+      return nullptr;
+    }
+  }
+  return mMirror->db();
+}
+
+bool ServerStore::connectionLost() const {
+  return mServer.isLost();
+}
+
+void ServerStore::forgetReads(LibraryState& state) {
+  static_cast<ServerDataset*>(state.file.get())->forgetReads();
+}
+
+// --- the catalogue ---
+
+bool ServerStore::eachCatalogRow(const LibraryState&, const char* sql, const char* table,
+                                 const std::function<void(const CatalogRow&)>& readRow) {
+  const QString text = QString::fromLatin1(sql).arg(ServerNames::qualified(mSchema, QLatin1String(table)));
+  return mServer
+      .forEachRow(text,
+                  [&](const db::Record& record) {
+                    readRow(CatalogRow(record));
+                    return true;
+                  })
+      .ok;
+}
+
+// Rows come in blocks, each row packed as big-endian 8-byte integers (null as 0): one round of the
+// driver per block of rows instead of one per value.
+bool ServerStore::eachIntegerRow(const LibraryState&, const QStringList& columns, const char* table,
+                                 const std::function<void(const CatalogRow&)>& readRow) {
+  QStringList packed;
+  for (const QString& column : columns)
+    packed << QStringLiteral("int8send(coalesce(cast(%1 as bigint), 0))").arg(column);
+  const QString sql = QStringLiteral("select string_agg(%1, ''::bytea) from %2 group by %3 / 4096")
+                          .arg(packed.join(QStringLiteral(" || ")),
+                               ServerNames::qualified(mSchema, QLatin1String(table)), columns.first());
+  const qsizetype width = columns.size() * 8;
+  std::vector<qint64> values(size_t(columns.size()));
+  bool whole = true;
+  const db::DbResult read = mServer.forEachRow(sql, [&](const db::Record& record) {
+    const QByteArray block = ServerNames::bytesOf(record.value(0));
+    whole = block.size() % width == 0;
+    for (qsizetype at = 0; whole && at < block.size(); at += width) {
+      const auto* row = reinterpret_cast<const uchar*>(block.constData() + at);
+      for (size_t i = 0; i < values.size(); ++i) values[i] = qFromBigEndian<qint64>(row + 8 * i);
+      readRow(CatalogRow(values.data()));
+    }
+    return whole;
+  });
+  return read.ok && whole;
+}
+
+bool ServerStore::deleteEntityRows(LibraryState& state, qint64 layerId) {
+  const db::DbResult r = mServer.execute(
+      QStringLiteral("delete from %1 where layer_id = ?").arg(ServerNames::qualified(mSchema, "mapengine_entities")),
+      {layerId});
+  if (!r) state.lastError = r.message;
+  return r.ok;
+}
+
+// --- the attribute tables ---
+
+LibraryStore::Failure ServerStore::executeAttributes(const LibraryState&, const QString& sql,
+                                                     const QVariantList& values) {
+  // Tables and indexes are made and dropped by the library's functions, with its owner's rights.
+  std::optional<db::DbResult> r = ServerLibrary::runAttributeDdl(mServer, mSchema, sql);
+  QVariantList bound;
+  if (!r) r = mServer.execute(ServerLibrary::attributeSql(mSchema, sql, values, &bound), bound);
+  if (r->ok) return std::nullopt;
+  return r->message;
+}
+
+LibraryStore::Failure ServerStore::eachAttributeRow(const LibraryState&, const QString& sql, const QVariantList& values,
+                                                    const std::function<void(const QStringList&)>& readRow) {
+  QVariantList bound;
+  const QString text = ServerLibrary::attributeSql(mSchema, sql, values, &bound);
+  const db::QueryResult result = mServer.query(text, bound);
+  if (!result) return result.error().message;
+  for (const db::Record& record : result) {
+    QStringList row;
+    for (int i = 0; i < record.count(); ++i) row << (record.value(i).isNull() ? QString() : record.text(i));
+    readRow(row);
+  }
+  return std::nullopt;
+}
+
+}  // namespace mapengine

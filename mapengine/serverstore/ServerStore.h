@@ -1,0 +1,64 @@
+#pragma once
+// The server store: a library in a schema of the register's PostgreSQL database, read and written
+// through the register's connection (ServerLibrary.h, ServerDataset.h), so that a unit of work's
+// library and register commit as one transaction. The change counter is a row of the catalogue, the
+// changed rows carry stamps and the deletions are listed (ServerMirror.h). For the engine's own
+// classes.
+
+#include "mapengine/LibraryStore.h"
+
+namespace mapengine {
+
+class ServerMirror;
+
+class ServerStore final : public LibraryStore {
+ public:
+  /// The store of the library in schema, read and written through server (which must outlive it).
+  ServerStore(db::Connection& server, const QString& schema);
+  ~ServerStore() override;
+
+  std::optional<bool> moved(LibraryState& state) override;
+  void noteLooked(LibraryState&) override {}
+  std::optional<ChangeCounter::Head> head(LibraryState& state) override;
+  std::optional<std::vector<ChangeCounter::Changed>> since(LibraryState& state, qint64 count) override;
+  bool prepareChanges(LibraryState&) override { return true; }
+  bool noteChange(LibraryState&, qint64) override { return true; }  // the server's triggers stamp the rows
+  std::optional<qint64> raise(LibraryState& state) override;
+  bool countsEveryWrite() const override { return true; }
+
+  QString attributeLockTable(LibraryState&) override { return {}; }  // the library's lock covers its schema
+  WriteLock lockForWrite(LibraryState& state, const QString& attributeTable) override;
+  bool outsideWrites(const LibraryState& state) const override;
+  std::shared_ptr<void> oneRead(LibraryState& state) override;
+  sqlite3* figuresFile(const LibraryState& state) override;
+  void forgetReads(LibraryState& state) override;
+  bool looksCheaply() const override { return false; }
+  bool connectionLost() const override;
+
+  bool eachCatalogRow(const LibraryState& state, const char* sql, const char* table,
+                      const std::function<void(const CatalogRow&)>& readRow) override;
+  bool eachIntegerRow(const LibraryState& state, const QStringList& columns, const char* table,
+                      const std::function<void(const CatalogRow&)>& readRow) override;
+  bool deleteEntityRows(LibraryState& state, qint64 layerId) override;
+
+  bool attributesAttached(const LibraryState&) const override { return true; }  // the schema's own tables
+  Failure executeAttributes(const LibraryState& state, const QString& sql, const QVariantList& values) override;
+  Failure eachAttributeRow(const LibraryState& state, const QString& sql, const QVariantList& values,
+                           const std::function<void(const QStringList&)>& readRow) override;
+
+  QString folder(const LibraryState&) const override { return {}; }
+  QString name(const LibraryState&) const override { return mSchema; }
+  QString attributeDatabasePath(const LibraryState&) const override { return {}; }
+
+  bool takesRegister(const db::Connection& registerDb) const override { return &registerDb == &mServer; }
+  bool keepsJournal() const override { return false; }  // the library commits with the register
+
+ private:
+  db::Connection& mServer;
+  QString mSchema;
+  std::unique_ptr<ServerMirror> mMirror;  // the copy of the figures on this machine, once opened
+  bool mMirrorUnusable = false;           // the copy could not be opened or made
+  qint64 mMirrorFailedAt = -2;            // the noted counter a catch-up failed at (tried again when it moves)
+};
+
+}  // namespace mapengine

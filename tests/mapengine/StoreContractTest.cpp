@@ -1,0 +1,121 @@
+// What every store of the map library must do, asked through the store interface itself, on each
+// store: the write lock keeps a second clerk out until the first commits, every write raises the
+// counter and lists what it changed, a rolled-back write leaves counter and list as they were, and a
+// deletion is seen by another clerk's connection.
+#include "tests/mapengine/StoreFixture.h"
+
+#include "mapengine/LibraryAccess.h"
+#include "mapengine/LibraryStore.h"
+#include "mapengine/WriteScope.h"
+
+#include <sqlite3.h>
+
+namespace mapengine {
+namespace {
+
+using test::StoreTest;
+
+const QString kLayer = QStringLiteral("采矿申请登记");
+
+class StoreContractTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None);
+    mine = LibraryAccess::state(library());
+    theirs = LibraryAccess::state(other);
+    ASSERT_TRUE(mine && theirs && mine->store && theirs->store);
+  }
+
+  /// The other clerk's view of the counter.
+  qint64 theirCounter() {
+    const std::optional<ChangeCounter::Head> head = theirs->store->head(*theirs);
+    EXPECT_TRUE(head) << theirs->lastError.toStdString();
+    return head ? head->counter : -1;
+  }
+
+  /// The entities the other clerk's store lists as changed since count: OID -> still there.
+  std::map<qint64, bool> theyListSince(qint64 count) {
+    std::map<qint64, bool> listed;
+    const auto changed = theirs->store->since(*theirs, count);
+    EXPECT_TRUE(changed) << theirs->lastError.toStdString();
+    for (const ChangeCounter::Changed& c : changed.value_or(std::vector<ChangeCounter::Changed>{}))
+      listed[c.oid] = c.row.has_value();
+    return listed;
+  }
+
+  MapLibrary other;
+  std::unique_ptr<db::Connection> otherConnection;
+  LibraryState* mine = nullptr;
+  LibraryState* theirs = nullptr;
+};
+
+// While one clerk's write holds the lock the other is told busy (after a short wait), and takes the
+// lock once the write has committed.
+TEST_P(StoreContractTest, TheWriteLockKeepsASecondWriterOutUntilTheFirstCommits) {
+  theirs->busyTimeoutMs = 200;
+  if (sqlite3* db = theirs->sqlite()) sqlite3_busy_timeout(db, 200);
+  auto tryLock = [&] {
+    EXPECT_EQ(theirs->file->StartTransaction(), OGRERR_NONE);
+    const WriteLock lock = theirs->store->lockForWrite(*theirs, QString());
+    theirs->file->RollbackTransaction();
+    return lock;
+  };
+  {
+    WriteScope scope(*mine);
+    ASSERT_TRUE(scope.started()) << mine->lastError.toStdString();
+    const WriteLock held = tryLock();
+    EXPECT_FALSE(held.taken);
+    EXPECT_TRUE(held.busy) << theirs->lastError.toStdString();
+    EXPECT_EQ(scope.commit(), MapError::None) << mine->lastError.toStdString();
+  }
+  const WriteLock free = tryLock();
+  EXPECT_TRUE(free.taken) << theirs->lastError.toStdString();
+  EXPECT_FALSE(free.busy);
+}
+
+// Every committed write raises the counter once and lists what it added; another clerk sees both.
+TEST_P(StoreContractTest, ACommittedWriteRaisesTheCounterAndListsItsFigures) {
+  const qint64 before = theirCounter();
+  EXPECT_EQ(theirs->store->moved(*theirs), std::optional<bool>(false));
+  const qint64 added = test::addSquare(library().layer(kLayer), 117.0, 39.0, 0.01);
+  ASSERT_GT(added, 0) << library().lastErrorMessage().toStdString();
+  EXPECT_EQ(theirCounter(), before + 1);
+  EXPECT_EQ(theirs->store->moved(*theirs), std::optional<bool>(true));
+  EXPECT_EQ(theyListSince(before), (std::map<qint64, bool>{{added, true}}));
+  EXPECT_TRUE(theyListSince(before + 1).empty());
+}
+
+// A write rolled back leaves the counter where it was and lists nothing, for this clerk and the other.
+TEST_P(StoreContractTest, ARolledBackWriteLeavesCounterAndListAsTheyWere) {
+  const qint64 before = theirCounter();
+  {
+    WriteScope scope(*mine);
+    ASSERT_TRUE(scope.started()) << mine->lastError.toStdString();
+    ASSERT_GT(test::addSquare(library().layer(kLayer), 117.0, 39.0, 0.01), 0);
+  }  // ends without commit
+  EXPECT_EQ(theirCounter(), before);
+  EXPECT_TRUE(theyListSince(before).empty());
+  const std::optional<ChangeCounter::Head> own = mine->store->head(*mine);
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->counter, before);
+}
+
+// A deletion committed by one clerk is listed, as gone, to another clerk's connection.
+TEST_P(StoreContractTest, ADeletionIsSeenByAnotherConnection) {
+  const qint64 oid = test::addSquare(library().layer(kLayer), 117.0, 39.0, 0.01);
+  ASSERT_GT(oid, 0);
+  const qint64 before = theirCounter();
+  ASSERT_EQ(library().deleteEntity(oid), MapError::None) << library().lastErrorMessage().toStdString();
+  EXPECT_EQ(theirCounter(), before + 1);
+  EXPECT_EQ(theyListSince(before), (std::map<qint64, bool>{{oid, false}}));
+  EXPECT_TRUE(other.refresh().ok());
+  EXPECT_FALSE(other.layer(kLayer).entitiesOfType(EntityType::None).contains(oid));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreContractTest, ::testing::Values(test::Store::File, test::Store::Server),
+                         test::storeName);
+
+}  // namespace
+}  // namespace mapengine
