@@ -26,7 +26,7 @@
 #include "mapengine/CompoundMap.h"
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/MapLibrary.h"
-#include "mapengine/serverstore/ServerDataset.h"
+#include "mapengine/serverstore/ServerNames.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

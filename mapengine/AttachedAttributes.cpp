@@ -2,7 +2,6 @@
 
 #include "mapengine/AttributeDatabase.h"
 #include "mapengine/LibraryStore.h"
-#include "mapengine/MapLibrary.h"
 
 #include <QFileInfo>
 #include <functional>
@@ -32,7 +31,7 @@ bool isAttached(const LibraryState& state) {
 
 bool attach(LibraryState& state) {
   if (isAttached(state)) return true;
-  const QString path = MapLibrary::attributeDatabasePathFor(state.path);
+  const QString path = AttributeDatabase::pathFor(state.path);
   if (!QFileInfo(path).isFile()) {
     state.lastError = QStringLiteral("找不到图形属性库: %1").arg(path);
     return false;

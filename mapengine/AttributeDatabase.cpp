@@ -1,8 +1,14 @@
 #include "mapengine/AttributeDatabase.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace mapengine {
+
+QString AttributeDatabase::pathFor(const QString& libraryPath) {
+  const QFileInfo info(libraryPath);
+  return info.dir().filePath(info.completeBaseName() + QStringLiteral(".MDB"));
+}
 
 MapError AttributeDatabase::open(const QString& path, bool create) {
   close();

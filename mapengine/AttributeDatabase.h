@@ -14,6 +14,9 @@ namespace mapengine {
 
 class AttributeDatabase {
  public:
+  /// The attribute database that belongs to a library file: same folder and base name, ".MDB".
+  static QString pathFor(const QString& libraryPath);
+
   /// Opens an existing file (create: makes a new one, failing with AlreadyExists when it exists).
   /// FileMissing, NotALibrary (not an SQLite file), FileLocked on failure.
   MapError open(const QString& path, bool create = false);

@@ -1,5 +1,6 @@
 #include "mapengine/ChangeCounter.h"
 
+#include "mapengine/LibraryState.h"
 #include "mapengine/LibraryStore.h"
 
 #include <algorithm>

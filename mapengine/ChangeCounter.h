@@ -5,29 +5,16 @@
 // each entity it adds, changes or removes is listed with that count, so that another program
 // catches up with only what changed since the count it last saw. For the engine's own classes.
 
-#include "mapengine/LibraryState.h"
+#include "mapengine/ChangeList.h"
 
 #include <optional>
 #include <vector>
 
+namespace mapengine {
+struct LibraryState;
+}
+
 namespace mapengine::ChangeCounter {
-
-/// The counter and what the store can list.
-struct Head {
-  qint64 counter = 0;
-  bool listed = false;    // the store lists changed entities (a library made before the lists does not)
-  qint64 listedFrom = 0;  // the lowest stamp whose changes are all listed (0: every one)
-
-  /// True when the changes since count are all listed.
-  bool lists(qint64 count) const { return listed && count >= 0 && count <= counter && count + 1 >= listedFrom; }
-};
-
-/// An entity a write added, changed or removed, with its row in the entity index as it stands now
-/// (nullopt: removed).
-struct Changed {
-  qint64 oid = 0;
-  std::optional<EntityRecord> row;
-};
 
 /// Outside every transaction, without reading the catalogue: whether another program may have
 /// committed since the state last caught up (the file's data version, the server's counter).

@@ -113,33 +113,8 @@ bool createGeoPackage(const QString& path) {
 
 }  // namespace
 
-QStringList registrationLayers() {
-  return {schema::kRegisterTable, QStringLiteral("采矿申请受理"), schema::kDelineationTable,
-          schema::kPlanningAreaTable};
-}
-
-QStringList districtLayers() {
-  return {QStringLiteral("省行政区"), QStringLiteral("地区级行政区"), QStringLiteral("县行政区")};
-}
-
-QString planeTemplateLayer() {
-  return QStringLiteral("申请");
-}
-
-QString geographicTemplateLayer() {
-  return schema::kRegisterTable;
-}
-
-QString projectMap() {
-  return QStringLiteral("项目范围");
-}
-
-QString rightsMap() {
-  return QStringLiteral("矿业权图");
-}
-
 MapError create(const QString& path) {
-  const QString attributePath = MapLibrary::attributeDatabasePathFor(path);
+  const QString attributePath = AttributeDatabase::pathFor(path);
   if (QFileInfo::exists(path) || QFileInfo::exists(attributePath)) return MapError::AlreadyExists;
   bool ok = createGeoPackage(path);
   if (ok) {

@@ -1,24 +1,15 @@
 #pragma once
-// The making of a new, empty map library (MapLibrary::createEmpty) and the names of the layers and
-// compound maps that the programs expect to find in it.
+// The making of a new, empty map library (MapLibrary::createEmpty), with the names of the layers and
+// compound maps that the programs expect to find in it (LibraryNames.h). It builds the library through
+// MapLibrary, so it lies above it (LibraryMaking.cpp defines MapLibrary's making of libraries); the
+// stores include only LibraryNames.h.
 
+#include "mapengine/LibraryNames.h"
 #include "mapengine/MapTypes.h"
 
 #include <QString>
-#include <QStringList>
 
 namespace mapengine::EmptyLibrary {
-
-/// The registration layers, each with an attribute table of the same name ("OID", "申请序号").
-QStringList registrationLayers();  // 采矿申请登记, 采矿申请受理, 划定矿区范围, 国家规划区域
-/// The district layers, each with an attribute table ("OID", "geo_code", "NAME").
-QStringList districtLayers();  // 省行政区, 地区级行政区, 县行政区
-/// The Gauss-plane template layer (申请); the geographic template is 采矿申请登记.
-QString planeTemplateLayer();
-QString geographicTemplateLayer();
-/// The compound maps: "项目范围" (the main window's hidden map) and "矿业权图" (the map window's).
-QString projectMap();
-QString rightsMap();
 
 /// See MapLibrary::createEmpty.
 MapError create(const QString& path);

@@ -3,8 +3,8 @@
 // layer, buffer into a new layer, and copies of layers (within a library and between libraries).
 // Each runs as one write: on failure nothing of it stays.
 
+#include "mapengine/LayerResults.h"
 #include "mapengine/LibraryState.h"
-#include "mapengine/MapLayer.h"
 #include "mapengine/OidList.h"
 #include "mapengine/WriteScope.h"
 

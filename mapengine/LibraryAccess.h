@@ -9,6 +9,8 @@ namespace mapengine {
 class MapLibrary;
 
 struct LibraryAccess {
+  /// The open library of a handle (MapLibrary::fromHandle); nullptr when none.
+  static MapLibrary* library(int handle);
   /// The state of an open library; nullptr when it is closed.
   static LibraryState* state(const MapLibrary& library);
   /// The state a library holds, without opening it again after a failed reload; nullptr when closed.

@@ -8,7 +8,7 @@
 // dataset and in this state only. The entity index is held here in full and written through.
 
 #include "mapengine/GdalHandles.h"
-#include "mapengine/LayerConfig.h"
+#include "mapengine/LibraryRecords.h"
 #include "mapengine/MapTemplate.h"
 #include "mapengine/MapTypes.h"
 
@@ -36,48 +36,6 @@ class UnitOfWork;
 class StoredFigures;
 class LibraryStore;
 enum class FaultPoint;
-
-struct TableBinding {
-  QString table;
-  QString keyField;
-};
-
-struct LayerRecord {
-  qint64 id = 0;
-  QString name;
-  LayerStorage storage = LayerStorage::Persistent;
-  EntityType kind = EntityType::Area;
-  ProjType projType = ProjType::Geographic;
-  double mapScale = 0;
-  qint64 templateId = 0;
-  QString title;
-  bool legendHidden = false;
-  QMap<QString, TableBinding> bindings;  // template name ("" for the layer's own table) → table
-  OGRLayer* ogr = nullptr;               // owned by its dataset
-  std::set<qint64> entities;             // every entity of the layer: simple, compound and members
-  // Rises with every entity added or removed (drawing caches); its values are the library's own
-  // (LibraryState::changeTick), so that a layer read anew never shows a count it had before.
-  quint64 changes = 0;
-  std::deque<std::pair<quint64, qint64>> changed;  // the latest entities added or removed: (changes then, OID)
-  quint64 changedFrom = 0;                         // the count from which `changed` lists every entity added or removed
-};
-
-struct EntityRecord {
-  qint64 layerId = 0;
-  EntityType type = EntityType::None;
-  bool compound = false;
-  qint64 parent = 0;        // the compound entity this one is a member of; 0 when none
-  QVector<qint64> members;  // of a compound entity, in order
-  int ordinal = 0;          // a member's place among its compound entity's members
-};
-
-struct MapRecord {
-  qint64 id = 0;
-  QString name;
-  QVector<LayerConfig> configs;                     // position 0 first (drawn on top)
-  QVector<qint64> rowIds;                           // FIDs of the stored configuration rows
-  LayerStorage storage = LayerStorage::Persistent;  // a memory map has a negative id and no rows
-};
 
 struct LibraryState {
   LibraryState();

@@ -9,8 +9,7 @@
 // state.lastError. The figures themselves are read and written through the state's GDAL dataset,
 // which the store provides when the library opens.
 
-#include "mapengine/ChangeCounter.h"
-#include "mapengine/LibraryState.h"
+#include "mapengine/ChangeList.h"
 
 #include <QList>
 #include <QString>
@@ -30,6 +29,8 @@ class Record;
 }  // namespace db
 
 namespace mapengine {
+
+struct LibraryState;
 
 /// One row of a catalogue read, as the store hands it over.
 class CatalogRow {

@@ -6,7 +6,6 @@
 #include "mapengine/LayerQuery.h"
 #include "mapengine/LayerStore.h"
 #include "mapengine/LibraryAccess.h"
-#include "mapengine/MapLibrary.h"
 #include "mapengine/StoredFigures.h"
 #include "mapengine/WriteScope.h"
 
@@ -51,7 +50,7 @@ AddResult storeFigures(LibraryState* state, LayerRecord* layer, const std::vecto
 }  // namespace
 
 MapLibrary* MapLayer::library() const {
-  return MapLibrary::fromHandle(mHandle);
+  return LibraryAccess::library(mHandle);
 }
 
 LayerRecord* MapLayer::record() const {

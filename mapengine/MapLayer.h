@@ -8,6 +8,7 @@
 // always metres. Listings and selections give top-level entities: a member of a compound entity
 // is represented by its compound entity, in ascending OID order.
 
+#include "mapengine/LayerResults.h"
 #include "mapengine/MapTypes.h"
 #include "mapengine/OidList.h"
 #include "mapengine/PointList.h"
@@ -24,23 +25,6 @@ namespace mapengine {
 
 class MapLibrary;
 struct LayerRecord;
-
-/// The outcome of a write that makes entities.
-struct AddResult {
-  MapError error = MapError::None;
-  OidList oids;  // the new entities, in order
-
-  bool ok() const { return error == MapError::None; }
-  /// The first new OID; 0 when none was made.
-  qint64 first() const { return oids.item(0); }
-};
-
-/// The outcome of an overlay of two layers into a result layer.
-struct OverlayResult {
-  MapError error = MapError::None;
-  QString layerName;  // the result layer
-  OidList oids;       // its area entities
-};
 
 class MapLayer {
  public:

@@ -3,7 +3,7 @@
 #include "common/core/db/BusyWait.h"
 #include "common/core/db/Connection.h"
 #include "common/core/db/SqlQuote.h"
-#include "mapengine/EmptyLibrary.h"
+#include "mapengine/AttributeDatabase.h"
 #include "mapengine/EntityStore.h"
 #include "mapengine/LayerOverlay.h"
 #include "mapengine/LayerStore.h"
@@ -13,7 +13,6 @@
 #include "mapengine/WriteScope.h"
 #include "mapengine/filestore/FileStore.h"
 #include "mapengine/serverstore/ServerDataset.h"
-#include "mapengine/serverstore/ServerLibrary.h"
 #include "mapengine/serverstore/ServerLibraryFunctions.h"
 #include "mapengine/serverstore/ServerStore.h"
 
@@ -136,6 +135,10 @@ MapError loadServer(LibraryState& state, MapLibrary::OpenMode mode) {
 
 // --- access for the engine's own classes ---
 
+MapLibrary* LibraryAccess::library(int handle) {
+  return MapLibrary::fromHandle(handle);
+}
+
 LibraryState* LibraryAccess::state(const MapLibrary& library) {
   return library.isOpen() ? library.d.get() : nullptr;
 }
@@ -180,13 +183,8 @@ MapLibrary::~MapLibrary() {
   close();
 }
 
-MapError MapLibrary::createEmpty(const QString& path) {
-  return EmptyLibrary::create(path);
-}
-
-MapError MapLibrary::createEmptyOnServer(db::Connection& server, const QString& schema, QString* error) {
-  return ServerLibrary::create(server, schema, error);
-}
+// createEmpty, createEmptyOnServer and serverCreationSql build a library through MapLibrary itself:
+// LibraryMaking.cpp.
 
 MapError MapLibrary::openOnServer(db::Connection& server, const QString& schema, OpenMode mode) {
   close();
@@ -229,10 +227,6 @@ QString MapLibrary::schema() const {
   return isOpen() ? d->schema : QString();
 }
 
-QStringList MapLibrary::serverCreationSql(const QString& schema) {
-  return ServerLibrary::creationSql(schema);
-}
-
 QString MapLibrary::serverAccessProblem(db::Connection& server, const QString& schema, const QString& user) {
   return ServerLibrary::accessProblem(server, schema, user);
 }
@@ -248,8 +242,7 @@ db::DbResult MapLibrary::useSchema(db::Connection& connection, const QString& sc
 }
 
 QString MapLibrary::attributeDatabasePathFor(const QString& libraryPath) {
-  const QFileInfo info(libraryPath);
-  return info.dir().filePath(info.completeBaseName() + QStringLiteral(".MDB"));
+  return AttributeDatabase::pathFor(libraryPath);
 }
 
 MapError MapLibrary::open(const QString& path, OpenMode mode) {

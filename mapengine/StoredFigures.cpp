@@ -1,7 +1,7 @@
 #include "mapengine/StoredFigures.h"
 
 #include "mapengine/GpkgBlob.h"
-#include "mapengine/LibraryState.h"
+#include "mapengine/LibraryRecords.h"
 #include "mapengine/LocalProjection.h"
 
 namespace mapengine {

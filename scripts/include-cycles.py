@@ -2,13 +2,14 @@
 """Lists the include cycles among the files of one area (default: mapengine).
 
 A file is a header with its source (X.h and X.cpp count as one node X). Prints each strongly
-connected component of more than one node and exits 1 when there is one.
-Usage: scripts/include-cycles.py [area folder]"""
+connected component of more than one node and exits 1 when there is one. ctest runs it on the
+map engine (include_cycles_mapengine).
+Usage: scripts/include-cycles.py [area folder] [source root (default: this repository)]"""
 import os
 import re
 import sys
 
-root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+root = sys.argv[2] if len(sys.argv) > 2 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 area = sys.argv[1] if len(sys.argv) > 1 else "mapengine"
 include = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

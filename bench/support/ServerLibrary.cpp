@@ -1,7 +1,7 @@
 #include "bench/support/ServerLibrary.h"
 
 #include "common/core/db/SqlQuote.h"
-#include "mapengine/serverstore/ServerDataset.h"
+#include "mapengine/serverstore/ServerNames.h"
 
 #include <QCoreApplication>
 #include <QDir>

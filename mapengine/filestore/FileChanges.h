@@ -14,7 +14,12 @@
 //   reads the catalogue whole.
 // - Reads here run on the file's own connection: inside a write they see that write.
 
-#include "mapengine/ChangeCounter.h"
+#include "mapengine/ChangeList.h"
+
+#include <optional>
+#include <vector>
+
+struct sqlite3;
 
 namespace mapengine::FileChanges {
 

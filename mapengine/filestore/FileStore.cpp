@@ -1,7 +1,9 @@
 #include "mapengine/filestore/FileStore.h"
 
 #include "mapengine/AttachedAttributes.h"
-#include "mapengine/MapLibrary.h"
+#include "mapengine/AttributeDatabase.h"
+#include "mapengine/ChangeCounter.h"
+#include "mapengine/LibraryState.h"
 #include "mapengine/SqliteHandles.h"
 #include "mapengine/filestore/FileChanges.h"
 
@@ -184,8 +186,12 @@ QString FileStore::name(const LibraryState& state) const {
   return QFileInfo(state.path).completeBaseName();
 }
 
+sqlite3* FileStore::figuresFile(const LibraryState& state) {
+  return state.sqlite();
+}
+
 QString FileStore::attributeDatabasePath(const LibraryState& state) const {
-  return MapLibrary::attributeDatabasePathFor(state.path);
+  return AttributeDatabase::pathFor(state.path);
 }
 
 // --- the attribute tables ---

@@ -3,10 +3,10 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/AttributeDatabase.h"
-#include "mapengine/EmptyLibrary.h"
 #include "mapengine/LibraryLocation.h"
-#include "mapengine/serverstore/ServerDataset.h"
+#include "mapengine/LibraryNames.h"
 #include "mapengine/serverstore/ServerMirror.h"
+#include "mapengine/serverstore/ServerNames.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

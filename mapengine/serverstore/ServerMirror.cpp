@@ -5,7 +5,7 @@
 #include "common/core/helpers/Invariant.h"
 #include "mapengine/ChangeCounter.h"
 #include "mapengine/GpkgBlob.h"
-#include "mapengine/serverstore/ServerDataset.h"
+#include "mapengine/serverstore/ServerNames.h"
 
 #include <QCryptographicHash>
 #include <QDir>

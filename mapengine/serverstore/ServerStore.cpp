@@ -2,10 +2,12 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/OperationLog.h"
+#include "mapengine/LibraryState.h"
 #include "mapengine/serverstore/ServerDataset.h"
-#include "mapengine/serverstore/ServerLibrary.h"
 #include "mapengine/serverstore/ServerLibraryFunctions.h"
 #include "mapengine/serverstore/ServerMirror.h"
+#include "mapengine/serverstore/ServerNames.h"
+#include "mapengine/serverstore/ServerSharing.h"
 
 #include <sqlite3.h>
 #include <QtEndian>

@@ -6,7 +6,7 @@
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/CompoundMap.h"
 #include "mapengine/EmptyLibrary.h"
-#include "mapengine/serverstore/ServerDataset.h"
+#include "mapengine/serverstore/ServerNames.h"
 #include "support/ChildTests.h"
 #include "support/Reads.h"
 #include "support/TestServer.h"

@@ -7,8 +7,8 @@
 
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/ChangeCounter.h"
-#include "mapengine/serverstore/ServerDataset.h"
 #include "mapengine/serverstore/ServerMirror.h"
+#include "mapengine/serverstore/ServerNames.h"
 #include "support/ChildTests.h"
 #include "support/Reads.h"
 
