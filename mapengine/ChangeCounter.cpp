@@ -3,22 +3,7 @@
 #include "mapengine/LibraryState.h"
 #include "mapengine/LibraryStore.h"
 
-#include <algorithm>
-#include <atomic>
-
 namespace mapengine::ChangeCounter {
-
-namespace {
-std::atomic<qint64> keptStampCount{10000};
-}  // namespace
-
-qint64 keptStamps() {
-  return keptStampCount.load();
-}
-
-void setKeptStamps(qint64 stamps) {
-  keptStampCount.store(std::max<qint64>(1, stamps));
-}
 
 std::optional<bool> moved(LibraryState& state) {
   return state.store->moved(state);

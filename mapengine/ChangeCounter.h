@@ -37,10 +37,4 @@ bool note(LibraryState& state, qint64 oid);
 /// Inside a write, at its end: raises the counter and gives its new value; nullopt when refused.
 std::optional<qint64> raise(LibraryState& state);
 
-/// The writes (stamps) whose changes and deletions the stores' lists keep at least: a write that
-/// raises the counter to a multiple of it prunes the older ones.
-qint64 keptStamps();
-/// Another number of kept stamps (tests: the pruning without thousands of commits); at least 1.
-void setKeptStamps(qint64 stamps);
-
 }  // namespace mapengine::ChangeCounter

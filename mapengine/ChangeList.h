@@ -9,6 +9,11 @@
 
 namespace mapengine::ChangeCounter {
 
+/// The writes (stamps) whose changes and deletions the stores' lists keep at least, unless the
+/// library is told otherwise (LibraryState::keptStamps): a write that raises the counter to a
+/// multiple of it prunes the older ones.
+inline constexpr qint64 kKeptStamps = 10000;
+
 /// The counter and what the store can list.
 struct Head {
   qint64 counter = 0;

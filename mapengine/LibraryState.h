@@ -7,6 +7,7 @@
 // mapengine_templates, mapengine_maps and mapengine_map_layers. Memory layers live in an OGR memory
 // dataset and in this state only. The entity index is held here in full and written through.
 
+#include "mapengine/ChangeList.h"
 #include "mapengine/GdalHandles.h"
 #include "mapengine/LibraryRecords.h"
 #include "mapengine/MapTemplate.h"
@@ -81,6 +82,7 @@ struct LibraryState {
   int catchUpIntervalMs = 0;     // a library on the server: how long reads go on from what was last seen
   QElapsedTimer lastLook;        // when this program last looked for other programs' commits
   int busyTimeoutMs = 0;         // how long a write waits for another program's lock on the file
+  qint64 keptStamps = ChangeCounter::kKeptStamps;  // the writes whose changes the store's lists keep at least
 
   LayerRecord* layerByName(const QString& name);
   LayerRecord* layerById(qint64 id);

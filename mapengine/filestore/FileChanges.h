@@ -7,8 +7,9 @@
 // - mapengine_changes holds one row per entity (OID) whose catalogue row or figure a write added,
 //   changed or removed, with the counter that write committed (its stamp): what changed since count N
 //   are the rows stamped above N, each read against the entity's row as it now stands (none: gone).
-// - The list keeps the changes of the last keptStamps() writes at least: a write that raises the
-//   counter to a multiple of it drops the older rows and notes the lowest stamp still listed
+// - The list keeps the changes of the last kept stamps' writes at least (the writing library's
+//   setting, LibraryState::keptStamps): a write that raises the counter to a multiple of it drops the older rows and
+//   notes the lowest stamp still listed
 //   ("changes_listed_from"; none: nothing was dropped). A file made before the list gets it at its
 //   first write, noted as listing from that write on. A program whose count lies below the note
 //   reads the catalogue whole.

@@ -100,7 +100,7 @@ bool FileStore::noteChange(LibraryState& state, qint64 oid) {
 }
 
 std::optional<qint64> FileStore::raise(LibraryState& state) {
-  const std::optional<qint64> counter = FileChanges::raise(state.sqlite(), ChangeCounter::keptStamps());
+  const std::optional<qint64> counter = FileChanges::raise(state.sqlite(), state.keptStamps);
   if (!counter) state.lastError = fileError(state);
   return counter;
 }

@@ -446,9 +446,8 @@ QString deletionsNoteSql(const QString& schema, const QString& from) {
 
 }  // namespace
 
-db::DbResult ServerMirror::pruneDeleted(db::Connection& server, const QString& schema, qint64 counter) {
-  const qint64 kept = ChangeCounter::keptStamps();
-  if (counter % kept != 0) return db::DbResult::success();
+db::DbResult ServerMirror::pruneDeleted(db::Connection& server, const QString& schema, qint64 counter, qint64 kept) {
+  if (kept <= 0 || counter % kept != 0) return db::DbResult::success();
   const QString deleted = ServerNames::qualified(schema, QStringLiteral("mapengine_deleted"));
   const db::ScalarResult listed = server.scalar(QStringLiteral("select to_regclass(?) is not null"), {deleted});
   if (!listed.ok()) return listed.error();

@@ -11,8 +11,9 @@
 //   trigger sets to the counter the write commits), deleted rows are listed with their stamp in
 //   mapengine_deleted; a layer without stamps (a library made before them), a new layer and a layer
 //   made again under its name are read whole; a layer gone from the catalogue is dropped.
-// - The list of deleted rows keeps the deletions of the last ChangeCounter::keptStamps() commits at least: a writer
-//   that raises the counter to a multiple of it deletes the older ones and notes the lowest stamp
+// - The list of deleted rows keeps the deletions of the last kept stamps' commits at least (the
+//   writing library's setting, LibraryState::keptStamps): a writer that raises the counter to a
+//   multiple of it deletes the older ones and notes the lowest stamp
 //   whose deletions are all still listed. A copy that needs deletions below that reads every layer
 //   whole; a library without the note never lost one.
 // - Several programs of one machine may share the file: a catch-up writes under SQLite's write lock
@@ -66,9 +67,9 @@ class ServerMirror {
   static QString deletionsNoteKey();
 
   /// Inside a write that holds the library's lock and raised the counter to counter: at a multiple of
-  /// keptStamps(), deletes the deletions older than the last keptStamps() stamps and notes the lowest
-  /// one kept. Nothing to do for a library without the list.
-  static db::DbResult pruneDeleted(db::Connection& server, const QString& schema, qint64 counter);
+  /// kept (at least 1), deletes the deletions older than the last kept stamps and notes the lowest one
+  /// kept. Nothing to do for a library without the list.
+  static db::DbResult pruneDeleted(db::Connection& server, const QString& schema, qint64 counter, qint64 kept);
 
  private:
   ServerMirror(db::Connection& server, const QString& schema, const QString& path);

@@ -95,7 +95,8 @@ std::optional<qint64> raiseChangeCount(LibraryState& state) {
   }
   const qint64 counter = count.value().toLongLong();
   // Under the lock, in the write's transaction: now and then the oldest listed deletions go.
-  if (const db::DbResult pruned = ServerMirror::pruneDeleted(*state.server, state.schema, counter); !pruned) {
+  if (const db::DbResult pruned = ServerMirror::pruneDeleted(*state.server, state.schema, counter, state.keptStamps);
+      !pruned) {
     state.lastError = pruned.message;
     return std::nullopt;
   }

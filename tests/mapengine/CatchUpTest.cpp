@@ -265,11 +265,10 @@ TEST(CatchUpChild, CommitsAsAnotherClerk) {
 // A clerk whose count lies below the changes the store still lists (the others committed more than
 // it keeps meanwhile) reads the entity index whole, and is right again.
 TEST_P(CatchUpTest, AClerkBehindTheKeptChangesReadsTheIndexWhole) {
-  const qint64 before = ChangeCounter::keptStamps();
-  ChangeCounter::setKeptStamps(3);
   MapLibrary other;
   std::unique_ptr<db::Connection> otherConnection;
   ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None);
+  LibraryAccess::state(other)->keptStamps = 3;  // the other clerk's commits prune the lists soon
   const TheirWork theirs = commitAsAnotherClerk(other, doomed, renamed, replaced);
   QSet<qint64> more;
   for (int i = 0; i < 4; ++i) more.insert(test::addSquare(other.layer(kCatchUpLayer), 118.0 + i, 40.0, 0.01));
@@ -278,7 +277,6 @@ TEST_P(CatchUpTest, AClerkBehindTheKeptChangesReadsTheIndexWhole) {
   ASSERT_TRUE(head);
   EXPECT_FALSE(head->lists(state->seenCount));
   EXPECT_TRUE(library().refresh().ok());
-  ChangeCounter::setKeptStamps(before);
   expectCaughtUp(library(), theirs, more);
   EXPECT_EQ(entitiesOf(library()), entitiesOf(other));
 }

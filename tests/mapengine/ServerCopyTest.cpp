@@ -6,7 +6,7 @@
 #include "tests/mapengine/StoreFixture.h"
 
 #include "common/core/db/SqlQuote.h"
-#include "mapengine/ChangeCounter.h"
+#include "mapengine/LibraryAccess.h"
 #include "mapengine/serverstore/ServerMirror.h"
 #include "mapengine/serverstore/ServerNames.h"
 #include "support/ChildTests.h"
@@ -85,12 +85,12 @@ qint64 copyCounter(const QString& folder) {
   return onCopy(folder, "SELECT value FROM mapengine_mirror WHERE key = 'counter'");
 }
 
-/// The number of kept stamps while a test runs.
-struct KeptStamps {
-  explicit KeptStamps(qint64 stamps) : before(ChangeCounter::keptStamps()) { ChangeCounter::setKeptStamps(stamps); }
-  ~KeptStamps() { ChangeCounter::setKeptStamps(before); }
-  const qint64 before;
-};
+constexpr qint64 kKeptStamps = 4;
+
+/// Fewer kept stamps for a library while it is open: its commits prune the lists without thousands of them.
+void keepStamps(MapLibrary& library) {
+  LibraryAccess::state(library)->keptStamps = kKeptStamps;
+}
 
 class ServerCopyTest : public ::testing::Test {
  protected:
@@ -295,16 +295,14 @@ TEST_F(ServerCopyTest, ADamagedOrForeignCopyIsMadeAnew) {
   EXPECT_EQ(library().layer(test::kRightsLayer).entitiesOfType(EntityType::Area), OidList{only});
 }
 
-constexpr qint64 kKeptStamps = 4;
-
 // The clerk's commits prune the list of deleted rows: after each one the deletions of the last
 // stamps are all still listed, none older than the noted lowest stamp is, and the list does not
 // grow without end. A library without the list goes on committing as before.
 TEST_F(ServerCopyTest, TheClerksCommitsPruneTheDeletedRows) {
-  const KeptStamps window(kKeptStamps);
   for (const bool stamped : {true, false}) {
     SCOPED_TRACE(stamped ? "stamped" : "without stamps");
     if (!stamped) makeLibraryWithoutStamps();
+    keepStamps(library());
     std::vector<qint64> oids;
     for (int i = 0; i < 3 * kKeptStamps; ++i)
       oids.push_back(test::addSquare(library().layer(test::kRightsLayer), 117.0 + i * 0.02, 39.0, 0.01));
@@ -329,7 +327,7 @@ TEST_F(ServerCopyTest, TheClerksCommitsPruneTheDeletedRows) {
 // A note above what a prune would note (an upgrade's, whose library never listed the deletions before
 // it) stays until the prunes pass it: a lower one would make a copy take deletions never listed as none.
 TEST_F(ServerCopyTest, ThePrunesNeverLowerTheNotedLowestStamp) {
-  const KeptStamps window(kKeptStamps);
+  keepStamps(library());
   const auto add = [&] { ASSERT_GT(test::addSquare(library().layer(test::kRightsLayer), 117.0, 39.0, 0.01), 0); };
   add();
   if (serverCounter() % kKeptStamps == 0) add();
@@ -352,7 +350,6 @@ TEST_F(ServerCopyTest, ThePrunesNeverLowerTheNotedLowestStamp) {
 // gone) and misses no deletion and no figure. A copy whose next stamp is still listed catches up
 // from the list (the stray row stays).
 TEST_F(ServerCopyTest, ACopyBehindThePrunedDeletionsIsReadWhole) {
-  const KeptStamps window(kKeptStamps);
   struct Case {
     const char* name;
     qint64 residue;  // of the copy's counter, modulo the kept stamps
@@ -368,6 +365,7 @@ TEST_F(ServerCopyTest, ACopyBehindThePrunedDeletionsIsReadWhole) {
       store.reset();
       store = std::make_unique<test::StoreLibrary>(test::Store::Server);
     }
+    keepStamps(library());
     const qint64 gone = test::addSquare(library().layer(test::kRightsLayer), 117.0, 39.0, 0.01);
     const qint64 kept = test::addSquare(library().layer(test::kRightsLayer), 117.1, 39.0, 0.01);
     for (int i = 0; i < kKeptStamps && serverCounter() % kKeptStamps != c.residue; ++i)
@@ -383,6 +381,7 @@ TEST_F(ServerCopyTest, ACopyBehindThePrunedDeletionsIsReadWhole) {
     MapLibrary other;
     std::unique_ptr<db::Connection> otherConnection;
     ASSERT_EQ(openElsewhere(other, otherConnection), MapError::None);
+    keepStamps(other);
     ASSERT_EQ(other.deleteEntity(gone), MapError::None);
     std::vector<qint64> added;
     for (int i = 1; i <= 4 * kKeptStamps && deletedFrom() < copied + c.beyond; ++i)
