@@ -46,7 +46,9 @@ TEST_P(StoreTest, ALibraryIsNotMadeTwiceAndOnlyALibraryOpens) {
     return;
   }
   db::Connection& server = *store->server();
-  EXPECT_EQ(MapLibrary::createEmptyOnServer(server, store->location().schema), MapError::AlreadyExists);
+  const db::ReadResult<MapError> again = MapLibrary::createEmptyOnServer(server, store->location().schema);
+  ASSERT_TRUE(again.ok()) << again.error().message.toStdString();
+  EXPECT_EQ(*again, MapError::AlreadyExists);
   MapLibrary other;
   EXPECT_EQ(other.openOnServer(server, QStringLiteral("no_such_schema")), MapError::NotALibrary);
   EXPECT_EQ(other.openOnServer(server, QStringLiteral("bad\"name")), MapError::NotALibrary);
@@ -350,7 +352,7 @@ TEST_P(StoreUnitTest, TheRegisterFiguresAndRowsCommitTogether) {
   EXPECT_EQ(store->caseState(), 1);
   EXPECT_EQ(store->attributeOids(kLayer), QSet<qint64>{oid});
   EXPECT_EQ(figures(), QSet<qint64>{oid});
-  const std::optional<QList<JournalEntry>> left = UnitOfWork::unfinished(library());
+  const auto left = UnitOfWork::unfinished(library());
   ASSERT_TRUE(left);
   EXPECT_TRUE(left->isEmpty());
   store->reopen();
