@@ -175,6 +175,29 @@ void BM_OverlapCandidates(benchmark::State& state, Store store) {
 BENCHMARK_CAPTURE(BM_OverlapCandidates, file, Store::File)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_OverlapCandidates, server, Store::Server)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+/// The 5 km query in a mixed run: before each one the other three queries run (a county window, a
+/// point, a new block's overlap candidates), so that it finds what the reader keeps as they left
+/// it. Only the 5 km query is timed.
+void BM_SelectWithin5kmMixed(benchmark::State& state, Store store) {
+  const mapengine::MapLayer layer = layerOrSkip(state, store);
+  if (!layer.isValid()) return;
+  size_t i = 0;
+  int found = 0;
+  for (auto _ : state) {
+    const size_t q = i++ % kQueries;
+    benchmark::DoNotOptimize(layer.selectInArea(fixture().counties[q]).count());
+    benchmark::DoNotOptimize(layer.entityAt(fixture().points[(q + 1) % kQueries]));
+    benchmark::DoNotOptimize(layer.selectInArea(fixture().newBlocks[q]).count());
+    QElapsedTimer timer;
+    timer.start();
+    found += layer.selectInRange(fixture().points[q], 5000).count();
+    state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+  }
+  state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK_CAPTURE(BM_SelectWithin5kmMixed, file, Store::File)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_SelectWithin5kmMixed, server, Store::Server)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 /// Reads every stored figure of the layer and compares its envelope with a point's.
 void BM_FullScanOfTheLayer(benchmark::State& state) {
   if (!layerOrSkip(state).isValid()) return;
@@ -337,6 +360,35 @@ void BM_PostgisOverlapCandidates(benchmark::State& state) {
              [](const PostgisFixture& pg, size_t i) { return std::vector<QByteArray>{pg.blockTexts[i]}; });
 }
 BENCHMARK(BM_PostgisOverlapCandidates)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+/// The 5 km query on PostGIS in a mixed run, as BM_SelectWithin5kmMixed: the other three queries
+/// before each one, only the 5 km query timed.
+void BM_PostgisSelectWithin5kmMixed(benchmark::State& state) {
+  PostgisFixture* pg = postgisOrSkip(state);
+  if (!pg) return;
+  const mapengine::LocalProjection plane(kPlaneMeridian);
+  size_t i = 0;
+  int found = 0;
+  std::vector<qint64> ids;
+  for (auto _ : state) {
+    const size_t q = i++ % kQueries;
+    const mapengine::MapRect r = fixture().counties[q].bounds();
+    const MapPoint p = fixture().points[(q + 1) % kQueries];
+    const MapPoint m = plane.toMetres(fixture().points[q]);
+    const bool others = pg->cluster.runPrepared(
+                            "in_window", {number(r.minX), number(r.minY), number(r.maxX), number(r.maxY)}, &ids) >= 0 &&
+                        pg->cluster.runPrepared("at_point", {number(p.x), number(p.y)}, &ids) >= 0 &&
+                        pg->cluster.runPrepared("overlaps", {pg->blockTexts[q]}, &ids) >= 0;
+    QElapsedTimer timer;
+    timer.start();
+    const int rows = pg->cluster.runPrepared("within", {number(m.x), number(m.y), "5000"}, &ids);
+    state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    if (!others || rows < 0) return state.SkipWithError(qPrintable(pg->cluster.lastError()));
+    found += rows;
+  }
+  state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PostgisSelectWithin5kmMixed)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 #endif
 

@@ -53,6 +53,8 @@ endfunction()
 # (FOLDER, relative to the calling folder), every .cpp in it a GoogleTest source. ctest runs the
 # program as N shards (default 2; GoogleTest splits the tests among them), so that it starts a
 # handful of times instead of once per test: a start loads Qt, the print fonts and the GIS libraries.
+# A shard may take longer than ctest's default timeout on a loaded machine: the fault tests start a
+# child program for every write or boundary they fail.
 # The tests that ALONE names (a GoogleTest filter) run in a process of their own: they change what a
 # library keeps for the life of the process (unixODBC keeps the first ini folders it was given).
 # The tests that SERIAL names run in a process of their own while no other test runs: they stop and
@@ -92,7 +94,7 @@ function(area_tests name)
     add_test(NAME ${name}/${shard} COMMAND ${name})
     set_tests_properties(${name}/${shard} PROPERTIES
       ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}${shard_filter}"
-      COST ${ARG_SHARDS})
+      COST ${ARG_SHARDS} TIMEOUT 1500)
   endforeach()
 endfunction()
 

@@ -22,7 +22,8 @@ bool typeMatches(EntityType wanted, EntityType actual) {
   return wanted == EntityType::None || wanted == actual;
 }
 
-/// The figures of compound entities from their members: those at hand, the others read in one go.
+/// The figures of compound entities from their members: those at hand, the others from what the
+/// reader keeps (read once and kept) or else read in one go.
 std::map<qint64, Figure> compoundFigures(const LibraryState& state, const LayerRecord& layer,
                                          const std::vector<qint64>& compounds, std::map<qint64, Figure>& simple) {
   if (compounds.empty()) return {};
@@ -31,19 +32,25 @@ std::map<qint64, Figure> compoundFigures(const LibraryState& state, const LayerR
     for (qint64 member : state.entity(oid)->members)
       if (!simple.count(member)) missing.push_back(member);
   StoredFigures* stored = state.storedFigures();
-  std::optional<std::map<qint64, Figure>> read = stored ? stored->byOid(layer, missing) : std::nullopt;
+  const bool kept = stored && stored->keepFigures(layer, missing);
+  std::optional<std::map<qint64, Figure>> read =
+      stored && !kept ? stored->byOid(layer, missing) : std::optional<std::map<qint64, Figure>>(std::in_place);
   if (!read) {
     read.emplace();
     for (qint64 member : missing) read->emplace(member, EntityStore::figureOf(state, member));
   }
+  const auto readFigure = [&](qint64 member) -> const Figure* {
+    if (kept) return stored->keptFigure(layer, member);
+    const auto there = read->find(member);
+    return there != read->end() ? &there->second : nullptr;
+  };
   std::map<qint64, Figure> figures;
   for (qint64 oid : compounds) {
     Figure combined;
     combined.type = EntityType::Area;
     for (qint64 member : state.entity(oid)->members) {
       const auto here = simple.find(member);
-      const auto there = here == simple.end() ? read->find(member) : read->end();
-      const Figure* part = here != simple.end() ? &here->second : there != read->end() ? &there->second : nullptr;
+      const Figure* part = here != simple.end() ? &here->second : readFigure(member);
       if (part)
         for (const Polygon& polygon : part->polygons) combined.polygons.push_back(polygon);
     }
@@ -271,6 +278,26 @@ std::vector<const Figure*> openFigures(const LibraryState& state, const LayerRec
   return figures;
 }
 
+/// A compound area's distance from a point on a plane, from its members' kept figures in metres:
+/// the nearest member's, as the members' polygons put together give. nullopt when a member is not
+/// kept or is no area, or a member's distance is undefined (the caller then measures the figure).
+std::optional<double> keptCompoundDistance(const LibraryState& state, const LayerRecord& layer, qint64 oid,
+                                           const LocalProjection& plane, const MapPoint& centreInMetres) {
+  const EntityRecord* entity = state.entity(oid);
+  StoredFigures* stored = state.storedFigures();
+  if (!entity || !stored) return std::nullopt;
+  double nearest = -1;
+  for (qint64 member : entity->members) {
+    const Figure* degrees = stored->keptFigure(layer, member);
+    if (!degrees || degrees->type != EntityType::Area || !degrees->points.empty()) return std::nullopt;
+    if (degrees->polygons.empty()) continue;
+    const double d = GeometryOps::distanceToPoint(*stored->keptInMetres(layer, member, plane), centreInMetres);
+    if (d < 0) return std::nullopt;
+    if (nearest < 0 || d < nearest) nearest = d;
+  }
+  return nearest;
+}
+
 }  // namespace
 
 MapRect rangeRect(const MapPoint& centre, double metres, ProjType kind) {
@@ -381,6 +408,9 @@ OidList selectInRange(const LibraryState& state, const LayerRecord& layer, const
       if (!figure) return -1.0;
       if (plane && plane->isValid() && !d.compound && figure == stored->keptFigure(layer, d.oid))
         return GeometryOps::distanceToPoint(*stored->keptInMetres(layer, d.oid, *plane), centreInMetres);
+      if (plane && plane->isValid() && d.compound)
+        if (const std::optional<double> metres = keptCompoundDistance(state, layer, d.oid, *plane, centreInMetres))
+          return *metres;
       return metresBetween(*figure, centre, layer.projType);
     };
     for (size_t i = 0; i < decided->size(); ++i) {

@@ -231,10 +231,6 @@ QStringList MapLibrary::serverCreationSql(const QString& schema) {
   return ServerLibrary::creationSql(schema);
 }
 
-QStringList MapLibrary::serverFunctionSql(const QString& schema) {
-  return ServerLibrary::functionSql(schema);
-}
-
 QString MapLibrary::serverAccessProblem(db::Connection& server, const QString& schema, const QString& user) {
   return ServerLibrary::accessProblem(server, schema, user);
 }

@@ -92,9 +92,6 @@ class MapLibrary {
   /// The statements that let role (whose members are an office's clerks) use the library in schema,
   /// owned by owner: its rows and its functions that make and drop tables, no right on its structure.
   static QStringList serverUserRightsSql(const QString& schema, const QString& role, const QString& owner);
-  /// The statements (part of serverCreationSql) that make, or make anew, the library's functions
-  /// that make and drop its tables: what a library made before them needs, run as its owner.
-  static QStringList serverFunctionSql(const QString& schema);
   /// What the server connection's role lacks to use the library in schema (PostGIS, a right on a
   /// table or a function), in the user's words naming the role as user; "" when nothing is missing.
   static QString serverAccessProblem(db::Connection& server, const QString& schema, const QString& user);

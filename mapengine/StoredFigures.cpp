@@ -118,14 +118,14 @@ const std::vector<std::pair<qint64, MapRect>>* StoredFigures::boxesInRect(const 
 bool StoredFigures::keepFigures(const LayerRecord& layer, const std::vector<qint64>& oids) {
   Statements* statements = mLookedReads > 0 ? statementsOf(layer) : nullptr;
   if (!statements) return false;
-  std::unordered_map<qint64, Figure>& figures = statements->kept.figures;
+  std::unordered_map<qint64, KeptFigure>& figures = statements->kept.figures;
   std::vector<qint64> missing;
   for (qint64 oid : oids)
     if (!figures.count(oid)) missing.push_back(oid);
   if (missing.empty()) return true;
   std::optional<std::map<qint64, Figure>> read = byOid(layer, missing);
   if (!read) return false;
-  for (auto& [oid, figure] : *read) figures.emplace(oid, std::move(figure));
+  for (auto& [oid, figure] : *read) figures.emplace(oid, KeptFigure{std::move(figure), {}});
   return true;
 }
 
@@ -133,25 +133,21 @@ const Figure* StoredFigures::keptFigure(const LayerRecord& layer, qint64 oid) co
   const auto statements = mLayers.find(layer.id);
   if (statements == mLayers.end()) return nullptr;
   const auto found = statements->second.kept.figures.find(oid);
-  return found == statements->second.kept.figures.end() ? nullptr : &found->second;
+  return found == statements->second.kept.figures.end() ? nullptr : &found->second.degrees;
 }
 
 const Figure* StoredFigures::keptInMetres(const LayerRecord& layer, qint64 oid, const LocalProjection& plane) {
-  const Figure* degrees = keptFigure(layer, oid);
-  if (!degrees) return nullptr;
-  Kept& kept = mLayers.find(layer.id)->second.kept;
-  // Bounded: a few planes' worth of the figures kept in degrees.
-  if (kept.inMetresCount > 4 * kept.figures.size() + 4096) {
-    kept.inMetres.clear();
-    kept.inMetresCount = 0;
-  }
-  std::unordered_map<qint64, Figure>& onPlane = kept.inMetres[plane.meridian()];
-  auto [found, made] = onPlane.try_emplace(oid);
-  if (made) {
-    found->second = plane.toMetres(*degrees);
-    ++kept.inMetresCount;
-  }
-  return &found->second;
+  const auto statements = mLayers.find(layer.id);
+  if (statements == mLayers.end()) return nullptr;
+  const auto found = statements->second.kept.figures.find(oid);
+  if (found == statements->second.kept.figures.end()) return nullptr;
+  std::vector<std::pair<double, Figure>>& forms = found->second.inMetres;
+  for (const auto& [meridian, form] : forms)
+    if (meridian == plane.meridian()) return &form;
+  // Bounded per figure: the form made first goes.
+  if (forms.size() >= kPlanesPerFigure) forms.erase(forms.begin());
+  forms.emplace_back(plane.meridian(), plane.toMetres(found->second.degrees));
+  return &forms.back().second;
 }
 
 std::optional<std::map<qint64, Figure>> StoredFigures::byOid(const LayerRecord& layer,

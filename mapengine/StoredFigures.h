@@ -59,9 +59,13 @@ class StoredFigures {
   bool keepFigures(const LayerRecord& layer, const std::vector<qint64>& oids);
   /// A figure kept by keepFigures; nullptr when the layer's table has no such entity.
   const Figure* keptFigure(const LayerRecord& layer, qint64 oid) const;
-  /// A kept figure in metres on the plane (plane.toMetres of it), kept as well, valid until the next
-  /// call; nullptr as above.
+  /// A kept figure in metres on the plane (plane.toMetres of it), kept with the figure from the first
+  /// time it is asked for until the file changes (the forms on the latest kPlanesPerFigure planes);
+  /// valid until the next call; nullptr as above.
   const Figure* keptInMetres(const LayerRecord& layer, qint64 oid, const LocalProjection& plane);
+  /// The planes whose forms keptInMetres keeps per figure: a 5 km query's figures lie on two or three
+  /// of the 0.1-degree meridians of the queries about them.
+  static constexpr size_t kPlanesPerFigure = 4;
   /// The stored figures of the listed entities of a layer (unknown ones left out); nullopt as above.
   std::optional<std::map<qint64, Figure>> byOid(const LayerRecord& layer, const std::vector<qint64>& oids);
   /// Every simple entity of a persistent layer that has a figure, in ascending OID order, handed to
@@ -90,15 +94,19 @@ class StoredFigures {
   };
 
  private:
+  /// A figure as read (degrees) and in metres on the planes it was measured on (by the plane's
+  /// meridian, the latest last).
+  struct KeptFigure {
+    Figure degrees;
+    std::vector<std::pair<double, Figure>> inMetres;
+  };
   /// What is kept of a layer between queries at one state of the file.
   struct Kept {
     std::optional<EnvelopeGrid> grid;
     std::vector<EntityNote> notes;  // by the grid's index
     quint64 notedAt = 0;            // the layer's count of changes when the notes began
     int queries = 0;                // asked of the R-tree since the file changed
-    std::unordered_map<qint64, Figure> figures;
-    std::map<double, std::unordered_map<qint64, Figure>> inMetres;  // by the plane's meridian
-    size_t inMetresCount = 0;
+    std::unordered_map<qint64, KeptFigure> figures;
   };
   struct Statements {
     SqliteStatementPtr window;

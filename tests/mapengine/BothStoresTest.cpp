@@ -21,13 +21,11 @@ namespace {
 using test::Store;
 using test::StoreTest;
 
-const QString kLayer = QStringLiteral("采矿申请登记");
-
 TEST_P(StoreTest, EmptyLibraryHoldsTheLayersMapsAndTemplates) {
   EXPECT_EQ(library().layerCount(), 8);
   for (const QString& name : EmptyLibrary::registrationLayers() + EmptyLibrary::districtLayers())
     EXPECT_TRUE(library().layer(name).isValid()) << name.toStdString();
-  EXPECT_EQ(library().layer(kLayer).attributeTable(), kLayer);
+  EXPECT_EQ(library().layer(test::kRightsLayer).attributeTable(), test::kRightsLayer);
   EXPECT_EQ(library().layer(EmptyLibrary::planeTemplateLayer()).projType(), ProjType::GaussPlane);
   EXPECT_EQ(library().compoundMapNames(), (QStringList{EmptyLibrary::rightsMap(), EmptyLibrary::projectMap()}));
   EXPECT_EQ(library().templates().size(), 12);
@@ -60,7 +58,7 @@ TEST_P(StoreTest, ALibraryIsNotMadeTwiceAndOnlyALibraryOpens) {
   ASSERT_TRUE(MapLibrary::useSchema(*reader, store->location().schema).ok);
   EXPECT_EQ(readValue(reader->scalar(QStringLiteral("select count(*) from 重叠信息"))).toInt(), 0);
   // ASCII names are lower case on the server, as the program's unquoted OID reaches them.
-  EXPECT_EQ(reader->columns(kLayer), (QStringList{"oid", "申请序号"}));
+  EXPECT_EQ(reader->columns(test::kRightsLayer), (QStringList{"oid", "申请序号"}));
   EXPECT_FALSE(MapLibrary::useSchema(*reader, QStringLiteral("x; drop schema public")).ok);
 }
 
@@ -83,7 +81,7 @@ TEST_P(StoreTest, LayersAndTheirSettingsPersist) {
 }
 
 TEST_P(StoreTest, SimpleAndCompoundEntitiesPersist) {
-  MapLayer layer = library().layer(kLayer);
+  MapLayer layer = library().layer(test::kRightsLayer);
   const qint64 a = test::addSquare(layer, 117.0, 39.0, 0.01);
   const qint64 b = test::addSquare(layer, 117.1, 39.0, 0.01);
   const qint64 point = layer.addPoint({117.05, 39.05}, QStringLiteral("井口")).first();
@@ -108,7 +106,7 @@ TEST_P(StoreTest, SimpleAndCompoundEntitiesPersist) {
   EXPECT_FALSE(library().entity(a).isValid());
   EXPECT_TRUE(library().entity(point).isValid());
   // OIDs are never given again.
-  EXPECT_GT(test::addSquare(library().layer(kLayer), 117.2, 39.0, 0.01), compound.first());
+  EXPECT_GT(test::addSquare(library().layer(test::kRightsLayer), 117.2, 39.0, 0.01), compound.first());
 }
 
 TEST_P(StoreTest, CompoundMapsAndTheirConfigurationsPersist) {
@@ -116,21 +114,21 @@ TEST_P(StoreTest, CompoundMapsAndTheirConfigurationsPersist) {
   {
     CompoundMap map;
     ASSERT_TRUE(map.attach(library().handle()) && map.open(QStringLiteral("新图")));
-    ASSERT_TRUE(map.create(kLayer));
+    ASSERT_TRUE(map.create(test::kRightsLayer));
     ASSERT_TRUE(map.create(QStringLiteral("县行政区")));
-    ASSERT_TRUE(map.setVisible(kLayer, false));
+    ASSERT_TRUE(map.setVisible(test::kRightsLayer, false));
   }
   ASSERT_EQ(library().deleteCompoundMap(EmptyLibrary::projectMap()), MapError::None);
   store->reopen();
   EXPECT_EQ(library().compoundMapNames(), (QStringList{EmptyLibrary::rightsMap(), QStringLiteral("新图")}));
   CompoundMap map;
   ASSERT_TRUE(map.attach(library().handle()) && map.open(QStringLiteral("新图")));
-  EXPECT_EQ(map.names(), (QStringList{QStringLiteral("县行政区"), kLayer}));  // a new layer goes on top
-  EXPECT_FALSE(map.config(kLayer)->visible);
+  EXPECT_EQ(map.names(), (QStringList{QStringLiteral("县行政区"), test::kRightsLayer}));  // a new layer goes on top
+  EXPECT_FALSE(map.config(test::kRightsLayer)->visible);
 }
 
 TEST_P(StoreTest, SpatialQueriesFindTheFiguresOfARectangle) {
-  MapLayer layer = library().layer(kLayer);
+  MapLayer layer = library().layer(test::kRightsLayer);
   QList<qint64> inside;
   for (int i = 0; i < 20; ++i) {
     const qint64 oid = test::addSquare(layer, 110.0 + i * 0.5, 30.0, 0.1);
@@ -143,28 +141,29 @@ TEST_P(StoreTest, SpatialQueriesFindTheFiguresOfARectangle) {
   EXPECT_EQ(layer.entityAt({112.55, 30.05}), inside[1]);
   EXPECT_EQ(layer.selectInArea(test::squareArea(111.95, 29.95, 1.1)).count(), 3);
   store->reopen();
-  EXPECT_EQ(library().layer(kLayer).figuresIn({112.05, 29.0, 113.9, 31.0, false}).size(), 4u);
+  EXPECT_EQ(library().layer(test::kRightsLayer).figuresIn({112.05, 29.0, 113.9, 31.0, false}).size(), 4u);
   if (!store->server()) return;
   // The server answers a rectangle through the layer's GiST index (the planner told to avoid a
   // sequential scan, which it would choose for a table this small).
   db::Connection& server = *store->server();
   ASSERT_TRUE(server.beginTransaction().ok);
   ASSERT_TRUE(server.execute(QStringLiteral("set local enable_seqscan = off")).ok);
-  const QString table = db::quoteName(store->location().schema) + u'.' + ServerNames::featureTable(kLayer);
+  const QString table = db::quoteName(store->location().schema) + u'.' + ServerNames::featureTable(test::kRightsLayer);
   const db::Recordset plan = readRows(server.query(
       QStringLiteral("explain select \"OID\" from %1 where geom && ST_MakeEnvelope(?, ?, ?, ?)").arg(table),
       {112.05, 29.0, 113.9, 31.0}));
   server.rollback();
   QString planText;
   for (const db::Record& row : plan) planText += row.text(0) + u'\n';
-  EXPECT_TRUE(planText.contains(ServerNames::featureTable(kLayer) + QStringLiteral("_geom"))) << planText.toStdString();
+  EXPECT_TRUE(planText.contains(ServerNames::featureTable(test::kRightsLayer) + QStringLiteral("_geom")))
+      << planText.toStdString();
 }
 
 // Copies between stores (a file library's layer into a server library, and back) keep the figures,
 // texts and compound entities.
 TEST_P(StoreTest, LayersCopyBetweenAFileLibraryAndThisOne) {
   test::TempLibrary file;
-  MapLayer from = file.library.layer(kLayer);
+  MapLayer from = file.library.layer(test::kRightsLayer);
   const qint64 a = test::addSquare(from, 117.0, 39.0, 0.01);
   const qint64 b = test::addSquare(from, 117.1, 39.0, 0.01);
   const qint64 single = from.addFigure(test::squareArea(117.2, 39.0, 0.01), QStringLiteral("单个")).first();
@@ -189,7 +188,7 @@ TEST_P(StoreTest, AClerkSeesWhatAnotherCommittedAtRefresh) {
   MapLibrary other;
   std::unique_ptr<db::Connection> otherConnection;
   ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None) << other.lastErrorMessage().toStdString();
-  const qint64 oid = test::addSquare(other.layer(kLayer), 117.0, 39.0, 0.01);
+  const qint64 oid = test::addSquare(other.layer(test::kRightsLayer), 117.0, 39.0, 0.01);
   ASSERT_GT(oid, 0);
   ASSERT_EQ(other.createLayer(QStringLiteral("新图层"), EntityType::Area, 1), MapError::None);
   EXPECT_FALSE(library().entity(oid).isValid());  // what a clerk reads between refreshes is what it last saw
@@ -197,12 +196,12 @@ TEST_P(StoreTest, AClerkSeesWhatAnotherCommittedAtRefresh) {
   EXPECT_TRUE(library().entity(oid).isValid());
   EXPECT_TRUE(library().layer(QStringLiteral("新图层")).isValid());
   // Both write on: OIDs stay unique across clerks.
-  const qint64 mine = test::addSquare(library().layer(kLayer), 117.1, 39.0, 0.01);
-  const qint64 theirs = test::addSquare(other.layer(kLayer), 117.2, 39.0, 0.01);
+  const qint64 mine = test::addSquare(library().layer(test::kRightsLayer), 117.1, 39.0, 0.01);
+  const qint64 theirs = test::addSquare(other.layer(test::kRightsLayer), 117.2, 39.0, 0.01);
   EXPECT_GT(mine, oid);
   EXPECT_GT(theirs, mine);
   other.refresh();
-  EXPECT_EQ(other.layer(kLayer).entityCount(), 3);
+  EXPECT_EQ(other.layer(test::kRightsLayer).entityCount(), 3);
 }
 
 TEST(LibraryLocation, GdsnTextsNameAFileOrASchemaOfTheServer) {
@@ -249,9 +248,9 @@ TEST_P(StoreTest, ClerksWritingAtOnceKeepEveryFigure) {
                                                    QStringList(kClerks, store->joinText()), 120000);
   for (const ChildRun& run : runs) EXPECT_TRUE(run.finished && run.exitCode == 0) << run.output.toStdString();
   library().refresh();
-  EXPECT_EQ(library().layer(kLayer).entityCount(), kClerks * kFiguresPerClerk);
+  EXPECT_EQ(library().layer(test::kRightsLayer).entityCount(), kClerks * kFiguresPerClerk);
   store->reopen();
-  const OidList oids = library().layer(kLayer).entitiesOfType(EntityType::Area);
+  const OidList oids = library().layer(test::kRightsLayer).entitiesOfType(EntityType::Area);
   EXPECT_EQ(oids.count(), kClerks * kFiguresPerClerk);
 }
 
@@ -263,7 +262,7 @@ TEST(StoreClerkChild, AddFigures) {
   db::Connection registerFile;
   ASSERT_EQ(test::StoreLibrary::openJoined(join, library, server, registerFile), MapError::None);
   for (int i = 0; i < kFiguresPerClerk; ++i)
-    ASSERT_GT(test::addSquare(library.layer(kLayer), 117.0 + i * 0.01, 39.0, 0.005), 0)
+    ASSERT_GT(test::addSquare(library.layer(test::kRightsLayer), 117.0 + i * 0.01, 39.0, 0.005), 0)
         << library.lastErrorMessage().toStdString();
 }
 
@@ -319,13 +318,13 @@ TEST_P(StoreTest, AnotherClerkDeletesAndRemakesALayerAClerkMade) {
 class StoreUnitTest : public StoreTest {
  protected:
   qint64 addCase(UnitOfWork& unit, const QString& key) {
-    const qint64 oid = test::addSquare(library().layer(kLayer), 117.3, 39.5, 0.01);
-    unit.insertRows(kLayer, {{oid, key}});
+    const qint64 oid = test::addSquare(library().layer(test::kRightsLayer), 117.3, 39.5, 0.01);
+    unit.insertRows(test::kRightsLayer, {{oid, key}});
     return oid;
   }
   QSet<qint64> figures() {
     QSet<qint64> oids;
-    for (qint64 oid : library().layer(kLayer).entitiesOfType(EntityType::None)) oids.insert(oid);
+    for (qint64 oid : library().layer(test::kRightsLayer).entitiesOfType(EntityType::None)) oids.insert(oid);
     return oids;
   }
   db::DbResult setCaseState(int state) {
@@ -341,8 +340,8 @@ TEST_P(StoreUnitTest, TheRegisterFiguresAndRowsCommitTogether) {
     ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
     ASSERT_TRUE(setCaseState(1).ok);
     oid = addCase(unit, QStringLiteral("1"));
-    unit.noteCases({{kLayer, QStringLiteral("1")}});
-    const std::optional<QList<qint64>> ids = unit.figureIds(kLayer, QStringLiteral("1"));
+    unit.noteCases({{test::kRightsLayer, QStringLiteral("1")}});
+    const std::optional<QList<qint64>> ids = unit.figureIds(test::kRightsLayer, QStringLiteral("1"));
     ASSERT_TRUE(ids);
     EXPECT_EQ(*ids, QList<qint64>{oid});
     const WorkOutcome outcome = unit.commit();
@@ -350,7 +349,7 @@ TEST_P(StoreUnitTest, TheRegisterFiguresAndRowsCommitTogether) {
   }
   EXPECT_FALSE(store->registerDb().inTransaction());
   EXPECT_EQ(store->caseState(), 1);
-  EXPECT_EQ(store->attributeOids(kLayer), QSet<qint64>{oid});
+  EXPECT_EQ(store->attributeOids(test::kRightsLayer), QSet<qint64>{oid});
   EXPECT_EQ(figures(), QSet<qint64>{oid});
   const auto left = UnitOfWork::unfinished(library());
   ASSERT_TRUE(left);
@@ -377,7 +376,7 @@ TEST_P(StoreUnitTest, AFailureAtAnyStepOnTheServerLeavesNeither) {
     }
     EXPECT_FALSE(store->registerDb().inTransaction());
     EXPECT_EQ(store->caseState(), 0);
-    EXPECT_TRUE(store->attributeOids(kLayer).isEmpty());
+    EXPECT_TRUE(store->attributeOids(test::kRightsLayer).isEmpty());
     EXPECT_TRUE(figures().isEmpty());
   }
   UnitOfWork::setFaultHook(library(), {});
@@ -434,7 +433,7 @@ TEST_P(StoreUnitTest, AProgramKilledAtAnyStepOnTheServerLeavesNeither) {
     EXPECT_TRUE(run.finished && run.exitCode != 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("killing")) << run.output.toStdString();
     EXPECT_EQ(store->caseState(), 0);
-    EXPECT_TRUE(store->attributeOids(kLayer).isEmpty());
+    EXPECT_TRUE(store->attributeOids(test::kRightsLayer).isEmpty());
     library().refresh();
     EXPECT_TRUE(figures().isEmpty());
   }
@@ -444,7 +443,7 @@ TEST_P(StoreUnitTest, AProgramKilledAtAnyStepOnTheServerLeavesNeither) {
   const qint64 oid = addCase(unit, QStringLiteral("1"));
   ASSERT_TRUE(unit.commit().ok());
   EXPECT_EQ(store->caseState(), 2);
-  EXPECT_EQ(store->attributeOids(kLayer), QSet<qint64>{oid});
+  EXPECT_EQ(store->attributeOids(test::kRightsLayer), QSet<qint64>{oid});
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreUnitTest, ::testing::Values(Store::File, Store::Server), test::storeName);
@@ -467,8 +466,8 @@ TEST(StoreUnitChild, KilledAtAStep) {
   UnitOfWork unit(library, server.get());
   ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
   ASSERT_TRUE(server->execute(QStringLiteral("update %1.案件 set 状态 = 1").arg(db::quoteName(args[1]))).ok);
-  const qint64 oid = test::addSquare(library.layer(kLayer), 117.3, 39.5, 0.01);
-  unit.insertRows(kLayer, {{oid, QStringLiteral("1")}});
+  const qint64 oid = test::addSquare(library.layer(test::kRightsLayer), 117.3, 39.5, 0.01);
+  unit.insertRows(test::kRightsLayer, {{oid, QStringLiteral("1")}});
   unit.commit();
   ADD_FAILURE() << "the unit went past its fault point";
 }
@@ -498,7 +497,7 @@ TEST_P(StoreServerRestartTest, AServerStopAtAnyStepLeavesNeither) {
     ASSERT_TRUE(outage && outage->stopped());
     ASSERT_TRUE(outage->start());
     EXPECT_EQ(store->caseState(), 0);
-    EXPECT_TRUE(store->attributeOids(kLayer).isEmpty());
+    EXPECT_TRUE(store->attributeOids(test::kRightsLayer).isEmpty());
     library().refresh();
     EXPECT_TRUE(library().isOpen()) << library().lastErrorMessage().toStdString();
     EXPECT_TRUE(figures().isEmpty());
@@ -508,7 +507,7 @@ TEST_P(StoreServerRestartTest, AServerStopAtAnyStepLeavesNeither) {
   const qint64 oid = addCase(unit, QStringLiteral("1"));
   const WorkOutcome outcome = unit.commit();
   ASSERT_TRUE(outcome.ok()) << outcome.failure.toStdString();
-  EXPECT_EQ(store->attributeOids(kLayer), QSet<qint64>{oid});
+  EXPECT_EQ(store->attributeOids(test::kRightsLayer), QSet<qint64>{oid});
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, StoreServerRestartTest, ::testing::Values(Store::Server), test::storeName);

@@ -2,7 +2,8 @@
 // stores: a new figure, a deletion and a change come in at refresh and at the layer queries, also in
 // a program that only reads; the store lists exactly the entities changed since a count; a library
 // file made before the list still opens and catches up; a clerk behind the kept changes reads the
-// catalogue whole; and a change of a compound entity's members keeps their order.
+// catalogue whole; a change of a compound entity's members keeps their order; and the distance
+// queries find figures drawn anew at their new place.
 #include "tests/mapengine/StoreFixture.h"
 
 #include "mapengine/ChangeCounter.h"
@@ -127,6 +128,48 @@ TEST_P(CatchUpTest, TheLayerQueriesCatchUpByThemselves) {
   QSet<qint64> drawn;
   EXPECT_TRUE(layer.forEachFigure([&](qint64 oid, const Figure&) { drawn.insert(oid); }));
   EXPECT_EQ(drawn, (QSet<qint64>{kept, renamed, theirs.added, theirs.redrawn, theirs.members[0], theirs.members[1]}));
+}
+
+// The distance queries keep the figures they measured, in degrees and in metres on the query's
+// plane: a figure another clerk drew anew elsewhere, and one this program drew anew, are found at
+// their new place and no longer at their old one. The figures lie across the 5 km circle about the
+// query points, so that their kept figures (not their envelopes) decide.
+TEST_P(CatchUpTest, TheDistanceQueryFindsFiguresDrawnAnewAtTheirNewPlace) {
+  library().setCatchUpInterval(0);
+  const MapLayer layer = library().layer(kCatchUpLayer);
+  // About 4.3 km west of `kept` (117.00-117.01) and of `replaced` (117.40-117.41): each lies 4.3 to
+  // 5.2 km from its point.
+  const MapPoint west{116.95, 39.005}, east{117.35, 39.005};
+  const auto within = [&](const MapPoint& centre) {
+    QSet<qint64> oids;
+    for (int round = 0; round < 5; ++round) {  // the envelopes and the figures kept after the first
+      oids.clear();
+      for (qint64 oid : layer.selectInRange(centre, 5000)) oids.insert(oid);
+    }
+    return oids;
+  };
+  EXPECT_EQ(within(west), QSet<qint64>{kept});
+  EXPECT_EQ(within(east), QSet<qint64>{replaced});
+
+  MapLibrary other;
+  std::unique_ptr<db::Connection> otherConnection;
+  ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None) << other.lastErrorMessage().toStdString();
+  qint64 theirs = 0;
+  {
+    UnitOfWork unit(other);
+    ASSERT_EQ(other.deleteEntity(replaced), MapError::None);
+    theirs = test::addSquare(other.layer(kCatchUpLayer), 116.89, 39.0, 0.01);  // 4.3 km west of `west`
+    ASSERT_TRUE(unit.commit().ok());
+  }
+  EXPECT_EQ(within(east), QSet<qint64>{});
+  EXPECT_EQ(within(west), (QSet<qint64>{kept, theirs}));
+
+  ASSERT_EQ(library().deleteEntity(kept), MapError::None);
+  const qint64 mine = test::addSquare(library().layer(kCatchUpLayer), 117.40, 39.0, 0.01);
+  EXPECT_EQ(within(west), QSet<qint64>{theirs});
+  EXPECT_EQ(within(east), QSet<qint64>{mine});
+  EXPECT_EQ(layer.entityAt({117.405, 39.005}), mine);
+  EXPECT_EQ(layer.entityAt({117.005, 39.005}), 0);
 }
 
 // What the store says changed since a count: each entity once, with its row as it stands now.

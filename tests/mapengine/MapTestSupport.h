@@ -11,6 +11,9 @@
 
 namespace mapengine::test {
 
+/// The layer of the rights' figures that most engine tests write to.
+inline const QString kRightsLayer = QStringLiteral("采矿申请登记");
+
 /// A new empty library (MapLibrary::createEmpty) in a temporary folder, opened.
 class TempLibrary {
  public:

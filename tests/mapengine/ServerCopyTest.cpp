@@ -21,7 +21,6 @@
 namespace mapengine {
 namespace servercopy {
 
-const QString kLayer = QStringLiteral("采矿申请登记");
 const QString kOtherLayer = QStringLiteral("划定矿区范围");
 
 QString oidsText(const OidList& oids) {
@@ -164,7 +163,7 @@ void moveOnServer(db::Connection& server, const QString& schema, qint64 oid, dou
   ASSERT_TRUE(server.beginTransaction().ok);
   ASSERT_TRUE(server
                   .execute(QStringLiteral("update %1 set geom = ST_MakeEnvelope(?, 39.0, ?, 39.01) where \"OID\" = ?")
-                               .arg(ServerNames::qualified(schema, ServerNames::featureTable(kLayer))),
+                               .arg(ServerNames::qualified(schema, ServerNames::featureTable(test::kRightsLayer))),
                            {x, x + 0.01, oid})
                   .ok);
   ASSERT_TRUE(server
@@ -181,16 +180,16 @@ TEST_F(ServerCopyTest, AnotherClerksCommitsComeInAtRefresh) {
   for (const bool stamped : {true, false}) {
     SCOPED_TRACE(stamped ? "stamped" : "without stamps");
     if (!stamped) makeLibraryWithoutStamps();
-    const qint64 a = test::addSquare(library().layer(kLayer), 117.0, 39.0, 0.01);
-    const qint64 b = test::addSquare(library().layer(kLayer), 117.1, 39.0, 0.01);
-    const qint64 c = test::addSquare(library().layer(kLayer), 117.2, 39.0, 0.01);
+    const qint64 a = test::addSquare(library().layer(test::kRightsLayer), 117.0, 39.0, 0.01);
+    const qint64 b = test::addSquare(library().layer(test::kRightsLayer), 117.1, 39.0, 0.01);
+    const qint64 c = test::addSquare(library().layer(test::kRightsLayer), 117.2, 39.0, 0.01);
     ASSERT_GT(test::addSquare(library().layer(kOtherLayer), 117.0, 39.0, 0.02), 0);
     expectInStep();
 
     MapLibrary other;
     std::unique_ptr<db::Connection> otherConnection;
     ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None);
-    const qint64 added = test::addSquare(other.layer(kLayer), 117.3, 39.0, 0.01);
+    const qint64 added = test::addSquare(other.layer(test::kRightsLayer), 117.3, 39.0, 0.01);
     ASSERT_EQ(other.deleteEntity(b), MapError::None);
     ASSERT_EQ(other.setEntityText(c, QStringLiteral("改")), MapError::None);
     moveOnServer(*otherConnection, store->location().schema, a, 118.0);
@@ -200,7 +199,7 @@ TEST_F(ServerCopyTest, AnotherClerksCommitsComeInAtRefresh) {
 
     library().refresh();
     expectInStep();
-    const MapLayer layer = library().layer(kLayer);
+    const MapLayer layer = library().layer(test::kRightsLayer);
     EXPECT_EQ(layer.entityAt({117.305, 39.005}), added);
     EXPECT_EQ(layer.entityAt({117.105, 39.005}), 0);
     EXPECT_EQ(layer.entityAt({117.005, 39.005}), 0);
@@ -213,30 +212,30 @@ TEST_F(ServerCopyTest, AnotherClerksCommitsComeInAtRefresh) {
 // A write rolled back (this program's batch, another's transaction on the server) leaves the copy
 // and the answers as they were.
 TEST_F(ServerCopyTest, ARolledBackWriteLeavesTheCopyAsItWas) {
-  const qint64 kept = test::addSquare(library().layer(kLayer), 117.0, 39.0, 0.01);
+  const qint64 kept = test::addSquare(library().layer(test::kRightsLayer), 117.0, 39.0, 0.01);
   expectInStep();
   const QStringList before = answers(library());
   const qint64 counter = copyCounter(store->cacheFolder());
   {
     MapLibrary::Batch batch(library());
-    ASSERT_GT(test::addSquare(library().layer(kLayer), 117.1, 39.0, 0.01), 0);
-    EXPECT_GT(library().layer(kLayer).entityAt({117.105, 39.005}), 0);  // inside the write: its own figure
+    ASSERT_GT(test::addSquare(library().layer(test::kRightsLayer), 117.1, 39.0, 0.01), 0);
+    EXPECT_GT(library().layer(test::kRightsLayer).entityAt({117.105, 39.005}), 0);  // inside the write: its own figure
   }
   EXPECT_EQ(answers(library()), before);
   std::unique_ptr<db::Connection> other;
   MapLibrary otherLibrary;
   ASSERT_EQ(store->openAnother(otherLibrary, other), MapError::None);
   ASSERT_TRUE(other->beginTransaction().ok);
-  ASSERT_TRUE(
-      other
-          ->execute(QStringLiteral("delete from %1")
-                        .arg(ServerNames::qualified(store->location().schema, ServerNames::featureTable(kLayer))))
-          .ok);
+  ASSERT_TRUE(other
+                  ->execute(QStringLiteral("delete from %1")
+                                .arg(ServerNames::qualified(store->location().schema,
+                                                            ServerNames::featureTable(test::kRightsLayer))))
+                  .ok);
   ASSERT_TRUE(other->rollback().ok);
   library().refresh();
   EXPECT_EQ(answers(library()), before);
   EXPECT_EQ(copyCounter(store->cacheFolder()), counter);
-  EXPECT_EQ(library().layer(kLayer).entityAt({117.005, 39.005}), kept);
+  EXPECT_EQ(library().layer(test::kRightsLayer).entityAt({117.005, 39.005}), kept);
 }
 
 const char* const kCopyClerkVariable = "MRR_SERVER_COPY_CHILD";
@@ -250,7 +249,7 @@ TEST_F(ServerCopyTest, ProgramsOfOneMachineShareTheCopy) {
                                                    QStringList(kCopyClerks, store->joinText()), 120000);
   for (const ChildRun& run : runs) EXPECT_TRUE(run.finished && run.exitCode == 0) << run.output.toStdString();
   library().refresh();
-  EXPECT_EQ(library().layer(kLayer).entitiesOfType(EntityType::Area).count(), kCopyClerks * kCopyFigures);
+  EXPECT_EQ(library().layer(test::kRightsLayer).entitiesOfType(EntityType::Area).count(), kCopyClerks * kCopyFigures);
   expectInStep();
 }
 
@@ -264,16 +263,17 @@ TEST(ServerCopyChild, AddAndFind) {
   const double y = 39.0 + 0.1 * (getpid() % 100);
   for (int i = 0; i < kCopyFigures; ++i) {
     const double x = 117.0 + i * 0.02;
-    const qint64 oid = test::addSquare(library.layer(kLayer), x, y, 0.01);
+    const qint64 oid = test::addSquare(library.layer(test::kRightsLayer), x, y, 0.01);
     ASSERT_GT(oid, 0) << library.lastErrorMessage().toStdString();
-    EXPECT_EQ(library.layer(kLayer).entityAt({x + 0.005, y + 0.005}), oid);
+    EXPECT_EQ(library.layer(test::kRightsLayer).entityAt({x + 0.005, y + 0.005}), oid);
   }
 }
 
 // A damaged copy file, and a copy of a library since made again under the same schema, are made
 // anew: the answers are the server's.
 TEST_F(ServerCopyTest, ADamagedOrForeignCopyIsMadeAnew) {
-  for (int i = 0; i < 4; ++i) ASSERT_GT(test::addSquare(library().layer(kLayer), 117.0 + i * 0.1, 39.0, 0.01), 0);
+  for (int i = 0; i < 4; ++i)
+    ASSERT_GT(test::addSquare(library().layer(test::kRightsLayer), 117.0 + i * 0.1, 39.0, 0.01), 0);
   expectInStep();
   library().close();
   const QString folder = store->cacheFolder();
@@ -290,9 +290,9 @@ TEST_F(ServerCopyTest, ADamagedOrForeignCopyIsMadeAnew) {
   library().close();
   store->makeLibraryAgain();
   store->reopen();
-  const qint64 only = test::addSquare(library().layer(kLayer), 117.2, 39.0, 0.01);
+  const qint64 only = test::addSquare(library().layer(test::kRightsLayer), 117.2, 39.0, 0.01);
   expectInStep();
-  EXPECT_EQ(library().layer(kLayer).entitiesOfType(EntityType::Area), OidList{only});
+  EXPECT_EQ(library().layer(test::kRightsLayer).entitiesOfType(EntityType::Area), OidList{only});
 }
 
 constexpr qint64 kKeptStamps = 4;
@@ -307,7 +307,7 @@ TEST_F(ServerCopyTest, TheClerksCommitsPruneTheDeletedRows) {
     if (!stamped) makeLibraryWithoutStamps();
     std::vector<qint64> oids;
     for (int i = 0; i < 3 * kKeptStamps; ++i)
-      oids.push_back(test::addSquare(library().layer(kLayer), 117.0 + i * 0.02, 39.0, 0.01));
+      oids.push_back(test::addSquare(library().layer(test::kRightsLayer), 117.0 + i * 0.02, 39.0, 0.01));
     std::set<qint64> deletedAt;  // the stamps of the commits that deleted a figure
     for (const qint64 oid : oids) {
       ASSERT_EQ(library().deleteEntity(oid), MapError::None) << library().lastErrorMessage().toStdString();
@@ -322,7 +322,7 @@ TEST_F(ServerCopyTest, TheClerksCommitsPruneTheDeletedRows) {
     if (!stamped) {
       EXPECT_EQ(deletedFrom(), 0);
     }
-    EXPECT_TRUE(library().layer(kLayer).entitiesOfType(EntityType::Area).isEmpty());
+    EXPECT_TRUE(library().layer(test::kRightsLayer).entitiesOfType(EntityType::Area).isEmpty());
   }
 }
 
@@ -330,7 +330,7 @@ TEST_F(ServerCopyTest, TheClerksCommitsPruneTheDeletedRows) {
 // it) stays until the prunes pass it: a lower one would make a copy take deletions never listed as none.
 TEST_F(ServerCopyTest, ThePrunesNeverLowerTheNotedLowestStamp) {
   const KeptStamps window(kKeptStamps);
-  const auto add = [&] { ASSERT_GT(test::addSquare(library().layer(kLayer), 117.0, 39.0, 0.01), 0); };
+  const auto add = [&] { ASSERT_GT(test::addSquare(library().layer(test::kRightsLayer), 117.0, 39.0, 0.01), 0); };
   add();
   if (serverCounter() % kKeptStamps == 0) add();
   const qint64 upgradedAt = serverCounter();
@@ -368,8 +368,8 @@ TEST_F(ServerCopyTest, ACopyBehindThePrunedDeletionsIsReadWhole) {
       store.reset();
       store = std::make_unique<test::StoreLibrary>(test::Store::Server);
     }
-    const qint64 gone = test::addSquare(library().layer(kLayer), 117.0, 39.0, 0.01);
-    const qint64 kept = test::addSquare(library().layer(kLayer), 117.1, 39.0, 0.01);
+    const qint64 gone = test::addSquare(library().layer(test::kRightsLayer), 117.0, 39.0, 0.01);
+    const qint64 kept = test::addSquare(library().layer(test::kRightsLayer), 117.1, 39.0, 0.01);
     for (int i = 0; i < kKeptStamps && serverCounter() % kKeptStamps != c.residue; ++i)
       ASSERT_GT(test::addSquare(library().layer(kOtherLayer), 118.0, 39.0, 0.01), 0);
     ASSERT_EQ(serverCounter() % kKeptStamps, c.residue);
@@ -386,12 +386,12 @@ TEST_F(ServerCopyTest, ACopyBehindThePrunedDeletionsIsReadWhole) {
     ASSERT_EQ(other.deleteEntity(gone), MapError::None);
     std::vector<qint64> added;
     for (int i = 1; i <= 4 * kKeptStamps && deletedFrom() < copied + c.beyond; ++i)
-      added.push_back(test::addSquare(other.layer(kLayer), 117.1 + i * 0.02, 39.0, 0.01));
+      added.push_back(test::addSquare(other.layer(test::kRightsLayer), 117.1 + i * 0.02, 39.0, 0.01));
     ASSERT_EQ(deletedFrom(), copied + c.beyond);
     ASSERT_EQ(deletedStamps().count(copied + 1), c.whole ? 0u : 1u);  // the stamp of the deletion
 
     store->reopen();
-    const MapLayer layer = library().layer(kLayer);
+    const MapLayer layer = library().layer(test::kRightsLayer);
     EXPECT_EQ(layer.entityAt({117.005, 39.005}), 0);
     EXPECT_EQ(layer.entityAt({117.105, 39.005}), kept);
     for (size_t i = 0; i < added.size(); ++i)

@@ -15,8 +15,6 @@ namespace {
 
 using test::StoreTest;
 
-const QString kLayer = QStringLiteral("采矿申请登记");
-
 class StoreContractTest : public StoreTest {
  protected:
   void SetUp() override {
@@ -79,7 +77,7 @@ TEST_P(StoreContractTest, TheWriteLockKeepsASecondWriterOutUntilTheFirstCommits)
 TEST_P(StoreContractTest, ACommittedWriteRaisesTheCounterAndListsItsFigures) {
   const qint64 before = theirCounter();
   EXPECT_EQ(theirs->store->moved(*theirs), std::optional<bool>(false));
-  const qint64 added = test::addSquare(library().layer(kLayer), 117.0, 39.0, 0.01);
+  const qint64 added = test::addSquare(library().layer(test::kRightsLayer), 117.0, 39.0, 0.01);
   ASSERT_GT(added, 0) << library().lastErrorMessage().toStdString();
   EXPECT_EQ(theirCounter(), before + 1);
   EXPECT_EQ(theirs->store->moved(*theirs), std::optional<bool>(true));
@@ -93,7 +91,7 @@ TEST_P(StoreContractTest, ARolledBackWriteLeavesCounterAndListAsTheyWere) {
   {
     WriteScope scope(*mine);
     ASSERT_TRUE(scope.started()) << mine->lastError.toStdString();
-    ASSERT_GT(test::addSquare(library().layer(kLayer), 117.0, 39.0, 0.01), 0);
+    ASSERT_GT(test::addSquare(library().layer(test::kRightsLayer), 117.0, 39.0, 0.01), 0);
   }  // ends without commit
   EXPECT_EQ(theirCounter(), before);
   EXPECT_TRUE(theyListSince(before).empty());
@@ -104,14 +102,14 @@ TEST_P(StoreContractTest, ARolledBackWriteLeavesCounterAndListAsTheyWere) {
 
 // A deletion committed by one clerk is listed, as gone, to another clerk's connection.
 TEST_P(StoreContractTest, ADeletionIsSeenByAnotherConnection) {
-  const qint64 oid = test::addSquare(library().layer(kLayer), 117.0, 39.0, 0.01);
+  const qint64 oid = test::addSquare(library().layer(test::kRightsLayer), 117.0, 39.0, 0.01);
   ASSERT_GT(oid, 0);
   const qint64 before = theirCounter();
   ASSERT_EQ(library().deleteEntity(oid), MapError::None) << library().lastErrorMessage().toStdString();
   EXPECT_EQ(theirCounter(), before + 1);
   EXPECT_EQ(theyListSince(before), (std::map<qint64, bool>{{oid, false}}));
   EXPECT_TRUE(other.refresh().ok());
-  EXPECT_FALSE(other.layer(kLayer).entitiesOfType(EntityType::None).contains(oid));
+  EXPECT_FALSE(other.layer(test::kRightsLayer).entitiesOfType(EntityType::None).contains(oid));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContractTest, ::testing::Values(test::Store::File, test::Store::Server),

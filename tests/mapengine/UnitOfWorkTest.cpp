@@ -14,8 +14,6 @@ namespace {
 
 using test::TempLibrary;
 
-const QString kLayer = QStringLiteral("采矿申请登记");
-
 class UnitOfWorkTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -27,18 +25,19 @@ class UnitOfWorkTest : public ::testing::Test {
 
   // Draws a square for key in the unit and adds its row (which a failed unit refuses); the figure's OID.
   qint64 addCase(UnitOfWork& unit, const QString& key, double x = 117.3) {
-    const qint64 oid = test::addSquare(temp.library.layer(kLayer), x, 39.5, 0.01);
-    unit.insertRows(kLayer, {{oid, key}});
+    const qint64 oid = test::addSquare(temp.library.layer(test::kRightsLayer), x, 39.5, 0.01);
+    unit.insertRows(test::kRightsLayer, {{oid, key}});
     return oid;
   }
   QSet<qint64> figures() {
     QSet<qint64> oids;
-    for (qint64 oid : temp.library.layer(kLayer).entitiesOfType(EntityType::None)) oids.insert(oid);
+    for (qint64 oid : temp.library.layer(test::kRightsLayer).entitiesOfType(EntityType::None)) oids.insert(oid);
     return oids;
   }
   QSet<qint64> rows() {
     QSet<qint64> oids;
-    for (const db::Record& row : readRows(attributes.query(QStringLiteral("select OID from %1").arg(kLayer))))
+    for (const db::Record& row :
+         readRows(attributes.query(QStringLiteral("select OID from %1").arg(test::kRightsLayer))))
       oids.insert(qint64(row.number("OID")));
     return oids;
   }
@@ -86,8 +85,8 @@ TEST_F(UnitOfWorkTest, TheFaultHookFailsOnlyTheUnitsOfItsLibrary) {
   failAt(FaultPoint::BeforeLibraryCommit);
   {
     UnitOfWork unaffected(other.library);
-    const qint64 oid = test::addSquare(other.library.layer(kLayer), 117.3, 39.5, 0.01);
-    ASSERT_TRUE(unaffected.insertRows(kLayer, {{oid, "1"}}));
+    const qint64 oid = test::addSquare(other.library.layer(test::kRightsLayer), 117.3, 39.5, 0.01);
+    ASSERT_TRUE(unaffected.insertRows(test::kRightsLayer, {{oid, "1"}}));
     EXPECT_TRUE(unaffected.commit().ok());
     EXPECT_TRUE(other.library.entity(oid).isValid());
   }
@@ -138,14 +137,15 @@ TEST_F(UnitOfWorkTest, AnInnerUnitJoinsTheOuterAndItsFailureRollsAllBack) {
 }
 
 TEST_F(UnitOfWorkTest, ARowThatTheTableRefusesTakesTheFigureWithIt) {
-  ASSERT_TRUE(attributes.execute(QStringLiteral("drop table %1").arg(kLayer)).ok);
-  ASSERT_TRUE(
-      attributes.execute(QStringLiteral("create table %1 (OID integer, 申请序号 text, 备注 text not null)").arg(kLayer))
-          .ok);
+  ASSERT_TRUE(attributes.execute(QStringLiteral("drop table %1").arg(test::kRightsLayer)).ok);
+  ASSERT_TRUE(attributes
+                  .execute(QStringLiteral("create table %1 (OID integer, 申请序号 text, 备注 text not null)")
+                               .arg(test::kRightsLayer))
+                  .ok);
   UnitOfWork unit(temp.library);
-  const qint64 oid = test::addSquare(temp.library.layer(kLayer), 117.3, 39.5, 0.01);
+  const qint64 oid = test::addSquare(temp.library.layer(test::kRightsLayer), 117.3, 39.5, 0.01);
   ASSERT_GT(oid, 0);
-  EXPECT_FALSE(unit.insertRows(kLayer, {{oid, "1"}}));
+  EXPECT_FALSE(unit.insertRows(test::kRightsLayer, {{oid, "1"}}));
   EXPECT_TRUE(unit.failure().contains("NOT NULL")) << unit.failure().toStdString();
   EXPECT_EQ(unit.commit().status, WorkStatus::NothingStored);
   EXPECT_TRUE(figures().isEmpty());
@@ -172,8 +172,8 @@ TEST_P(UnitOfWorkRegisterTest, TheStoresAgreeAfterAFailureAtEachBoundary) {
   UnitOfWork::Redraw redraw = [&](UnitOfWork& unit, const QList<CaseRef>& cases) -> QString {
     redrawn += cases;
     if (c.redrawFails) return QStringLiteral("重绘失败");
-    const std::optional<QList<qint64>> ids = unit.figureIds(kLayer, "1");
-    if (!ids || !unit.deleteRows(kLayer, "1")) return unit.failure();
+    const std::optional<QList<qint64>> ids = unit.figureIds(test::kRightsLayer, "1");
+    if (!ids || !unit.deleteRows(test::kRightsLayer, "1")) return unit.failure();
     for (qint64 oid : *ids) temp.library.deleteEntity(oid);
     if (registerState() == 1) addCase(unit, "1");
     return {};
@@ -185,7 +185,7 @@ TEST_P(UnitOfWorkRegisterTest, TheStoresAgreeAfterAFailureAtEachBoundary) {
       ASSERT_TRUE(registerDb.execute("update 案件 set 状态=1 where 申请序号=1").ok);
       addCase(unit, "1");
     }
-    unit.noteCases({{kLayer, "1"}});
+    unit.noteCases({{test::kRightsLayer, "1"}});
     const WorkOutcome outcome = unit.commit();
     EXPECT_EQ(outcome.status, c.status) << outcome.failure.toStdString();
     // A second commit reports what the first did, and changes nothing.
@@ -203,10 +203,10 @@ TEST_P(UnitOfWorkRegisterTest, TheStoresAgreeAfterAFailureAtEachBoundary) {
   EXPECT_EQ(left->size(), c.journalLeft ? 1 : 0);
   if (c.journalLeft) {
     EXPECT_EQ(left->first().label, "案件1");
-    EXPECT_EQ(left->first().cases, (QList<CaseRef>{{kLayer, "1"}}));
+    EXPECT_EQ(left->first().cases, (QList<CaseRef>{{test::kRightsLayer, "1"}}));
   }
   if (c.point == FaultPoint::BeforeRegisterCommit) {
-    EXPECT_EQ(redrawn, (QList<CaseRef>{{kLayer, "1"}}));
+    EXPECT_EQ(redrawn, (QList<CaseRef>{{test::kRightsLayer, "1"}}));
   }
 }
 
@@ -230,8 +230,8 @@ TEST_F(UnitOfWorkTest, AnEntrySettledByAnotherStartBetweenTheCommitsIsDrawnAgain
   bool settledByOther = false;
   bool inOtherProgram = false;
   UnitOfWork::Redraw redraw = [&](UnitOfWork& unit, const QList<CaseRef>&) -> QString {
-    const std::optional<QList<qint64>> ids = unit.figureIds(kLayer, "1");
-    if (!ids || !unit.deleteRows(kLayer, "1")) return unit.failure();
+    const std::optional<QList<qint64>> ids = unit.figureIds(test::kRightsLayer, "1");
+    if (!ids || !unit.deleteRows(test::kRightsLayer, "1")) return unit.failure();
     for (qint64 oid : *ids) temp.library.deleteEntity(oid);
     if (!inOtherProgram && registerState() == 1) addCase(unit, "1");
     return {};
@@ -249,7 +249,7 @@ TEST_F(UnitOfWorkTest, AnEntrySettledByAnotherStartBetweenTheCommitsIsDrawnAgain
   UnitOfWork unit(temp.library, &registerDb, redraw, "案件1");
   ASSERT_TRUE(registerDb.execute("update 案件 set 状态=1 where 申请序号=1").ok);
   addCase(unit, "1");
-  unit.noteCases({{kLayer, "1"}});
+  unit.noteCases({{test::kRightsLayer, "1"}});
   EXPECT_TRUE(unit.commit().ok());
   EXPECT_TRUE(settledByOther);
   EXPECT_EQ(registerState(), 1);

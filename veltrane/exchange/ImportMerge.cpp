@@ -17,6 +17,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 namespace exchange {
 
@@ -42,12 +43,28 @@ int registerType(const QString& table, const QString& column) {
   return c ? db::adoTypeOf(c->type) : 0;
 }
 
-// The export's columns, then the row's id (kSourceRowId), which names it in the clerk's answers.
+// The export's columns, then the row's id (kSourceRowId), which names it in the clerk's answers; rows
+// of one key in the order of their ids, as ImportRuns takes them.
 QString selectText(const MergeTable& spec) {
   if (spec.completedOnly)
-    return QStringLiteral("select *, rowid as %1 from %2 where 项目类型>1000 order by %3 Asc")
+    return QStringLiteral("select *, rowid as %1 from %2 where 项目类型>1000 order by %3 Asc, rowid")
         .arg(kSourceRowId, spec.table, spec.key);
-  return QStringLiteral("select *, rowid as %1 from %2  order by 许可证号 Asc").arg(kSourceRowId, spec.table);
+  return QStringLiteral("select *, rowid as %1 from %2  order by 许可证号 Asc, rowid").arg(kSourceRowId, spec.table);
+}
+
+// The rows of selectText in the same order with only the columns that askFirst needs (the key, the
+// licence of a pair-keyed table, the matched columns) among those the export's table has, and the row id.
+QString askText(const MergeTable& spec, const QStringList& present) {
+  QStringList wanted{spec.key, schema::kLicenceNo, spec.second};
+  wanted += spec.matchAlso;
+  QStringList columns;
+  for (const QString& column : std::as_const(wanted))
+    if (!column.isEmpty() && present.contains(column) && !columns.contains(db::quoteName(column)))
+      columns << db::quoteName(column);
+  columns << QStringLiteral("rowid as ") + kSourceRowId;
+  return QStringLiteral("select %1 from %2%3 order by %4 Asc, rowid")
+      .arg(columns.join(u','), spec.table, spec.completedOnly ? QStringLiteral(" where 项目类型>1000") : QString(),
+           spec.completedOnly ? spec.key : schema::kLicenceNo);
 }
 
 // The number of rows of selectText, counted without reading them in order.
@@ -287,9 +304,19 @@ RowDecision ImportMerge::askOverwrite(const MergeTable& spec, const db::Record& 
 void ImportMerge::askFirst(const MergeTable& spec) {
   const db::ReadResult<QSet<QString>> keys = spec.second.isEmpty() ? registerKeys(spec) : QSet<QString>();
   if (!keys) return;
+  // A table of single keys none of which the register holds asks nothing and has no answer to forget.
+  if (spec.second.isEmpty() && keys->isEmpty() && mAnswers.keysIn(spec.table).isEmpty()) return;
+  QStringList present;
+  if (!mSource.forEachRow(QStringLiteral("select name from pragma_table_info(?)"), {spec.table},
+                          [&present](const db::Record& row) {
+                            present << row.text(0);
+                            return true;
+                          }))
+    return;
   QSet<QString> added;  // pairs that earlier rows of the file bring into the register
   // A read that fails ends the pass: the merge meets the failure again and reports it.
-  [[maybe_unused]] const db::DbResult read = mSource.forEachRow(selectText(spec), [&](const db::Record& row) {
+  // Only the columns that name, match and ask about a row are read (the rest is the merge's).
+  [[maybe_unused]] const db::DbResult read = mSource.forEachRow(askText(spec, present), [&](const db::Record& row) {
     if (passedOver(spec, row)) return true;
     const QString id = identity(spec, row);
     const QString name = rowName(row);

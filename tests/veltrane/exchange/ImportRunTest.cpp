@@ -86,6 +86,24 @@ TEST_P(ImportRunTest, NoLeavesARowAndCancelEndsOnlyItsTable) {
   EXPECT_EQ(data.count(schema::kDocumentTable), 1);                     // the next table is merged
 }
 
+TEST_P(ImportRunTest, QuestionsComeInKeyOrderAndARepeatedPairOfTheFileIsAskedAbout) {
+  data.addRight(schema::kRegisterTable, 7, "1100000510002", 1010, "旧乙矿");
+  addSourceRight(1, "1100000510002", 1010, "新乙矿");  // before 0001 in the file, asked after it
+  addSourceRight(2, "1100000510001", 1010, "新甲矿");
+  // One licence and year twice, neither in the register: the later row finds the earlier one.
+  for (double paid : {1.0, 2.0})
+    addSource(schema::kUseFeeTable, {{"许可证号", "1100000510003"}, {"缴费年度", "2005"}, {"实缴使用费", paid}});
+  scripted.messages.answers = {ui::MsgAnswer::No, ui::MsgAnswer::Yes, ui::MsgAnswer::Yes};
+  ASSERT_TRUE(importFile());
+  EXPECT_EQ(scripted.messages.texts().mid(0, 3),
+            (QStringList{"许可证号【1100000510001】在【采矿申请登记】库内已存在!是否进行覆盖？",
+                         "许可证号【1100000510002】在【采矿申请登记】库内已存在!是否进行覆盖？",
+                         "许可证号【1100000510003】(缴费年度 2005)在【采矿权缴费】库内已存在!是否进行覆盖？"}));
+  EXPECT_EQ(data.count(schema::kRegisterTable, "矿山名称 in ('旧甲矿', '新乙矿')"), 2);
+  EXPECT_EQ(data.count(schema::kUseFeeTable), 1);
+  EXPECT_DOUBLE_EQ(readValue(data.conn().scalar("select 实缴使用费 from 采矿权缴费")).toDouble(), 2.0);
+}
+
 TEST_P(ImportRunTest, KeysMatchWithoutRegardToLetterCase) {
   data.addRight(schema::kRegisterTable, 7, "C1100000510002", 1010, "旧乙矿");
   addSourceRight(1, "c1100000510002", 1010, "新乙矿");
