@@ -12,8 +12,8 @@ MapError MapLibrary::createEmpty(const QString& path) {
   return EmptyLibrary::create(path);
 }
 
-MapError MapLibrary::createEmptyOnServer(db::Connection& server, const QString& schema, QString* error) {
-  return ServerLibrary::create(server, schema, error);
+db::ReadResult<MapError> MapLibrary::createEmptyOnServer(db::Connection& server, const QString& schema) {
+  return ServerLibrary::create(server, schema);
 }
 
 QStringList MapLibrary::serverCreationSql(const QString& schema) {

@@ -121,7 +121,7 @@ QStringList creationSql(const QString& schema) {
          body;
 }
 
-MapError create(db::Connection& server, const QString& schema, QString* error) {
+db::ReadResult<MapError> create(db::Connection& server, const QString& schema) {
   if (!LibraryLocation::isPlainSchemaName(schema)) return MapError::InvalidName;
   const db::ScalarResult exists = server.scalar(
       QStringLiteral("select count(*) from information_schema.tables where table_schema = ? and table_name = ?"),
@@ -135,8 +135,7 @@ MapError create(db::Connection& server, const QString& schema, QString* error) {
     if (r) r = server.execute(sql);
   if (r) r = transaction.commit();
   if (r) return MapError::None;
-  if (error) *error = r.message;
-  return MapError::StorageFailed;
+  return r;
 }
 
 }  // namespace mapengine::ServerLibrary

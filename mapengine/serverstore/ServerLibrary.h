@@ -10,6 +10,7 @@
 //   raises the change counter (a row of mapengine_library) before it commits; a program that finds
 //   the counter moved merges what other clerks committed.
 
+#include "common/core/db/ReadResults.h"
 #include "mapengine/MapTypes.h"
 
 #include <QString>
@@ -25,8 +26,9 @@ namespace mapengine::ServerLibrary {
 /// functions that make and drop tables included (ServerLibraryFunctions.h); empty when the empty
 /// library could not be made.
 QStringList creationSql(const QString& schema);
-/// Runs them in one transaction: AlreadyExists when the schema holds a library, InvalidName for a
-/// schema that is no plain name, StorageFailed (nothing kept; *error says why) when the server refuses.
-MapError create(db::Connection& server, const QString& schema, QString* error = nullptr);
+/// Runs them in one transaction. The verdict: None when made, AlreadyExists when the schema holds a
+/// library, InvalidName for a schema that is no plain name; or, when the server refused, its reason
+/// (nothing kept; StorageFailed in the engine's flags). Look at ok() before the verdict.
+db::ReadResult<MapError> create(db::Connection& server, const QString& schema);
 
 }  // namespace mapengine::ServerLibrary

@@ -103,8 +103,7 @@ std::optional<qint64> raiseChangeCount(LibraryState& state) {
   return counter;
 }
 
-bool lockForWrite(LibraryState& state, bool* busy) {
-  *busy = false;
+WriteLock lockForWrite(LibraryState& state) {
   // The server queues the writers: the lock is waited for there, bounded as the register's locks are
   // (lock_timeout, for the rest of this transaction).
   db::DbResult r =
@@ -112,13 +111,13 @@ bool lockForWrite(LibraryState& state, bool* busy) {
   if (r)
     r = state.server->execute(QStringLiteral("select pg_advisory_xact_lock(hashtext(?))"),
                               {QStringLiteral("mapengine.") + state.schema});
-  if (r) return true;
+  if (r) return {true, false};
   // SQLSTATE 55P03: the wait ran out while another clerk wrote.
   static const QRegularExpression timedOut(QStringLiteral("55P03|lock timeout"),
                                            QRegularExpression::CaseInsensitiveOption);
-  *busy = !r.connectionLost && r.message.contains(timedOut);
-  state.lastError = *busy ? QStringLiteral("图库正由其他程序写入") : r.message;
-  return false;
+  const bool busy = !r.connectionLost && r.message.contains(timedOut);
+  state.lastError = busy ? QStringLiteral("图库正由其他程序写入") : r.message;
+  return {false, busy};
 }
 
 namespace {

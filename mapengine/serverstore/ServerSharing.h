@@ -4,6 +4,7 @@
 // schema holds). For the server store (ServerStore.h).
 
 #include "mapengine/ChangeList.h"
+#include "mapengine/LibraryStore.h"
 
 #include <QString>
 #include <QVariantList>
@@ -28,8 +29,10 @@ std::optional<std::vector<ChangeCounter::Changed>> changedEntities(LibraryState&
 /// Inside a write: raises the change counter and gives its new value (pruning the list of deleted rows
 /// when due, ServerMirror::pruneDeleted); nullopt when refused.
 std::optional<qint64> raiseChangeCount(LibraryState& state);
-/// Inside a write: takes the library's write lock when free. busy: another clerk holds it.
-bool lockForWrite(LibraryState& state, bool* busy);
+/// Inside a write: takes the library's write lock, waiting as long as the register's locks wait. Not
+/// taken: busy when another clerk held it throughout, otherwise the server refused (state.lastError
+/// says why in either case).
+WriteLock lockForWrite(LibraryState& state);
 
 /// A statement of the unit of work on the attribute tables made for the server: tables named as
 /// mrr_attr."name" become the schema's (SQLite's CREATE INDEX mrr_attr."index" ON "table" puts
