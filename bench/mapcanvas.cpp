@@ -30,14 +30,20 @@
 #include "mapengine/CompoundMap.h"
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/MapLibrary.h"
+#include "mapengine/serverstore/ServerDataset.h"
+#include "mapengine/serverstore/ServerMirror.h"
 #include "veltrane/coords/LayerImport.h"
 
 #include <benchmark/benchmark.h>
+#ifdef MRR_BENCH_POSTGIS
+#include <libpq-fe.h>
+#endif
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -304,6 +310,62 @@ BENCHMARK_CAPTURE(BM_WindowOpensAnew, server_warm, Opening::ServerWarm)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+/// The copy of the server library made whole on a new machine (its folder emptied before each
+/// iteration), alone: no library object, no drawing.
+void BM_CopyMadeWhole(benchmark::State& state) {
+  ServerFixture* server = serverOrSkip(state);
+  if (!server) return;
+  const QString folder = server->cacheFolder + QStringLiteral("-whole");
+  for (auto _ : state) {
+    state.PauseTiming();
+    QDir(folder).removeRecursively();
+    state.ResumeTiming();
+    const std::unique_ptr<mapengine::ServerMirror> copy =
+        mapengine::ServerMirror::open(folder, server->connection, server->schema);
+    if (!copy || copy->catchUp()) return state.SkipWithError("cannot make the copy");
+  }
+  QDir(folder).removeRecursively();
+}
+BENCHMARK(BM_CopyMadeWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+#ifdef MRR_BENCH_POSTGIS
+/// The anchor of the copy made whole: PostGIS handing over every figure of the rights layer, the plain
+/// statement through libpq (binary results) on the same server.
+void BM_EveryFigureFromPostgis(benchmark::State& state) {
+  ServerFixture* server = serverOrSkip(state);
+  if (!server) return;
+  const db::QueryResult where = server->connection.query(
+      QStringLiteral("select host(inet_server_addr()), current_setting('port'), current_database()"));
+  if (!where || where.isEmpty()) return state.SkipWithError("cannot ask the server where it is");
+  const QByteArray host = where.at(0).text(0).toUtf8(), port = where.at(0).text(1).toUtf8(),
+                   name = where.at(0).text(2).toUtf8(), user = qgetenv("MRR_TEST_DSN_USER"),
+                   password = qgetenv("MRR_TEST_DSN_PASSWORD");
+  const char* const keys[] = {"host", "port", "dbname", "user", "password", nullptr};
+  const char* const values[] = {host.constData(), port.constData(),     name.constData(),
+                                user.constData(), password.constData(), nullptr};
+  PGconn* pg = PQconnectdbParams(keys, values, 0);
+  if (PQstatus(pg) != CONNECTION_OK) {
+    PQfinish(pg);
+    return state.SkipWithError("cannot reach the server through libpq");
+  }
+  const QByteArray sql =
+      QStringLiteral("select \"OID\", ST_AsBinary(geom) from %1")
+          .arg(mapengine::ServerNames::qualified(server->schema, mapengine::ServerNames::featureTable(kLayer)))
+          .toUtf8();
+  qint64 rows = 0;
+  for (auto _ : state) {
+    PGresult* result = PQexecParams(pg, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 1);
+    rows = PQresultStatus(result) == PGRES_TUPLES_OK ? PQntuples(result) : -1;
+    PQclear(result);
+    if (rows < 0) break;
+  }
+  PQfinish(pg);
+  if (rows < 0) return state.SkipWithError("the statement failed");
+  state.counters["figures"] = double(rows);
+}
+BENCHMARK(BM_EveryFigureFromPostgis)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+#endif
 
 /// A canvas of screen size showing a view; each iteration pans (by kPanPixels) or zooms it, and measures either
 /// the frame shown at once or the wait for the sharp one.

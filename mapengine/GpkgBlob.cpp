@@ -18,26 +18,36 @@ class WkbReader {
  public:
   WkbReader(const unsigned char* data, size_t size) : mData(data), mEnd(data + size) {}
 
-  bool read(Figure& figure) {
+  bool read(Figure& figure) { return read(&figure, nullptr); }
+
+  // The box of the figure as Figure::bounds() gives it (the outer rings and the points), without
+  // building the figure.
+  bool box(MapRect& box) { return read(nullptr, &box); }
+
+ private:
+  // Reads into the figure, or (figure nullptr) only grows the box.
+  bool read(Figure* figure, MapRect* box) {
+    Figure unused;
+    Figure& out = figure ? *figure : unused;
     const std::optional<unsigned> type = header();
     if (!type) return false;
     switch (*type) {
       case 1:
-        figure.type = EntityType::Point;
-        return point(figure.points);
+        out.type = EntityType::Point;
+        return point(figure ? &out.points : nullptr, box);
       case 2:
-        figure.type = EntityType::Line;
-        return points(figure.points);
+        out.type = EntityType::Line;
+        return points(figure ? &out.points : nullptr, box);
       case 3:
-        figure.type = EntityType::Area;
-        return polygon(figure.polygons.emplace_back());
+        out.type = EntityType::Area;
+        return polygon(figure ? &out.polygons.emplace_back() : nullptr, box);
       case 6: {
-        figure.type = EntityType::Area;
+        out.type = EntityType::Area;
         std::optional<quint32> count = number();
         if (!count || *count > size_t(mEnd - mData)) return false;
-        figure.polygons.reserve(*count);
+        if (figure) out.polygons.reserve(*count);
         for (quint32 i = 0; i < *count; ++i)
-          if (header() != 3u || !polygon(figure.polygons.emplace_back())) return false;
+          if (header() != 3u || !polygon(figure ? &out.polygons.emplace_back() : nullptr, box)) return false;
         return true;
       }
       default:
@@ -45,7 +55,6 @@ class WkbReader {
     }
   }
 
- private:
   std::optional<unsigned> header() {
     if (mEnd - mData < 5) return std::nullopt;
     mSwap = (*mData++ == 0) == (QSysInfo::ByteOrder == QSysInfo::LittleEndian);
@@ -77,31 +86,40 @@ class WkbReader {
     std::memcpy(&value, &raw, 8);
     return value;
   }
-  bool point(std::vector<MapPoint>& out) {
+  // The points go to out, or (out nullptr) into the box when there is one.
+  static void keep(std::vector<MapPoint>* out, MapRect* box, const MapPoint& p) {
+    if (out)
+      out->push_back(p);
+    else if (box)
+      box->include(p);
+  }
+  bool point(std::vector<MapPoint>* out, MapRect* box) {
     if (size_t(mEnd - mData) < 8 * mDims) return false;
     const double x = coordinate();
     const double y = coordinate();
     mData += 8 * (mDims - 2);
-    if (!std::isnan(x)) out.push_back({x, y});  // POINT EMPTY is NaN, NaN
+    if (!std::isnan(x)) keep(out, box, {x, y});  // POINT EMPTY is NaN, NaN
     return true;
   }
-  bool points(std::vector<MapPoint>& out) {
+  bool points(std::vector<MapPoint>* out, MapRect* box) {
     const std::optional<quint32> count = number();
     if (!count || *count > size_t(mEnd - mData) / (8 * mDims)) return false;
-    out.reserve(*count);
+    if (out) out->reserve(*count);
     for (quint32 i = 0; i < *count; ++i) {
       const double x = coordinate();
       const double y = coordinate();
       mData += 8 * (mDims - 2);
-      out.push_back({x, y});
+      keep(out, box, {x, y});
     }
     return true;
   }
-  bool polygon(Polygon& out) {
+  // The holes lie inside the outer ring: the box takes the outer ring only.
+  bool polygon(Polygon* out, MapRect* box) {
     const std::optional<quint32> rings = number();
     if (!rings) return false;
     for (quint32 i = 0; i < *rings; ++i)
-      if (!points(i == 0 ? out.outer : out.holes.emplace_back())) return false;
+      if (!points(out ? (i == 0 ? &out->outer : &out->holes.emplace_back()) : nullptr, i == 0 ? box : nullptr))
+        return false;
     return true;
   }
 
@@ -129,6 +147,16 @@ Figure toFigure(const unsigned char* data, int size) {
   if (OGRGeometryFactory::createFromWkb(wkb, nullptr, &geometry, wkbSize) != OGRERR_NONE) return {};
   const OgrGeometryPtr owned(geometry);
   return OgrFigure::fromOgr(owned.get());
+}
+
+MapRect wkbBounds(const unsigned char* wkb, size_t size) {
+  MapRect box;
+  if (!wkb || size == 0) return box;
+  if (WkbReader(wkb, size).box(box)) return box;
+  OGRGeometry* geometry = nullptr;
+  if (OGRGeometryFactory::createFromWkb(wkb, nullptr, &geometry, size) != OGRERR_NONE) return {};
+  const OgrGeometryPtr owned(geometry);
+  return OgrFigure::fromOgr(owned.get()).bounds();
 }
 
 }  // namespace mapengine::GpkgBlob

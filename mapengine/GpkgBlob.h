@@ -4,10 +4,17 @@
 
 #include "mapengine/MapTypes.h"
 
+#include <cstddef>
+
 namespace mapengine::GpkgBlob {
 
 /// The figure of a blob; an empty figure for an empty, damaged or unknown geometry (curves and the
 /// like go through OGR).
 Figure toFigure(const unsigned char* data, int size);
+
+/// The box of a figure given as plain WKB (size bytes), as toFigure(...).bounds() gives it for the
+/// same figure in a blob, without building it for the usual kinds; an empty box for no, damaged or
+/// empty WKB.
+MapRect wkbBounds(const unsigned char* wkb, size_t size);
 
 }  // namespace mapengine::GpkgBlob

@@ -5,6 +5,7 @@
 #include "common/core/helpers/Invariant.h"
 #include "mapengine/ChangeCounter.h"
 #include "mapengine/GpkgBlob.h"
+#include "mapengine/serverstore/MirrorRtree.h"
 #include "mapengine/serverstore/ServerNames.h"
 
 #include <QCryptographicHash>
@@ -15,6 +16,7 @@
 #include <QStringList>
 #include <QtEndian>
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <vector>
@@ -38,15 +40,28 @@ bool mirrorExec(sqlite3* db, const QByteArray& sql) {
   return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// Sets the copy's journal mode ("wal" or "off"); true when the copy is in that mode now. Leaving WAL
+// fails while another connection has the file open.
+bool setMirrorJournal(sqlite3* db, const char* mode) {
+  SqliteStatementPtr set = prepareSqlite(db, QByteArray("PRAGMA journal_mode = ") + mode);
+  if (!set || sqlite3_step(set.get()) != SQLITE_ROW) return false;
+  const auto* now = reinterpret_cast<const char*>(sqlite3_column_text(set.get(), 0));
+  return now && qstricmp(now, mode) == 0;
+}
+
+// The counter the copy notes; -1 without one (a copy new or never built whole) or when unreadable.
+qint64 mirrorCounter(sqlite3* db) {
+  SqliteStatementPtr counter =
+      prepareSqlite(db, QByteArray("SELECT value FROM ") + kMetaTable + " WHERE key = 'counter'");
+  return counter && sqlite3_step(counter.get()) == SQLITE_ROW ? sqlite3_column_int64(counter.get(), 0) : -1;
+}
+
 QByteArray mirrorRtree(const QString& layer) {
   return quotedSqliteName(QStringLiteral("rtree_%1_geom").arg(layer));
 }
 
-// A GeoPackage blob without envelope around the WKB (little-endian header, srs 0).
-QByteArray blobAroundWkb(const QByteArray& wkb) {
-  QByteArray blob("GP\0\x01\0\0\0\0", 8);
-  return blob + wkb;
-}
+// The header of a GeoPackage blob without envelope (little-endian, srs 0), before the WKB.
+constexpr char kWkbBlobHeader[8] = {'G', 'P', 0, 1, 0, 0, 0, 0};
 
 }  // namespace
 
@@ -65,6 +80,7 @@ class ServerMirror::CatchUp {
   bool readRows(const std::vector<QString>& layers, qint64 since);
   bool applyDeleted(const MirroredLayers& layers);
   bool finish();
+  bool noteWhole();
 
   ServerMirror& m;
   sqlite3* mDb;
@@ -148,33 +164,45 @@ bool ServerMirror::CatchUp::makeLayer(qint64 id, const QString& layer) {
 
 namespace {
 
-// Writes rows of one layer into the copy: the figure's blob in the table, its box in the R-tree.
+// Writes rows of one layer into the copy: the figure's blob in the table, its box in the R-tree, or
+// (a layer read whole into new tables) its box kept for the R-tree built at the end (finishTree).
 struct MirrorRowWriter {
+  QString rtree;
   SqliteStatementPtr row;
   SqliteStatementPtr box;
   SqliteStatementPtr unboxed;
+  bool whole = false;
+  std::vector<MirrorBox> boxes;  // whole: the boxes so far
+  QByteArray blob;               // the last row's blob, its buffer kept from row to row
 
-  MirrorRowWriter(sqlite3* db, const QString& layer)
-      : row(prepareSqlite(
+  MirrorRowWriter(sqlite3* db, const QString& layer, bool wholeLayer)
+      : rtree(QStringLiteral("rtree_%1_geom").arg(layer)),
+        row(prepareSqlite(
             db, "INSERT OR REPLACE INTO " + quotedSqliteName(layer) + " (\"OID\", \"geom\") VALUES (?1, ?2)")),
         box(prepareSqlite(db, "INSERT OR REPLACE INTO " + mirrorRtree(layer) +
                                   " (id, minx, maxx, miny, maxy) VALUES (?1, ?2, ?3, ?4, ?5)")),
-        unboxed(prepareSqlite(db, "DELETE FROM " + mirrorRtree(layer) + " WHERE id = ?1")) {}
+        unboxed(prepareSqlite(db, "DELETE FROM " + mirrorRtree(layer) + " WHERE id = ?1")),
+        whole(wholeLayer) {}
   bool ready() const { return row && box && unboxed; }
 
   bool write(qint64 oid, const char* wkb, int size) {
-    const QByteArray blob = size > 0 ? blobAroundWkb(QByteArray::fromRawData(wkb, size)) : QByteArray();
-    const MapRect bounds =
-        blob.isEmpty()
-            ? MapRect{}
-            : GpkgBlob::toFigure(reinterpret_cast<const unsigned char*>(blob.constData()), int(blob.size())).bounds();
+    const auto* figure = reinterpret_cast<const unsigned char*>(wkb);
+    const MapRect bounds = size > 0 ? GpkgBlob::wkbBounds(figure, size_t(size)) : MapRect{};
     sqlite3_bind_int64(row.get(), 1, oid);
-    if (blob.isEmpty())
-      sqlite3_bind_null(row.get(), 2);
-    else
+    if (size > 0) {
+      blob.resize(qsizetype(sizeof kWkbBlobHeader) + size);
+      std::memcpy(blob.data(), kWkbBlobHeader, sizeof kWkbBlobHeader);
+      std::memcpy(blob.data() + sizeof kWkbBlobHeader, wkb, size_t(size));
       sqlite3_bind_blob(row.get(), 2, blob.constData(), int(blob.size()), SQLITE_STATIC);
+    } else {
+      sqlite3_bind_null(row.get(), 2);
+    }
     bool written = sqlite3_step(row.get()) == SQLITE_DONE;
     sqlite3_reset(row.get());
+    if (whole) {
+      if (!bounds.empty) boxes.push_back({oid, bounds});
+      return written;
+    }
     sqlite3_stmt* boxing = bounds.empty ? unboxed.get() : box.get();
     sqlite3_bind_int64(boxing, 1, oid);
     if (!bounds.empty) {
@@ -187,6 +215,9 @@ struct MirrorRowWriter {
     sqlite3_reset(boxing);
     return written;
   }
+
+  // Whole: the R-tree of the boxes, after the last row.
+  bool finishTree(sqlite3* db) { return !whole || fillEmptyRtree(db, rtree, boxes); }
 
   // A block of rows as the server packs them: per row the OID (8 bytes), the WKB's length (4 bytes,
   // -1 for none), both big-endian, then the WKB.
@@ -219,7 +250,7 @@ bool ServerMirror::CatchUp::readRows(const std::vector<QString>& layers, qint64 
   QStringList selects;
   QVariantList params;
   for (const QString& layer : layers) {
-    writers.push_back(std::make_unique<MirrorRowWriter>(mDb, layer));
+    writers.push_back(std::make_unique<MirrorRowWriter>(mDb, layer, since < 0));
     if (!writers.back()->ready()) return false;
     QString rows = QStringLiteral("select %1 as layer, \"OID\", ST_AsBinary(geom) as wkb from %2")
                        .arg(selects.size())
@@ -232,7 +263,8 @@ bool ServerMirror::CatchUp::readRows(const std::vector<QString>& layers, qint64 
   }
   const QString sql = QStringLiteral(
                           "select layer, string_agg(int8send(\"OID\") || int4send(coalesce(length(wkb), -1)) || "
-                          "coalesce(wkb, ''::bytea), ''::bytea) from (%1) as changed group by layer, \"OID\" / %2")
+                          "coalesce(wkb, ''::bytea), ''::bytea order by \"OID\") from (%1) as changed "
+                          "group by layer, \"OID\" / %2 order by layer, \"OID\" / %2")
                           .arg(selects.join(QStringLiteral(" union all ")))
                           .arg(kMirrorBlockRows);
   bool written = true;
@@ -242,6 +274,7 @@ bool ServerMirror::CatchUp::readRows(const std::vector<QString>& layers, qint64 
               writers[size_t(layer)]->writeBlock(ServerNames::bytesOf(record.value(1)));
     return written;
   });
+  for (const auto& writer : writers) written = written && writer->finishTree(mDb);
   return read.ok && written;
 }
 
@@ -290,7 +323,8 @@ bool ServerMirror::CatchUp::finish() {
 bool ServerMirror::CatchUp::run() {
   if (!readServer() || !mirrorExec(mDb, "BEGIN IMMEDIATE")) return false;
   bool ok = readCopy();
-  if (ok && (mCopyIdentity != mIdentity || mCopyCounter > mCounter)) {  // another library, or one made again
+  // Another library, one made again, or a copy never built whole (its rows not to be trusted): read whole.
+  if (ok && (mCopyIdentity != mIdentity || mCopyCounter < 0 || mCopyCounter > mCounter)) {
     for (const auto& [id, layer] : mCopyLayers) ok = ok && dropLayer(id, layer);
     mCopyLayers.clear();
     mCopyCounter = -1;
@@ -313,24 +347,37 @@ bool ServerMirror::CatchUp::run() {
       kept.emplace(id, layer);
       continue;
     }
-    ok = known ? mirrorExec(mDb, "DELETE FROM " + quotedSqliteName(layer)) &&
-                     mirrorExec(mDb, "DELETE FROM " + mirrorRtree(layer))
-               : makeLayer(id, layer);
-    ok = ok && readRows({layer}, -1);
+    // Read whole into new tables: the R-tree is then built at once from all the boxes.
+    ok = (!known || dropLayer(id, layer)) && makeLayer(id, layer) && readRows({layer}, -1);
   }
   if (!current) {
     ok = ok && applyDeleted(kept);  // before the rows written since: an OID deleted and made again
     std::vector<QString> names;
     for (const auto& [id, layer] : kept) names.push_back(layer);
     ok = ok && readRows(names, mCopyCounter);
-    ok = ok && finish();
+    // Unjournaled, the counter is noted only once the rows are on the disk (noteWhole).
+    ok = ok && (m.mUnjournaled || finish());
   }
-  if (ok && mirrorExec(mDb, "COMMIT")) {
+  if (ok && mirrorExec(mDb, "COMMIT") && (!m.mUnjournaled || noteWhole())) {
     m.mCounter = mCounter;
     return true;
   }
   const int failure = sqlite3_errcode(mDb) & 0xFF;
-  m.mDamaged = failure == SQLITE_CORRUPT || failure == SQLITE_NOTADB;
+  // Unjournaled, a rollback cannot undo what was written: the copy is made anew.
+  m.mDamaged = m.mUnjournaled || failure == SQLITE_CORRUPT || failure == SQLITE_NOTADB;
+  mirrorExec(mDb, "ROLLBACK");
+  return false;
+}
+
+// After an unjournaled build (its commit synced the file): the journal back and the counter noted in a
+// commit of its own, so that a copy whose rows did not all reach the disk never carries a counter.
+bool ServerMirror::CatchUp::noteWhole() {
+  m.mUnjournaled = !setMirrorJournal(mDb, "wal");
+  if (m.mUnjournaled || !mirrorExec(mDb, "BEGIN IMMEDIATE")) return false;
+  // Another program of the machine built the copy again since the commit: its rows and note stand.
+  const qint64 noted = mirrorCounter(mDb);
+  if (noted >= 0) mCounter = noted;
+  if ((noted >= 0 || finish()) && mirrorExec(mDb, "COMMIT")) return true;
   mirrorExec(mDb, "ROLLBACK");
   return false;
 }
@@ -361,7 +408,10 @@ std::unique_ptr<ServerMirror> ServerMirror::open(const QString& folder, db::Conn
   const QByteArray digest = QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Md5).toHex().left(24);
   const QString path = QDir(folder).filePath(QStringLiteral("library-%1.mirror").arg(QString::fromLatin1(digest)));
   std::unique_ptr<ServerMirror> mirror(new ServerMirror(server, schema, path));
-  if (mirror->openFile() || mirror->remake()) return mirror;
+  if (mirror->openFile()) return mirror;
+  // Another program holds the copy (building it whole): left as it is, the server answers.
+  if ((sqlite3_errcode(mirror->mDb.get()) & 0xFF) == SQLITE_BUSY) return nullptr;
+  if (mirror->remake()) return mirror;
   return nullptr;
 }
 
@@ -391,8 +441,14 @@ std::optional<QString> ServerMirror::catchUp() {
   if (!mDb) return QStringLiteral("副本未打开");
   if (!sqlite3_get_autocommit(mDb.get())) return std::nullopt;  // a read of the copy is under way: it stays as it is
   if (mServer.inTransaction()) return QStringLiteral("连接正在事务中");
+  // A copy without a counter is built whole: without the journal's writes and syncs when no other
+  // program has the file open (a failed or interrupted build leaves no counter and is built again).
+  mUnjournaled = mirrorCounter(mDb.get()) < 0 && setMirrorJournal(mDb.get(), "off");
   db::DbResult server = mServer.beginTransaction();
-  if (!server) return server.message;
+  if (!server) {
+    if (mUnjournaled) mUnjournaled = !setMirrorJournal(mDb.get(), "wal");
+    return server.message;
+  }
   server = mServer.execute(QStringLiteral("set transaction isolation level repeatable read, read only"));
   const bool copied = server.ok && CatchUp(*this).run();
   std::optional<QString> failure;
@@ -403,9 +459,11 @@ std::optional<QString> ServerMirror::catchUp() {
     failure = server.ok ? QStringLiteral("副本：%1").arg(QString::fromUtf8(sqlite3_errmsg(mDb.get()))) : server.message;
     mServer.rollback();
   }
-  if (mDamaged) {
-    // A damaged copy: made anew, to be read whole at the next catch-up.
+  if (mUnjournaled && !mDamaged) mUnjournaled = !setMirrorJournal(mDb.get(), "wal");  // nothing was written
+  if (mDamaged || mUnjournaled) {
+    // A damaged or half-built copy: made anew, to be read whole at the next catch-up.
     mDamaged = false;
+    mUnjournaled = false;
     remake();
   }
   return failure;

@@ -19,6 +19,10 @@
 // - Several programs of one machine may share the file: a catch-up writes under SQLite's write lock
 //   and reads the copy's counter inside it. The copy may run ahead of what one program last noted
 //   (another program brought it up), never ahead of what the server committed.
+// - A copy without a counter (new, or one whose building never finished) is read whole in one pass:
+//   the rows bound straight from the server's blocks, each layer's R-tree built at once from its
+//   boxes (MirrorRtree.h), without SQLite's journal when no other program has the file open. The
+//   counter is noted only after that commit synced the file: a copy that carries one is whole.
 // - A copy that cannot be read or written (a damaged file, a full disk) is made anew or left unused;
 //   the caller then reads the server, so that no answer comes from a copy out of step.
 
@@ -49,7 +53,8 @@ class ServerMirror {
 
   /// Brings the copy up to what the server committed. The connection must be outside every
   /// transaction; what failed when a read or write fails (the copy is then as it was, or made anew
-  /// next time), nullopt when done.
+  /// next time), nullopt when done. Another program holding the file may make it wait (SQLite's
+  /// busy timeout, 30 s) while it builds the copy whole.
   std::optional<QString> catchUp();
 
   /// The statements that give a feature table of the server (key "OID"), or the entity index (key
@@ -83,7 +88,8 @@ class ServerMirror {
   QString mPath;
   SqlitePtr mDb;
   qint64 mCounter = -1;
-  bool mDamaged = false;  // the last catch-up met a damaged file
+  bool mDamaged = false;      // the last catch-up met a damaged file, or left a half-built one
+  bool mUnjournaled = false;  // the copy is being built whole without the journal
 };
 
 }  // namespace mapengine

@@ -1,12 +1,15 @@
 // The copy of a server library's figures on the clerk's machine: the queries read it and answer as
 // the server does, other clerks' commits (rows added, changed, deleted, layers made and deleted) come
 // in at refresh, a rolled-back write leaves it as it was, programs of one machine share it, a
-// damaged copy or one of another library is made anew, and a copy behind the pruned list of
-// deleted rows is read whole.
+// damaged copy or one of another library is made anew, a copy read whole is built at once and one
+// whose building did not finish is built again, and a copy behind the pruned list of deleted rows is
+// read whole.
 #include "tests/mapengine/StoreFixture.h"
 
 #include "common/core/db/SqlQuote.h"
+#include "mapengine/ChangeCounter.h"
 #include "mapengine/LibraryAccess.h"
+#include "mapengine/SqliteHandles.h"
 #include "mapengine/serverstore/ServerMirror.h"
 #include "mapengine/serverstore/ServerNames.h"
 #include "support/ChildTests.h"
@@ -16,6 +19,8 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <optional>
 #include <set>
 
 namespace mapengine {
@@ -139,6 +144,14 @@ class ServerCopyTest : public ::testing::Test {
   void expectInStep() {
     EXPECT_EQ(answers(library()), serverAnswers());
     EXPECT_EQ(copyCounter(store->cacheFolder()), serverCounter());
+  }
+  /// Four squares committed and the copy in step with them, then the library closed: the copy's folder.
+  QString fourSquaresInStepThenClosed() {
+    for (int i = 0; i < 4; ++i)
+      EXPECT_GT(test::addSquare(library().layer(test::kRightsLayer), 117.0 + i * 0.1, 39.0, 0.01), 0);
+    expectInStep();
+    library().close();
+    return store->cacheFolder();
   }
   /// A new library as one made before the stamps: no stamp triggers, no list of deleted rows.
   void makeLibraryWithoutStamps() {
@@ -272,11 +285,7 @@ TEST(ServerCopyChild, AddAndFind) {
 // A damaged copy file, and a copy of a library since made again under the same schema, are made
 // anew: the answers are the server's.
 TEST_F(ServerCopyTest, ADamagedOrForeignCopyIsMadeAnew) {
-  for (int i = 0; i < 4; ++i)
-    ASSERT_GT(test::addSquare(library().layer(test::kRightsLayer), 117.0 + i * 0.1, 39.0, 0.01), 0);
-  expectInStep();
-  library().close();
-  const QString folder = store->cacheFolder();
+  const QString folder = fourSquaresInStepThenClosed();
   const QString file = QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.mirror")}).value(0));
   for (const char* suffix : {"-wal", "-shm"}) QFile::remove(file + QLatin1String(suffix));
   QFile damaged(file);
@@ -293,6 +302,74 @@ TEST_F(ServerCopyTest, ADamagedOrForeignCopyIsMadeAnew) {
   const qint64 only = test::addSquare(library().layer(test::kRightsLayer), 117.2, 39.0, 0.01);
   expectInStep();
   EXPECT_EQ(library().layer(test::kRightsLayer).entitiesOfType(EntityType::Area), OidList{only});
+}
+
+/// 1 when the copy in a folder passes SQLite's check of the rights layer's R-tree and is back in WAL mode.
+qint64 copyChecked(const QString& folder) {
+  return onCopy(folder, "SELECT rtreecheck('rtree_" + test::kRightsLayer.toUtf8() +
+                            "_geom') = 'ok' AND (SELECT journal_mode FROM pragma_journal_mode) = 'wal'");
+}
+
+// A new machine reads the copy whole in one pass (its R-tree built at once, deep enough for nodes
+// above the leaves); the copy answers as the server does, and later commits of another clerk go
+// into that R-tree as into one filled row by row.
+TEST_F(ServerCopyTest, ACopyReadWholeIsBuiltAtOnce) {
+  std::vector<qint64> oids;
+  {
+    MapLibrary::Batch batch(library());
+    for (int i = 0; i < 3000; ++i)
+      oids.push_back(test::addSquare(library().layer(test::kRightsLayer), 116.0 + (i % 60) * 0.05,
+                                     38.0 + (i / 60) * 0.05, 0.01 + (i % 7) * 0.002));
+    ASSERT_EQ(batch.commit(), MapError::None);
+  }
+  library().close();
+  const QString folder = store->cacheFolder();
+  for (const QString& file : QDir(folder).entryList(QDir::Files)) QFile::remove(QDir(folder).filePath(file));
+  store->reopen();
+  expectInStep();
+  EXPECT_EQ(copyChecked(folder), 1);
+
+  MapLibrary other;
+  std::unique_ptr<db::Connection> otherConnection;
+  ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None);
+  moveOnServer(*otherConnection, store->location().schema, oids[10], 118.3);
+  ASSERT_EQ(other.deleteEntity(oids[20]), MapError::None);
+  ASSERT_GT(test::addSquare(other.layer(test::kRightsLayer), 119.5, 41.5, 0.01), 0);
+  library().refresh();
+  expectInStep();
+  EXPECT_EQ(copyChecked(folder), 1);
+}
+
+// A copy whose building stopped half way (its rows in part, no counter) is never used: the next
+// opening builds it again whole; a build that fails (here a feature table gone from the server
+// while it runs) leaves no counter, and the next catch-up builds the copy whole.
+TEST_F(ServerCopyTest, ACopyNotBuiltWholeIsBuiltAgain) {
+  const QString folder = fourSquaresInStepThenClosed();
+  const QByteArray rights = quotedSqliteName(test::kRightsLayer);
+  ASSERT_EQ(onCopy(folder, "DELETE FROM mapengine_mirror WHERE key = 'counter' RETURNING 1"), 1);
+  ASSERT_EQ(onCopy(folder, "INSERT INTO " + rights + " SELECT 999999, geom FROM " + rights + " LIMIT 1 RETURNING 1"),
+            1);
+  store->reopen();
+  expectInStep();
+  EXPECT_EQ(onCopy(folder, "SELECT count(*) FROM " + rights + " WHERE \"OID\" = 999999"), 0);
+
+  QTemporaryDir other;
+  std::unique_ptr<ServerMirror> mirror = ServerMirror::open(other.path(), server(), store->location().schema);
+  ASSERT_TRUE(mirror);
+  const QString table = ServerNames::qualified(store->location().schema, ServerNames::featureTable(test::kRightsLayer));
+  const QString hidden = ServerNames::qualified(store->location().schema, QStringLiteral("hidden_rights"));
+  ASSERT_TRUE(store->admin()->execute(QStringLiteral("alter table %1 rename to hidden_rights").arg(table)).ok);
+  EXPECT_TRUE(mirror->catchUp().has_value());
+  ASSERT_TRUE(store->admin()
+                  ->execute(QStringLiteral("alter table %1 rename to %2")
+                                .arg(hidden, db::quoteName(ServerNames::featureTable(test::kRightsLayer))))
+                  .ok);
+  EXPECT_LT(mirror->counter(), 0);
+  EXPECT_EQ(copyCounter(other.path()), -1);
+  EXPECT_EQ(mirror->catchUp(), std::nullopt);
+  EXPECT_EQ(mirror->counter(), serverCounter());
+  EXPECT_EQ(copyCounter(other.path()), serverCounter());
+  EXPECT_EQ(onCopy(other.path(), "SELECT count(*) FROM " + rights), 4);
 }
 
 // The clerk's commits prune the list of deleted rows: after each one the deletions of the last
