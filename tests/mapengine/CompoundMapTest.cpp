@@ -70,9 +70,9 @@ TEST_P(CompoundMapTest, CreateDeleteMoveAndCount) {
   EXPECT_EQ(map.count(), 2);
 }
 
-TEST(CompoundMap, RenewedLayerGoesBackToItsPlaceAndStyle) {
+TEST_P(CompoundMapTest, RenewedLayerGoesBackToItsPlaceAndStyle) {
   // The layer maintenance re-creates a layer empty and puts its configuration back where it was.
-  TempLibrary temp;
+  StoreLibrary& temp = *store;
   MapLibrary& library = temp.library;
   CompoundMap map = openMap(library, "矿业权图");
   DrawingStyle style;

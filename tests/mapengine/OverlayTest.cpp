@@ -146,9 +146,10 @@ TEST_P(TwoLayers, UnionCoversEveryPartOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, TwoLayers, ::testing::Values(Store::File, Store::Server), storeName);
 
-TEST(LayerBuffer, PointLineAndAreaInBothKindsOfLayer) {
-  TempLibrary temp;
-  MapLibrary& library = temp.library;
+class LayerOps : public StoreTest {};
+
+TEST_P(LayerOps, BufferOfPointLineAndAreaInBothKindsOfLayer) {
+  MapLibrary& library = store->library;
   const double circle = 0.5 * 32 * std::sin(2 * std::numbers::pi / 32);  // area of the 32-gon per r²
   const struct {
     const char* what;
@@ -187,8 +188,10 @@ TEST(LayerBuffer, PointLineAndAreaInBothKindsOfLayer) {
   EXPECT_FALSE(library.layer("空").isValid());
 }
 
-TEST(LayerCopy, WithinTheLibraryAndFromAnother) {
-  TempLibrary source;
+// A layer copied within the library; and the library, opened for import by another program, gives a
+// layer to a file library.
+TEST_P(LayerOps, CopyWithinTheLibraryAndIntoAnother) {
+  StoreLibrary& source = *store;
   MapLayer registered = source.library.layer("采矿申请登记");
   const qint64 a = addSquare(registered, 117.0, 39, 0.01);
   const qint64 b = addSquare(registered, 117.1, 39, 0.01);
@@ -210,10 +213,11 @@ TEST(LayerCopy, WithinTheLibraryAndFromAnother) {
   EXPECT_EQ(copy.entitiesOfType(EntityType::Area).count(), 2);
   EXPECT_FALSE(registered.copyAs("副本").isValid());
 
-  // From another library opened for import.
+  // Into another library, from this one opened for import.
   source.library.commit();
+  std::unique_ptr<db::Connection> importConnection;
   MapLibrary import;
-  ASSERT_EQ(import.open(source.path(), MapLibrary::OpenMode::ReadOnly), MapError::None);
+  ASSERT_EQ(source.openAnother(import, importConnection, MapLibrary::OpenMode::ReadOnly), MapError::None);
   TempLibrary target;
   OidMapping imported;
   const qint64 id = target.library.copyLayerFrom(import, import.layer("采矿申请登记").id(), "转入图层", &imported);
@@ -229,3 +233,5 @@ TEST(LayerCopy, WithinTheLibraryAndFromAnother) {
   target.reopen();
   EXPECT_EQ(target.library.layer("转入图层").entityCount(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, LayerOps, ::testing::Values(Store::File, Store::Server), storeName);

@@ -1,9 +1,10 @@
 // A map library written by several programs at once, as clerks share one (here several library
-// objects on one file, each with its own connection, or another process): a write waits for another's instead of
-// failing, and begins from what the others committed: their figures, the id sequence, a layer they made anew.
+// objects on one library of either store, each with its own connection, or another process): a write
+// waits for another's instead of failing, and begins from what the others committed: their figures,
+// the id sequence, a layer they made anew.
 #include "support/ChildTests.h"
 #include "support/Reads.h"
-#include "tests/mapengine/MapTestSupport.h"
+#include "tests/mapengine/StoreFixture.h"
 
 #include "common/core/db/BusyWait.h"
 #include "common/core/db/Connection.h"
@@ -32,9 +33,13 @@ QSet<qint64> figuresOf(MapLibrary& library) {
   return oids;
 }
 
-class SharedLibraryTest : public ::testing::Test {
+class SharedLibraryTest : public test::StoreTest {
  protected:
-  void SetUp() override { ASSERT_EQ(other.open(temp.path()), MapError::None); }
+  void SetUp() override {
+    StoreTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None);
+  }
 
   // A unit as a completion runs it: reads the case's rows first, then replaces its figure and row.
   bool replaceCase(MapLibrary& library, const QString& key, double x) {
@@ -48,11 +53,12 @@ class SharedLibraryTest : public ::testing::Test {
     return unit.commit().ok();
   }
 
-  TempLibrary temp;
-  MapLibrary other;  // another program on the same file, opened before this one writes
+  std::unique_ptr<db::Connection> otherConnection;  // on the server: the other program's own
+  MapLibrary other;  // another program on the same library, opened before this one writes
 };
 
-TEST_F(SharedLibraryTest, AWriteBeginsFromWhatAnotherProgramCommitted) {
+TEST_P(SharedLibraryTest, AWriteBeginsFromWhatAnotherProgramCommitted) {
+  test::StoreLibrary& temp = *store;
   const qint64 mine = test::addSquare(temp.library.layer(kSharedLayer), 117.0, 39.5, 0.01);
   const qint64 theirs = test::addSquare(other.layer(kSharedLayer), 117.1, 39.5, 0.01);
   ASSERT_GT(mine, 0);
@@ -71,7 +77,8 @@ TEST_F(SharedLibraryTest, AWriteBeginsFromWhatAnotherProgramCommitted) {
 // found by this program's next queries once it looks again, and what the other deletes is gone from
 // them; so is what this program writes itself. Each state is asked several times, so that the later
 // queries answer from what was kept.
-TEST_F(SharedLibraryTest, QueriesFindWhatAnotherProgramWroteOrDeletedSinceTheLastQuery) {
+TEST_P(SharedLibraryTest, QueriesFindWhatAnotherProgramWroteOrDeletedSinceTheLastQuery) {
+  test::StoreLibrary& temp = *store;
   const MapPoint centre{117.05, 39.5};
   const auto inRange = [&] {
     QSet<qint64> oids;
@@ -116,7 +123,8 @@ TEST_F(SharedLibraryTest, QueriesFindWhatAnotherProgramWroteOrDeletedSinceTheLas
   EXPECT_EQ(inRange(), theirSet - QSet<qint64>({theirs[7]}) + QSet<qint64>({added}));
 }
 
-TEST_F(SharedLibraryTest, ALayerMadeAnewByAnotherProgramIsOpenedAgainBeforeTheNextUnit) {
+TEST_P(SharedLibraryTest, ALayerMadeAnewByAnotherProgramIsOpenedAgainBeforeTheNextUnit) {
+  test::StoreLibrary& temp = *store;
   ASSERT_TRUE(replaceCase(temp.library, "1", 117.0));
   ASSERT_EQ(other.deleteLayer(kSharedLayer), MapError::None);
   ASSERT_EQ(other.createLayer(kSharedLayer, EntityType::Area, 1), MapError::None);
@@ -130,15 +138,17 @@ TEST_F(SharedLibraryTest, ALayerMadeAnewByAnotherProgramIsOpenedAgainBeforeTheNe
   EXPECT_EQ(figuresOf(other), figuresOf(temp.library));
 }
 
-TEST_F(SharedLibraryTest, ProgramsWritingAtOnceWaitForEachOtherAndNeverFail) {
+TEST_P(SharedLibraryTest, ProgramsWritingAtOnceWaitForEachOtherAndNeverFail) {
+  test::StoreLibrary& temp = *store;
   constexpr int kPrograms = 4;
   constexpr int kUnits = 15;
   other.close();
   // Each program's library object is opened here and then used by its own thread only.
+  std::vector<std::unique_ptr<db::Connection>> connections(kPrograms);  // outlive the libraries
   std::vector<std::unique_ptr<MapLibrary>> libraries;
   for (int program = 0; program < kPrograms; ++program) {
     libraries.push_back(std::make_unique<MapLibrary>());
-    ASSERT_EQ(libraries.back()->open(temp.path()), MapError::None);
+    ASSERT_EQ(temp.openAnother(*libraries.back(), connections[size_t(program)]), MapError::None);
   }
   std::atomic<int> failures{0};
   std::vector<std::thread> programs;
@@ -153,11 +163,7 @@ TEST_F(SharedLibraryTest, ProgramsWritingAtOnceWaitForEachOtherAndNeverFail) {
   for (std::thread& program : programs) program.join();
   EXPECT_EQ(failures.load(), 0);
   temp.library.refresh();
-  db::Connection attributes;
-  ASSERT_TRUE(attributes.openFile(temp.library.attributeDatabasePath()).ok);
-  QSet<qint64> rows;
-  for (const db::Record& row : readRows(attributes.query(QStringLiteral("select OID from %1").arg(kSharedLayer))))
-    rows.insert(qint64(row.number("OID")));
+  const QSet<qint64> rows = temp.attributeOids(kSharedLayer);
   EXPECT_EQ(rows.size(), kPrograms * 5);  // one figure per case: the last one drawn
   EXPECT_EQ(figuresOf(temp.library), rows);
 }
@@ -167,8 +173,8 @@ TEST_F(SharedLibraryTest, ProgramsWritingAtOnceWaitForEachOtherAndNeverFail) {
 // opens the file over and over: each open reads the catalogue whole, as one state of the file, never
 // a layer from before a write beside figures from after it, and a layer made between GDAL's look at
 // the file's tables and the read of the catalogue does not make the file look damaged.
-TEST_F(SharedLibraryTest, AnOpenWhileAnotherProgramMakesALayerAnewReadsTheCatalogueWhole) {
-  other.close();
+TEST(SharedLibraryFile, AnOpenWhileAnotherProgramMakesALayerAnewReadsTheCatalogueWhole) {
+  TempLibrary temp;
   ChildRun renewing;
   std::atomic<bool> renewed{false};
   std::thread runner([&] {
@@ -195,7 +201,8 @@ TEST_F(SharedLibraryTest, AnOpenWhileAnotherProgramMakesALayerAnewReadsTheCatalo
 
 // A catalogue that names a layer whose table the file does not hold, while no program writes to the
 // file, is damage: the open says so at once instead of waiting as for another program's new layer.
-TEST_F(SharedLibraryTest, ACatalogueNamingAMissingTableIsDamageToldAtOnce) {
+TEST(SharedLibraryFile, ACatalogueNamingAMissingTableIsDamageToldAtOnce) {
+  TempLibrary temp;
   temp.library.close();
   {
     sqlite3* raw = nullptr;
@@ -213,6 +220,9 @@ TEST_F(SharedLibraryTest, ACatalogueNamingAMissingTableIsDamageToldAtOnce) {
     EXPECT_FALSE(library.isOpen());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, SharedLibraryTest, ::testing::Values(test::Store::File, test::Store::Server),
+                         test::storeName);
 
 // The other program of the stress test above: makes the shared layer anew the given number of times, and
 // every fifth time a layer of a new name.

@@ -1,8 +1,8 @@
 // Questions to a layer: listings by kind, the entity at a point, selections by area and by distance,
-// on file layers (R-tree) and memory layers alike.
+// on stored layers of each store and on memory layers alike.
 #include "mapengine/EnvelopeGrid.h"
 #include "mapengine/GeometryOps.h"
-#include "tests/mapengine/MapTestSupport.h"
+#include "tests/mapengine/StoreFixture.h"
 
 #include <algorithm>
 
@@ -11,24 +11,33 @@ using namespace mapengine::test;
 
 namespace {
 
+struct GridPlace {
+  Store store;
+  LayerStorage storage;
+};
+
 /// A 10 × 10 grid of 100 m squares with 100 m gaps on the Gauss plane: square (i, j) has its lower
 /// left corner at (200 i, 200 j).
-class GridLayer : public testing::TestWithParam<LayerStorage> {
+class GridLayer : public testing::TestWithParam<GridPlace> {
  protected:
   void SetUp() override {
-    ASSERT_EQ(temp.library.createLayer("网格", EntityType::Area, 10000, GetParam()), MapError::None);
-    layer = temp.library.layer("网格");
+    store = std::make_unique<StoreLibrary>(GetParam().store);
+    if (!store->skipReason().isEmpty()) GTEST_SKIP() << store->skipReason().toStdString();
+    ASSERT_EQ(store->library.createLayer("网格", EntityType::Area, 10000, GetParam().storage), MapError::None);
+    layer = store->library.layer("网格");
     ASSERT_EQ(layer.setProjType(ProjType::GaussPlane), MapError::None);
-    MapLibrary::Batch batch(temp.library);
+    MapLibrary::Batch batch(store->library);
     for (int j = 0; j < 10; ++j)
       for (int i = 0; i < 10; ++i) grid[i][j] = addSquare(layer, 200 * i, 200 * j, 100);
     ASSERT_EQ(batch.commit(), MapError::None);
   }
 
-  TempLibrary temp;
+  std::unique_ptr<StoreLibrary> store;
   MapLayer layer;
   qint64 grid[10][10] = {};
 };
+
+class SpatialQuery : public StoreTest {};
 
 }  // namespace
 
@@ -88,11 +97,17 @@ TEST_P(GridLayer, ListingsShowCompoundEntitiesForTheirMembers) {
   EXPECT_EQ(layer.selectInRange({150, 50}, 110), OidList({pair}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Storage, GridLayer, testing::Values(LayerStorage::Persistent, LayerStorage::Memory),
-                         [](const auto& info) { return info.param == LayerStorage::Persistent ? "File" : "Memory"; });
+INSTANTIATE_TEST_SUITE_P(Storage, GridLayer,
+                         testing::Values(GridPlace{Store::File, LayerStorage::Persistent},
+                                         GridPlace{Store::Server, LayerStorage::Persistent},
+                                         GridPlace{Store::File, LayerStorage::Memory}),
+                         [](const auto& info) {
+                           if (info.param.storage == LayerStorage::Memory) return "Memory";
+                           return info.param.store == Store::File ? "File" : "Server";
+                         });
 
-TEST(SpatialQuery, GeographicLayersMeasureInMetres) {
-  TempLibrary temp;
+TEST_P(SpatialQuery, GeographicLayersMeasureInMetres) {
+  StoreLibrary& temp = *store;
   MapLayer layer = temp.library.layer("采矿申请登记");
   // Squares 0.001° wide in a row, 0.01° (about 866 m at 39°) apart.
   std::vector<qint64> oids;
@@ -106,11 +121,12 @@ TEST(SpatialQuery, GeographicLayersMeasureInMetres) {
   EXPECT_EQ(layer.entityAt({117.0205, 39.0005}), oids[2]);
 }
 
-// Queries outside a write read the file's R-tree and figures directly (and keep them for the next
-// queries); inside a batch they go through GDAL. All must give the same answers, for rectangles (settled by envelopes
+// Queries outside a write read the R-tree and figures of the file (or of the server library's copy on
+// this machine) directly and keep them for the next queries; inside a batch they go through GDAL. All
+// must give the same answers, for rectangles (settled by envelopes
 // where they can) and other areas, simple and compound entities, entities on the edges of the query.
-TEST(SpatialQuery, DirectReadsAnswerAsGdalDoes) {
-  TempLibrary temp;
+TEST_P(SpatialQuery, DirectReadsAnswerAsGdalDoes) {
+  StoreLibrary& temp = *store;
   MapLayer layer = temp.library.layer("采矿申请登记");
   quint32 seed = 12345;
   const auto next = [&seed](double range) {
@@ -172,11 +188,13 @@ TEST(SpatialQuery, DirectReadsAnswerAsGdalDoes) {
   EXPECT_EQ(direct.compounds.size(), 80u);
 }
 
+INSTANTIATE_TEST_SUITE_P(Stores, SpatialQuery, ::testing::Values(Store::File, Store::Server), storeName);
+
 namespace {
 
 // The direct point distance of the distance queries gives what GEOS gives for the same figures:
 // inside, on an edge, in a hole, beside a line, at a point, the nearest part of a compound area.
-TEST(SpatialQuery, PointDistanceAgreesWithGeos) {
+TEST(SpatialGeometry, PointDistanceAgreesWithGeos) {
   const Ring square{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}};
   const Ring hole{{40, 40}, {60, 40}, {60, 60}, {40, 60}};  // left open: closed as GEOS closes it
   Figure withHole = Figure::area(square);
@@ -200,7 +218,7 @@ TEST(SpatialQuery, PointDistanceAgreesWithGeos) {
 // The envelopes kept on a grid answer a rectangle as the R-tree does, each envelope once: envelopes
 // over many cells, points, edges that just touch the rectangle, rectangles beyond the envelopes'
 // extent, a grid of one envelope or none.
-TEST(SpatialQuery, KeptEnvelopesAnswerAsTheRtree) {
+TEST(SpatialGeometry, KeptEnvelopesAnswerAsTheRtree) {
   quint32 seed = 777;
   const auto next = [&seed](double range) {
     seed = seed * 1664525u + 1013904223u;

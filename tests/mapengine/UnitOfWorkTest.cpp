@@ -1,7 +1,8 @@
 // The unit of work over the map library, its attribute database and a register: figures and their
 // attribute rows commit as one, nested units join the outer one, and a failure at any step boundary
-// leaves no figure without its row and no row without its figure.
-#include "tests/mapengine/MapTestSupport.h"
+// leaves no figure without its row and no row without its figure. The first tests run on both stores;
+// the file library's own two commits (library, then register) and its journal follow.
+#include "tests/mapengine/StoreFixture.h"
 
 #include "common/core/db/Connection.h"
 #include "mapengine/UnitOfWork.h"
@@ -14,7 +15,126 @@ namespace {
 
 using test::TempLibrary;
 
-class UnitOfWorkTest : public ::testing::Test {
+// Draws a square for key in the unit and adds its row (which a failed unit refuses); the figure's OID.
+qint64 addCase(MapLibrary& library, UnitOfWork& unit, const QString& key, double x = 117.3) {
+  const qint64 oid = test::addSquare(library.layer(test::kRightsLayer), x, 39.5, 0.01);
+  unit.insertRows(test::kRightsLayer, {{oid, key}});
+  return oid;
+}
+
+QSet<qint64> figuresOf(MapLibrary& library) {
+  QSet<qint64> oids;
+  for (qint64 oid : library.layer(test::kRightsLayer).entitiesOfType(EntityType::None)) oids.insert(oid);
+  return oids;
+}
+
+class UnitOfWorkTest : public test::StoreTest {
+ protected:
+  qint64 addCase(UnitOfWork& unit, const QString& key, double x = 117.3) {
+    return mapengine::addCase(library(), unit, key, x);
+  }
+  QSet<qint64> figures() { return figuresOf(library()); }
+  QSet<qint64> rows() { return store->attributeOids(test::kRightsLayer); }
+  void failAt(FaultPoint point) {
+    ASSERT_TRUE(UnitOfWork::setFaultHook(library(), [point](FaultPoint asked) { return asked == point; }));
+  }
+};
+
+TEST_P(UnitOfWorkTest, FiguresAndRowsCommitTogether) {
+  UnitOfWork unit(library());
+  ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
+  const qint64 oid = addCase(unit, "1");
+  ASSERT_GT(oid, 0);
+  EXPECT_TRUE(rows().isEmpty());  // not yet committed: another connection sees nothing
+  ASSERT_TRUE(unit.commit().ok());
+  EXPECT_TRUE(unit.commit().ok());  // a second commit reports the first, never "nothing stored"
+  EXPECT_EQ(figures(), QSet<qint64>{oid});
+  EXPECT_EQ(rows(), QSet<qint64>{oid});
+  store->reopen();
+  EXPECT_EQ(figures(), QSet<qint64>{oid});
+}
+
+TEST_P(UnitOfWorkTest, AFailureAtAnyStepBeforeTheCommitStoresNothing) {
+  for (FaultPoint point : {FaultPoint::Begin, FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit}) {
+    failAt(point);
+    {
+      UnitOfWork unit(library());
+      if (unit.started()) addCase(unit, "1");
+      const WorkOutcome outcome = unit.commit();
+      EXPECT_EQ(outcome.status, WorkStatus::NothingStored) << int(point);
+      EXPECT_FALSE(outcome.failure.isEmpty());
+    }
+    EXPECT_TRUE(figures().isEmpty()) << int(point);
+    EXPECT_TRUE(rows().isEmpty()) << int(point);
+  }
+}
+
+// The hook belongs to one library object: another program's object on the same library is not failed.
+TEST_P(UnitOfWorkTest, TheFaultHookFailsOnlyTheUnitsOfItsLibrary) {
+  std::unique_ptr<db::Connection> otherConnection;
+  MapLibrary other;
+  ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None);
+  failAt(FaultPoint::BeforeLibraryCommit);
+  {
+    UnitOfWork unaffected(other);
+    const qint64 oid = test::addSquare(other.layer(test::kRightsLayer), 117.3, 39.5, 0.01);
+    ASSERT_TRUE(unaffected.insertRows(test::kRightsLayer, {{oid, "1"}}));
+    EXPECT_TRUE(unaffected.commit().ok());
+    EXPECT_TRUE(other.entity(oid).isValid());
+  }
+  const QSet<qint64> before = rows();
+  {
+    UnitOfWork armed(library());
+    addCase(armed, "2");
+    EXPECT_EQ(armed.commit().status, WorkStatus::NothingStored);
+    EXPECT_EQ(rows(), before);
+  }
+  // The hook goes with the library when it closes; a closed library takes none.
+  store->reopen();
+  {
+    UnitOfWork reopened(library());
+    addCase(reopened, "2");
+    EXPECT_TRUE(reopened.commit().ok());
+  }
+  EXPECT_EQ(rows().size(), 2);
+  library().close();
+  EXPECT_FALSE(UnitOfWork::setFaultHook(library(), [](FaultPoint) { return true; }));
+}
+
+TEST_P(UnitOfWorkTest, AUnitLeftWithoutCommitRollsBackBothStores) {
+  {
+    UnitOfWork unit(library());
+    addCase(unit, "1");
+  }
+  EXPECT_TRUE(figures().isEmpty());
+  EXPECT_TRUE(rows().isEmpty());
+}
+
+TEST_P(UnitOfWorkTest, AnInnerUnitJoinsTheOuterAndItsFailureRollsAllBack) {
+  UnitOfWork outer(library());
+  addCase(outer, "1");
+  {
+    UnitOfWork inner(library());
+    addCase(inner, "2", 117.4);
+    EXPECT_TRUE(inner.commit().ok());  // joined: stored with the outer one
+  }
+  {
+    UnitOfWork inner(library());
+    inner.fail("图形有误");
+  }
+  const WorkOutcome outcome = outer.commit();
+  EXPECT_EQ(outcome.status, WorkStatus::NothingStored);
+  EXPECT_EQ(outcome.failure, "图形有误");
+  EXPECT_EQ(outer.commit().failure, "图形有误");  // a second commit reports the same
+  EXPECT_TRUE(figures().isEmpty());
+  EXPECT_TRUE(rows().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, UnitOfWorkTest, ::testing::Values(test::Store::File, test::Store::Server),
+                         test::storeName);
+
+// The file library with its attribute database file and a register file of its own.
+class UnitOfWorkFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(attributes.openFile(temp.library.attributeDatabasePath()).ok);
@@ -23,17 +143,10 @@ class UnitOfWorkTest : public ::testing::Test {
     ASSERT_TRUE(registerDb.execute("insert into 案件 values (1, 0)").ok);
   }
 
-  // Draws a square for key in the unit and adds its row (which a failed unit refuses); the figure's OID.
   qint64 addCase(UnitOfWork& unit, const QString& key, double x = 117.3) {
-    const qint64 oid = test::addSquare(temp.library.layer(test::kRightsLayer), x, 39.5, 0.01);
-    unit.insertRows(test::kRightsLayer, {{oid, key}});
-    return oid;
+    return mapengine::addCase(temp.library, unit, key, x);
   }
-  QSet<qint64> figures() {
-    QSet<qint64> oids;
-    for (qint64 oid : temp.library.layer(test::kRightsLayer).entitiesOfType(EntityType::None)) oids.insert(oid);
-    return oids;
-  }
+  QSet<qint64> figures() { return figuresOf(temp.library); }
   QSet<qint64> rows() {
     QSet<qint64> oids;
     for (const db::Record& row :
@@ -51,92 +164,7 @@ class UnitOfWorkTest : public ::testing::Test {
   db::Connection registerDb;
 };
 
-TEST_F(UnitOfWorkTest, FiguresAndRowsCommitTogether) {
-  UnitOfWork unit(temp.library);
-  ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
-  const qint64 oid = addCase(unit, "1");
-  ASSERT_GT(oid, 0);
-  EXPECT_TRUE(rows().isEmpty());  // not yet committed: another connection sees nothing
-  ASSERT_TRUE(unit.commit().ok());
-  EXPECT_TRUE(unit.commit().ok());  // a second commit reports the first, never "nothing stored"
-  EXPECT_EQ(figures(), QSet<qint64>{oid});
-  EXPECT_EQ(rows(), QSet<qint64>{oid});
-  temp.reopen();
-  EXPECT_EQ(figures(), QSet<qint64>{oid});
-}
-
-TEST_F(UnitOfWorkTest, AFailureAtAnyStepBeforeTheCommitStoresNothing) {
-  for (FaultPoint point : {FaultPoint::Begin, FaultPoint::AttributeWrite, FaultPoint::BeforeLibraryCommit}) {
-    failAt(point);
-    {
-      UnitOfWork unit(temp.library);
-      if (unit.started()) addCase(unit, "1");
-      const WorkOutcome outcome = unit.commit();
-      EXPECT_EQ(outcome.status, WorkStatus::NothingStored) << int(point);
-      EXPECT_FALSE(outcome.failure.isEmpty());
-    }
-    EXPECT_TRUE(figures().isEmpty()) << int(point);
-    EXPECT_TRUE(rows().isEmpty()) << int(point);
-  }
-}
-
-TEST_F(UnitOfWorkTest, TheFaultHookFailsOnlyTheUnitsOfItsLibrary) {
-  TempLibrary other;
-  failAt(FaultPoint::BeforeLibraryCommit);
-  {
-    UnitOfWork unaffected(other.library);
-    const qint64 oid = test::addSquare(other.library.layer(test::kRightsLayer), 117.3, 39.5, 0.01);
-    ASSERT_TRUE(unaffected.insertRows(test::kRightsLayer, {{oid, "1"}}));
-    EXPECT_TRUE(unaffected.commit().ok());
-    EXPECT_TRUE(other.library.entity(oid).isValid());
-  }
-  {
-    UnitOfWork armed(temp.library);
-    addCase(armed, "1");
-    EXPECT_EQ(armed.commit().status, WorkStatus::NothingStored);
-    EXPECT_TRUE(figures().isEmpty());
-  }
-  // The hook goes with the library when it closes; a closed library takes none.
-  temp.reopen();
-  {
-    UnitOfWork reopened(temp.library);
-    addCase(reopened, "1");
-    EXPECT_TRUE(reopened.commit().ok());
-  }
-  temp.library.close();
-  EXPECT_FALSE(UnitOfWork::setFaultHook(temp.library, [](FaultPoint) { return true; }));
-}
-
-TEST_F(UnitOfWorkTest, AUnitLeftWithoutCommitRollsBackBothStores) {
-  {
-    UnitOfWork unit(temp.library);
-    addCase(unit, "1");
-  }
-  EXPECT_TRUE(figures().isEmpty());
-  EXPECT_TRUE(rows().isEmpty());
-}
-
-TEST_F(UnitOfWorkTest, AnInnerUnitJoinsTheOuterAndItsFailureRollsAllBack) {
-  UnitOfWork outer(temp.library);
-  addCase(outer, "1");
-  {
-    UnitOfWork inner(temp.library);
-    addCase(inner, "2", 117.4);
-    EXPECT_TRUE(inner.commit().ok());  // joined: stored with the outer one
-  }
-  {
-    UnitOfWork inner(temp.library);
-    inner.fail("图形有误");
-  }
-  const WorkOutcome outcome = outer.commit();
-  EXPECT_EQ(outcome.status, WorkStatus::NothingStored);
-  EXPECT_EQ(outcome.failure, "图形有误");
-  EXPECT_EQ(outer.commit().failure, "图形有误");  // a second commit reports the same
-  EXPECT_TRUE(figures().isEmpty());
-  EXPECT_TRUE(rows().isEmpty());
-}
-
-TEST_F(UnitOfWorkTest, ARowThatTheTableRefusesTakesTheFigureWithIt) {
+TEST_F(UnitOfWorkFileTest, ARowThatTheTableRefusesTakesTheFigureWithIt) {
   ASSERT_TRUE(attributes.execute(QStringLiteral("drop table %1").arg(test::kRightsLayer)).ok);
   ASSERT_TRUE(attributes
                   .execute(QStringLiteral("create table %1 (OID integer, 申请序号 text, 备注 text not null)")
@@ -162,7 +190,7 @@ struct RegisterCase {
   bool journalLeft;   // an entry remains for the next start
 };
 
-class UnitOfWorkRegisterTest : public UnitOfWorkTest, public ::testing::WithParamInterface<RegisterCase> {};
+class UnitOfWorkRegisterTest : public UnitOfWorkFileTest, public ::testing::WithParamInterface<RegisterCase> {};
 
 TEST_P(UnitOfWorkRegisterTest, TheStoresAgreeAfterAFailureAtEachBoundary) {
   const RegisterCase& c = GetParam();
@@ -224,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
         RegisterCase{"JournalClear", FaultPoint::BeforeJournalClear, false, WorkStatus::Committed, 1, true, true}),
     [](const ::testing::TestParamInfo<RegisterCase>& info) { return std::string(info.param.name); });
 
-TEST_F(UnitOfWorkTest, AnEntrySettledByAnotherStartBetweenTheCommitsIsDrawnAgain) {
+TEST_F(UnitOfWorkFileTest, AnEntrySettledByAnotherStartBetweenTheCommitsIsDrawnAgain) {
   // The register's state 1 gives case 1 a figure, state 0 none; the other program sees 0 (its
   // connection does not see the uncommitted 1).
   bool settledByOther = false;
@@ -258,7 +286,7 @@ TEST_F(UnitOfWorkTest, AnEntrySettledByAnotherStartBetweenTheCommitsIsDrawnAgain
   EXPECT_TRUE(UnitOfWork::unfinished(temp.library)->isEmpty());
 }
 
-TEST_F(UnitOfWorkTest, ARegisterAlreadyInATransactionIsRefused) {
+TEST_F(UnitOfWorkFileTest, ARegisterAlreadyInATransactionIsRefused) {
   ASSERT_TRUE(registerDb.beginTransaction().ok);
   UnitOfWork unit(temp.library, &registerDb);
   EXPECT_FALSE(unit.started());

@@ -203,11 +203,15 @@ QString officeRolesSection(const std::vector<OfficeStore>& stores) {
   QStringList names{kOfficeOwnerRole, kOfficeClerksRole, kOfficeAdminRole};
   for (const OfficeStore& store : stores)
     if (!store.owner.isEmpty() && !names.contains(store.owner)) names << store.owner;
+  // Offices on one server share these roles; two scripts run at once may both find a role missing, and
+  // the one that comes second takes the other's role as its own.
   for (const QString& name : names)
     out += QStringLiteral(
-               "select format('create role %I nologin', '%1')\n"
-               "  where not exists (select from pg_roles where rolname = '%1') \\gexec\n")
-               .arg(name);
+               "do $$ begin\n"
+               "  execute format('create role %I nologin', %1);\n"
+               "exception when duplicate_object or unique_violation then null;\n"
+               "end $$;\n")
+               .arg(quote(name));
   return out;
 }
 
@@ -295,7 +299,10 @@ QString officeRightsSection(const std::vector<OfficeStore>& stores) {
                     "\n-- Section: rights.\n"
                     "revoke all on database :\"workdb\" from public;\n"
                     "grant connect, temporary on database :\"workdb\" to %1;\n"
-                    "grant %1 to %2;\n")
+                    "do $$ begin\n"
+                    "  grant %1 to %2;\n"
+                    "exception when unique_violation then null;\n"  // granted meanwhile by a script run at once
+                    "end $$;\n")
                     .arg(clerks, role(kOfficeAdminRole));
   out += registerRights();
   for (const OfficeStore& store : stores) {

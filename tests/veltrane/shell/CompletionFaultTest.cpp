@@ -102,6 +102,35 @@ class CompletionFaultTest : public RegisterMapTest {
     expectStoresAgree(data, maps);
   }
 
+  // Every kind of work, its child finding the disk full after 0, 1, 2, 3, 5 … writes (mode: kFullDisk or
+  // kFullOnce) until the work needs fewer writes than that.
+  void runWithTheDiskFull(const QString& mode) {
+    // A completed delineation for the import to draw again.
+    const std::optional<DeskCase> drawn = desk->prepare(ClerkWork::Delineation);
+    ASSERT_TRUE(drawn && desk->complete(*drawn)) << desk->failure().toStdString();
+    for (ClerkWork work : allClerkWork()) {
+      for (int writes : kWritesBeforeFull) {
+        SCOPED_TRACE(workName(work).toStdString() + ", " + mode.toStdString() + " after " + std::to_string(writes) +
+                     " writes");
+        const LayerSnapshot before = snapshot(maps, schema::kDelineationTable);
+        const std::optional<DeskCase> c = prepare(work);
+        ASSERT_TRUE(c);
+        const ChildReport child = runChild(mode, QString::number(writes), *c);
+        ASSERT_TRUE(child.finished && !child.killed) << child.output.toStdString();
+        settleAndCheck();
+        if (const std::optional<bool> done = desk->isDone(*c)) {
+          EXPECT_EQ(*done, child.completed);
+        }
+        // An import that failed left the layer it draws as it was: not one figure or row changed.
+        if (work == ClerkWork::Import && !child.completed) {
+          EXPECT_EQ(snapshot(maps, schema::kDelineationTable), before) << child.output.toStdString();
+        }
+        EXPECT_TRUE(child.completed || child.refused) << child.output.toStdString();
+        if (!child.refused) break;  // the work needs fewer writes: every later run is the same
+      }
+    }
+  }
+
   std::unique_ptr<ClerkDesk> desk;
 };
 
@@ -133,32 +162,12 @@ TEST_P(CompletionFaultTest, AWorkKilledAtAnyBoundaryIsSettledByTheNextLogin) {
 }
 
 TEST_P(CompletionFaultTest, AFullDiskAtAnyWriteLeavesTheWorkWholeOrNotAtAll) {
-  // A completed delineation for the import to draw again.
-  const std::optional<DeskCase> drawn = desk->prepare(ClerkWork::Delineation);
-  ASSERT_TRUE(drawn && desk->complete(*drawn)) << desk->failure().toStdString();
-  for (ClerkWork work : allClerkWork()) {
-    for (const QString& mode : {kFullDisk, kFullOnce}) {
-      for (int writes : kWritesBeforeFull) {
-        SCOPED_TRACE(workName(work).toStdString() + ", " + mode.toStdString() + " after " + std::to_string(writes) +
-                     " writes");
-        const LayerSnapshot before = snapshot(maps, schema::kDelineationTable);
-        const std::optional<DeskCase> c = prepare(work);
-        ASSERT_TRUE(c);
-        const ChildReport child = runChild(mode, QString::number(writes), *c);
-        ASSERT_TRUE(child.finished && !child.killed) << child.output.toStdString();
-        settleAndCheck();
-        if (const std::optional<bool> done = desk->isDone(*c)) {
-          EXPECT_EQ(*done, child.completed);
-        }
-        // An import that failed left the layer it draws as it was: not one figure or row changed.
-        if (work == ClerkWork::Import && !child.completed) {
-          EXPECT_EQ(snapshot(maps, schema::kDelineationTable), before) << child.output.toStdString();
-        }
-        EXPECT_TRUE(child.completed || child.refused) << child.output.toStdString();
-        if (!child.refused) break;  // the work needs fewer writes: every later run is the same
-      }
-    }
-  }
+  runWithTheDiskFull(kFullDisk);
+}
+
+// Apart from the test above, so that the two share the time of the test runs' shards.
+TEST_P(CompletionFaultTest, AWriteRefusedOnceLeavesTheWorkWholeOrNotAtAll) {
+  runWithTheDiskFull(kFullOnce);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CompletionFaultTest, bothEngines(), engineParamName);
