@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 #include <functional>
-#include <optional>
 
 namespace mapengine::Attached {
 
@@ -14,10 +13,15 @@ namespace {
 
 constexpr const char* kSchema = "mrr_attr";
 
-// Notes why a statement failed, where the caller asks.
-bool done(const LibraryStore::Failure& failure, QString* error) {
-  if (failure && error) *error = *failure;
-  return !failure;
+// The rows a query handed to collect, or the store's reason when it failed.
+template <class Rows>
+db::ReadResult<Rows> rowsOf(const LibraryState& state, const QString& sql, const QVariantList& values,
+                            const std::function<void(Rows&, const QStringList&)>& collect) {
+  Rows rows;
+  if (const LibraryStore::Failure failure =
+          state.store->eachAttributeRow(state, sql, values, [&](const QStringList& row) { collect(rows, row); }))
+    return db::DbResult::failure(*failure);
+  return rows;
 }
 
 }  // namespace
@@ -37,9 +41,9 @@ bool attach(LibraryState& state) {
     state.lastError = QStringLiteral("找不到图形属性库: %1").arg(path);
     return false;
   }
-  QString error;
-  if (!execute(state, QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(QLatin1String(kSchema)), {path}, &error)) {
-    state.lastError = error;
+  if (const LibraryStore::Failure failure =
+          execute(state, QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(QLatin1String(kSchema)), {path})) {
+    state.lastError = *failure;
     return false;
   }
   return true;
@@ -49,37 +53,30 @@ QString table(const QString& name) {
   return QLatin1String(kSchema) + QLatin1Char('.') + AttributeDatabase::quoteIdentifier(name);
 }
 
-bool execute(const LibraryState& state, const QString& sql, const QVariantList& values, QString* error) {
-  return done(state.store->executeAttributes(state, sql, values), error);
+LibraryStore::Failure execute(const LibraryState& state, const QString& sql, const QVariantList& values) {
+  return state.store->executeAttributes(state, sql, values);
 }
 
-std::optional<QList<QStringList>> texts(const LibraryState& state, const QString& sql, const QVariantList& values,
-                                        QString* error) {
-  QList<QStringList> rows;
-  const bool ok =
-      done(state.store->eachAttributeRow(state, sql, values, [&](const QStringList& row) { rows << row; }), error);
-  return ok ? std::optional(rows) : std::nullopt;
+db::ReadResult<QList<QStringList>> texts(const LibraryState& state, const QString& sql, const QVariantList& values) {
+  return rowsOf<QList<QStringList>>(state, sql, values,
+                                    [](QList<QStringList>& rows, const QStringList& row) { rows << row; });
 }
 
-std::optional<QList<qint64>> integers(const LibraryState& state, const QString& sql, const QVariantList& values,
-                                      QString* error) {
-  QList<qint64> out;
-  const bool ok = done(state.store->eachAttributeRow(
-                           state, sql, values, [&](const QStringList& row) { out << qint64(row.value(0).toDouble()); }),
-                       error);
-  return ok ? std::optional(out) : std::nullopt;
+db::ReadResult<QList<qint64>> integers(const LibraryState& state, const QString& sql, const QVariantList& values) {
+  return rowsOf<QList<qint64>>(
+      state, sql, values, [](QList<qint64>& rows, const QStringList& row) { rows << qint64(row.value(0).toDouble()); });
 }
 
 QString journalTable() {
   return QStringLiteral("mapengine_journal");
 }
 
-bool ensureJournal(const LibraryState& state, QString* error) {
+LibraryStore::Failure ensureJournal(const LibraryState& state) {
   return execute(state,
                  QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                                 "label TEXT NOT NULL, cases TEXT NOT NULL)")
                      .arg(journalTable()),
-                 {}, error);
+                 {});
 }
 
 }  // namespace mapengine::Attached

@@ -4,13 +4,14 @@
 // one connection and commits as one (SQLite's commit over several files). Also the work journal of
 // the unit of work, a table of the library file. For the engine's own classes.
 
+#include "common/core/db/ReadResults.h"
 #include "mapengine/LibraryState.h"
+#include "mapengine/LibraryStore.h"
 
 #include <sqlite3.h>
 #include <QList>
 #include <QString>
 #include <QVariantList>
-#include <optional>
 
 namespace mapengine::Attached {
 
@@ -25,17 +26,16 @@ bool isAttached(const LibraryState& state);
 /// A qualified attribute table: mrr_attr."name".
 QString table(const QString& name);
 
-/// Runs one statement with bound values (text, integers, doubles, null). False with *error set on failure.
-bool execute(const LibraryState& state, const QString& sql, const QVariantList& values, QString* error);
-/// The integers of the first column of a query; nullopt with *error set on failure.
-std::optional<QList<qint64>> integers(const LibraryState& state, const QString& sql, const QVariantList& values,
-                                      QString* error);
-/// The rows of a query as text columns; nullopt with *error set on failure.
-std::optional<QList<QStringList>> texts(const LibraryState& state, const QString& sql, const QVariantList& values,
-                                        QString* error);
+/// Runs one statement with bound values (text, integers, doubles, null); the store's reason when it failed.
+LibraryStore::Failure execute(const LibraryState& state, const QString& sql, const QVariantList& values);
+/// The integers of the first column of a query, or the store's reason when it failed.
+db::ReadResult<QList<qint64>> integers(const LibraryState& state, const QString& sql, const QVariantList& values);
+/// The rows of a query as text columns, or the store's reason when it failed.
+db::ReadResult<QList<QStringList>> texts(const LibraryState& state, const QString& sql, const QVariantList& values);
 
 /// The journal table of unfinished work (made when missing; outside a write).
 QString journalTable();
-bool ensureJournal(const LibraryState& state, QString* error);
+/// The store's reason when the journal could not be made.
+LibraryStore::Failure ensureJournal(const LibraryState& state);
 
 }  // namespace mapengine::Attached

@@ -38,8 +38,7 @@ std::vector<Figure> usablePolygons(const GEOSGeometry* result, double referenceA
 
 LayerRecord* makeLayer(LibraryState& state, WriteScope& scope, const QString& name, const LayerRecord& like,
                        LayerStorage storage, EntityType kind) {
-  MapError error = MapError::None;
-  LayerRecord* layer = LayerStore::create(state, scope, name, kind, like.mapScale, storage, &error);
+  LayerRecord* layer = LayerStore::create(state, scope, name, kind, like.mapScale, storage);
   if (!layer) return nullptr;
   const LayerRecord before = *layer;
   layer->projType = like.projType;
@@ -150,8 +149,7 @@ qint64 copy(LibraryState& state, qint64 layerId, const QString& newName, LayerSt
   const LayerRecord* source = state.layerById(layerId);
   if (!source) return 0;
   WriteScope scope(state);
-  MapError error = MapError::None;
-  LayerRecord* target = LayerStore::create(state, scope, newName, source->kind, source->mapScale, storage, &error);
+  LayerRecord* target = LayerStore::create(state, scope, newName, source->kind, source->mapScale, storage);
   if (!target) return 0;
   const LayerRecord before = *target;
   target->projType = source->projType;

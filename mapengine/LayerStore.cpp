@@ -22,13 +22,8 @@ MapError checkName(const QString& name) {
 }
 
 LayerRecord* create(LibraryState& state, WriteScope& scope, const QString& name, EntityType kind, double mapScale,
-                    LayerStorage storage, MapError* error) {
-  *error = checkName(name);
-  if (*error != MapError::None) return nullptr;
-  if (state.layerByName(name)) {
-    *error = MapError::AlreadyExists;
-    return nullptr;
-  }
+                    LayerStorage storage) {
+  if (checkName(name) != MapError::None || state.layerByName(name)) return nullptr;
   LayerRecord record;
   record.id = state.nextLayerId++;
   record.name = name;
@@ -46,7 +41,6 @@ LayerRecord* create(LibraryState& state, WriteScope& scope, const QString& name,
   }
   if (!record.ogr) {
     state.lastError = GdalErrorScope::lastMessage();
-    *error = MapError::StorageFailed;
     return nullptr;
   }
   const qint64 id = record.id;

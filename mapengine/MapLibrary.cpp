@@ -114,14 +114,12 @@ MapError loadServer(LibraryState& state, MapLibrary::OpenMode mode) {
   state.busyTimeoutMs = db::defaultBusyTimeoutMs();
   state.store = std::make_unique<ServerStore>(*state.server, state.schema);
   const SharedFile::OneRead reading(state);
-  QString error;
-  bool missing = false;
-  std::unique_ptr<ServerDataset> dataset = ServerDataset::open(*state.server, state.schema, &error, &missing);
-  if (!dataset) {
-    state.lastError = error;
-    return missing ? MapError::NotALibrary : MapError::NotOpen;
+  const db::ReadResult<ServerDataset::Layout> layout = ServerDataset::readLayout(*state.server, state.schema);
+  if (!layout.ok() || !layout->holdsLibrary) {
+    state.lastError = layout.ok() ? QStringLiteral("模式 %1 中没有图库").arg(state.schema) : layout.error().message;
+    return layout.ok() ? MapError::NotALibrary : MapError::NotOpen;
   }
-  state.file.reset(dataset.release());
+  state.file.reset(ServerDataset::open(*state.server, state.schema, *layout).release());
   GDALDriver* memoryDriver = GetGDALDriverManager()->GetDriverByName("Memory");
   state.memory.reset(memoryDriver ? memoryDriver->Create("", 0, 0, 0, GDT_Unknown, nullptr) : nullptr);
   const MapError loaded = state.memory ? loadCatalogue(state) : MapError::StorageFailed;
@@ -184,8 +182,8 @@ MapError MapLibrary::createEmpty(const QString& path) {
   return EmptyLibrary::create(path);
 }
 
-MapError MapLibrary::createEmptyOnServer(db::Connection& server, const QString& schema, QString* error) {
-  return ServerLibrary::create(server, schema, error);
+db::ReadResult<MapError> MapLibrary::createEmptyOnServer(db::Connection& server, const QString& schema) {
+  return ServerLibrary::create(server, schema);
 }
 
 MapError MapLibrary::openOnServer(db::Connection& server, const QString& schema, OpenMode mode) {
@@ -466,8 +464,8 @@ MapError MapLibrary::createLayer(const QString& name, EntityType kind, double ma
   if (MapError error = LayerStore::checkName(name); error != MapError::None) return error;
   if (d->layerByName(name)) return MapError::AlreadyExists;
   WriteScope scope(*d);
-  MapError error = MapError::None;
-  if (!LayerStore::create(*d, scope, name, kind, mapScale, storage, &error)) return error;
+  // The name was checked above: what remains is the file refusing.
+  if (!LayerStore::create(*d, scope, name, kind, mapScale, storage)) return MapError::StorageFailed;
   return scope.commit();
 }
 
@@ -622,9 +620,8 @@ qint64 MapLibrary::copyLayerFrom(const MapLibrary& source, qint64 sourceLayerId,
   const LayerRecord* sourceLayer = from->layerById(sourceLayerId);
   if (!sourceLayer) return 0;
   WriteScope scope(*d);
-  MapError error = MapError::None;
-  LayerRecord* target = LayerStore::create(*d, scope, newName, sourceLayer->kind, sourceLayer->mapScale,
-                                           LayerStorage::Persistent, &error);
+  LayerRecord* target =
+      LayerStore::create(*d, scope, newName, sourceLayer->kind, sourceLayer->mapScale, LayerStorage::Persistent);
   if (!target) return 0;
   target->projType = sourceLayer->projType;
   target->title = sourceLayer->title;

@@ -25,6 +25,7 @@
 //   saw (ChangeCounter.h).
 
 #include "common/core/db/DbError.h"
+#include "common/core/db/ReadResults.h"
 #include "mapengine/LibraryLocation.h"
 #include "mapengine/MapEntity.h"
 #include "mapengine/MapLayer.h"
@@ -68,10 +69,10 @@ class MapLibrary {
   /// Opens a library file. Failure flags: FileMissing, FileLocked, ReadOnly (a file that cannot
   /// be written, opened ReadWrite), NotALibrary, Damaged. A library already open is closed first.
   MapError open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
-  /// Makes a new, empty library in a schema of the server database (same contents as createEmpty);
-  /// AlreadyExists when the schema holds a library; nothing left behind on failure (*error, when
-  /// given, then holds the server's reason).
-  static MapError createEmptyOnServer(db::Connection& server, const QString& schema, QString* error = nullptr);
+  /// Makes a new, empty library in a schema of the server database (same contents as createEmpty).
+  /// The verdict: None when made, AlreadyExists when the schema holds a library, InvalidName; or the
+  /// server's reason when it refused (nothing left behind). Look at ok() before the verdict.
+  static db::ReadResult<MapError> createEmptyOnServer(db::Connection& server, const QString& schema);
   /// Opens a library kept in a schema of the register's server database, reading and writing through
   /// that connection (which must outlive the library or be closed after it).
   MapError openOnServer(db::Connection& server, const QString& schema, OpenMode mode = OpenMode::ReadWrite);

@@ -150,10 +150,9 @@ bool UnitOfWork::attributeWrite(const QString& sql, const QVariantList& values) 
     fail(QStringLiteral("图形属性库未连接：%1").arg(mState->lastError));
     return false;
   }
-  QString error;
-  if (Attached::execute(*mState, sql, values, &error)) return true;
-  fail(error);
-  return false;
+  const LibraryStore::Failure failure = Attached::execute(*mState, sql, values);
+  if (failure) fail(*failure);
+  return !failure;
 }
 
 std::optional<QList<qint64>> UnitOfWork::figureIds(const QString& table, const QString& key) {
@@ -161,12 +160,13 @@ std::optional<QList<qint64>> UnitOfWork::figureIds(const QString& table, const Q
     fail(QStringLiteral("图形属性库未连接"));
     return std::nullopt;
   }
-  QString error;
-  auto ids = Attached::integers(
-      *mState, QStringLiteral("SELECT \"OID\" FROM %1 WHERE \"申请序号\" = ?1").arg(Attached::table(table)), {key},
-      &error);
-  if (!ids) fail(error);
-  return ids;
+  const auto ids = Attached::integers(
+      *mState, QStringLiteral("SELECT \"OID\" FROM %1 WHERE \"申请序号\" = ?1").arg(Attached::table(table)), {key});
+  if (!ids) {
+    fail(ids.error().message);
+    return std::nullopt;
+  }
+  return *ids;
 }
 
 bool UnitOfWork::deleteRows(const QString& table) {
@@ -194,10 +194,12 @@ std::optional<QList<QStringList>> UnitOfWork::texts(const QString& sql, const QV
     fail(QStringLiteral("图形属性库未连接"));
     return std::nullopt;
   }
-  QString error;
-  auto rows = Attached::texts(*mState, sql, values, &error);
-  if (!rows) fail(error);
-  return rows;
+  const auto rows = Attached::texts(*mState, sql, values);
+  if (!rows) {
+    fail(rows.error().message);
+    return std::nullopt;
+  }
+  return *rows;
 }
 
 bool UnitOfWork::insertRows(const QString& table, const std::vector<std::pair<qint64, QString>>& rows) {
@@ -221,12 +223,13 @@ bool UnitOfWork::settle(qint64 journalId) {
 }
 
 bool UnitOfWork::writeJournal() {
-  QString error;
-  if (!Attached::ensureJournal(*mState, &error) ||
-      !Attached::execute(*mState,
-                         QStringLiteral("INSERT INTO %1 (label, cases) VALUES (?1, ?2)").arg(Attached::journalTable()),
-                         {mLabel, casesText(mCases)}, &error)) {
-    fail(error);
+  LibraryStore::Failure failure = Attached::ensureJournal(*mState);
+  if (!failure)
+    failure = Attached::execute(
+        *mState, QStringLiteral("INSERT INTO %1 (label, cases) VALUES (?1, ?2)").arg(Attached::journalTable()),
+        {mLabel, casesText(mCases)});
+  if (failure) {
+    fail(*failure);
     return false;
   }
   mJournalId = sqlite3_last_insert_rowid(Attached::handle(*mState));
@@ -237,10 +240,9 @@ void UnitOfWork::clearJournal() {
   // An entry that stays (this write failing) only makes the next start draw the cases again.
   const std::unique_ptr<WriteScope> write = beginWrite(mLibrary, *mState, WriteScope::Lock::File);
   WriteScope& scope = *write;
-  QString error;
   if (!scope.started() ||
-      !Attached::execute(*mState, QStringLiteral("DELETE FROM %1 WHERE id = ?1").arg(Attached::journalTable()),
-                         {mJournalId}, &error))
+      Attached::execute(*mState, QStringLiteral("DELETE FROM %1 WHERE id = ?1").arg(Attached::journalTable()),
+                        {mJournalId}))
     return;
   const bool removed = sqlite3_changes(Attached::handle(*mState)) > 0;
   if (scope.commit() != MapError::None || removed || !mRedraw) return;
@@ -250,28 +252,19 @@ void UnitOfWork::clearJournal() {
   if (mRedraw(redraw, mCases).isEmpty()) redraw.commit();
 }
 
-std::optional<QList<JournalEntry>> UnitOfWork::unfinished(MapLibrary& library, QString* failure) {
+db::ReadResult<QList<JournalEntry>> UnitOfWork::unfinished(MapLibrary& library) {
   LibraryState* state = LibraryAccess::state(library);
-  if (!state) {
-    if (failure) *failure = QStringLiteral("图库未打开");
-    return std::nullopt;
-  }
+  if (!state) return db::DbResult::failure(QStringLiteral("图库未打开"));
   if (!state->store->keepsJournal()) return QList<JournalEntry>();  // its units commit with the register: no journal
-  QString error;
   const auto exists = Attached::integers(
       *state, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1"),
-      {Attached::journalTable()}, &error);
+      {Attached::journalTable()});
+  if (!exists) return exists.error();
   QList<JournalEntry> entries;
-  if (exists && exists->value(0) == 0) return entries;
-  const auto rows =
-      exists ? Attached::texts(
-                   *state, QStringLiteral("SELECT id, label, cases FROM %1 ORDER BY id").arg(Attached::journalTable()),
-                   {}, &error)
-             : std::nullopt;
-  if (!rows) {
-    if (failure) *failure = error;
-    return std::nullopt;
-  }
+  if (exists->value(0) == 0) return entries;
+  const auto rows = Attached::texts(
+      *state, QStringLiteral("SELECT id, label, cases FROM %1 ORDER BY id").arg(Attached::journalTable()), {});
+  if (!rows) return rows.error();
   for (const QStringList& row : *rows) entries.append({row.value(0).toLongLong(), row.value(1), casesOf(row.value(2))});
   return entries;
 }

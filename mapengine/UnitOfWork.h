@@ -31,6 +31,7 @@
 //   step, or end the process there (the kill test). Units of other libraries are not affected.
 
 #include "common/core/db/DbError.h"
+#include "common/core/db/ReadResults.h"
 #include "mapengine/MapTypes.h"
 
 #include <QList>
@@ -148,8 +149,9 @@ class UnitOfWork {
   /// commits in the order described above.
   WorkOutcome commit();
 
-  /// The unfinished units left in the library's journal, oldest first; nullopt when it cannot be read.
-  static std::optional<QList<JournalEntry>> unfinished(MapLibrary& library, QString* failure = nullptr);
+  /// The unfinished units left in the library's journal, oldest first, or why they cannot be read
+  /// (the library closed, the journal refused).
+  static db::ReadResult<QList<JournalEntry>> unfinished(MapLibrary& library);
 
   /// Settles a journal entry: draws its cases again (redraw) and removes the entry, in one unit of its
   /// own. An empty text when done; otherwise what failed, and nothing of it is kept.

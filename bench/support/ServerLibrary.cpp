@@ -43,9 +43,10 @@ void ServerLibrary::makeAnew() {
   reused = false;
   skipReason.clear();
   connection.execute(QStringLiteral("drop schema if exists %1 cascade").arg(db::quoteName(schema)));
-  if (const mapengine::MapError made = mapengine::MapLibrary::createEmptyOnServer(connection, schema);
-      made != mapengine::MapError::None) {
-    skipReason = QStringLiteral("cannot make a map library on the server (%1)").arg(int(made));
+  if (const auto made = mapengine::MapLibrary::createEmptyOnServer(connection, schema);
+      !made.ok() || *made != mapengine::MapError::None) {
+    skipReason = QStringLiteral("cannot make a map library on the server (%1)")
+                     .arg(made.ok() ? QString::number(int(*made)) : made.error().message);
     return;
   }
   if (library.openOnServer(connection, schema) != mapengine::MapError::None)

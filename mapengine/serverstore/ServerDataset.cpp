@@ -86,10 +86,7 @@ namespace {
 
 constexpr char kGeometryColumn[] = "geom";
 
-struct Column {
-  QString name;
-  OGRFieldType type;
-};
+using Column = ServerDataset::Layout::Column;
 
 OGRFieldType fieldTypeOf(const QString& dataType) {
   if (dataType == QLatin1String("bigint")) return OFTInteger64;
@@ -426,37 +423,36 @@ ServerDataset::ServerDataset(db::Connection& connection, const QString& schema)
 
 ServerDataset::~ServerDataset() = default;
 
-std::unique_ptr<ServerDataset> ServerDataset::open(db::Connection& connection, const QString& schema, QString* error,
-                                                   bool* missing) {
-  *missing = false;
+db::ReadResult<ServerDataset::Layout> ServerDataset::readLayout(db::Connection& connection, const QString& schema) {
   const db::QueryResult columns =
       connection.query(QStringLiteral("select table_name, column_name, data_type from information_schema.columns "
                                       "where table_schema = ? order by table_name, ordinal_position"),
                        {schema});
-  if (!columns) {
-    *error = columns.error().message;
-    return nullptr;
-  }
-  QMap<QString, std::vector<Column>> tables;
+  if (!columns) return columns.error();
+  Layout layout;
   for (const db::Record& row : columns)
-    tables[row.text(0)].push_back(
+    layout.tables[row.text(0)].push_back(
         {row.text(1), row.text(2) == QLatin1String("USER-DEFINED") ? OFTBinary : fieldTypeOf(row.text(2))});
   for (const QString& table : ServerNames::catalogueTables())
-    if (!tables.contains(table)) {
-      *missing = true;
-      *error = QStringLiteral("模式 %1 中没有图库").arg(schema);
-      return nullptr;
-    }
+    if (!layout.tables.contains(table)) return Layout();
   const db::QueryResult layers = connection.query(
       QStringLiteral("select name from %1 order by id").arg(ServerNames::qualified(schema, "mapengine_layers")));
-  if (!layers) {
-    *error = layers.error().message;
-    return nullptr;
+  if (!layers) return layers.error();
+  for (const db::Record& row : layers) {
+    if (layout.tables.value(ServerNames::featureTable(row.text(0))).empty())
+      return db::DbResult::failure(QStringLiteral("图层 %1 的图形表缺失").arg(row.text(0)));
+    layout.layers << row.text(0);
   }
+  layout.holdsLibrary = true;
+  return layout;
+}
+
+std::unique_ptr<ServerDataset> ServerDataset::open(db::Connection& connection, const QString& schema,
+                                                   const Layout& layout) {
   std::unique_ptr<ServerDataset> dataset(new ServerDataset(connection, schema));
   auto add = [&](const QString& table, const QString& name) {
-    const std::vector<Column>& spec = tables[table];
-    if (spec.empty()) return false;
+    const std::vector<Column> spec = layout.tables.value(table);
+    if (spec.empty()) return;
     const bool geometry =
         std::any_of(spec.begin(), spec.end(), [](const Column& c) { return c.name == QLatin1String(kGeometryColumn); });
     auto serverTable = std::make_unique<ServerTable>(connection, schema, table, name, spec.front().name, geometry);
@@ -464,14 +460,9 @@ std::unique_ptr<ServerDataset> ServerDataset::open(db::Connection& connection, c
       if (spec[i].name != QLatin1String(kGeometryColumn) && spec[i].name != ServerMirror::stampColumn())
         serverTable->addColumn(spec[i]);
     dataset->mTables.push_back(std::move(serverTable));
-    return true;
   };
   for (const QString& table : ServerNames::catalogueTables()) add(table, table);
-  for (const db::Record& row : layers)
-    if (!add(ServerNames::featureTable(row.text(0)), row.text(0))) {
-      *error = QStringLiteral("图层 %1 的图形表缺失").arg(row.text(0));
-      return nullptr;
-    }
+  for (const QString& layer : layout.layers) add(ServerNames::featureTable(layer), layer);
   return dataset;
 }
 

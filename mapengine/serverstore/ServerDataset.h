@@ -22,9 +22,12 @@
 // - Transactions are the connection's: one begun inside the register's is a nested one (a savepoint)
 //   that commits with it.
 
+#include "common/core/db/ReadResults.h"
 #include "mapengine/GdalHandles.h"
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -54,11 +57,22 @@ class ServerTable;
 
 class ServerDataset : public GDALDataset {
  public:
-  /// Opens the library in schema: its catalogue tables and the feature tables of its layers. nullptr
-  /// with *error set when the schema holds no library or cannot be read; *missing tells a schema
-  /// without a library (or no such schema) from a read that failed.
-  static std::unique_ptr<ServerDataset> open(db::Connection& connection, const QString& schema, QString* error,
-                                             bool* missing);
+  /// What a schema holds: the columns of each of its tables (in their order) and the library's layers.
+  /// holdsLibrary is false, the rest empty, for a schema without a library (or no such schema).
+  struct Layout {
+    struct Column {
+      QString name;
+      OGRFieldType type;
+    };
+    bool holdsLibrary = false;
+    QMap<QString, std::vector<Column>> tables;
+    QStringList layers;
+  };
+  /// Reads the layout of schema; a failure with the server's reason, or when a layer's feature table
+  /// is missing.
+  static db::ReadResult<Layout> readLayout(db::Connection& connection, const QString& schema);
+  /// The library of a layout that holds one: its catalogue tables and the feature tables of its layers.
+  static std::unique_ptr<ServerDataset> open(db::Connection& connection, const QString& schema, const Layout& layout);
   ~ServerDataset() override;
 
   db::Connection& connection() const { return mConnection; }

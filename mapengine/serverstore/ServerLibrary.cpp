@@ -124,7 +124,7 @@ QStringList creationSql(const QString& schema) {
          body;
 }
 
-MapError create(db::Connection& server, const QString& schema, QString* error) {
+db::ReadResult<MapError> create(db::Connection& server, const QString& schema) {
   if (!LibraryLocation::isPlainSchemaName(schema)) return MapError::InvalidName;
   const db::ScalarResult exists = server.scalar(
       QStringLiteral("select count(*) from information_schema.tables where table_schema = ? and table_name = ?"),
@@ -138,8 +138,7 @@ MapError create(db::Connection& server, const QString& schema, QString* error) {
     if (r) r = server.execute(sql);
   if (r) r = transaction.commit();
   if (r) return MapError::None;
-  if (error) *error = r.message;
-  return MapError::StorageFailed;
+  return r;
 }
 
 std::optional<qint64> changeCount(LibraryState& state) {
@@ -226,8 +225,7 @@ std::optional<qint64> raiseChangeCount(LibraryState& state) {
   return counter;
 }
 
-bool lockForWrite(LibraryState& state, bool* busy) {
-  *busy = false;
+WriteLock lockForWrite(LibraryState& state) {
   // The server queues the writers: the lock is waited for there, bounded as the register's locks are
   // (lock_timeout, for the rest of this transaction).
   db::DbResult r =
@@ -235,13 +233,13 @@ bool lockForWrite(LibraryState& state, bool* busy) {
   if (r)
     r = state.server->execute(QStringLiteral("select pg_advisory_xact_lock(hashtext(?))"),
                               {QStringLiteral("mapengine.") + state.schema});
-  if (r) return true;
+  if (r) return {true, false};
   // SQLSTATE 55P03: the wait ran out while another clerk wrote.
   static const QRegularExpression timedOut(QStringLiteral("55P03|lock timeout"),
                                            QRegularExpression::CaseInsensitiveOption);
-  *busy = !r.connectionLost && r.message.contains(timedOut);
-  state.lastError = *busy ? QStringLiteral("图库正由其他程序写入") : r.message;
-  return false;
+  const bool busy = !r.connectionLost && r.message.contains(timedOut);
+  state.lastError = busy ? QStringLiteral("图库正由其他程序写入") : r.message;
+  return {false, busy};
 }
 
 namespace {

@@ -11,8 +11,10 @@
 //   the counter moved merges what other clerks committed.
 
 #include "common/core/db/DbError.h"
+#include "common/core/db/ReadResults.h"
 #include "mapengine/ChangeCounter.h"
 #include "mapengine/LibraryState.h"
+#include "mapengine/LibraryStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,9 +31,10 @@ namespace mapengine::ServerLibrary {
 /// functions that make and drop tables included (ServerLibraryFunctions.h); empty when the empty
 /// library could not be made.
 QStringList creationSql(const QString& schema);
-/// Runs them in one transaction: AlreadyExists when the schema holds a library, InvalidName for a
-/// schema that is no plain name, StorageFailed (nothing kept; *error says why) when the server refuses.
-MapError create(db::Connection& server, const QString& schema, QString* error = nullptr);
+/// Runs them in one transaction. The verdict: None when made, AlreadyExists when the schema holds a
+/// library, InvalidName for a schema that is no plain name; or, when the server refused, its reason
+/// (nothing kept; StorageFailed in the engine's flags). Look at ok() before the verdict.
+db::ReadResult<MapError> create(db::Connection& server, const QString& schema);
 
 /// The change counter as the connection sees it now; nullopt when it cannot be read (state.lastError
 /// says why).
@@ -45,8 +48,10 @@ std::optional<std::vector<ChangeCounter::Changed>> changedEntities(LibraryState&
 /// Inside a write: raises the change counter and gives its new value (pruning the list of deleted rows
 /// when due, ServerMirror::pruneDeleted); nullopt when refused.
 std::optional<qint64> raiseChangeCount(LibraryState& state);
-/// Inside a write: takes the library's write lock when free. busy: another clerk holds it.
-bool lockForWrite(LibraryState& state, bool* busy);
+/// Inside a write: takes the library's write lock, waiting as long as the register's locks wait. Not
+/// taken: busy when another clerk held it throughout, otherwise the server refused (state.lastError
+/// says why in either case).
+WriteLock lockForWrite(LibraryState& state);
 
 /// A statement of the unit of work on the attribute tables made for the server: tables named as
 /// mrr_attr."name" become the schema's (SQLite's CREATE INDEX mrr_attr."index" ON "table" puts

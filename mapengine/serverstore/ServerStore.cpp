@@ -49,9 +49,7 @@ std::optional<qint64> ServerStore::raise(LibraryState& state) {
 // --- sharing ---
 
 WriteLock ServerStore::lockForWrite(LibraryState& state, const QString&) {
-  bool busy = false;
-  const bool taken = ServerLibrary::lockForWrite(state, &busy);
-  return {taken, busy};
+  return ServerLibrary::lockForWrite(state);
 }
 
 bool ServerStore::outsideWrites(const LibraryState& state) const {

@@ -196,11 +196,12 @@ QString LibraryCopy::Run::openSource() {
 }
 
 QString LibraryCopy::Run::makeTarget() {
-  QString why;
-  const MapError made = intoEmpty           ? MapError::None
-                        : target.onServer() ? MapLibrary::createEmptyOnServer(*target.server, target.where.schema, &why)
+  const db::ReadResult<MapError> made = intoEmpty ? MapError::None
+                                        : target.onServer()
+                                            ? MapLibrary::createEmptyOnServer(*target.server, target.where.schema)
                                             : MapLibrary::createEmpty(built.where.path);
-  if (made != MapError::None) return QStringLiteral("目标图库%1建立失败! %2").arg(target.text(), why).trimmed();
+  if (!made.ok() || *made != MapError::None)
+    return QStringLiteral("目标图库%1建立失败! %2").arg(target.text(), made.error().message).trimmed();
   this->made = true;
   if (openLibrary(to, built, MapLibrary::OpenMode::ReadWrite) != MapError::None)
     return QStringLiteral("目标图库%1打开失败! %2").arg(target.text(), to.lastErrorMessage()).trimmed();

@@ -44,9 +44,12 @@ TEST_P(StoreTest, ALibraryIsNotMadeTwiceAndOnlyALibraryOpens) {
     return;
   }
   db::Connection& server = *store->server();
-  EXPECT_EQ(MapLibrary::createEmptyOnServer(server, store->location().schema), MapError::AlreadyExists);
+  const db::ReadResult<MapError> again = MapLibrary::createEmptyOnServer(server, store->location().schema);
+  ASSERT_TRUE(again.ok()) << again.error().message.toStdString();
+  EXPECT_EQ(*again, MapError::AlreadyExists);
   MapLibrary other;
   EXPECT_EQ(other.openOnServer(server, QStringLiteral("no_such_schema")), MapError::NotALibrary);
+  EXPECT_EQ(other.lastErrorMessage(), QStringLiteral("模式 no_such_schema 中没有图库"));
   EXPECT_EQ(other.openOnServer(server, QStringLiteral("bad\"name")), MapError::NotALibrary);
   EXPECT_EQ(other.open(store->location(), nullptr), MapError::NotOpen);
   EXPECT_TRUE(library().isOpen());
@@ -58,6 +61,16 @@ TEST_P(StoreTest, ALibraryIsNotMadeTwiceAndOnlyALibraryOpens) {
   // ASCII names are lower case on the server, as the program's unquoted OID reaches them.
   EXPECT_EQ(reader->columns(test::kRightsLayer), (QStringList{"oid", "申请序号"}));
   EXPECT_FALSE(MapLibrary::useSchema(*reader, QStringLiteral("x; drop schema public")).ok);
+  // A layer whose feature table is gone leaves the library unopened, and says which layer.
+  ASSERT_EQ(library().createLayer(QStringLiteral("图层乙"), EntityType::Area, 1), MapError::None);
+  ASSERT_TRUE(store->admin()
+                  ->execute(QStringLiteral("drop table %1")
+                                .arg(ServerNames::qualified(store->location().schema,
+                                                            ServerNames::featureTable(QStringLiteral("图层乙")))))
+                  .ok);
+  MapLibrary damaged;
+  EXPECT_EQ(damaged.openOnServer(server, store->location().schema), MapError::NotOpen);
+  EXPECT_EQ(damaged.lastErrorMessage(), QStringLiteral("图层 图层乙 的图形表缺失"));
 }
 
 TEST_P(StoreTest, LayersAndTheirSettingsPersist) {
@@ -349,7 +362,7 @@ TEST_P(StoreUnitTest, TheRegisterFiguresAndRowsCommitTogether) {
   EXPECT_EQ(store->caseState(), 1);
   EXPECT_EQ(store->attributeOids(test::kRightsLayer), QSet<qint64>{oid});
   EXPECT_EQ(figures(), QSet<qint64>{oid});
-  const std::optional<QList<JournalEntry>> left = UnitOfWork::unfinished(library());
+  const auto left = UnitOfWork::unfinished(library());
   ASSERT_TRUE(left);
   EXPECT_TRUE(left->isEmpty());
   store->reopen();

@@ -87,8 +87,9 @@ void StoreLibrary::makeLibrary() {
   // Made by the owner, as in an office: the schema, its tables and its functions are the owner's; the
   // clerks' group gets the rights an office's clerks get, and no membership of the owner.
   EXPECT_TRUE(mAdmin->execute(QStringLiteral("set role %1").arg(db::quoteName(mOwner))).ok);
-  QString failure;
-  EXPECT_EQ(MapLibrary::createEmptyOnServer(*mAdmin, mSchema, &failure), MapError::None) << failure.toStdString();
+  const db::ReadResult<MapError> made = MapLibrary::createEmptyOnServer(*mAdmin, mSchema);
+  EXPECT_TRUE(made.ok()) << made.error().message.toStdString();
+  EXPECT_EQ(*made, MapError::None);
   EXPECT_TRUE(mAdmin->execute(QStringLiteral("reset role")).ok);
   for (const QString& sql : MapLibrary::serverUserRightsSql(mSchema, mClerks, mOwner))
     EXPECT_TRUE(mAdmin->execute(sql).ok) << sql.toStdString();

@@ -226,7 +226,7 @@ TEST_P(UnitOfWorkRegisterTest, TheStoresAgreeAfterAFailureAtEachBoundary) {
   EXPECT_EQ(registerState(), c.registerState);
   EXPECT_EQ(figures(), rows());
   EXPECT_EQ(figures().size(), c.figureStays ? 1 : 0);
-  const std::optional<QList<JournalEntry>> left = UnitOfWork::unfinished(temp.library);
+  const auto left = UnitOfWork::unfinished(temp.library);
   ASSERT_TRUE(left);
   EXPECT_EQ(left->size(), c.journalLeft ? 1 : 0);
   if (c.journalLeft) {
@@ -267,7 +267,7 @@ TEST_F(UnitOfWorkFileTest, AnEntrySettledByAnotherStartBetweenTheCommitsIsDrawnA
   UnitOfWork::setFaultHook(temp.library, [&](FaultPoint point) {
     if (point != FaultPoint::BeforeRegisterCommit || settledByOther) return false;
     settledByOther = inOtherProgram = true;  // another program's start, before the register's commit
-    const std::optional<QList<JournalEntry>> entries = UnitOfWork::unfinished(temp.library);
+    const auto entries = UnitOfWork::unfinished(temp.library);
     EXPECT_EQ(entries->size(), 1);
     EXPECT_EQ(UnitOfWork::settleEntry(temp.library, redraw, entries->first()), QString());
     inOtherProgram = false;

@@ -116,10 +116,9 @@ QString recoveryPendingNote() {
 
 RecoveryResult recoverUnfinishedWork(forms::MapContext& context) {
   RecoveryResult result;
-  QString failure;
-  const std::optional<QList<mapengine::JournalEntry>> entries = UnitOfWork::unfinished(*context.library, &failure);
+  const auto entries = UnitOfWork::unfinished(*context.library);
   if (!entries) {
-    result.failure = failure;
+    result.failure = entries.error().message;
     return result;
   }
   for (const mapengine::JournalEntry& entry : *entries) {

@@ -112,7 +112,9 @@ TEST_F(LoginServerLibrary, OpensThroughTheRegistersConnectionAndReadsItsAttribut
   {
     db::Connection owner;
     ASSERT_TRUE(owner.openOdbc(dsn, role, password).ok);
-    ASSERT_EQ(mapengine::MapLibrary::createEmptyOnServer(owner, schema), mapengine::MapError::None);
+    const db::ReadResult<mapengine::MapError> made = mapengine::MapLibrary::createEmptyOnServer(owner, schema);
+    ASSERT_TRUE(made.ok()) << made.error().message.toStdString();
+    ASSERT_EQ(*made, mapengine::MapError::None);
   }
   ASSERT_EQ(connect(password), forms::LoginOutcome::Connected) << messages.texts().join('\n').toStdString();
   EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
