@@ -42,6 +42,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -162,17 +163,38 @@ mapcanvas::ViewTransform viewOf(const MapRect& degrees) {
   return mapcanvas::ViewTransform::fitting({a.x, a.y, b.x, b.y, false}, kScreen, 96);
 }
 
+/// Wall milliseconds of the two parts of a first frame, added up over the iterations.
+struct FirstFrameParts {
+  double loadMs = 0;  // the caches loaded (read and projected)
+  double drawMs = 0;  // the frame drawn
+
+  void report(benchmark::State& state) const {
+    const auto perIteration = [&state](double ms) {
+      return benchmark::Counter(ms / double(std::max<benchmark::IterationCount>(1, state.iterations())));
+    };
+    state.counters["load_ms"] = perIteration(loadMs);
+    state.counters["draw_ms"] = perIteration(drawMs);
+  }
+};
+
 /// The window's first frame of the whole register: the figure caches loaded anew and drawn.
-void drawFirstFrame(const mapengine::CompoundMap& map, QImage& image) {
+void drawFirstFrame(const mapengine::CompoundMap& map, QImage& image, FirstFrameParts* parts = nullptr) {
+  QElapsedTimer timer;
+  timer.start();
   mapcanvas::FigureCache cache;
   mapcanvas::MapRenderView view;
   view.layers = cache.scene(map, projection());
+  const qint64 loaded = timer.nsecsElapsed();
   view.transform = viewOf(fixture().whole);
   view.scale = view.transform.scale(1);
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   mapcanvas::MapRenderer::render(painter, view, 96);
+  painter.end();
+  if (!parts) return;
+  parts->loadMs += double(loaded) / 1e6;
+  parts->drawMs += double(timer.nsecsElapsed() - loaded) / 1e6;
 }
 
 mapcanvas::FigureCache& warmCache() {
@@ -257,7 +279,9 @@ void BM_WindowOpensWhole(benchmark::State& state, Store store) {
   mapengine::CompoundMap* map = mapOrSkip(state, store);
   if (!map) return;
   QImage image(kScreen, QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) drawFirstFrame(*map, image);
+  FirstFrameParts parts;
+  for (auto _ : state) drawFirstFrame(*map, image, &parts);
+  parts.report(state);
 }
 BENCHMARK_CAPTURE(BM_WindowOpensWhole, file, Store::File)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_CAPTURE(BM_WindowOpensWhole, server, Store::Server)

@@ -2,7 +2,11 @@
 
 #include "mapcanvas/DisplayProjection.h"
 
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -47,6 +51,80 @@ void preferHugePages(const std::vector<T>& list) {
 #else
   Q_UNUSED(list);
 #endif
+}
+
+/// Sets up the pages of the unwritten reserves of large lists on a thread of the pool while the
+/// reader fills them, so that the reader does not stop at each fresh page (on a virtual machine the
+/// system's first touch of a page costs more than reading what goes into it). A page is set up as a
+/// write to it would be, its contents untouched, so the reader may write ahead of or behind the
+/// setting up. stop() waits for the part in hand; a list must not be moved (grown) before.
+/// Elsewhere than on Linux, or on a system without the call, nothing.
+class ReservePrefault {
+ public:
+  ReservePrefault() = default;
+  ReservePrefault(const ReservePrefault&) = delete;
+  ReservePrefault& operator=(const ReservePrefault&) = delete;
+  ~ReservePrefault() { stop(); }
+
+  template <typename T>
+  void add(const std::vector<T>& list) {
+    const auto* begin = reinterpret_cast<const char*>(list.data() + list.size());
+    const auto* end = reinterpret_cast<const char*>(list.data() + list.capacity());
+    if (end - begin >= kWorthFrom) mRanges.push_back({const_cast<char*>(begin), size_t(end - begin)});
+  }
+  /// Sets up the pages of the lists added, the lists in step (each the same share of its reserve).
+  void start() {
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    if (mRanges.empty()) return;
+    mRun = QtConcurrent::run([this] {
+      size_t total = 0;
+      for (const Range& range : mRanges) total += range.size;
+      const size_t steps = std::max<size_t>(1, total / kStep);
+      for (size_t step = 1; step <= steps && !mStop.load(std::memory_order_relaxed); ++step)
+        for (const Range& range : mRanges) populate(range, range.size * (step - 1) / steps, range.size * step / steps);
+    });
+#endif
+  }
+  bool running() const {
+    return mRun.isValid() && !mRun.isFinished();
+  }
+  void stop() {
+    mStop = true;
+    mRun.waitForFinished();
+  }
+
+ private:
+  struct Range {
+    char* first;
+    size_t size;
+  };
+  static constexpr std::ptrdiff_t kWorthFrom = std::ptrdiff_t(8) << 20;  // bytes of reserve
+  static constexpr size_t kStep = size_t(4) << 20;                       // bytes set up at a time
+
+  static void populate([[maybe_unused]] const Range& range, [[maybe_unused]] size_t from, [[maybe_unused]] size_t to) {
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t kPage = 4096;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(range.first + from) + kPage - 1) & ~(kPage - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(range.first + to) & ~(kPage - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
+  }
+
+  std::vector<Range> mRanges;
+  std::atomic<bool> mStop{false};
+  QFuture<void> mRun;
+};
+
+/// The points and rings a figure adds to the lists.
+std::pair<size_t, size_t> sizeOf(const Figure& figure) {
+  if (figure.type != EntityType::Area) return {figure.points.size(), 1};
+  size_t points = 0, rings = 0;
+  for (const mapengine::Polygon& polygon : figure.polygons) {
+    points += polygon.outer.size();
+    for (const mapengine::Ring& hole : polygon.holes) points += hole.size();
+    rings += 1 + polygon.holes.size();
+  }
+  return {points, rings};
 }
 
 bool allFinite(const QPointF* first, size_t count) {
@@ -136,10 +214,20 @@ void LayerFigures::appendFrom(const LayerFigures& from, size_t first, size_t las
 bool LayerFigures::readAll(const FigureReader& read, size_t expected) {
   mFigures.reserve(expected);
   preferHugePages(mFigures);
-  mOk = read([this, expected](qint64 oid, const Figure& figure) {
+  ReservePrefault prefault;
+  mOk = read([this, expected, &prefault](qint64 oid, const Figure& figure) {
+    // A list about to be moved is no longer set up ahead.
+    if (prefault.running() && !roomFor(figure)) prefault.stop();
     append(oid, figure);
-    if (mFigures.size() == kSampleFigures && expected > kSampleFigures) reserveFor(expected);
+    if (mFigures.size() == kSampleFigures && expected > kSampleFigures) {
+      reserveFor(expected);
+      prefault.add(mFigures);
+      prefault.add(mPoints);
+      prefault.add(mRingSizes);
+      prefault.start();
+    }
   });
+  prefault.stop();
   if (mOk) return true;
   mFigures.clear();
   mPoints.clear();
@@ -156,6 +244,12 @@ void LayerFigures::reserveFor(size_t expected) {
   mRingSizes.reserve(size_t(double(mRingSizes.size()) * share));
   preferHugePages(mPoints);
   preferHugePages(mRingSizes);
+}
+
+bool LayerFigures::roomFor(const Figure& figure) const {
+  const auto [points, rings] = sizeOf(figure);
+  return mFigures.size() < mFigures.capacity() && mPoints.capacity() - mPoints.size() >= points &&
+         mRingSizes.capacity() - mRingSizes.size() >= rings;
 }
 
 void LayerFigures::appendPoints(const std::vector<MapPoint>& points) {

@@ -74,6 +74,8 @@ class LayerFigures {
   };
   bool readAll(const FigureReader& read, size_t expected);
   void reserveFor(size_t expected);
+  /// True when the figure fits in the lists' reserves (appending it moves none of them).
+  bool roomFor(const mapengine::Figure& figure) const;
   void append(qint64 oid, const mapengine::Figure& figure);
   void appendPoints(const std::vector<mapengine::MapPoint>& points);
   /// Appends the figures [first, last) of another set with their points and rings.

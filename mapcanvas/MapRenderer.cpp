@@ -8,7 +8,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
-#include <numeric>
+#include <cmath>
 
 namespace mapcanvas {
 
@@ -20,6 +20,52 @@ namespace {
 constexpr size_t kParallelFrom = 6000;
 // Horizontal bands per thread: more bands than threads even out clusters of figures.
 constexpr int kBandsPerThread = 4;
+// In a crowded view, areas below this many pixels both ways are drawn as blots (see blot()).
+constexpr double kBlotPixels = 2;
+// How far a blot reaches beyond the figure's box, in pen widths: the outline's ink, which mostly
+// covers the figure's inside at this size, spread over the blot.
+constexpr double kBlotReach = 0.5;
+
+/// Blends a colour (premultiplied) over the pixels of a rectangle of window coordinates within the
+/// rows [top, bottom) of a premultiplied or opaque 32-bit image, each pixel by the share of its
+/// square the rectangle covers.
+void blot(QImage& image, const QRectF& box, QRgb colour, int top, int bottom) {
+  const int left = std::max(0, int(std::floor(box.left())));
+  const int right = std::min(image.width(), int(std::ceil(box.right())));
+  top = std::max(top, int(std::floor(box.top())));
+  bottom = std::min(bottom, int(std::ceil(box.bottom())));
+  const bool opaqueImage = image.format() == QImage::Format_RGB32;
+  // Written through the painter's pixels as the bands are (no detach of the image).
+  uchar* bits = const_cast<uchar*>(image.constBits());
+  for (int y = top; y < bottom; ++y) {
+    const double rowShare = std::min(box.bottom(), y + 1.0) - std::max(box.top(), double(y));
+    auto* row = reinterpret_cast<QRgb*>(bits + qsizetype(y) * image.bytesPerLine());
+    for (int x = left; x < right; ++x) {
+      const double share = rowShare * (std::min(box.right(), x + 1.0) - std::max(box.left(), double(x)));
+      const int coverage = int(share * 255 + 0.5);
+      if (coverage <= 0) continue;
+      // Source over: the colour at its coverage, and what it leaves of the pixel below.
+      const int keep = 255 - (qAlpha(colour) * coverage + 127) / 255;
+      const auto over = [coverage, keep](int c, int d) { return (c * coverage + d * keep + 127) / 255; };
+      const QRgb below = row[x];
+      row[x] = qRgba(over(qRed(colour), qRed(below)), over(qGreen(colour), qGreen(below)),
+                     over(qBlue(colour), qBlue(below)), opaqueImage ? 255 : over(qAlpha(colour), qAlpha(below)));
+    }
+  }
+}
+
+/// Areas of a pixel or two drawn as blots of one colour, by their top row so that a band of rows
+/// finds its own and the image is walked row by row. One colour blended over and over gives the
+/// same pixels (to a level) in any order, so the blots need not keep the layer's.
+struct Blots {
+  struct Box {  // window coordinates, to a ten-thousandth of a pixel
+    float left, top, right, bottom;
+  };
+  QRgb colour = 0;
+  std::vector<Box> boxes;        // by top row
+  std::vector<size_t> rowStart;  // per row of the image: the first of boxes; last: the count
+  int tallest = 0;               // rows the tallest blot reaches over
+};
 
 struct LayerDraw {
   const SceneLayer& layer;
@@ -92,15 +138,85 @@ struct LayerDraw {
     painter.drawPath(path);
   }
 
-  /// Splits the visible figures into those below a pixel (their window points) and the others.
-  void split(const std::vector<int>& visible, std::vector<QPointF>& dots, std::vector<int>& shapes) const {
+  /// An area below kBlotPixels both ways (and not tiny).
+  bool small(const CachedFigure& f) const {
+    const double most = kBlotPixels * view.unitsPerPixel;
+    return f.type == EntityType::Area && f.box.width() < most && f.box.height() < most;
+  }
+
+  /// Splits the visible figures (null: every figure) into those below a pixel (their window
+  /// points) and the others. The lists are sized once (only what is written is touched).
+  void split(const std::vector<int>* visible, std::vector<QPointF>& dots, std::vector<int>& shapes) const {
     const LayerFigures& figures = *layer.figures;
-    for (int index : visible) {
+    const size_t count = visible ? visible->size() : figures.figures().size();
+    dots.reserve(count);
+    shapes.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+      const int index = visible ? (*visible)[i] : int(i);
       const CachedFigure& f = figures.figures()[size_t(index)];
       if (tiny(f))
         dots.push_back(view.toWindow({f.box.center().x(), f.box.center().y()}));
       else
         shapes.push_back(index);
+    }
+  }
+
+  /// The colour a small area shows as a whole (premultiplied): the outline's where one is drawn,
+  /// else a solid fill's; none (0) when the style draws neither.
+  QRgb blotColour() const {
+    const mapengine::DrawingStyle& style = layer.config.style;
+    if (style.showOutline && style.lineWidth > 0) return qPremultiply(style.lineColour.rgba());
+    if (style.showFill && style.fillStyle == 1) return qPremultiply(style.fillColour.rgba());
+    return 0;
+  }
+
+  /// A small area's blot: its window box grown by the outline's reach.
+  Blots::Box blotBox(const CachedFigure& f, double grow) const {
+    const QPointF a = view.toWindow({f.box.left(), f.box.bottom()}), b = view.toWindow({f.box.right(), f.box.top()});
+    return {float(a.x() - grow), float(a.y() - grow), float(b.x() + grow), float(b.y() + grow)};
+  }
+
+  /// Moves the small areas out of shapes into blots on an image of the height (those wholly above
+  /// or below it are left out): counted by row first, so that the list is sized once.
+  Blots takeSmall(std::vector<int>& shapes, int height) const {
+    const std::vector<CachedFigure>& all = layer.figures->figures();
+    const mapengine::DrawingStyle& style = layer.config.style;
+    const double grow = style.showOutline ? kBlotReach * MapRenderer::pen(style, resolution).widthF() : 0;
+    Blots blots{blotColour(), {}, std::vector<size_t>(size_t(height) + 1, 0), 0};
+    // The blot of a small area and its row; -1 for one that does not show.
+    const auto rowOf = [&](const Blots::Box& box) {
+      if (box.bottom <= 0 || box.top >= float(height)) return -1;
+      blots.tallest = std::max(blots.tallest, int(std::ceil(box.bottom - box.top)) + 1);
+      return std::clamp(int(std::floor(box.top)), 0, height - 1);
+    };
+    for (int index : shapes)
+      if (const CachedFigure& f = all[size_t(index)]; small(f))
+        if (const int row = rowOf(blotBox(f, grow)); row >= 0) ++blots.rowStart[size_t(row) + 1];
+    for (size_t row = 1; row < blots.rowStart.size(); ++row) blots.rowStart[row] += blots.rowStart[row - 1];
+    blots.boxes.resize(blots.rowStart.back());
+    std::vector<size_t> next(blots.rowStart.begin(), blots.rowStart.end() - 1);
+    size_t kept = 0;
+    for (int index : shapes) {  // kept never passes the figure in hand
+      const CachedFigure& f = all[size_t(index)];
+      if (!small(f)) {
+        shapes[kept++] = index;
+        continue;
+      }
+      const Blots::Box box = blotBox(f, grow);
+      if (const int row = rowOf(box); row >= 0) blots.boxes[next[size_t(row)]++] = box;
+    }
+    shapes.resize(kept);
+    return blots;
+  }
+
+  /// Draws the blots meeting the rows [top, bottom) of the image, within those rows.
+  static void drawBlots(QImage& image, const Blots& blots, int top, int bottom) {
+    if (blots.boxes.empty()) return;
+    const size_t first = blots.rowStart[size_t(std::max(0, top - blots.tallest))];
+    const size_t last = blots.rowStart[size_t(std::min(bottom, int(blots.rowStart.size()) - 1))];
+    for (size_t i = first; i < last; ++i) {
+      const Blots::Box& box = blots.boxes[i];
+      blot(image, QRectF(QPointF(box.left, box.top), QPointF(box.right, box.bottom)), blots.colour, top, bottom);
     }
   }
 
@@ -167,12 +283,6 @@ struct Band {
   std::vector<int> figures;
 };
 
-std::vector<int> allFigures(const LayerFigures& figures) {
-  std::vector<int> all(figures.figures().size());
-  std::iota(all.begin(), all.end(), 0);
-  return all;
-}
-
 QTransform displayToWindow(const ViewTransform& view) {
   const double k = 1 / view.unitsPerPixel;
   return QTransform(k, 0, 0, -k, view.size.width() / 2.0 - view.centre.x * k,
@@ -202,6 +312,32 @@ QImage* bandTarget(QPainter& painter) {
   return image;
 }
 
+/// Up to the count of bands of an image of the height, each with the figures that reach into it.
+std::vector<Band> bandsOf(const LayerDraw& draw, const std::vector<int>& shapes, int height, int count) {
+  count = std::min(height, count);
+  const auto [figureReach, pointReach] = draw.reach();
+  std::vector<Band> bands(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) bands[size_t(i)] = {height * i / count, height * (i + 1) / count, {}};
+  // The first and last band a figure reaches into.
+  const auto reached = [&](int index) {
+    const CachedFigure& f = draw.layer.figures->figures()[size_t(index)];
+    const double margin = f.type == EntityType::Point ? pointReach : figureReach;
+    const double top = draw.view.toWindow({0, f.box.bottom()}).y() - margin;
+    const double bottom = draw.view.toWindow({0, f.box.top()}).y() + margin;
+    // A band begins at a whole row below its exact share, hence the extra row.
+    return std::pair(std::clamp(int(top * count / height), 0, count - 1),
+                     std::clamp(int((bottom + 1) * count / height), 0, count - 1));
+  };
+  // Counted first, so that each band's list is sized once.
+  std::vector<size_t> sizes(size_t(count), 0);
+  for (int index : shapes)
+    for (auto [i, last] = reached(index); i <= last; ++i) ++sizes[size_t(i)];
+  for (int i = 0; i < count; ++i) bands[size_t(i)].figures.reserve(sizes[size_t(i)]);
+  for (int index : shapes)
+    for (auto [i, last] = reached(index); i <= last; ++i) bands[size_t(i)].figures.push_back(index);
+  return bands;
+}
+
 void drawFigureLayer(QPainter& painter, const SceneLayer& layer, const MapRenderView& scene, double resolution,
                      const std::atomic<bool>* cancel) {
   const ViewTransform& view = scene.transform;
@@ -211,38 +347,33 @@ void drawFigureLayer(QPainter& painter, const SceneLayer& layer, const MapRender
   const QRectF rect(QPointF(visibleRect.minX - slack, visibleRect.minY - slack),
                     QPointF(visibleRect.maxX + slack, visibleRect.maxY + slack));
   // A view holding the whole layer needs no search.
-  const std::vector<int> visible =
-      rect.contains(layer.figures->bounds()) ? allFigures(*layer.figures) : layer.figures->query(rect);
+  const bool whole = rect.contains(layer.figures->bounds());
+  const std::vector<int> visible = whole ? std::vector<int>() : layer.figures->query(rect);
   const LayerDraw draw{layer, view, resolution, cancel, scene.textScale, scene.minTextMm};
   std::vector<QPointF> dots;
   std::vector<int> shapes;
-  draw.split(visible, dots, shapes);
+  draw.split(whole ? nullptr : &visible, dots, shapes);
   draw.drawDots(painter, dots);
   const int threads = std::max(1, QThread::idealThreadCount());
-  QImage* target = shapes.size() < kParallelFrom || threads == 1 ? nullptr : bandTarget(painter);
-  if (!target) {
+  QImage* target = shapes.size() < kParallelFrom ? nullptr : bandTarget(painter);
+  // A crowded view on the screen shows its areas of a pixel or two as blots: as they look drawn
+  // whole at that size, at a fraction of the cost.
+  Blots blots;
+  if (target && target->format() != QImage::Format_ARGB32 && draw.blotColour() != 0 &&
+      painter.testRenderHint(QPainter::Antialiasing))
+    blots = draw.takeSmall(shapes, target->height());
+  if (!target || threads == 1 || shapes.size() < kParallelFrom) {
+    if (target) draw.drawBlots(*target, blots, 0, target->height());
     draw.shapes(painter, shapes);
   } else {
     // Each band draws into its own rows of the image; no band overlaps another, so they need no
     // images of their own nor compositing, and every pixel sees the figures in the layer's order.
-    const int height = target->height();
-    const int count = std::min(height, threads * kBandsPerThread);
-    const auto [figureReach, pointReach] = draw.reach();
-    std::vector<Band> bands(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) bands[size_t(i)] = {height * i / count, height * (i + 1) / count, {}};
-    for (int index : shapes) {
-      const CachedFigure& f = layer.figures->figures()[size_t(index)];
-      const double margin = f.type == EntityType::Point ? pointReach : figureReach;
-      const double top = view.toWindow({0, f.box.bottom()}).y() - margin;
-      const double bottom = view.toWindow({0, f.box.top()}).y() + margin;
-      const int first = std::clamp(int(top * count / height), 0, count - 1);
-      // A band begins at a whole row below its exact share, hence the extra row.
-      const int last = std::clamp(int((bottom + 1) * count / height), 0, count - 1);
-      for (int i = first; i <= last; ++i) bands[size_t(i)].figures.push_back(index);
-    }
+    const std::vector<Band> bands = bandsOf(draw, shapes, target->height(), threads * kBandsPerThread);
     const bool antialias = painter.testRenderHint(QPainter::Antialiasing);
     QtConcurrent::blockingMap(bands, [&](const Band& band) {
-      if (!draw.cancelled()) draw.band(*target, band.top, band.bottom, band.figures, antialias);
+      if (draw.cancelled()) return;
+      draw.drawBlots(*target, blots, band.top, band.bottom);
+      draw.band(*target, band.top, band.bottom, band.figures, antialias);
     });
   }
   if (!layer.config.annotations.isEmpty()) draw.annotations(painter);

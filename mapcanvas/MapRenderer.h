@@ -3,7 +3,10 @@
 // image export: the layers of a scene from the bottom up, each when it is visible and the view's
 // scale lies in its display range, with its style; point texts of its annotation styles; image
 // layers through their georeferencing. Figures smaller than a pixel are drawn as dots. On a plain
-// image a large layer is drawn in horizontal bands over the cores, each band straight into its rows.
+// image a large layer is drawn in horizontal bands over the cores, each band straight into its rows;
+// there, in a view of thousands of figures, areas below two pixels both ways are drawn as blots (their
+// box and the outline's reach, in the outline's colour, by the share of each pixel covered), which
+// look as the areas drawn whole at that size at a fraction of the cost.
 
 #include "mapcanvas/RenderScene.h"
 

@@ -5,6 +5,7 @@
 #include "mapcanvas/LayerFigures.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 
 namespace {
 
@@ -65,6 +66,35 @@ TEST(LayerFiguresTest, ASetCarriedIntoAProjectionIsItsFiguresProjectedOneByOne) 
     expectSame(projectedAsRead, direct);
     EXPECT_EQ(carried.figures().size(), lastLatitude < 90 ? 4u : 3u);
     EXPECT_EQ(carried.find(9) != nullptr, lastLatitude < 90);
+  }
+}
+
+// A large layer read into lists sized from its first figures, whose pages are set up ahead while
+// it is read, holds what the figures give one by one: also when later figures have more points
+// than the first ones foretold, or the layer more figures than expected (the lists then grow).
+TEST(LayerFiguresTest, ALargeLayerReadIntoListsSizedAheadHoldsItsFigures) {
+  std::map<qint64, Figure> figures;
+  for (int i = 0; i < 150'000; ++i) {
+    const double x = 100 + (i % 400) * 0.01, y = 20 + (i / 400) * 0.01;
+    Figure figure{EntityType::Area, {}, {{square(x, y, 0.005), {}}}};
+    if (i >= 100'000) {  // a ring of 41 points
+      mapengine::Ring& ring = figure.polygons[0].outer;
+      ring.clear();
+      for (int k = 0; k <= 40; ++k) ring.push_back({x + 0.004 * std::cos(k * 0.157), y + 0.004 * std::sin(k * 0.157)});
+    }
+    figures[i + 1] = figure;
+  }
+  const auto reader = [&figures](const LayerFigures::FigureVisitor& visit) {
+    for (const auto& [oid, figure] : figures) visit(oid, figure);
+    return true;
+  };
+  const mapcanvas::DisplayProjection plane;
+  const LayerFigures oneByOne(figures, mapengine::ProjType::Geographic, plane);
+  for (const size_t expected : {size_t(150'000), size_t(60'000)}) {
+    SCOPED_TRACE(expected);
+    const LayerFigures read(reader, expected);
+    ASSERT_TRUE(read.ok());
+    expectSame(read, oneByOne);
   }
 }
 

@@ -166,6 +166,88 @@ TEST(MapRenderer, ALayerDrawnOverTheCoresLooksAsDrawnOnOneThread) {
   }
 }
 
+/// The mean over blocks of side × side pixels of the largest difference, in levels of any channel,
+/// between the block's mean colours in the two images: how far apart they look from a little way off.
+double blockMeanDifference(const QImage& a, const QImage& b, int side) {
+  double total = 0;
+  int blocks = 0;
+  for (int top = 0; top + side <= a.height(); top += side)
+    for (int left = 0; left + side <= a.width(); left += side, ++blocks) {
+      int sums[2][3] = {};
+      for (int y = top; y < top + side; ++y)
+        for (int x = left; x < left + side; ++x)
+          for (int i = 0; i < 2; ++i) {
+            const QRgb p = (i == 0 ? a : b).pixel(x, y);
+            sums[i][0] += qRed(p);
+            sums[i][1] += qGreen(p);
+            sums[i][2] += qBlue(p);
+          }
+      int most = 0;
+      for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(sums[0][c] - sums[1][c]));
+      total += double(most) / (side * side);
+    }
+  return total / blocks;
+}
+
+// In a crowded view the areas below two pixels are drawn as blots, the larger ones and those of a
+// sparse view whole: from a few pixels off, the crowded view looks as drawn whole.
+TEST(MapRenderer, SmallAreasOfACrowdedViewLookAsDrawnWhole) {
+  std::map<qint64, mapengine::Figure> stars;
+  quint64 seed = 7;
+  const auto next = [&seed](double most) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return most * double(seed >> 11) / double(1ULL << 53);
+  };
+  // As crowded as a province's million rights at its whole view: a figure and more a pixel, most of
+  // them between half a pixel and three across, a tenth larger.
+  for (qint64 oid = 1; oid <= 80'000; ++oid) {
+    const double x = next(320), y = next(200), radius = 0.25 + next(oid % 10 == 0 ? 4 : 1.15);
+    const int corners = 5 + int(next(4));
+    mapengine::Ring ring;
+    for (int k = 0; k <= corners; ++k) {
+      const double angle = 2 * M_PI * (k % corners) / corners, r = k % 2 ? radius * 0.6 : radius;
+      ring.push_back({x + r * std::cos(angle), y + r * std::sin(angle)});
+    }
+    stars[oid] = mapengine::Figure{mapengine::EntityType::Area, {}, {{ring, {}}}};
+  }
+  const DisplayProjection plane;
+  SceneLayer layer;
+  layer.config.style.fillColour = QColor(255, 200, 200);
+  layer.config.style.lineColour = QColor(160, 0, 0);
+  layer.figures = std::make_shared<LayerFigures>(stars, mapengine::ProjType::Geographic, plane);
+  // The whole layer, and a twentieth of it at the same scale: too few figures for blots.
+  for (const QSize shown : {QSize(320, 200), QSize(80, 40)}) {
+    MapRenderView view;
+    view.layers.push_back(layer);
+    view.transform = ViewTransform::fitting({0, 0, double(shown.width()), double(shown.height()), false}, shown, 96);
+    view.scale = view.transform.scale(1);
+    // Drawn with a transform on the painter, the view goes the general way: every figure whole.
+    const auto draw = [&view](bool whole) {
+      QImage image(view.transform.size + QSize(0, 1), QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.translate(0, whole ? 1 : 0);
+      MapRenderer::render(painter, view, 96);
+      painter.end();
+      return image.copy(0, whole ? 1 : 0, image.width(), image.height() - 1);
+    };
+    const QImage fast = draw(false), whole = draw(true);
+    if (shown.width() < 320) {
+      EXPECT_EQ(differingShare(fast, whole), 0);
+      continue;
+    }
+    QImage blank(fast.size(), fast.format());
+    blank.fill(Qt::white);
+    EXPECT_GT(blockMeanDifference(whole, blank, 8), 60) << "the figures darken the view";
+    EXPECT_GT(differingShare(fast, whole), 0.05) << "the small areas went the cheap way";
+    // Each block of 8 pixels and the whole view within a few levels of the drawing of every figure
+    // whole (their colours blend the same way; the blots come out a shade lighter here).
+    EXPECT_LE(blockMeanDifference(fast, whole, 8), 12);
+    EXPECT_LE(blockMeanDifference(fast, whole, 200), 12);
+  }
+}
+
 // A layer large enough to be projected through the grid looks as drawn from its points projected
 // one by one: at the whole view and at 1:500 about a corner of a figure.
 TEST(MapRenderer, ALargeLayerLooksAsDrawnFromItsPointsProjectedOneByOne) {
