@@ -30,8 +30,8 @@
 #include "mapengine/CompoundMap.h"
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/MapLibrary.h"
-#include "mapengine/serverstore/ServerDataset.h"
 #include "mapengine/serverstore/ServerMirror.h"
+#include "mapengine/serverstore/ServerNames.h"
 #include "veltrane/coords/LayerImport.h"
 
 #include <benchmark/benchmark.h>

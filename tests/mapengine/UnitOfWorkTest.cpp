@@ -22,7 +22,7 @@ qint64 addCase(MapLibrary& library, UnitOfWork& unit, const QString& key, double
   return oid;
 }
 
-QSet<qint64> figuresOf(MapLibrary& library) {
+QSet<qint64> figuresOfTheRightsLayer(MapLibrary& library) {
   QSet<qint64> oids;
   for (qint64 oid : library.layer(test::kRightsLayer).entitiesOfType(EntityType::None)) oids.insert(oid);
   return oids;
@@ -33,7 +33,7 @@ class UnitOfWorkTest : public test::StoreTest {
   qint64 addCase(UnitOfWork& unit, const QString& key, double x = 117.3) {
     return mapengine::addCase(library(), unit, key, x);
   }
-  QSet<qint64> figures() { return figuresOf(library()); }
+  QSet<qint64> figures() { return figuresOfTheRightsLayer(library()); }
   QSet<qint64> rows() { return store->attributeOids(test::kRightsLayer); }
   void failAt(FaultPoint point) {
     ASSERT_TRUE(UnitOfWork::setFaultHook(library(), [point](FaultPoint asked) { return asked == point; }));
@@ -146,7 +146,7 @@ class UnitOfWorkFileTest : public ::testing::Test {
   qint64 addCase(UnitOfWork& unit, const QString& key, double x = 117.3) {
     return mapengine::addCase(temp.library, unit, key, x);
   }
-  QSet<qint64> figures() { return figuresOf(temp.library); }
+  QSet<qint64> figures() { return figuresOfTheRightsLayer(temp.library); }
   QSet<qint64> rows() {
     QSet<qint64> oids;
     for (const db::Record& row :
