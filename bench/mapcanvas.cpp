@@ -127,6 +127,8 @@ struct ServerFixture : bench::ServerLibrary {
       std::fprintf(stderr, "server library of %zu areas made in %.1f s\n", areas.size(), timer.elapsed() / 1000.0);
     }
     openRightsMap(map, library);
+    // The copy on this machine built before the benchmarks run, as an earlier opening leaves it.
+    if (!waitForCopy(library, kLayer)) skipReason = QStringLiteral("the copy of the server library was not built");
   }
 };
 
@@ -310,7 +312,10 @@ void BM_WindowOpensAnew(benchmark::State& state, Opening opening) {
     mapengine::CompoundMap map;
     openRightsMap(map, library);
     drawFirstFrame(map, image);
+    if (!bench::ServerLibrary::waitForCopy(library, kLayer)) return state.SkipWithError("the copy was not built");
   }
+  double closeMs = 0;  // the library's close: on a cold opening it stops the copy's build behind the frame
+  int building = 0;    // iterations whose frame was drawn while the copy was still being built
   for (auto _ : state) {
     if (opening == Opening::ServerCold) {
       state.PauseTiming();
@@ -318,12 +323,22 @@ void BM_WindowOpensAnew(benchmark::State& state, Opening opening) {
         QDir(folder).removeRecursively();
       state.ResumeTiming();
     }
-    mapengine::MapLibrary library;
-    if (openAnew(library) != mapengine::MapError::None) return state.SkipWithError("cannot open the library");
-    mapengine::CompoundMap map;
-    openRightsMap(map, library);
-    drawFirstFrame(map, image);
+    auto library = std::make_unique<mapengine::MapLibrary>();
+    if (openAnew(*library) != mapengine::MapError::None) return state.SkipWithError("cannot open the library");
+    auto map = std::make_unique<mapengine::CompoundMap>();
+    openRightsMap(*map, *library);
+    drawFirstFrame(*map, image);
+    building += library->copyPercent() ? 1 : 0;
+    // Inside the iteration: the builder does not outlive it.
+    QElapsedTimer closing;
+    closing.start();
+    map.reset();
+    library.reset();
+    closeMs += double(closing.nsecsElapsed()) / 1e6;
   }
+  const double iterations = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["close_ms"] = closeMs / iterations;
+  state.counters["copy_building"] = building / iterations;
 }
 BENCHMARK_CAPTURE(BM_WindowOpensAnew, file, Opening::File)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_CAPTURE(BM_WindowOpensAnew, server_cold, Opening::ServerCold)

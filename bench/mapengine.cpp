@@ -106,11 +106,12 @@ struct ServerFixture : bench::ServerLibrary {
                    qPrintable(explainWindow(kLayer, fixture().counties.front().bounds())));
     if (skipReason.isEmpty())
       std::fprintf(stderr, "plans of a copy's catch-up on the server:\n%s", qPrintable(explainChanges(kLayer)));
-    // The first query brings the library's copy on this machine up (read whole): timed here, apart
-    // from the queries' own figures.
+    // The first query starts the build of the library's copy on this machine behind the reads; the
+    // queries run once it is built (timed here, apart from the queries' own figures).
     timer.restart();
     library.layer(kLayer).entityAt(fixture().counties.front().bounds().centre());
-    std::fprintf(stderr, "first query (the copy read whole, when kept) in %.2f s\n", timer.elapsed() / 1000.0);
+    if (skipReason.isEmpty() && !waitForCopy(library, kLayer)) skipReason = QStringLiteral("the copy was not built");
+    std::fprintf(stderr, "the copy read whole, when kept, in %.2f s\n", timer.elapsed() / 1000.0);
   }
 };
 

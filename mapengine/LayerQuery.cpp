@@ -33,8 +33,12 @@ std::map<qint64, Figure> compoundFigures(const LibraryState& state, const LayerR
       if (!simple.count(member)) missing.push_back(member);
   StoredFigures* stored = state.storedFigures();
   const bool kept = stored && stored->keepFigures(layer, missing);
-  std::optional<std::map<qint64, Figure>> read =
-      stored && !kept ? stored->byOid(layer, missing) : std::optional<std::map<qint64, Figure>>(std::in_place);
+  // Without the direct reader (the server answering) the missing members are read one by one.
+  std::optional<std::map<qint64, Figure>> read;
+  if (kept)
+    read.emplace();
+  else if (stored)
+    read = stored->byOid(layer, missing);
   if (!read) {
     read.emplace();
     for (qint64 member : missing) read->emplace(member, EntityStore::figureOf(state, member));

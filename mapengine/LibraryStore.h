@@ -89,6 +89,9 @@ class LibraryStore {
   /// copy on this machine brought up to what the program last noted of the store; nullptr when none
   /// can be used (the figures are then read through the dataset).
   virtual sqlite3* figuresFile(const LibraryState& state) = 0;
+  /// While a copy on this machine is built behind the reads: the share of its figures copied, in
+  /// percent (0–99); nullopt otherwise (no copy being built, or a store without one).
+  virtual std::optional<int> copyPercent() const { return std::nullopt; }
   /// After a catch-up: forgets what the store's readers kept of the rows read before.
   virtual void forgetReads(LibraryState& state) = 0;
   /// True when a look for other programs' commits costs next to nothing (no round trip), so that

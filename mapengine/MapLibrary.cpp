@@ -221,6 +221,10 @@ bool MapLibrary::isOnServer() const {
   return isOpen() && d->server;
 }
 
+std::optional<int> MapLibrary::copyPercent() const {
+  return isOpen() && d->store ? d->store->copyPercent() : std::nullopt;
+}
+
 QString MapLibrary::schema() const {
   return isOpen() ? d->schema : QString();
 }

@@ -37,6 +37,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -84,6 +85,10 @@ class MapLibrary {
   /// Opens what a location names (a file, or a schema through server; NotOpen when server is null).
   MapError open(const LibraryLocation& where, db::Connection* server, OpenMode mode = OpenMode::ReadWrite);
   bool isOnServer() const;
+  /// A library on the server whose copy on this machine is being built behind the reads (the reads
+  /// then go to the server): the share of the figures copied so far, in percent (0–99); nullopt
+  /// when no copy is being built.
+  std::optional<int> copyPercent() const;
   QString schema() const;  // empty for a file library
   /// The statements createEmptyOnServer runs (schema, tables, GiST indices, the empty library's rows),
   /// in order, as plain SQL text for the office set-up script (which an administrator runs with psql as

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 
 namespace bench {
 
@@ -13,6 +15,19 @@ db::DbResult ServerLibrary::openServer(db::Connection& connection) {
   if (dsn.isEmpty()) return db::DbResult::failure(QStringLiteral("MRR_TEST_DSN not set (no test server)"));
   return connection.openOdbc(dsn, qEnvironmentVariable("MRR_TEST_DSN_USER"),
                              qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"));
+}
+
+bool ServerLibrary::waitForCopy(const mapengine::MapLibrary& library, const QString& layerName) {
+  const mapengine::MapLayer layer = library.layer(layerName);
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 600000) {
+    // A read starts the build when there is no copy, and switches to the copy once it is built.
+    layer.entityAt({0, 0}, 1);
+    if (!library.copyPercent()) return true;
+    QThread::msleep(20);
+  }
+  return false;
 }
 
 ServerLibrary::ServerLibrary(const QString& stem, Lifetime lifetime) {

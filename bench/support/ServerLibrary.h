@@ -31,6 +31,10 @@ struct ServerLibrary {
 
   /// Opens a connection to the test server.
   static db::DbResult openServer(db::Connection& connection);
+  /// Reads the layer until the copy of library on this machine, built behind the reads when the
+  /// library found none, is built and read (or its build failed: the server then answers); false
+  /// when it takes longer than ten minutes.
+  static bool waitForCopy(const mapengine::MapLibrary& library, const QString& layerName);
 
   /// Brings the planner's statistics of a layer's feature table up to date (as the server's own
   /// autovacuum does after a while) after a bulk load; false when the server refuses.

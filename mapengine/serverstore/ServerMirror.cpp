@@ -398,15 +398,28 @@ const QString& ServerMirror::stampColumn() {
   return column;
 }
 
-std::unique_ptr<ServerMirror> ServerMirror::open(const QString& folder, db::Connection& server, const QString& schema) {
-  if (folder.isEmpty() || !QDir().mkpath(folder)) return nullptr;
+QString ServerMirror::pathIn(const QString& folder, db::Connection& server, const QString& schema) {
   const db::QueryResult where =
       server.query(QStringLiteral("select current_database(), current_setting('port'), inet_server_addr()"));
-  if (!where || where.isEmpty()) return nullptr;
+  if (!where || where.isEmpty()) return {};
   const QString identity =
       QStringList{where.at(0).text(0), where.at(0).text(1), where.at(0).text(2), schema}.join(u'/');
   const QByteArray digest = QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Md5).toHex().left(24);
-  const QString path = QDir(folder).filePath(QStringLiteral("library-%1.mirror").arg(QString::fromLatin1(digest)));
+  return QDir(folder).filePath(QStringLiteral("library-%1.mirror").arg(QString::fromLatin1(digest)));
+}
+
+bool ServerMirror::isWhole(const QString& path) {
+  if (path.isEmpty() || !QFile::exists(path)) return false;
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  const SqlitePtr copy(raw);
+  return rc == SQLITE_OK && mirrorCounter(raw) >= 0;
+}
+
+std::unique_ptr<ServerMirror> ServerMirror::open(const QString& folder, db::Connection& server, const QString& schema) {
+  if (folder.isEmpty() || !QDir().mkpath(folder)) return nullptr;
+  const QString path = pathIn(folder, server, schema);
+  if (path.isEmpty()) return nullptr;
   std::unique_ptr<ServerMirror> mirror(new ServerMirror(server, schema, path));
   if (mirror->openFile()) return mirror;
   // Another program holds the copy (building it whole): left as it is, the server answers.

@@ -45,6 +45,12 @@ class ServerMirror {
   /// opened or made there.
   static std::unique_ptr<ServerMirror> open(const QString& folder, db::Connection& server, const QString& schema);
   ~ServerMirror();
+  /// The file of the copy of the library in schema, in folder (it may not exist); "" when the server
+  /// cannot say where it is.
+  static QString pathIn(const QString& folder, db::Connection& server, const QString& schema);
+  /// True when the copy at path was built whole once (it carries a counter; it may lag the server).
+  /// Never waits: false also while another program holds the file, or when it cannot be read.
+  static bool isWhole(const QString& path);
 
   sqlite3* db() const { return mDb.get(); }
   /// The change counter the copy reflected when this program last brought it up or looked at it.

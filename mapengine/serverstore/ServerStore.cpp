@@ -3,6 +3,7 @@
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/OperationLog.h"
 #include "mapengine/LibraryState.h"
+#include "mapengine/serverstore/MirrorBuilder.h"
 #include "mapengine/serverstore/ServerDataset.h"
 #include "mapengine/serverstore/ServerLibraryFunctions.h"
 #include "mapengine/serverstore/ServerMirror.h"
@@ -68,9 +69,44 @@ std::shared_ptr<void> ServerStore::oneRead(LibraryState&) {
   return std::shared_ptr<void>(&mServer, [](void* begun) { static_cast<db::Connection*>(begun)->commit(); });
 }
 
+bool ServerStore::copyBuilt(const LibraryState& state) {
+  if (mBuilder) {
+    switch (mBuilder->outcome()) {
+      case MirrorBuilder::Outcome::Building:
+        return false;
+      case MirrorBuilder::Outcome::Whole:
+        mBuilder.reset();
+        return true;
+      case MirrorBuilder::Outcome::Unusable:
+        mMirrorUnusable = true;
+        logFallback(QStringLiteral("无法在%1建立").arg(state.mirrorFolder));
+        break;
+      case MirrorBuilder::Outcome::Failed:
+        mMirrorFailedAt = state.seenCount;
+        logFallback(QStringLiteral("无法建立（%1）").arg(mBuilder->failure()));
+        break;
+      case MirrorBuilder::Outcome::Stopped:
+        break;
+    }
+    mBuilder.reset();
+    return false;
+  }
+  if (mMirrorFailedAt == state.seenCount) return false;
+  if (ServerMirror::isWhole(ServerMirror::pathIn(state.mirrorFolder, mServer, mSchema))) return true;
+  // No whole copy yet: built on a thread of its own while the server answers the reads.
+  mBuilder = std::make_unique<MirrorBuilder>(mServer, state.mirrorFolder, mSchema);
+  return false;
+}
+
+std::optional<int> ServerStore::copyPercent() const {
+  if (!mBuilder || mBuilder->outcome() != MirrorBuilder::Outcome::Building) return std::nullopt;
+  return mBuilder->percent();
+}
+
 sqlite3* ServerStore::figuresFile(const LibraryState& state) {
   // Committed figures only: inside a transaction of the connection the server answers.
   if (mMirrorUnusable || state.mirrorFolder.isEmpty() || mServer.inTransaction()) return nullptr;
+  if (!mMirror && !copyBuilt(state)) return nullptr;
   if (!mMirror && !(mMirror = ServerMirror::open(state.mirrorFolder, mServer, mSchema))) {
     mMirrorUnusable = true;
     logFallback(QStringLiteral("无法在%1建立").arg(state.mirrorFolder));

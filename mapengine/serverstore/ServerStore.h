@@ -9,6 +9,7 @@
 
 namespace mapengine {
 
+class MirrorBuilder;
 class ServerMirror;
 
 class ServerStore final : public LibraryStore {
@@ -31,6 +32,7 @@ class ServerStore final : public LibraryStore {
   bool outsideWrites(const LibraryState& state) const override;
   std::shared_ptr<void> oneRead(LibraryState& state) override;
   sqlite3* figuresFile(const LibraryState& state) override;
+  std::optional<int> copyPercent() const override;
   void forgetReads(LibraryState& state) override;
   bool looksCheaply() const override { return false; }
   bool connectionLost() const override;
@@ -54,11 +56,16 @@ class ServerStore final : public LibraryStore {
   bool keepsJournal() const override { return false; }  // the library commits with the register
 
  private:
+  /// True when the copy may be opened and read here: built whole before, or just by the builder.
+  /// Otherwise the builder is started (once per counter a build failed at) and the server answers.
+  bool copyBuilt(const LibraryState& state);
+
   db::Connection& mServer;
   QString mSchema;
-  std::unique_ptr<ServerMirror> mMirror;  // the copy of the figures on this machine, once opened
-  bool mMirrorUnusable = false;           // the copy could not be opened or made
-  qint64 mMirrorFailedAt = -2;            // the noted counter a catch-up failed at (tried again when it moves)
+  std::unique_ptr<ServerMirror> mMirror;    // the copy of the figures on this machine, once opened
+  std::unique_ptr<MirrorBuilder> mBuilder;  // the copy being built whole behind the reads
+  bool mMirrorUnusable = false;             // the copy could not be opened or made
+  qint64 mMirrorFailedAt = -2;              // the noted counter a catch-up failed at (tried again when it moves)
 };
 
 }  // namespace mapengine

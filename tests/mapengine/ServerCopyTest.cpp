@@ -3,23 +3,29 @@
 // in at refresh, a rolled-back write leaves it as it was, programs of one machine share it, a
 // damaged copy or one of another library is made anew, a copy read whole is built at once and one
 // whose building did not finish is built again, and a copy behind the pruned list of deleted rows is
-// read whole.
+// read whole. A machine without the copy reads the server while the copy is built behind it.
 #include "tests/mapengine/StoreFixture.h"
 
 #include "common/core/db/SqlQuote.h"
+#include "common/core/helpers/OperationLog.h"
+#include "common/core/text/TextFile.h"
 #include "mapengine/ChangeCounter.h"
 #include "mapengine/LibraryAccess.h"
+#include "mapengine/LibraryState.h"
 #include "mapengine/SqliteHandles.h"
 #include "mapengine/serverstore/ServerMirror.h"
 #include "mapengine/serverstore/ServerNames.h"
 #include "support/ChildTests.h"
 #include "support/Reads.h"
+#include "support/TempProgramFolder.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <optional>
 #include <set>
 
@@ -142,6 +148,7 @@ class ServerCopyTest : public ::testing::Test {
   }
   /// The copy answers as the server does, and reflects what the server committed.
   void expectInStep() {
+    EXPECT_TRUE(test::copyInUse(library()));
     EXPECT_EQ(answers(library()), serverAnswers());
     EXPECT_EQ(copyCounter(store->cacheFolder()), serverCounter());
   }
@@ -477,6 +484,127 @@ TEST_F(ServerCopyTest, ACopyBehindThePrunedDeletionsIsReadWhole) {
     EXPECT_EQ(onCopy(store->cacheFolder(), strayLeft), c.whole ? 0 : 1);
     if (c.whole) expectInStep();
   }
+}
+
+// --- the copy built behind the reads ---
+
+class CopyBehindTest : public ServerCopyTest {
+ protected:
+  /// Figures in both layers committed, the library closed and its copy removed: a new machine.
+  void newMachine() {
+    for (int i = 0; i < 4; ++i)
+      ASSERT_GT(test::addSquare(library().layer(test::kRightsLayer), 117.0 + i * 0.1, 39.0, 0.01), 0);
+    ASSERT_GT(test::addSquare(library().layer(kOtherLayer), 117.0, 39.0, 0.02), 0);
+    library().close();
+    ASSERT_TRUE(QDir(store->cacheFolder()).removeRecursively());
+    store->reopen();
+  }
+  /// Starts the copy's build as the first read does, without reading anything on the server here.
+  void startBuild() { EXPECT_EQ(LibraryAccess::state(library())->storedFigures(), nullptr); }
+  /// Waits until the builder's statement waits for a lock on the server (taken by the test).
+  bool builderWaitsOnTheServer() {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 120000) {
+      const db::ScalarResult waiting = server().scalar(QStringLiteral(
+          "select count(*) from pg_stat_activity where usename = current_user and wait_event_type = 'Lock'"));
+      if (waiting.ok() && waiting.value().toLongLong() > 0) return true;
+      QThread::msleep(10);
+    }
+    return false;
+  }
+  /// The superuser holds a table of the library in a transaction, so that no other session reads it.
+  void holdOnServer(const QString& table) {
+    ASSERT_TRUE(store->admin()->beginTransaction().ok);
+    ASSERT_TRUE(store->admin()
+                    ->execute(QStringLiteral("lock table %1 in access exclusive mode")
+                                  .arg(ServerNames::qualified(store->location().schema, table)))
+                    .ok);
+  }
+};
+
+// The first reads answer from the server while the copy cannot be built yet (another program of the
+// machine holds its file), as the copy answers once it is whole.
+TEST_F(CopyBehindTest, TheServerAnswersUntilTheCopyIsWhole) {
+  newMachine();
+  const QString folder = store->cacheFolder();
+  ASSERT_TRUE(QDir().mkpath(folder));
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(ServerMirror::pathIn(folder, server(), store->location().schema).toUtf8().constData(), &raw,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+            SQLITE_OK);
+  SqlitePtr otherProgram(raw);
+  ASSERT_EQ(sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  const QStringList fromServer = serverAnswers();
+  EXPECT_EQ(answers(library()), fromServer);
+  EXPECT_TRUE(library().copyPercent().has_value());
+  EXPECT_EQ(copyCounter(folder), -1);
+
+  ASSERT_EQ(sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  otherProgram.reset();
+  ASSERT_TRUE(test::copyInUse(library()));
+  EXPECT_FALSE(library().copyPercent().has_value());
+  EXPECT_EQ(answers(library()), fromServer);
+  EXPECT_EQ(copyCounter(folder), serverCounter());
+}
+
+// Closing the library while the builder's statement runs on the server stops the build at once; the
+// copy left carries no counter, and the next opening builds it whole.
+TEST_F(CopyBehindTest, ClosingStopsTheBuild) {
+  newMachine();
+  holdOnServer(QStringLiteral("mapengine_library"));
+  startBuild();
+  ASSERT_TRUE(builderWaitsOnTheServer());
+  library().close();
+  EXPECT_TRUE(store->admin()->rollback().ok);
+  EXPECT_EQ(copyCounter(store->cacheFolder()), -1);
+  store->reopen();
+  expectInStep();
+}
+
+// A colleague's commit after the builder read the server's state comes into the copy once the
+// library switched to it; this program's own write meanwhile goes to the server as ever.
+TEST_F(CopyBehindTest, CommitsDuringTheBuildAreSeenAfterTheSwitch) {
+  newMachine();
+  MapLibrary other;
+  std::unique_ptr<db::Connection> otherConnection;
+  ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None);
+  ASSERT_TRUE(otherConnection->execute(QStringLiteral("set lock_timeout = '60s'")).ok);
+  holdOnServer(ServerNames::featureTable(test::kRightsLayer));
+  startBuild();
+  ASSERT_TRUE(builderWaitsOnTheServer());
+  const qint64 added = test::addSquare(other.layer(kOtherLayer), 118.0, 40.0, 0.01);
+  EXPECT_GT(added, 0) << other.lastErrorMessage().toStdString();
+  ASSERT_TRUE(server().execute(QStringLiteral("set lock_timeout = '60s'")).ok);
+  const qint64 own = test::addSquare(library().layer(kOtherLayer), 118.2, 40.0, 0.01);
+  EXPECT_GT(own, 0) << library().lastErrorMessage().toStdString();
+  ASSERT_TRUE(server().execute(QStringLiteral("reset lock_timeout")).ok);
+  EXPECT_TRUE(store->admin()->rollback().ok);
+  library().refresh();
+  expectInStep();
+  EXPECT_EQ(library().layer(kOtherLayer).entityAt({118.005, 40.005}), added);
+  EXPECT_EQ(library().layer(kOtherLayer).entityAt({118.205, 40.005}), own);
+}
+
+// A copy that cannot be made (its folder cannot be made: a file stands in its way) leaves the
+// server answering, and the log says why.
+TEST_F(CopyBehindTest, ACopyThatCannotBeMadeLeavesTheServerAnswering) {
+  const TempProgramFolder program;
+  QTemporaryDir elsewhere;
+  QFile inTheWay(elsewhere.filePath(QStringLiteral("copies")));
+  ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+  inTheWay.close();
+  ASSERT_GT(test::addSquare(library().layer(test::kRightsLayer), 117.0, 39.0, 0.01), 0);
+  library().close();
+  MapLibrary::setServerCacheFolder(elsewhere.filePath(QStringLiteral("copies/here")));
+  store->reopen();
+  const QStringList fromServer = serverAnswers();
+  EXPECT_EQ(answers(library()), fromServer);
+  EXPECT_FALSE(test::copyInUse(library()));
+  EXPECT_EQ(answers(library()), fromServer);
+  const QStringList log = TextFile::readLines(files::OperationLog::defaultPath()).lines;
+  EXPECT_TRUE(log.filter(QStringLiteral("改从服务器读取图形")).size() == 1) << log.join(u'\n').toStdString();
 }
 
 }  // namespace servercopy

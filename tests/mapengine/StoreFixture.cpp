@@ -1,8 +1,13 @@
 #include "tests/mapengine/StoreFixture.h"
 
 #include "common/core/db/SqlQuote.h"
+#include "mapengine/LibraryAccess.h"
+#include "mapengine/LibraryState.h"
 #include "support/Reads.h"
 #include "support/TestDatabases.h"
+
+#include <QElapsedTimer>
+#include <QThread>
 
 namespace mapengine::test {
 
@@ -19,6 +24,19 @@ std::unique_ptr<db::Connection> openServer(QString* failure, const QString& user
 }
 
 }  // namespace
+
+bool copyInUse(MapLibrary& library) {
+  LibraryState* state = LibraryAccess::state(library);
+  if (!state) return false;
+  if (!library.isOnServer()) return true;
+  QElapsedTimer waited;
+  waited.start();
+  while (!state->storedFigures()) {
+    if (!library.copyPercent() || waited.elapsed() > 300000) return false;
+    QThread::msleep(10);
+  }
+  return true;
+}
 
 StoreLibrary::StoreLibrary(Store store) : mStore(store) {
   if (store == Store::File) {

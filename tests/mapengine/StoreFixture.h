@@ -81,6 +81,11 @@ class StoreLibrary {
   QString mSkipReason;
 };
 
+/// On the server: the copy of the library's figures on this machine built whole and read, waiting
+/// for the build behind the reads (a read starts it when there is no copy); false when the copy
+/// cannot be used (its build failed, or it took more than some minutes). True at once for a file.
+bool copyInUse(MapLibrary& library);
+
 inline std::string storeName(const ::testing::TestParamInfo<Store>& info) {
   return info.param == Store::File ? "File" : "Server";
 }

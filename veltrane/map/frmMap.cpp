@@ -120,7 +120,10 @@ frmMap::frmMap(session::AppState& state, QWidget* parent) : QMainWindow(parent, 
   connectCanvas();
   Timer1.setSingleShot(true);
   connect(&Timer1, &QTimer::timeout, this, &frmMap::onTimer);
-  connect(&mFollow, &QTimer::timeout, this, [this] { followLibrary(false); });
+  connect(&mFollow, &QTimer::timeout, this, [this] {
+    followLibrary(false);
+    showCopyProgress();
+  });
 }
 
 frmMap::~frmMap() {
@@ -390,6 +393,10 @@ void frmMap::buildStatusPanel() {
   CurEntityName->setReadOnly(true);
   row->addWidget(CurEntityName, 1);
   statusBar()->addWidget(Picture1, 1);
+  mCopyStatus = new QLabel(this);
+  mCopyStatus->setObjectName(QStringLiteral("CopyStatus"));
+  mCopyStatus->hide();
+  statusBar()->addPermanentWidget(mCopyStatus);
   connect(cmbLayer, &QComboBox::activated, this, [this](int) { mCanvas->setFocusLayer(cmbLayer->currentText()); });
 }
 
@@ -477,7 +484,14 @@ void frmMap::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   // What other clerks committed while the window was away is drawn at once, then followed.
   followLibrary(false);
+  showCopyProgress();
   mFollow.start(catchUpIntervalMs());
+}
+
+void frmMap::showCopyProgress() {
+  const std::optional<int> percent = mState.oSpaDB.copyPercent();
+  if (percent) mCopyStatus->setText(QStringLiteral("正在建立图库的本机副本（已复制%1%）").arg(*percent));
+  mCopyStatus->setVisible(percent.has_value());
 }
 
 void frmMap::hideEvent(QHideEvent* event) {

@@ -155,6 +155,8 @@ class frmMap : public QMainWindow, public MapWindowAccess {
   /// Runs run when the menu item or toolbar button of the name is triggered.
   void onTriggered(const char* name, std::function<void()> run);
   void buildStatusPanel();
+  /// The share of the library's copy on this machine built so far, while it is built behind the map.
+  void showCopyProgress();
   QAction* addItem(QMenu* menu, const QString& name, const QString& caption, bool checkable = true);
   void connectCanvas();
   void startRemoteExtraction();
@@ -201,6 +203,7 @@ class frmMap : public QMainWindow, public MapWindowAccess {
   QLineEdit* txtLongitude = nullptr;
   QLineEdit* txtLatitude = nullptr;
   QLabel* Label2 = nullptr;
+  QLabel* mCopyStatus = nullptr;  // shown while the library's copy on this machine is built
   QComboBox* cmbLayer = nullptr;
   QLineEdit* CurEntityName = nullptr;
   QTimer Timer1;

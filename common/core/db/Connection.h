@@ -66,6 +66,11 @@ class Connection {
   DbResult openOdbc(const QString& dataSourceName, const QString& user, const QString& password,
                     const QString& database = {});
   void close();
+  /// A data source: what opens a second connection to it with this one's login and session setup,
+  /// for work on another thread (call it there, on a connection of that thread, while this one stays
+  /// open; the login is copied now and stays in memory only). Empty for a database file or a closed
+  /// connection.
+  std::function<DbResult(Connection& second)> secondOpener() const;
 
   /// True from a successful open until close, also while a lost connection waits to be reopened.
   bool isOpen() const;
@@ -160,6 +165,8 @@ class Connection {
   using RowSink = std::function<bool(Record&)>;
   using FieldsPtr = std::shared_ptr<const Fields>;
   DbResult openSqlite(const QString& path);
+  /// Opens the ODBC driver's connection with values checked and escaped already.
+  DbResult openDriver(const QString& databaseName, const QString& user, const QString& password, const QString& source);
   DbResult finishOpen();
   /// Runs one statement; rows, when sink is given, go to it one at a time until it returns false,
   /// and *fields receives the result's column names.

@@ -36,22 +36,38 @@ DbResult Connection::openOdbc(const QString& dataSourceName, const QString& user
     return DbResult::failure(QStringLiteral("数据库名称无效: %1").arg(database));
   const std::optional<QString> userValue = odbcUserValue(user);
   if (!userValue) return DbResult::failure(QStringLiteral("用户名无效"));
-  *mDb = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), mName);
   // The driver prefixes "DSN=" to the name; a plain database name then follows as one more attribute.
+  return openDriver(database.isEmpty() ? dataSourceName : dataSourceName + QStringLiteral(";DATABASE=") + database,
+                    *userValue, odbcPasswordValue(password), dataSourceName);
+}
+
+DbResult Connection::openDriver(const QString& databaseName, const QString& user, const QString& password,
+                                const QString& source) {
+  *mDb = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), mName);
   // The handle keeps the login for reopening; it is never written anywhere.
-  mDb->setDatabaseName(database.isEmpty() ? dataSourceName : dataSourceName + QStringLiteral(";DATABASE=") + database);
-  mDb->setUserName(*userValue);
-  mDb->setPassword(odbcPasswordValue(password));
+  mDb->setDatabaseName(databaseName);
+  mDb->setUserName(user);
+  mDb->setPassword(password);
   if (!mDb->open()) {
     DbResult r = driverFailure(mDb->lastError());
     close();
     return r;
   }
   mEngine = Engine::Odbc;
-  mSource = dataSourceName;
+  mSource = source;
   ++mGeneration;
   readServerProduct();
   return DbResult::success();
+}
+
+std::function<DbResult(Connection&)> Connection::secondOpener() const {
+  if (mEngine != Engine::Odbc || !isOpen()) return {};
+  return [databaseName = mDb->databaseName(), user = mDb->userName(), password = mDb->password(), source = mSource,
+          setup = mSessionSetup](Connection& second) {
+    second.close();
+    const DbResult opened = second.openDriver(databaseName, user, password, source);
+    return opened ? second.setSessionSetup(setup) : opened;
+  };
 }
 
 void Connection::readServerProduct() {
