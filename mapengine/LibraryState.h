@@ -101,7 +101,8 @@ struct LibraryState {
   void startChanges(LayerRecord& layer);
   /// The direct reader of the file's figures (of a server library: of its copy on this machine, in
   /// step with what the program last noted of the server); nullptr inside a write (on the server: in
-  /// any transaction of the connection), without a file or when the copy cannot be used.
+  /// any transaction of the connection), without a file, while the copy is being built (its first
+  /// call on a machine without one starts the build) or when the copy cannot be used.
   StoredFigures* storedFigures() const;
   /// Lets go of the direct reader's statements (before the file is closed or replaced).
   void dropStoredFigures();

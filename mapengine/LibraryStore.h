@@ -87,7 +87,7 @@ class LibraryStore {
   virtual std::shared_ptr<void> oneRead(LibraryState& state) = 0;
   /// The SQLite file the direct reader of figures reads (StoredFigures.h): the library file, or a
   /// copy on this machine brought up to what the program last noted of the store; nullptr when none
-  /// can be used (the figures are then read through the dataset).
+  /// can be used yet (the figures are then read through the dataset).
   virtual sqlite3* figuresFile(const LibraryState& state) = 0;
   /// While a copy on this machine is built behind the reads: the share of its figures copied, in
   /// percent (0–99); nullopt otherwise (no copy being built, or a store without one).
