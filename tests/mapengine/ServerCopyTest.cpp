@@ -372,6 +372,46 @@ TEST_F(ServerCopyTest, ACopyNotBuiltWholeIsBuiltAgain) {
   EXPECT_EQ(onCopy(other.path(), "SELECT count(*) FROM " + rights), 4);
 }
 
+// A layer read whole in pieces comes in whole across the pieces' ends: a last piece full (nothing
+// after it) and one of a single row; each figure as the server stores it, each box in the R-tree.
+TEST_F(ServerCopyTest, ALayerReadWholeInPiecesComesInWhole) {
+  const QString schema = store->location().schema;
+  const QString table = ServerNames::qualified(schema, ServerNames::featureTable(test::kRightsLayer));
+  const QByteArray rights = quotedSqliteName(test::kRightsLayer);
+  const QString add = QStringLiteral(
+                          "insert into %1 (\"OID\", geom) select g, ST_SetSRID(ST_MakeEnvelope(116 + (g % 200) * 0.01, "
+                          "38 + (g / 200) * 0.01, 116.005 + (g % 200) * 0.01, 38.005 + (g / 200) * 0.01), "
+                          "Find_SRID(%2, %3, 'geom')) from generate_series(cast(? as bigint), cast(? as bigint)) as g")
+                          .arg(table, db::quote(schema), db::quote(ServerNames::featureTable(test::kRightsLayer)));
+  qint64 rows = 0;
+  for (const qint64 upTo : {16384, 16385}) {
+    SCOPED_TRACE(upTo);
+    ASSERT_TRUE(store->admin()->execute(add, {rows + 1, upTo}).ok);
+    rows = upTo;
+    QTemporaryDir folder;
+    std::unique_ptr<ServerMirror> mirror = ServerMirror::open(folder.path(), server(), schema);
+    ASSERT_TRUE(mirror);
+    ASSERT_EQ(mirror->catchUp(), std::nullopt);
+    EXPECT_EQ(copyCounter(folder.path()), serverCounter());
+    EXPECT_EQ(onCopy(folder.path(), "SELECT count(*) FROM " + rights), rows);
+    EXPECT_EQ(onCopy(folder.path(), "SELECT count(*) FROM rtree_" + test::kRightsLayer.toUtf8() + "_geom"), rows);
+    EXPECT_EQ(copyChecked(folder.path()), 1);
+    // The figures at the ends of the blocks and pieces byte for byte: their WKB after the blob's header.
+    for (const qint64 oid : {qint64(1), qint64(256), qint64(257), qint64(8192), qint64(8193), rows}) {
+      const QString wkb =
+          readValue(server().scalar(QStringLiteral("select upper(encode(ST_AsBinary(geom), 'hex')) from %1 "
+                                                   "where \"OID\" = ?")
+                                        .arg(table),
+                                    {oid}))
+              .toString();
+      EXPECT_EQ(onCopy(folder.path(), "SELECT hex(substr(geom, 9)) = '" + wkb.toLatin1() + "' FROM " + rights +
+                                          " WHERE \"OID\" = " + QByteArray::number(oid)),
+                1)
+          << oid;
+    }
+  }
+}
+
 // The clerk's commits prune the list of deleted rows: after each one the deletions of the last
 // stamps are all still listed, none older than the noted lowest stamp is, and the list does not
 // grow without end. A library without the list goes on committing as before.
