@@ -266,7 +266,9 @@ constexpr int kMirrorBlockRows = 2048;
 // Rows per piece of a layer read whole: each piece one statement of the snapshot, so that the copy's
 // writer has the first rows while the server still sends the rest.
 constexpr int kMirrorPieceRows = 8192;
-// Rows per block of a piece: small enough that the driver hands a block over in one piece of its own.
+// Rows per block of a piece, at most (a block holds the rows of one range of as many "OID"s: the
+// server groups them at half the cost of numbering the rows): small enough that the driver hands a
+// block over in one piece of its own.
 constexpr int kMirrorPieceBlockRows = 256;
 
 // The rows of "OID" and wkb packed into one block (writeBlock's form), in "OID" order: each part one
@@ -341,10 +343,8 @@ bool ServerMirror::CatchUp::readPieces(const QString& layer, size_t index, Mirro
   const QString table = ServerNames::qualified(m.mSchema, ServerNames::featureTable(layer));
   const auto pieceSql = [&](const QString& where) {
     return QStringLiteral(
-               "select count(*), max(\"OID\"), %1 from (select \"OID\", wkb, (row_number() over (order by \"OID\") - "
-               "1) "
-               "/ %5 as block from (select \"OID\", ST_AsBinary(geom) as wkb from %2 %3 order by \"OID\" limit %4) "
-               "as piece) as rows group by block order by block")
+               "select count(*), max(\"OID\"), %1 from (select \"OID\", ST_AsBinary(geom) as wkb from %2 %3 order by "
+               "\"OID\" limit %4) as piece group by \"OID\" / %5 order by \"OID\" / %5")
         .arg(packedRowsSql(), table, where, QString::number(kMirrorPieceRows), QString::number(kMirrorPieceBlockRows));
   };
   const QString first = pieceSql(QString());
