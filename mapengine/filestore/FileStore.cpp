@@ -1,6 +1,5 @@
 #include "mapengine/filestore/FileStore.h"
 
-#include "mapengine/AttachedAttributes.h"
 #include "mapengine/AttributeDatabase.h"
 #include "mapengine/ChangeCounter.h"
 #include "mapengine/LibraryState.h"
@@ -110,10 +109,10 @@ std::optional<qint64> FileStore::raise(LibraryState& state) {
 QString FileStore::attributeLockTable(LibraryState& state) {
   if (!attributesAttached(state)) return {};
   QString table;
-  eachAttributeRow(state,
-                   QStringLiteral("SELECT name FROM mrr_attr.sqlite_master WHERE type = 'table' "
-                                  "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' LIMIT 1"),
-                   {}, [&](const QStringList& row) { table = row.value(0); });
+  eachRow(state,
+          QStringLiteral("SELECT name FROM mrr_attr.sqlite_master WHERE type = 'table' "
+                         "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' LIMIT 1"),
+          {}, [&](const QStringList& row) { table = row.value(0); });
   return table;
 }
 
@@ -123,7 +122,8 @@ WriteLock FileStore::lockForWrite(LibraryState& state, const QString& attributeT
   sqlite3* db = state.sqlite();
   if (!db) return {true, false};
   QByteArrayList statements{"UPDATE mapengine_library SET value = value WHERE 0"};
-  if (!attributeTable.isEmpty()) statements << "DELETE FROM " + Attached::table(attributeTable).toUtf8() + " WHERE 0";
+  if (!attributeTable.isEmpty())
+    statements << "DELETE FROM mrr_attr." + AttributeDatabase::quoteIdentifier(attributeTable).toUtf8() + " WHERE 0";
   for (const QByteArray& sql : statements) {
     const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) continue;
@@ -201,8 +201,7 @@ bool FileStore::attributesAttached(const LibraryState& state) const {
   return db && sqlite3_db_filename(db, "mrr_attr") != nullptr;
 }
 
-LibraryStore::Failure FileStore::executeAttributes(const LibraryState& state, const QString& sql,
-                                                   const QVariantList& values) {
+LibraryStore::Failure FileStore::run(const LibraryState& state, const QString& sql, const QVariantList& values) {
   const SqliteStatementPtr statement = prepareBound(state, sql, values);
   if (!statement) return fileError(state);
   const int rc = sqlite3_step(statement.get());
@@ -210,9 +209,8 @@ LibraryStore::Failure FileStore::executeAttributes(const LibraryState& state, co
   return fileError(state);
 }
 
-LibraryStore::Failure FileStore::eachAttributeRow(const LibraryState& state, const QString& sql,
-                                                  const QVariantList& values,
-                                                  const std::function<void(const QStringList&)>& readRow) {
+LibraryStore::Failure FileStore::eachRow(const LibraryState& state, const QString& sql, const QVariantList& values,
+                                         const std::function<void(const QStringList&)>& readRow) {
   const SqliteStatementPtr statement = prepareBound(state, sql, values);
   if (!statement) return fileError(state);
   int rc = SQLITE_ROW;

@@ -105,12 +105,10 @@ std::optional<qint64> raiseChangeCount(LibraryState& state) {
 
 WriteLock lockForWrite(LibraryState& state) {
   // The server queues the writers: the lock is waited for there, bounded as the register's locks are
-  // (lock_timeout, for the rest of this transaction).
-  db::DbResult r =
-      state.server->execute(QStringLiteral("set local lock_timeout = %1").arg(std::max(1, state.busyTimeoutMs)));
-  if (r)
-    r = state.server->execute(QStringLiteral("select pg_advisory_xact_lock(hashtext(?))"),
-                              {QStringLiteral("mapengine.") + state.schema});
+  // (lock_timeout, set for the rest of this transaction in the same statement, before the wait).
+  const db::DbResult r = state.server->execute(
+      QStringLiteral("select pg_advisory_xact_lock(hashtext(?)) from (select set_config('lock_timeout', ?, true)) s"),
+      {QStringLiteral("mapengine.") + state.schema, QString::number(std::max(1, state.busyTimeoutMs))});
   if (r) return {true, false};
   // SQLSTATE 55P03: the wait ran out while another clerk wrote.
   static const QRegularExpression timedOut(QStringLiteral("55P03|lock timeout"),
@@ -118,58 +116,6 @@ WriteLock lockForWrite(LibraryState& state) {
   const bool busy = !r.connectionLost && r.message.contains(timedOut);
   state.lastError = busy ? QStringLiteral("图库正由其他程序写入") : r.message;
   return {false, busy};
-}
-
-namespace {
-
-// What the unit's statements name in SQLite's own terms, in the server's: an index's name takes no
-// schema (the index goes with its table), and the attribute database's list of tables is the
-// schema's.
-QString serverTerms(const QString& schema, QString sql) {
-  // SQLite's form: CREATE INDEX mrr_attr."name" ON "table" (...).
-  static const QRegularExpression index(
-      QStringLiteral(
-          "(create\\s+(?:unique\\s+)?index\\s+(?:if\\s+not\\s+exists\\s+)?)mrr_attr\\.(\"(?:[^\"]|\"\")*\"|\\w+)"
-          "(\\s+on\\s+)(?!mrr_attr\\.)"),
-      QRegularExpression::CaseInsensitiveOption);
-  sql.replace(index, QStringLiteral("\\1\\2\\3") + db::quoteName(schema) + QLatin1Char('.'));
-  static const QRegularExpression tableList(QStringLiteral("mrr_attr\\.(sqlite_master|\"sqlite_master\")"),
-                                            QRegularExpression::CaseInsensitiveOption);
-  sql.replace(tableList, QStringLiteral("(select table_name as name, 'table' as type from information_schema.tables "
-                                        "where table_schema = %1) as sqlite_master")
-                             .arg(db::quote(schema)));
-  return sql;
-}
-
-}  // namespace
-
-QString attributeSql(const QString& schema, const QString& text, const QVariantList& values, QVariantList* bound) {
-  const QString sql = serverTerms(schema, ServerNames::foldAttributeNames(text));
-  QString out;
-  out.reserve(sql.size());
-  const QString attached = QStringLiteral("mrr_attr.");
-  int plain = 0;
-  bool inText = false;
-  for (qsizetype i = 0; i < sql.size(); ++i) {
-    const QChar c = sql[i];
-    if (c == u'\'') inText = !inText;
-    if (!inText && sql.mid(i, attached.size()).compare(attached, Qt::CaseInsensitive) == 0) {
-      out += db::quoteName(schema) + QLatin1Char('.');
-      i += attached.size() - 1;
-      continue;
-    }
-    if (inText || c != u'?') {
-      out += c;
-      continue;
-    }
-    qsizetype end = i + 1;
-    while (end < sql.size() && sql[end].isDigit()) ++end;
-    const int number = end > i + 1 ? sql.mid(i + 1, end - i - 1).toInt() : ++plain;
-    *bound << values.value(number - 1);
-    out += QLatin1Char('?');
-    i = end - 1;
-  }
-  return out;
 }
 
 }  // namespace mapengine::ServerLibrary

@@ -1,13 +1,11 @@
 #pragma once
 // The parts of sharing a server library among clerks that differ from the file (the write lock, the
-// change counter), and the unit of work's attribute statements on it (ServerLibrary.h says what the
-// schema holds). For the server store (ServerStore.h).
+// change counter); ServerLibrary.h says what the schema holds. For the server store (ServerStore.h).
 
 #include "mapengine/ChangeList.h"
 #include "mapengine/LibraryStore.h"
 
 #include <QString>
-#include <QVariantList>
 #include <optional>
 #include <vector>
 
@@ -33,11 +31,5 @@ std::optional<qint64> raiseChangeCount(LibraryState& state);
 /// taken: busy when another clerk held it throughout, otherwise the server refused (state.lastError
 /// says why in either case).
 WriteLock lockForWrite(LibraryState& state);
-
-/// A statement of the unit of work on the attribute tables made for the server: tables named as
-/// mrr_attr."name" become the schema's (SQLite's CREATE INDEX mrr_attr."index" ON "table" puts
-/// the table in the schema instead, mrr_attr.sqlite_master lists the schema's tables), and numbered parameters (?1, ?2,
-/// ...) plain ones with the values in their order.
-QString attributeSql(const QString& schema, const QString& sql, const QVariantList& values, QVariantList* bound);
 
 }  // namespace mapengine::ServerLibrary

@@ -143,30 +143,4 @@ bool ServerStore::deleteEntityRows(LibraryState& state, qint64 layerId) {
   return r.ok;
 }
 
-// --- the attribute tables ---
-
-LibraryStore::Failure ServerStore::executeAttributes(const LibraryState&, const QString& sql,
-                                                     const QVariantList& values) {
-  // Tables and indexes are made and dropped by the library's functions, with its owner's rights.
-  std::optional<db::DbResult> r = ServerLibrary::runAttributeDdl(mServer, mSchema, sql);
-  QVariantList bound;
-  if (!r) r = mServer.execute(ServerLibrary::attributeSql(mSchema, sql, values, &bound), bound);
-  if (r->ok) return std::nullopt;
-  return r->message;
-}
-
-LibraryStore::Failure ServerStore::eachAttributeRow(const LibraryState&, const QString& sql, const QVariantList& values,
-                                                    const std::function<void(const QStringList&)>& readRow) {
-  QVariantList bound;
-  const QString text = ServerLibrary::attributeSql(mSchema, sql, values, &bound);
-  const db::QueryResult result = mServer.query(text, bound);
-  if (!result) return result.error().message;
-  for (const db::Record& record : result) {
-    QStringList row;
-    for (int i = 0; i < record.count(); ++i) row << (record.value(i).isNull() ? QString() : record.text(i));
-    readRow(row);
-  }
-  return std::nullopt;
-}
-
 }  // namespace mapengine

@@ -42,9 +42,26 @@ class ServerStore final : public LibraryStore {
   bool deleteEntityRows(LibraryState& state, qint64 layerId) override;
 
   bool attributesAttached(const LibraryState&) const override { return true; }  // the schema's own tables
-  Failure executeAttributes(const LibraryState& state, const QString& sql, const QVariantList& values) override;
-  Failure eachAttributeRow(const LibraryState& state, const QString& sql, const QVariantList& values,
+  Failure attachAttributes(const LibraryState& state, const QString& path) override;
+  Failure makeAttributeTable(const LibraryState& state, const QString& table,
+                             const std::vector<AttributeField>& fields) override;
+  Failure addAttributeField(const LibraryState& state, const QString& table, const AttributeField& field) override;
+  Failure makeAttributeIndex(const LibraryState& state, const QString& index, const QString& table,
+                             const QString& column, bool unique) override;
+  Failure dropAttributeTable(const LibraryState& state, const QString& table) override;
+  db::ReadResult<QStringList> attributeTables(const LibraryState& state) override;
+  db::ReadResult<QStringList> attributeColumns(const LibraryState& state, const QString& table) override;
+  Failure insertAttributeRow(const LibraryState& state, const QString& table, const QStringList& columns,
+                             const QVariantList& values) override;
+  Failure deleteAttributeRows(const LibraryState& state, const QString& table, const QString& keyColumn,
+                              const QVariant& key) override;
+  Failure eachAttributeRow(const LibraryState& state, const AttributeQuery& query,
                            const std::function<void(const QStringList&)>& readRow) override;
+
+  db::ReadResult<qint64> addJournalEntry(const LibraryState& state, const QString& label,
+                                         const QString& cases) override;
+  db::ReadResult<bool> removeJournalEntry(const LibraryState& state, qint64 id) override;
+  db::ReadResult<QList<QStringList>> journalEntries(const LibraryState& state) override;
 
   QString folder(const LibraryState&) const override { return {}; }
   QString name(const LibraryState&) const override { return mSchema; }
@@ -54,6 +71,9 @@ class ServerStore final : public LibraryStore {
   bool keepsJournal() const override { return false; }  // the library commits with the register
 
  private:
+  // An attribute table of the schema, qualified and quoted.
+  QString attributeTable(const QString& table) const;
+
   db::Connection& mServer;
   QString mSchema;
   std::unique_ptr<ServerMirror> mMirror;  // the copy of the figures on this machine, once opened

@@ -283,12 +283,12 @@ INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values(Store::File, Store
 // drop the tables with the owner's rights, which no clerk has.
 TEST_P(StoreTest, AnotherClerkDeletesAndRemakesALayerAClerkMade) {
   const QString name = QStringLiteral("图层丙");
-  const QString table = UnitOfWork::attributeTable(name);
-  const QString create = QStringLiteral("CREATE TABLE %1 (\"OID\" INTEGER, \"申请序号\" VARCHAR(50))").arg(table);
+  const std::vector<AttributeField> fields{{QStringLiteral("OID"), AttributeType::Integer},
+                                           {QStringLiteral("申请序号"), AttributeType::VarChar, 50}};
   const auto make = [&](MapLibrary& clerk) {
     UnitOfWork unit(clerk);
     EXPECT_EQ(clerk.createLayer(name, EntityType::Area, 1), MapError::None) << clerk.lastErrorMessage().toStdString();
-    EXPECT_TRUE(unit.execute(create)) << unit.failure().toStdString();
+    EXPECT_TRUE(unit.makeTable(name, fields)) << unit.failure().toStdString();
     const qint64 oid = test::addSquare(clerk.layer(name), 117.0, 39.0, 0.01);
     EXPECT_TRUE(unit.insertRows(name, {{oid, QStringLiteral("1")}})) << unit.failure().toStdString();
     const WorkOutcome outcome = unit.commit();
@@ -311,7 +311,7 @@ TEST_P(StoreTest, AnotherClerkDeletesAndRemakesALayerAClerkMade) {
   const qint64 second = make(other);
   {
     UnitOfWork unit(other);
-    EXPECT_TRUE(unit.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN \"备注\" VARCHAR(50)").arg(table)))
+    EXPECT_TRUE(unit.addColumn(name, {QStringLiteral("备注"), AttributeType::VarChar, 50}))
         << unit.failure().toStdString();
     EXPECT_TRUE(unit.commit().ok());
   }
@@ -398,35 +398,80 @@ TEST_P(StoreUnitTest, AFailureAtAnyStepOnTheServerLeavesNeither) {
   EXPECT_EQ(figures(), QSet<qint64>{oid});
 }
 
-// The program's own statements on the attribute tables run unchanged on both stores.
-TEST_P(StoreUnitTest, TheProgramsAttributeStatementsRunOnBothStores) {
-  UnitOfWork unit(library());
-  ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
-  const QString table = UnitOfWork::attributeTable(QStringLiteral("副本"));
-  ASSERT_TRUE(unit.execute(QStringLiteral("CREATE TABLE %1 (\"OID\" INTEGER, \"申请序号\" VARCHAR(50))").arg(table)))
-      << unit.failure().toStdString();
-  ASSERT_TRUE(unit.execute(QStringLiteral("CREATE UNIQUE INDEX %1 ON \"副本\" (\"OID\")")
-                               .arg(UnitOfWork::attributeTable(QStringLiteral("SYS_OID_副本")))))
-      << unit.failure().toStdString();
-  ASSERT_TRUE(unit.execute(QStringLiteral("INSERT INTO %1 (\"申请序号\", \"OID\") VALUES (?2, ?1)").arg(table),
-                           {qint64(7), QStringLiteral("12")}));
-  ASSERT_TRUE(unit.insertRows(QStringLiteral("副本"), {{8, QStringLiteral("3")}}));
-  EXPECT_FALSE(unit.insertRows(QStringLiteral("副本"), {{8, QStringLiteral("4")}}));  // the unique index
-  ASSERT_TRUE(unit.commit().status == WorkStatus::NothingStored);
+// The attribute operations on both stores: a table with a unique index, rows in any column order,
+// reads by key, in order and each once; a unit that failed leaves no table behind.
+TEST_P(StoreUnitTest, TheAttributeOperationsWorkOnBothStores) {
+  const QString table = QStringLiteral("副本");
+  const std::vector<AttributeField> fields{{QStringLiteral("OID"), AttributeType::Integer},
+                                           {QStringLiteral("申请序号"), AttributeType::VarChar, 50}};
+  {
+    UnitOfWork unit(library());
+    ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
+    ASSERT_TRUE(unit.makeTable(table, fields)) << unit.failure().toStdString();
+    ASSERT_TRUE(unit.makeIndex(QStringLiteral("SYS_OID_副本"), table, QStringLiteral("OID"), true))
+        << unit.failure().toStdString();
+    ASSERT_TRUE(unit.insertRow(table, {QStringLiteral("申请序号"), QStringLiteral("OID")}, {QStringLiteral("12"), 7}))
+        << unit.failure().toStdString();
+    ASSERT_TRUE(unit.insertRows(table, {{8, QStringLiteral("3")}}));
+    EXPECT_FALSE(unit.insertRows(table, {{8, QStringLiteral("4")}}));  // the unique index
+    ASSERT_EQ(unit.commit().status, WorkStatus::NothingStored);
+  }
   UnitOfWork second(library());
-  ASSERT_TRUE(second.execute(QStringLiteral("CREATE TABLE %1 (\"OID\" INTEGER, \"申请序号\" VARCHAR(50))").arg(table)));
-  ASSERT_TRUE(second.insertRows(QStringLiteral("副本"), {{7, QStringLiteral("12")}, {8, QStringLiteral("3")}}));
-  const auto keys = second.texts(
-      QStringLiteral("SELECT DISTINCT \"申请序号\" FROM %1 WHERE CAST(\"申请序号\" AS INTEGER) >= ?1").arg(table),
-      {10});
-  ASSERT_TRUE(keys);
-  EXPECT_EQ(*keys, QList<QStringList>{{QStringLiteral("12")}});
-  const auto tables = second.texts(QStringLiteral("SELECT name FROM %1 WHERE type = 'table'")
-                                       .arg(UnitOfWork::attributeTable(QStringLiteral("sqlite_master"))));
+  ASSERT_TRUE(second.makeTable(table, fields)) << second.failure().toStdString();
+  ASSERT_TRUE(
+      second.insertRows(table, {{9, QStringLiteral("12")}, {7, QStringLiteral("12")}, {8, QStringLiteral("3")}}));
+  AttributeQuery keys{table, {QStringLiteral("申请序号")}};
+  keys.distinct = true;
+  keys.orderBy = QStringLiteral("申请序号");
+  EXPECT_EQ(second.rows(keys).value_or(QList<QStringList>()),
+            (QList<QStringList>{{QStringLiteral("12")}, {QStringLiteral("3")}}));
+  EXPECT_EQ(
+      second
+          .rows(
+              {table, {QStringLiteral("OID")}, QStringLiteral("申请序号"), QStringLiteral("12"), QStringLiteral("OID")})
+          .value_or(QList<QStringList>()),
+      (QList<QStringList>{{QStringLiteral("7")}, {QStringLiteral("9")}}));
+  EXPECT_EQ(second.figureIds(table, QStringLiteral("3")).value_or(QList<qint64>()), QList<qint64>{8});
+  const std::optional<QStringList> tables = second.tables();
   ASSERT_TRUE(tables) << second.failure().toStdString();
-  EXPECT_EQ(std::count(tables->begin(), tables->end(), QStringList{QStringLiteral("副本")}), 1);
+  EXPECT_EQ(tables->count(table), 1);
   ASSERT_TRUE(second.commit().ok());
-  EXPECT_EQ(store->attributeOids(QStringLiteral("副本")), (QSet<qint64>{7, 8}));
+  EXPECT_EQ(store->attributeOids(table), (QSet<qint64>{7, 8, 9}));
+}
+
+// Names come from layer names a clerk types: quotes and Chinese characters stay names, never SQL,
+// and a table reads back with the columns it was made with, on both stores.
+TEST_P(StoreUnitTest, NamesWithQuotesAndChineseMakeAndReadBackTheSameTable) {
+  const QString table = QStringLiteral("矿区\"甲'); drop table 副本; --");
+  const std::vector<AttributeField> fields{{QStringLiteral("OID"), AttributeType::Integer},
+                                           {QStringLiteral("名\"称'"), AttributeType::Text},
+                                           {QStringLiteral("面积"), AttributeType::Real},
+                                           {QStringLiteral("价款"), AttributeType::Numeric}};
+  UnitOfWork unit(library());
+  ASSERT_TRUE(unit.makeTable(table, fields)) << unit.failure().toStdString();
+  ASSERT_TRUE(unit.addColumn(table, {QStringLiteral("备'注"), AttributeType::VarChar, 20}))
+      << unit.failure().toStdString();
+  ASSERT_TRUE(unit.makeIndex(QStringLiteral("索引\"甲'"), table, QStringLiteral("名\"称'"), false))
+      << unit.failure().toStdString();
+  ASSERT_TRUE(unit.insertRow(table, {QStringLiteral("OID"), QStringLiteral("名\"称'"), QStringLiteral("备'注")},
+                             {5, QStringLiteral("金'山\""), QVariant(QMetaType(QMetaType::QString))}))
+      << unit.failure().toStdString();
+  const std::optional<QStringList> columns = unit.columns(table);
+  ASSERT_TRUE(columns) << unit.failure().toStdString();
+  QStringList expected{QStringLiteral("OID"), QStringLiteral("名\"称'"), QStringLiteral("面积"), QStringLiteral("价款"),
+                       QStringLiteral("备'注")};
+  if (GetParam() == Store::Server) expected[0] = QStringLiteral("oid");  // the server holds plain names in lower case
+  EXPECT_EQ(*columns, expected);
+  EXPECT_EQ(unit.columns(QStringLiteral("没有的表")).value_or(QStringList{QStringLiteral("?")}), QStringList());
+  const auto rows = unit.rows(
+      {table, {QStringLiteral("OID"), QStringLiteral("备'注")}, QStringLiteral("名\"称'"), QStringLiteral("金'山\"")});
+  ASSERT_TRUE(rows) << unit.failure().toStdString();
+  ASSERT_EQ(rows->size(), 1);
+  EXPECT_EQ(rows->at(0).value(0), QStringLiteral("5"));
+  EXPECT_TRUE(rows->at(0).value(1).isNull());
+  ASSERT_TRUE(unit.dropTable(table)) << unit.failure().toStdString();
+  EXPECT_TRUE(unit.dropTable(table));  // an absent table is no failure
+  ASSERT_TRUE(unit.commit().ok());
 }
 
 const char* const kKilledUnitVariable = "MRR_KILLED_UNIT_CHILD";

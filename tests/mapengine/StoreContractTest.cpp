@@ -66,6 +66,10 @@ TEST_P(StoreContractTest, TheWriteLockKeepsASecondWriterOutUntilTheFirstCommits)
     const WriteLock held = tryLock();
     EXPECT_FALSE(held.taken);
     EXPECT_TRUE(held.busy) << theirs->lastError.toStdString();
+    // The server's wait bound and lock are one statement; its timeout reads as the program's busy.
+    if (GetParam() == test::Store::Server) {
+      EXPECT_EQ(theirs->lastError, QStringLiteral("图库正由其他程序写入"));
+    }
     EXPECT_EQ(scope.commit(), MapError::None) << mine->lastError.toStdString();
   }
   const WriteLock free = tryLock();
