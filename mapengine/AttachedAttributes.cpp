@@ -33,19 +33,11 @@ bool isAttached(const LibraryState& state) {
   return state.store && state.store->attributesAttached(state);
 }
 
-bool attach(LibraryState& state) {
-  if (isAttached(state)) return true;
+LibraryStore::Failure attach(LibraryState& state) {
+  if (isAttached(state)) return std::nullopt;
   const QString path = AttributeDatabase::pathFor(state.path);
-  if (!QFileInfo(path).isFile()) {
-    state.lastError = QStringLiteral("找不到图形属性库: %1").arg(path);
-    return false;
-  }
-  if (const LibraryStore::Failure failure =
-          execute(state, QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(QLatin1String(kSchema)), {path})) {
-    state.lastError = *failure;
-    return false;
-  }
-  return true;
+  if (!QFileInfo(path).isFile()) return QStringLiteral("找不到图形属性库: %1").arg(path);
+  return execute(state, QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(QLatin1String(kSchema)), {path});
 }
 
 QString table(const QString& name) {
