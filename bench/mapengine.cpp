@@ -99,7 +99,7 @@ struct ServerFixture : bench::ServerLibrary {
     if (reused)
       std::fprintf(stderr, "reusing the server library %s\n", qPrintable(schema));
     else if (bench::drawAreaFigures(library, kLayer, fixture().areas).size() != fixture().areas.size())
-      skipReason = QStringLiteral("cannot draw the areas on the server: ") + library.lastErrorMessage();
+      skipReason = QStringLiteral("cannot draw the areas on the server");
     else
       std::fprintf(stderr, "server library of %zu areas made in %.1f s\n", fixture().areas.size(),
                    timer.elapsed() / 1000.0);

@@ -11,18 +11,11 @@ bool isAttached(const LibraryState& state) {
   return state.store && state.store->attributesAttached(state);
 }
 
-bool attach(LibraryState& state) {
-  if (isAttached(state)) return true;
+LibraryStore::Failure attach(LibraryState& state) {
+  if (isAttached(state)) return std::nullopt;
   const QString path = AttributeDatabase::pathFor(state.path);
-  if (!QFileInfo(path).isFile()) {
-    state.lastError = QStringLiteral("找不到图形属性库: %1").arg(path);
-    return false;
-  }
-  if (const LibraryStore::Failure failure = state.store->attachAttributes(state, path)) {
-    state.lastError = *failure;
-    return false;
-  }
-  return true;
+  if (!QFileInfo(path).isFile()) return QStringLiteral("找不到图形属性库: %1").arg(path);
+  return state.store->attachAttributes(state, path);
 }
 
 }  // namespace mapengine::Attached

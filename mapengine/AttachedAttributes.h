@@ -9,8 +9,8 @@
 namespace mapengine::Attached {
 
 /// Attaches the library's attribute database to the library's connection, when not yet attached.
-/// Must run outside a write. False (with state.lastError) when the file is missing or refused.
-bool attach(LibraryState& state);
+/// Must run outside a write. Why, when the file is missing or refused.
+LibraryStore::Failure attach(LibraryState& state);
 /// True when the attribute database is attached to the current connection.
 bool isAttached(const LibraryState& state);
 

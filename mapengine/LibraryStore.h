@@ -5,8 +5,8 @@
 // and nothing above it asks which store it is on. Each store speaks its own SQL. For the engine's
 // own classes; mapengine/README.md says where a new store goes.
 //
-// Every call takes the library's state, whose store this is; a call that fails notes why in
-// state.lastError. The figures themselves are read and written through the state's GDAL dataset,
+// Every call takes the library's state, whose store this is; a call that fails gives why with its
+// result. The figures themselves are read and written through the state's GDAL dataset,
 // which the store provides when the library opens.
 
 #include "common/core/db/ReadResults.h"
@@ -54,6 +54,7 @@ class CatalogRow {
 struct WriteLock {
   bool taken = false;
   bool busy = false;  // another program held it: the transaction should be rolled back, and may be tried again
+  QString failure;    // why it was not taken
 };
 
 class LibraryStore {
@@ -64,13 +65,13 @@ class LibraryStore {
   virtual ~LibraryStore() = default;
 
   // --- the change counter and what changed since a count (ChangeCounter.h says what each means) ---
-  virtual std::optional<bool> moved(LibraryState& state) = 0;
+  virtual db::ReadResult<bool> moved(LibraryState& state) = 0;
   virtual void noteLooked(LibraryState& state) = 0;
-  virtual std::optional<ChangeCounter::Head> head(LibraryState& state) = 0;
-  virtual std::optional<std::vector<ChangeCounter::Changed>> since(LibraryState& state, qint64 count) = 0;
-  virtual bool prepareChanges(LibraryState& state) = 0;
-  virtual bool noteChange(LibraryState& state, qint64 oid) = 0;
-  virtual std::optional<qint64> raise(LibraryState& state) = 0;
+  virtual db::ReadResult<ChangeCounter::Head> head(LibraryState& state) = 0;
+  virtual db::ReadResult<std::vector<ChangeCounter::Changed>> since(LibraryState& state, qint64 count) = 0;
+  virtual Failure prepareChanges(LibraryState& state) = 0;
+  virtual Failure noteChange(LibraryState& state, qint64 oid) = 0;
+  virtual db::ReadResult<qint64> raise(LibraryState& state) = 0;
   /// True when every write raises the counter, so that a counter that did not move means nothing
   /// changed; false when an older program may have written without raising it.
   virtual bool countsEveryWrite() const = 0;
@@ -96,8 +97,8 @@ class LibraryStore {
   /// True when a look for other programs' commits costs next to nothing (no round trip), so that
   /// reads look every time instead of at the library's catch-up interval.
   virtual bool looksCheaply() const = 0;
-  /// True when the store was lost (the server's connection); state.lastError then says so in the
-  /// program's words.
+  /// True when the store was lost (the server's connection); the failed call's reason then says so
+  /// in the program's words.
   virtual bool connectionLost() const = 0;
 
   // --- the catalogue ---
@@ -109,7 +110,7 @@ class LibraryStore {
   virtual bool eachIntegerRow(const LibraryState& state, const QStringList& columns, const char* table,
                               const std::function<void(const CatalogRow&)>& readRow) = 0;
   /// Inside a write: deletes the entity index's rows of a layer.
-  virtual bool deleteEntityRows(LibraryState& state, qint64 layerId) = 0;
+  virtual Failure deleteEntityRows(LibraryState& state, qint64 layerId) = 0;
 
   // --- the attribute tables (names as the callers write them; each store quotes and folds them) ---
   /// True when the attribute tables can be written in the library's own transaction.

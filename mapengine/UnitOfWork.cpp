@@ -39,18 +39,20 @@ QList<CaseRef> casesOf(const QString& text) {
 
 // Begins a write of the library. When other programs changed the file's layers meanwhile, the file
 // is opened again and the write begun anew (the unit holds nothing of the old file yet), for as long
-// as a write waits for a lock.
-std::unique_ptr<WriteScope> beginWrite(MapLibrary& library, LibraryState& state, WriteScope::Lock lock) {
+// as a write waits for a lock. attachFailure: why the attribute database could not join it.
+std::unique_ptr<WriteScope> beginWrite(MapLibrary& library, LibraryState& state, WriteScope::Lock lock,
+                                       QString& attachFailure) {
   QElapsedTimer waited;
   waited.start();
   for (;;) {
     // The attribute database joins the library's connection before its write begins (SQLite
     // attaches only outside a transaction); a library without one still takes figure-only work.
-    if (lock == WriteScope::Lock::FileAndAttributes && state.scopeDepth == 0) Attached::attach(state);
+    if (lock == WriteScope::Lock::FileAndAttributes && state.scopeDepth == 0)
+      attachFailure = Attached::attach(state).value_or(QString());
     auto scope = std::make_unique<WriteScope>(state, lock);
     if (scope->started() || !scope->layersChanged() || waited.elapsed() >= state.busyTimeoutMs) return scope;
     scope.reset();
-    library.isOpen();  // opens the file again
+    library.reloadIfPending();  // opens the file again
   }
 }
 
@@ -70,6 +72,7 @@ bool UnitOfWork::fault(FaultPoint point) {
 
 UnitOfWork::UnitOfWork(MapLibrary& library, db::Connection* registerDb, Redraw redraw, const QString& label)
     : mLibrary(library), mRedraw(std::move(redraw)), mLabel(label) {
+  library.reloadIfPending();  // a write left the library to be opened again at its next use
   mState = LibraryAccess::state(library);
   if (mState && mState->activeUnit) {
     MRR_INVARIANT(mState->scopeDepth > 0, "a unit joins an outer unit only while its write is open");
@@ -95,8 +98,8 @@ void UnitOfWork::beginOutermost(db::Connection* registerDb) {
     mRegister = registerDb;
     mRegisterBegun = true;
   }
-  mScope = beginWrite(mLibrary, *mState, WriteScope::Lock::FileAndAttributes);
-  if (!mScope->started()) return fail(QStringLiteral("图库写入无法开始：%1").arg(mState->lastError));
+  mScope = beginWrite(mLibrary, *mState, WriteScope::Lock::FileAndAttributes, mAttachFailure);
+  if (!mScope->started()) return fail(QStringLiteral("图库写入无法开始：%1").arg(mScope->failure()));
   mState->activeUnit = this;
   mStarted = true;
 }
@@ -147,7 +150,7 @@ bool UnitOfWork::attributeWrite(const std::function<std::optional<QString>()>& w
     return false;
   }
   if (!Attached::isAttached(*mState)) {
-    fail(QStringLiteral("图形属性库未连接：%1").arg(mState->lastError));
+    fail(QStringLiteral("图形属性库未连接：%1").arg((mOuter ? mOuter : this)->mAttachFailure));
     return false;
   }
   const LibraryStore::Failure failure = write();
@@ -269,7 +272,8 @@ bool UnitOfWork::writeJournal() {
 
 void UnitOfWork::clearJournal() {
   // An entry that stays (this write failing) only makes the next start draw the cases again.
-  const std::unique_ptr<WriteScope> write = beginWrite(mLibrary, *mState, WriteScope::Lock::File);
+  QString unused;  // a write of the library file alone attaches nothing
+  const std::unique_ptr<WriteScope> write = beginWrite(mLibrary, *mState, WriteScope::Lock::File, unused);
   WriteScope& scope = *write;
   if (!scope.started()) return;
   const db::ReadResult<bool> removed = mState->store->removeJournalEntry(*mState, mJournalId);
@@ -314,12 +318,12 @@ WorkOutcome UnitOfWork::finishOutermost() {
     rollbackAll();
     return {WorkStatus::NothingStored, mFailure, mRegisterError};
   }
-  const MapError committed = mScope->commit();
+  const MapOutcome committed = mScope->commit();
   mScope.reset();
-  if (committed != MapError::None) {
+  if (!committed.ok()) {
     rollbackAll();
     QString why = describe(committed);
-    if (!mState->lastError.isEmpty()) why += QStringLiteral("（%1）").arg(mState->lastError);
+    if (!committed.message.isEmpty()) why += QStringLiteral("（%1）").arg(committed.message);
     return {WorkStatus::NothingStored, why, {}};
   }
   if (mRegisterBegun && oneTransaction()) return commitOneTransaction();

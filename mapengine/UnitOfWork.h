@@ -196,6 +196,7 @@ class UnitOfWork {
   bool mStarted = false;
   bool mDone = false;
   QString mFailure;
+  QString mAttachFailure;  // why the attribute database could not join the library's write ("" when it did)
   db::DbResult mRegisterError;
   QList<CaseRef> mCases;
   qint64 mJournalId = 0;

@@ -10,13 +10,13 @@ namespace mapengine {
 
 class FileStore final : public LibraryStore {
  public:
-  std::optional<bool> moved(LibraryState& state) override;
+  db::ReadResult<bool> moved(LibraryState& state) override;
   void noteLooked(LibraryState& state) override;
-  std::optional<ChangeCounter::Head> head(LibraryState& state) override;
-  std::optional<std::vector<ChangeCounter::Changed>> since(LibraryState& state, qint64 count) override;
-  bool prepareChanges(LibraryState& state) override;
-  bool noteChange(LibraryState& state, qint64 oid) override;
-  std::optional<qint64> raise(LibraryState& state) override;
+  db::ReadResult<ChangeCounter::Head> head(LibraryState& state) override;
+  db::ReadResult<std::vector<ChangeCounter::Changed>> since(LibraryState& state, qint64 count) override;
+  Failure prepareChanges(LibraryState& state) override;
+  Failure noteChange(LibraryState& state, qint64 oid) override;
+  db::ReadResult<qint64> raise(LibraryState& state) override;
   bool countsEveryWrite() const override { return false; }
 
   QString attributeLockTable(LibraryState& state) override;
@@ -32,7 +32,7 @@ class FileStore final : public LibraryStore {
                       const std::function<void(const CatalogRow&)>& readRow) override;
   bool eachIntegerRow(const LibraryState& state, const QStringList& columns, const char* table,
                       const std::function<void(const CatalogRow&)>& readRow) override;
-  bool deleteEntityRows(LibraryState& state, qint64 layerId) override;
+  Failure deleteEntityRows(LibraryState& state, qint64 layerId) override;
 
   bool attributesAttached(const LibraryState& state) const override;
   Failure attachAttributes(const LibraryState& state, const QString& path) override;

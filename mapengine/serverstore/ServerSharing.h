@@ -15,21 +15,19 @@ struct LibraryState;
 
 namespace mapengine::ServerLibrary {
 
-/// The change counter as the connection sees it now; nullopt when it cannot be read (state.lastError
-/// says why).
-std::optional<qint64> changeCount(LibraryState& state);
+/// The change counter as the connection sees it now, or why it cannot be read.
+db::ReadResult<qint64> changeCount(LibraryState& state);
 /// The counter with what the stamps can list: the entity index's stamps (a library made before them
-/// has none) and the lowest stamp whose deletions are all still listed. nullopt when unreadable
-/// (state.lastError says why).
-std::optional<ChangeCounter::Head> changeHead(LibraryState& state);
-/// The entities of the index stamped, or listed as deleted, above count; nullopt when unreadable.
-std::optional<std::vector<ChangeCounter::Changed>> changedEntities(LibraryState& state, qint64 count);
+/// has none) and the lowest stamp whose deletions are all still listed; or why it cannot be read.
+db::ReadResult<ChangeCounter::Head> changeHead(LibraryState& state);
+/// The entities of the index stamped, or listed as deleted, above count; or why they cannot be read.
+db::ReadResult<std::vector<ChangeCounter::Changed>> changedEntities(LibraryState& state, qint64 count);
 /// Inside a write: raises the change counter and gives its new value (pruning the list of deleted rows
-/// when due, ServerMirror::pruneDeleted); nullopt when refused.
-std::optional<qint64> raiseChangeCount(LibraryState& state);
+/// when due, ServerMirror::pruneDeleted); or the server's reason when refused.
+db::ReadResult<qint64> raiseChangeCount(LibraryState& state);
 /// Inside a write: takes the library's write lock, waiting as long as the register's locks wait. Not
-/// taken: busy when another clerk held it throughout, otherwise the server refused (state.lastError
-/// says why in either case).
+/// taken: busy when another clerk held it throughout, otherwise the server refused (the lock's
+/// failure says why in either case).
 WriteLock lockForWrite(LibraryState& state);
 
 }  // namespace mapengine::ServerLibrary

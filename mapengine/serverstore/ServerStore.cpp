@@ -30,21 +30,21 @@ void logFallback(const QString& why) {
 
 // --- the change counter ---
 
-std::optional<bool> ServerStore::moved(LibraryState& state) {
-  const std::optional<qint64> counter = ServerLibrary::changeCount(state);
-  if (!counter) return std::nullopt;
+db::ReadResult<bool> ServerStore::moved(LibraryState& state) {
+  const db::ReadResult<qint64> counter = ServerLibrary::changeCount(state);
+  if (!counter.ok()) return counter.error();
   return *counter != state.seenCount;
 }
 
-std::optional<ChangeCounter::Head> ServerStore::head(LibraryState& state) {
+db::ReadResult<ChangeCounter::Head> ServerStore::head(LibraryState& state) {
   return ServerLibrary::changeHead(state);
 }
 
-std::optional<std::vector<ChangeCounter::Changed>> ServerStore::since(LibraryState& state, qint64 count) {
+db::ReadResult<std::vector<ChangeCounter::Changed>> ServerStore::since(LibraryState& state, qint64 count) {
   return ServerLibrary::changedEntities(state, count);
 }
 
-std::optional<qint64> ServerStore::raise(LibraryState& state) {
+db::ReadResult<qint64> ServerStore::raise(LibraryState& state) {
   return ServerLibrary::raiseChangeCount(state);
 }
 
@@ -135,12 +135,12 @@ bool ServerStore::eachIntegerRow(const LibraryState&, const QStringList& columns
   return read.ok && whole;
 }
 
-bool ServerStore::deleteEntityRows(LibraryState& state, qint64 layerId) {
+LibraryStore::Failure ServerStore::deleteEntityRows(LibraryState&, qint64 layerId) {
   const db::DbResult r = mServer.execute(
       QStringLiteral("delete from %1 where layer_id = ?").arg(ServerNames::qualified(mSchema, "mapengine_entities")),
       {layerId});
-  if (!r) state.lastError = r.message;
-  return r.ok;
+  if (!r) return r.message;
+  return std::nullopt;
 }
 
 }  // namespace mapengine

@@ -17,13 +17,13 @@ class ServerStore final : public LibraryStore {
   ServerStore(db::Connection& server, const QString& schema);
   ~ServerStore() override;
 
-  std::optional<bool> moved(LibraryState& state) override;
+  db::ReadResult<bool> moved(LibraryState& state) override;
   void noteLooked(LibraryState&) override {}
-  std::optional<ChangeCounter::Head> head(LibraryState& state) override;
-  std::optional<std::vector<ChangeCounter::Changed>> since(LibraryState& state, qint64 count) override;
-  bool prepareChanges(LibraryState&) override { return true; }
-  bool noteChange(LibraryState&, qint64) override { return true; }  // the server's triggers stamp the rows
-  std::optional<qint64> raise(LibraryState& state) override;
+  db::ReadResult<ChangeCounter::Head> head(LibraryState& state) override;
+  db::ReadResult<std::vector<ChangeCounter::Changed>> since(LibraryState& state, qint64 count) override;
+  Failure prepareChanges(LibraryState&) override { return std::nullopt; }
+  Failure noteChange(LibraryState&, qint64) override { return std::nullopt; }  // the server's triggers stamp the rows
+  db::ReadResult<qint64> raise(LibraryState& state) override;
   bool countsEveryWrite() const override { return true; }
 
   QString attributeLockTable(LibraryState&) override { return {}; }  // the library's lock covers its schema
@@ -39,7 +39,7 @@ class ServerStore final : public LibraryStore {
                       const std::function<void(const CatalogRow&)>& readRow) override;
   bool eachIntegerRow(const LibraryState& state, const QStringList& columns, const char* table,
                       const std::function<void(const CatalogRow&)>& readRow) override;
-  bool deleteEntityRows(LibraryState& state, qint64 layerId) override;
+  Failure deleteEntityRows(LibraryState& state, qint64 layerId) override;
 
   bool attributesAttached(const LibraryState&) const override { return true; }  // the schema's own tables
   Failure attachAttributes(const LibraryState& state, const QString& path) override;

@@ -48,8 +48,9 @@ TEST_P(StoreTest, ALibraryIsNotMadeTwiceAndOnlyALibraryOpens) {
   ASSERT_TRUE(again.ok()) << again.error().message.toStdString();
   EXPECT_EQ(*again, MapError::AlreadyExists);
   MapLibrary other;
-  EXPECT_EQ(other.openOnServer(server, QStringLiteral("no_such_schema")), MapError::NotALibrary);
-  EXPECT_EQ(other.lastErrorMessage(), QStringLiteral("模式 no_such_schema 中没有图库"));
+  const MapOutcome missing = other.openOnServer(server, QStringLiteral("no_such_schema"));
+  EXPECT_EQ(missing, MapError::NotALibrary);
+  EXPECT_EQ(missing.message, QStringLiteral("模式 no_such_schema 中没有图库"));
   EXPECT_EQ(other.openOnServer(server, QStringLiteral("bad\"name")), MapError::NotALibrary);
   EXPECT_EQ(other.open(store->location(), nullptr), MapError::NotOpen);
   EXPECT_TRUE(library().isOpen());
@@ -69,8 +70,9 @@ TEST_P(StoreTest, ALibraryIsNotMadeTwiceAndOnlyALibraryOpens) {
                                                             ServerNames::featureTable(QStringLiteral("图层乙")))))
                   .ok);
   MapLibrary damaged;
-  EXPECT_EQ(damaged.openOnServer(server, store->location().schema), MapError::NotOpen);
-  EXPECT_EQ(damaged.lastErrorMessage(), QStringLiteral("图层 图层乙 的图形表缺失"));
+  const MapOutcome opened = damaged.openOnServer(server, store->location().schema);
+  EXPECT_EQ(opened, MapError::NotOpen);
+  EXPECT_EQ(opened.message, QStringLiteral("图层 图层乙 的图形表缺失"));
 }
 
 TEST_P(StoreTest, LayersAndTheirSettingsPersist) {
@@ -181,16 +183,17 @@ TEST_P(StoreTest, LayersCopyBetweenAFileLibraryAndThisOne) {
   const qint64 compound = from.createCompound(OidList{a, b}).first();
   ASSERT_GT(compound, 0);
   OidMapping mapping;
-  ASSERT_GT(library().copyLayerFrom(file.library, from.id(), QStringLiteral("副本层"), &mapping), 0);
+  ASSERT_GT(library().copyLayerFrom(file.library, from.id(), QStringLiteral("副本层"), &mapping).value(), 0);
   store->reopen();
   EXPECT_EQ(library().layer(QStringLiteral("副本层")).entityCount(), 2);
   EXPECT_EQ(library().entity(mapping.find(single)).figure(), test::squareArea(117.2, 39.0, 0.01));
   EXPECT_EQ(library().entity(mapping.find(single)).text(), QStringLiteral("单个"));
   EXPECT_EQ(library().entity(mapping.find(compound)).members(), (OidList{mapping.find(a), mapping.find(b)}));
   OidMapping back;
-  ASSERT_GT(file.library.copyLayerFrom(library(), library().layer(QStringLiteral("副本层")).id(), QStringLiteral("回"),
-                                       &back),
-            0);
+  ASSERT_GT(
+      file.library.copyLayerFrom(library(), library().layer(QStringLiteral("副本层")).id(), QStringLiteral("回"), &back)
+          .value(),
+      0);
   file.reopen();
   EXPECT_EQ(file.library.entity(back.find(mapping.find(compound))).figure().polygons.size(), 2u);
 }
@@ -198,7 +201,8 @@ TEST_P(StoreTest, LayersCopyBetweenAFileLibraryAndThisOne) {
 TEST_P(StoreTest, AClerkSeesWhatAnotherCommittedAtRefresh) {
   MapLibrary other;
   std::unique_ptr<db::Connection> otherConnection;
-  ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None) << other.lastErrorMessage().toStdString();
+  const MapOutcome opened = store->openAnother(other, otherConnection);
+  ASSERT_EQ(opened, MapError::None) << opened.message.toStdString();
   const qint64 oid = test::addSquare(other.layer(test::kRightsLayer), 117.0, 39.0, 0.01);
   ASSERT_GT(oid, 0);
   ASSERT_EQ(other.createLayer(QStringLiteral("新图层"), EntityType::Area, 1), MapError::None);
@@ -272,9 +276,11 @@ TEST(StoreClerkChild, AddFigures) {
   std::unique_ptr<db::Connection> server;
   db::Connection registerFile;
   ASSERT_EQ(test::StoreLibrary::openJoined(join, library, server, registerFile), MapError::None);
-  for (int i = 0; i < kFiguresPerClerk; ++i)
-    ASSERT_GT(test::addSquare(library.layer(test::kRightsLayer), 117.0 + i * 0.01, 39.0, 0.005), 0)
-        << library.lastErrorMessage().toStdString();
+  for (int i = 0; i < kFiguresPerClerk; ++i) {
+    const AddResult added =
+        library.layer(test::kRightsLayer).addFigure(test::squareArea(117.0 + i * 0.01, 39.0, 0.005));
+    ASSERT_TRUE(added.ok()) << added.error.message.toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values(Store::File, Store::Server), test::storeName);
@@ -287,7 +293,8 @@ TEST_P(StoreTest, AnotherClerkDeletesAndRemakesALayerAClerkMade) {
                                            {QStringLiteral("申请序号"), AttributeType::VarChar, 50}};
   const auto make = [&](MapLibrary& clerk) {
     UnitOfWork unit(clerk);
-    EXPECT_EQ(clerk.createLayer(name, EntityType::Area, 1), MapError::None) << clerk.lastErrorMessage().toStdString();
+    const MapOutcome made = clerk.createLayer(name, EntityType::Area, 1);
+    EXPECT_EQ(made, MapError::None) << made.message.toStdString();
     EXPECT_TRUE(unit.makeTable(name, fields)) << unit.failure().toStdString();
     const qint64 oid = test::addSquare(clerk.layer(name), 117.0, 39.0, 0.01);
     EXPECT_TRUE(unit.insertRows(name, {{oid, QStringLiteral("1")}})) << unit.failure().toStdString();
@@ -297,7 +304,8 @@ TEST_P(StoreTest, AnotherClerkDeletesAndRemakesALayerAClerkMade) {
   };
   const auto remove = [&](MapLibrary& clerk) {
     UnitOfWork unit(clerk);
-    EXPECT_EQ(clerk.deleteLayer(name), MapError::None) << clerk.lastErrorMessage().toStdString();
+    const MapOutcome deleted = clerk.deleteLayer(name);
+    EXPECT_EQ(deleted, MapError::None) << deleted.message.toStdString();
     EXPECT_TRUE(unit.dropTable(name)) << unit.failure().toStdString();
     const WorkOutcome outcome = unit.commit();
     EXPECT_TRUE(outcome.ok()) << outcome.failure.toStdString();
@@ -305,7 +313,8 @@ TEST_P(StoreTest, AnotherClerkDeletesAndRemakesALayerAClerkMade) {
   const qint64 first = make(library());
   MapLibrary other;
   std::unique_ptr<db::Connection> otherConnection;
-  ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None) << other.lastErrorMessage().toStdString();
+  const MapOutcome opened = store->openAnother(other, otherConnection);
+  ASSERT_EQ(opened, MapError::None) << opened.message.toStdString();
   ASSERT_TRUE(other.layer(name).isValid());
   remove(other);
   const qint64 second = make(other);
@@ -554,8 +563,8 @@ TEST_P(StoreServerRestartTest, AServerStopAtAnyStepLeavesNeither) {
     ASSERT_TRUE(outage->start());
     EXPECT_EQ(store->caseState(), 0);
     EXPECT_TRUE(store->attributeOids(test::kRightsLayer).isEmpty());
-    library().refresh();
-    EXPECT_TRUE(library().isOpen()) << library().lastErrorMessage().toStdString();
+    const MapLibrary::CatchUp caughtUp = library().refresh();
+    EXPECT_TRUE(library().isOpen()) << caughtUp.error.message.toStdString();
     EXPECT_TRUE(figures().isEmpty());
   }
   UnitOfWork unit(library(), &store->registerDb());

@@ -276,8 +276,9 @@ TEST(ServerCopyChild, AddAndFind) {
   const double y = 39.0 + 0.1 * (getpid() % 100);
   for (int i = 0; i < kCopyFigures; ++i) {
     const double x = 117.0 + i * 0.02;
-    const qint64 oid = test::addSquare(library.layer(test::kRightsLayer), x, y, 0.01);
-    ASSERT_GT(oid, 0) << library.lastErrorMessage().toStdString();
+    const AddResult added = library.layer(test::kRightsLayer).addFigure(test::squareArea(x, y, 0.01));
+    ASSERT_TRUE(added.ok()) << added.error.message.toStdString();
+    const qint64 oid = added.first();
     EXPECT_EQ(library.layer(test::kRightsLayer).entityAt({x + 0.005, y + 0.005}), oid);
   }
 }
@@ -425,7 +426,8 @@ TEST_F(ServerCopyTest, TheClerksCommitsPruneTheDeletedRows) {
       oids.push_back(test::addSquare(library().layer(test::kRightsLayer), 117.0 + i * 0.02, 39.0, 0.01));
     std::set<qint64> deletedAt;  // the stamps of the commits that deleted a figure
     for (const qint64 oid : oids) {
-      ASSERT_EQ(library().deleteEntity(oid), MapError::None) << library().lastErrorMessage().toStdString();
+      const MapOutcome deleted = library().deleteEntity(oid);
+      ASSERT_EQ(deleted, MapError::None) << deleted.message.toStdString();
       const qint64 counter = serverCounter();
       deletedAt.insert(counter);
       if (!stamped) continue;

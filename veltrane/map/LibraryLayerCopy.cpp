@@ -141,7 +141,7 @@ LibraryLayerCopy::Result LibraryLayerCopy::importLayer(const QString& name) {
   if (!source.isValid()) return {Status::NotCopied, {}};
   mapengine::UnitOfWork unit(library, nullptr, {}, QStringLiteral("转入图层") + name);
   mapengine::OidMapping mapping;
-  const qint64 newId = library.copyLayerFrom(mSource, source.id(), name, &mapping);
+  const qint64 newId = library.copyLayerFrom(mSource, source.id(), name, &mapping).value();
   if (newId == 0) return {Status::NotCopied, {}};
   mapengine::MapLayer layer = library.layerById(newId);
   QSet<QString> tables;
