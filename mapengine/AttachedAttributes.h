@@ -5,6 +5,7 @@
 // commit over several files); on the server the schema's own tables. For the engine's own classes.
 
 #include "mapengine/LibraryState.h"
+#include "mapengine/LibraryStore.h"
 
 namespace mapengine::Attached {
 
