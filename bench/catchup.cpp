@@ -69,8 +69,9 @@ struct Clerks {
     for (double dx : {0.0, 0.004}) {
       const mapengine::Ring square{
           {x + dx, y}, {x + dx + 0.003, y}, {x + dx + 0.003, y + 0.003}, {x + dx, y + 0.003}, {x + dx, y}};
-      const qint64 oid = other.layer(kLayer).addFigure(mapengine::Figure::area(square)).first();
-      if (oid <= 0) failure = QStringLiteral("draw failed: ") + other.lastErrorMessage();
+      const mapengine::AddResult added = other.layer(kLayer).addFigure(mapengine::Figure::area(square));
+      const qint64 oid = added.first();
+      if (oid <= 0) failure = QStringLiteral("draw failed: ") + added.error.message;
       drawn.push_back(oid);
     }
     if (batch.commit() != mapengine::MapError::None) failure = QStringLiteral("commit failed");
@@ -113,8 +114,8 @@ struct ServerClerks : Clerks {
       skipReason = r.message;
       return;
     }
-    if (other.openOnServer(otherConnection, server.schema) != mapengine::MapError::None) {
-      skipReason = QStringLiteral("cannot open the library as another clerk: ") + other.lastErrorMessage();
+    if (const mapengine::MapOutcome opened = other.openOnServer(otherConnection, server.schema); !opened.ok()) {
+      skipReason = QStringLiteral("cannot open the library as another clerk: ") + opened.message;
       return;
     }
     mine = &server.library;
@@ -157,8 +158,8 @@ struct ServerClerks : Clerks {
     server.analyse(kLayer);
     server.connection.execute(QStringLiteral("analyze ") + table(QStringLiteral("mapengine_entities")));
     server.library.close();
-    if (server.library.openOnServer(server.connection, schema) != mapengine::MapError::None)
-      skipReason = QStringLiteral("cannot open the filled library: ") + server.library.lastErrorMessage();
+    if (const mapengine::MapOutcome opened = server.library.openOnServer(server.connection, schema); !opened.ok())
+      skipReason = QStringLiteral("cannot open the filled library: ") + opened.message;
     std::fprintf(stderr, "server library of %d squares made in %.1f s\n", areaCount(), timer.elapsed() / 1000.0);
   }
 };

@@ -121,7 +121,7 @@ struct ServerFixture : bench::ServerLibrary {
       timer.start();
       const std::vector<bench::AreaFigure> areas = bench::makeAreaFigures(areaCount(), 1);
       if (bench::drawAreaFigures(library, kLayer, areas).size() != areas.size()) {
-        skipReason = QStringLiteral("cannot draw the areas on the server: ") + library.lastErrorMessage();
+        skipReason = QStringLiteral("cannot draw the areas on the server");
         return;
       }
       std::fprintf(stderr, "server library of %zu areas made in %.1f s\n", areas.size(), timer.elapsed() / 1000.0);

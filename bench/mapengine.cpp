@@ -83,9 +83,12 @@ Fixture& fixture() {
   return *shared;
 }
 
-/// The same areas in a library on the server, drawn once per process when a benchmark first asks.
+/// The same areas in a library on the server, drawn once per process when a benchmark first asks;
+/// with MRR_BENCH_KEEP the library stays in the schema bench_mapengine_kept and later runs reuse it
+/// (drawing it takes minutes).
 struct ServerFixture : bench::ServerLibrary {
-  ServerFixture() : bench::ServerLibrary(QStringLiteral("bench_mapengine")) {
+  ServerFixture() : bench::ServerLibrary(QStringLiteral("bench_mapengine"), Lifetime::KeptWhenAsked) {
+    if (reused && size_t(library.layer(kLayer).entityCount()) != fixture().areas.size()) makeAnew();
     if (!skipReason.isEmpty()) return;
     if (fixture().areas.empty()) {
       skipReason = QStringLiteral("no map library fixture");
@@ -93,8 +96,10 @@ struct ServerFixture : bench::ServerLibrary {
     }
     QElapsedTimer timer;
     timer.start();
-    if (bench::drawAreaFigures(library, kLayer, fixture().areas).size() != fixture().areas.size())
-      skipReason = QStringLiteral("cannot draw the areas on the server: ") + library.lastErrorMessage();
+    if (reused)
+      std::fprintf(stderr, "reusing the server library %s\n", qPrintable(schema));
+    else if (bench::drawAreaFigures(library, kLayer, fixture().areas).size() != fixture().areas.size())
+      skipReason = QStringLiteral("cannot draw the areas on the server");
     else
       std::fprintf(stderr, "server library of %zu areas made in %.1f s\n", fixture().areas.size(),
                    timer.elapsed() / 1000.0);

@@ -10,7 +10,7 @@ QString AttributeDatabase::pathFor(const QString& libraryPath) {
   return info.dir().filePath(info.completeBaseName() + QStringLiteral(".MDB"));
 }
 
-MapError AttributeDatabase::open(const QString& path, bool create) {
+MapOutcome AttributeDatabase::open(const QString& path, bool create) {
   close();
   const bool exists = QFileInfo::exists(path);
   if (create && exists) return MapError::AlreadyExists;
@@ -19,17 +19,15 @@ MapError AttributeDatabase::open(const QString& path, bool create) {
   const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
   SqlitePtr db(raw);
-  if (rc != SQLITE_OK) {
-    mLastError = QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
-    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? MapError::FileLocked : MapError::NotALibrary;
-  }
+  if (rc != SQLITE_OK)
+    return {rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? MapError::FileLocked : MapError::NotALibrary,
+            QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))};
   sqlite3_busy_timeout(db.get(), 2000);
   // Reading the schema tells an SQLite file from anything else.
   const int check = sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-  if (check != SQLITE_OK) {
-    mLastError = QString::fromUtf8(sqlite3_errmsg(db.get()));
-    return check == SQLITE_BUSY ? MapError::FileLocked : MapError::NotALibrary;
-  }
+  if (check != SQLITE_OK)
+    return {check == SQLITE_BUSY ? MapError::FileLocked : MapError::NotALibrary,
+            QString::fromUtf8(sqlite3_errmsg(db.get()))};
   mDb = std::move(db);
   return MapError::None;
 }
@@ -74,50 +72,54 @@ QString AttributeDatabase::overlapTableColumns() {
   return QStringLiteral("\"OID\" INTEGER, \"区域坐标\" TEXT, \"类别\" VARCHAR(50), \"数据来源\" VARCHAR(50)");
 }
 
-MapError AttributeDatabase::createLayerTable(const QString& name) {
+MapOutcome AttributeDatabase::createLayerTable(const QString& name) {
   return createTable(name, layerTableColumns());
 }
 
-MapError AttributeDatabase::createDistrictTable(const QString& name) {
+MapOutcome AttributeDatabase::createDistrictTable(const QString& name) {
   return createTable(name, districtTableColumns());
 }
 
-MapError AttributeDatabase::createOverlapTable() {
+MapOutcome AttributeDatabase::createOverlapTable() {
   return createTable(overlapTable(), overlapTableColumns());
 }
 
-MapError AttributeDatabase::dropTable(const QString& name) {
+MapOutcome AttributeDatabase::dropTable(const QString& name) {
   if (!mDb) return MapError::NotOpen;
-  return execute("DROP TABLE IF EXISTS " + quoteIdentifier(name)) ? MapError::None : MapError::StorageFailed;
+  if (std::optional<QString> failure = execute("DROP TABLE IF EXISTS " + quoteIdentifier(name)))
+    return {MapError::StorageFailed, *failure};
+  return MapError::None;
 }
 
-MapError AttributeDatabase::createTable(const QString& name, const QString& columns) {
+MapOutcome AttributeDatabase::createTable(const QString& name, const QString& columns) {
   if (!mDb) return MapError::NotOpen;
   if (name.trimmed().isEmpty()) return MapError::InvalidName;
   if (hasTable(name)) return MapError::AlreadyExists;
-  return execute("CREATE TABLE " + quoteIdentifier(name) + " (" + columns + ")") ? MapError::None
-                                                                                 : MapError::StorageFailed;
+  if (std::optional<QString> failure = execute("CREATE TABLE " + quoteIdentifier(name) + " (" + columns + ")"))
+    return {MapError::StorageFailed, *failure};
+  return MapError::None;
 }
 
 bool AttributeDatabase::begin() {
-  return execute(QStringLiteral("BEGIN IMMEDIATE"));
+  return !execute(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 bool AttributeDatabase::commit() {
-  return execute(QStringLiteral("COMMIT"));
+  return !execute(QStringLiteral("COMMIT"));
 }
 
 void AttributeDatabase::rollback() {
   execute(QStringLiteral("ROLLBACK"));
 }
 
-bool AttributeDatabase::execute(const QString& sql) {
-  if (!mDb) return false;
+std::optional<QString> AttributeDatabase::execute(const QString& sql) {
+  if (!mDb) return QString();
   char* message = nullptr;
   const int rc = sqlite3_exec(mDb.get(), sql.toUtf8().constData(), nullptr, nullptr, &message);
-  if (rc != SQLITE_OK) mLastError = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+  std::optional<QString> failure;
+  if (rc != SQLITE_OK) failure = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
   sqlite3_free(message);
-  return rc == SQLITE_OK;
+  return failure;
 }
 
 QString AttributeDatabase::quoteIdentifier(const QString& name) {

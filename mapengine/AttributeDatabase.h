@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace mapengine {
 
@@ -18,12 +19,10 @@ class AttributeDatabase {
   static QString pathFor(const QString& libraryPath);
 
   /// Opens an existing file (create: makes a new one, failing with AlreadyExists when it exists).
-  /// FileMissing, NotALibrary (not an SQLite file), FileLocked on failure.
-  MapError open(const QString& path, bool create = false);
+  /// FileMissing, NotALibrary (not an SQLite file), FileLocked on failure, with SQLite's message.
+  MapOutcome open(const QString& path, bool create = false);
   void close() { mDb.reset(); }
   bool isOpen() const { return mDb != nullptr; }
-  /// The SQLite message of the last failure.
-  QString lastErrorMessage() const { return mLastError; }
 
   /// True when a table of exactly this name exists.
   bool hasTable(const QString& name) const;
@@ -31,13 +30,13 @@ class AttributeDatabase {
   QStringList columns(const QString& table) const;
 
   /// A registration layer's table: "OID" (integer, the figure's entity id) and "申请序号" (text of 50).
-  MapError createLayerTable(const QString& name);
+  MapOutcome createLayerTable(const QString& name);
   /// A district layer's table: "OID", "geo_code" (the six-digit code) and "NAME".
-  MapError createDistrictTable(const QString& name);
+  MapOutcome createDistrictTable(const QString& name);
   /// The table 重叠信息: "OID", "区域坐标", "类别", "数据来源".
-  MapError createOverlapTable();
-  /// Drops a table; an absent name is ignored.
-  MapError dropTable(const QString& name);
+  MapOutcome createOverlapTable();
+  /// Drops a table; an absent name is ignored. A failure with SQLite's message.
+  MapOutcome dropTable(const QString& name);
 
   /// Groups the following statements into one transaction (all or nothing).
   bool begin();
@@ -53,10 +52,10 @@ class AttributeDatabase {
   static QString overlapTableColumns();
 
  private:
-  MapError createTable(const QString& name, const QString& columns);
-  bool execute(const QString& sql);
+  MapOutcome createTable(const QString& name, const QString& columns);
+  /// Runs a statement; SQLite's message when it failed.
+  std::optional<QString> execute(const QString& sql);
   SqlitePtr mDb;
-  QString mLastError;
 };
 
 }  // namespace mapengine

@@ -5,7 +5,7 @@
 
 namespace mapengine::ChangeCounter {
 
-std::optional<bool> moved(LibraryState& state) {
+db::ReadResult<bool> moved(LibraryState& state) {
   return state.store->moved(state);
 }
 
@@ -13,23 +13,25 @@ void noteLooked(LibraryState& state) {
   state.store->noteLooked(state);
 }
 
-std::optional<Head> head(LibraryState& state) {
+db::ReadResult<Head> head(LibraryState& state) {
   return state.store->head(state);
 }
 
-std::optional<std::vector<Changed>> since(LibraryState& state, qint64 count) {
+db::ReadResult<std::vector<Changed>> since(LibraryState& state, qint64 count) {
   return state.store->since(state, count);
 }
 
-bool prepare(LibraryState& state) {
+std::optional<QString> prepare(LibraryState& state) {
   return state.store->prepareChanges(state);
 }
 
 bool note(LibraryState& state, qint64 oid) {
-  return state.store->noteChange(state, oid);
+  const LibraryStore::Failure failure = state.store->noteChange(state, oid);
+  if (failure) state.failWrite(*failure);
+  return !failure;
 }
 
-std::optional<qint64> raise(LibraryState& state) {
+db::ReadResult<qint64> raise(LibraryState& state) {
   return state.store->raise(state);
 }
 

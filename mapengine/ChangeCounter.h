@@ -5,7 +5,10 @@
 // each entity it adds, changes or removes is listed with that count, so that another program
 // catches up with only what changed since the count it last saw. For the engine's own classes.
 
+#include "common/core/db/ReadResults.h"
 #include "mapengine/ChangeList.h"
+
+#include <QString>
 
 #include <optional>
 #include <vector>
@@ -18,23 +21,26 @@ namespace mapengine::ChangeCounter {
 
 /// Outside every transaction, without reading the catalogue: whether another program may have
 /// committed since the state last caught up (the file's data version, the server's counter).
-/// nullopt when the store cannot be read (state.lastError says why).
-std::optional<bool> moved(LibraryState& state);
+/// The store's reason when it cannot be read.
+db::ReadResult<bool> moved(LibraryState& state);
 /// Notes, before a catch-up reads the catalogue, what moved() compares with next time.
 void noteLooked(LibraryState& state);
 
-/// The counter and what the store lists; nullopt when it cannot be read.
-std::optional<Head> head(LibraryState& state);
-/// The entities changed since count, each once (members of compound entities as themselves); nullopt
-/// when the store cannot be read.
-std::optional<std::vector<Changed>> since(LibraryState& state, qint64 count);
+/// The counter and what the store lists; the store's reason when it cannot be read.
+db::ReadResult<Head> head(LibraryState& state);
+/// The entities changed since count, each once (members of compound entities as themselves); the
+/// store's reason when it cannot be read.
+db::ReadResult<std::vector<Changed>> since(LibraryState& state, qint64 count);
 
 /// Inside a write, before it changes anything: makes the file's list where an older file has none.
-bool prepare(LibraryState& state);
+/// The store's reason when it refused.
+std::optional<QString> prepare(LibraryState& state);
 /// Inside a write: notes an entity of a persistent layer whose row or figure it changes (the server's
-/// triggers note them by themselves).
+/// triggers note them by themselves). False when refused: the write then fails with the store's
+/// reason (LibraryState::failWrite).
 bool note(LibraryState& state, qint64 oid);
-/// Inside a write, at its end: raises the counter and gives its new value; nullopt when refused.
-std::optional<qint64> raise(LibraryState& state);
+/// Inside a write, at its end: raises the counter and gives its new value, or the store's reason
+/// when refused.
+db::ReadResult<qint64> raise(LibraryState& state);
 
 }  // namespace mapengine::ChangeCounter

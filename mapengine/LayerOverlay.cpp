@@ -79,11 +79,12 @@ OverlayResult intersect(LibraryState& state, qint64 firstLayerId, qint64 secondL
   }
   WriteScope scope(state);
   if (LayerRecord* old = state.layerByName(resultName); old && !LayerStore::drop(state, scope, old->id))
-    return {MapError::StorageFailed, {}, {}};
+    return {scope.abandon(MapError::StorageFailed), {}, {}};
   LayerRecord* result = makeLayer(state, scope, resultName, *first, LayerStorage::Memory, EntityType::Area);
   OidList oids;
-  if (!result || !storeAll(state, scope, *result, pieces, &oids)) return {MapError::StorageFailed, {}, {}};
-  const MapError error = scope.commit();
+  if (!result || !storeAll(state, scope, *result, pieces, &oids))
+    return {scope.abandon(MapError::StorageFailed), {}, {}};
+  const MapOutcome error = scope.commit();
   return error == MapError::None ? OverlayResult{error, resultName, oids} : OverlayResult{error, {}, {}};
 }
 
@@ -108,9 +109,9 @@ AddResult unite(LibraryState& state, qint64 targetLayerId, qint64 sourceLayerId)
   const std::vector<Figure> polygons = usablePolygons(merged.get(), largest);
   WriteScope scope(state);
   for (const auto& [oid, figure] : own)
-    if (!EntityStore::removeEntity(state, scope, oid)) return {MapError::StorageFailed, {}};
+    if (!EntityStore::removeEntity(state, scope, oid)) return {scope.abandon(MapError::StorageFailed), {}};
   AddResult result;
-  if (!storeAll(state, scope, *target, polygons, &result.oids)) return {MapError::StorageFailed, {}};
+  if (!storeAll(state, scope, *target, polygons, &result.oids)) return {scope.abandon(MapError::StorageFailed), {}};
   result.error = scope.commit();
   if (!result.ok()) result.oids.clear();
   return result;

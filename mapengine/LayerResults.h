@@ -10,7 +10,7 @@ namespace mapengine {
 
 /// The outcome of a write that makes entities.
 struct AddResult {
-  MapError error = MapError::None;
+  MapOutcome error;
   OidList oids;  // the new entities, in order
 
   bool ok() const { return error == MapError::None; }
@@ -20,7 +20,7 @@ struct AddResult {
 
 /// The outcome of an overlay of two layers into a result layer.
 struct OverlayResult {
-  MapError error = MapError::None;
+  MapOutcome error;
   QString layerName;  // the result layer
   OidList oids;       // its area entities
 };

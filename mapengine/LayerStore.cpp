@@ -9,7 +9,9 @@ namespace mapengine::LayerStore {
 namespace {
 
 bool deleteEntityRows(LibraryState& state, qint64 layerId) {
-  return state.store->deleteEntityRows(state, layerId);
+  const LibraryStore::Failure failure = state.store->deleteEntityRows(state, layerId);
+  if (failure) state.failWrite(*failure);
+  return !failure;
 }
 
 }  // namespace
@@ -39,10 +41,7 @@ LayerRecord* create(LibraryState& state, WriteScope& scope, const QString& name,
     record.ogr = EntityStore::createMemoryTable(state, record.id);
     if (record.ogr) scope.onRollback([&state, id = record.id] { EntityStore::dropMemoryTable(state, id); });
   }
-  if (!record.ogr) {
-    state.lastError = GdalErrorScope::lastMessage();
-    return nullptr;
-  }
+  if (!record.ogr) return nullptr;  // the driver's message says why (WriteScope::abandon)
   const qint64 id = record.id;
   auto [it, inserted] = state.layers.emplace(id, std::move(record));
   scope.onRollback([&state, id] { state.layers.erase(id); });

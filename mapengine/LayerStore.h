@@ -10,7 +10,7 @@ namespace mapengine::LayerStore {
 /// None for a usable layer name; InvalidName for an empty one or one reserved for the file.
 MapError checkName(const QString& name);
 /// Creates an empty layer; nullptr for a name checkName refuses or a layer has, or when the file
-/// refused (state.lastError says why). A caller that reports the reason checks the name first.
+/// refused (the write's failure says why: WriteScope::abandon). A caller that reports the reason checks the name first.
 LayerRecord* create(LibraryState& state, WriteScope& scope, const QString& name, EntityType kind, double mapScale,
                     LayerStorage storage);
 /// Removes a layer with all its entities; false when the file refused.

@@ -38,6 +38,11 @@ sqlite3* LibraryState::sqlite() const {
   return file ? static_cast<sqlite3*>(file->GetInternalHandle("SQLITE_HANDLE")) : nullptr;
 }
 
+void LibraryState::failWrite(const QString& why) {
+  scopeFailed = true;
+  if (scopeFailure.isEmpty()) scopeFailure = why;
+}
+
 OGRLayer* LibraryState::catalogTable(const char* name) const {
   return file ? file->GetLayerByName(name) : nullptr;
 }

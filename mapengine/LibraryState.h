@@ -65,17 +65,17 @@ struct LibraryState {
   // Write scopes (WriteScope): nesting depth, failure of an inner scope, undo steps for memory state.
   int scopeDepth = 0;
   bool scopeFailed = false;
+  QString scopeFailure;     // why the open write fails (the first reason noted); its outermost scope gives it back
   bool committing = false;  // the outermost scope's own commit is under way
   std::vector<std::function<void()>> undo;
   std::vector<std::function<void()>> afterCommit;
   bool structureChanged = false;
   bool reloadPending = false;        // the file could not be reopened after a rollback; tried again on next use
   std::function<void()> reloadFile;  // set by MapLibrary: reopens the file after a structural rollback
-  std::function<MapError(LibraryState&)> loadAgain;  // set by MapLibrary: reads the library anew into a fresh state
-  QString lastError;
-  UnitOfWork* activeUnit = nullptr;           // the outermost unit of work open on the library
-  std::function<bool(FaultPoint)> faultHook;  // asked by the units of this library (tests arm it)
-  qint64 dataVersion = -1;                    // a file's data version when this program last looked at its catalogue
+  std::function<MapOutcome(LibraryState&)> loadAgain;  // set by MapLibrary: reads the library anew into a fresh state
+  UnitOfWork* activeUnit = nullptr;                    // the outermost unit of work open on the library
+  std::function<bool(FaultPoint)> faultHook;           // asked by the units of this library (tests arm it)
+  qint64 dataVersion = -1;       // a file's data version when this program last looked at its catalogue
   qint64 seenCount = -1;         // the library's change counter its catalogue in memory reflects (-1: unknown)
   bool changeListReady = false;  // the file keeps its list of changes (FileChanges.h)
   quint64 changeTick = 0;        // the last count of changes given to a layer
@@ -84,6 +84,8 @@ struct LibraryState {
   int busyTimeoutMs = 0;         // how long a write waits for another program's lock on the file
   qint64 keptStamps = ChangeCounter::kKeptStamps;  // the writes whose changes the store's lists keep at least
 
+  /// Inside a write: the write fails, for why (kept when it is the first reason noted).
+  void failWrite(const QString& why);
   LayerRecord* layerByName(const QString& name);
   LayerRecord* layerById(qint64 id);
   const EntityRecord* entity(qint64 oid) const;

@@ -5,10 +5,12 @@
 // and nothing above it asks which store it is on. Each store speaks its own SQL. For the engine's
 // own classes; mapengine/README.md says where a new store goes.
 //
-// Every call takes the library's state, whose store this is; a call that fails notes why in
-// state.lastError. The figures themselves are read and written through the state's GDAL dataset,
+// Every call takes the library's state, whose store this is; a call that fails gives why with its
+// result. The figures themselves are read and written through the state's GDAL dataset,
 // which the store provides when the library opens.
 
+#include "common/core/db/ReadResults.h"
+#include "mapengine/AttributeFields.h"
 #include "mapengine/ChangeList.h"
 
 #include <QList>
@@ -52,6 +54,7 @@ class CatalogRow {
 struct WriteLock {
   bool taken = false;
   bool busy = false;  // another program held it: the transaction should be rolled back, and may be tried again
+  QString failure;    // why it was not taken
 };
 
 class LibraryStore {
@@ -62,13 +65,13 @@ class LibraryStore {
   virtual ~LibraryStore() = default;
 
   // --- the change counter and what changed since a count (ChangeCounter.h says what each means) ---
-  virtual std::optional<bool> moved(LibraryState& state) = 0;
+  virtual db::ReadResult<bool> moved(LibraryState& state) = 0;
   virtual void noteLooked(LibraryState& state) = 0;
-  virtual std::optional<ChangeCounter::Head> head(LibraryState& state) = 0;
-  virtual std::optional<std::vector<ChangeCounter::Changed>> since(LibraryState& state, qint64 count) = 0;
-  virtual bool prepareChanges(LibraryState& state) = 0;
-  virtual bool noteChange(LibraryState& state, qint64 oid) = 0;
-  virtual std::optional<qint64> raise(LibraryState& state) = 0;
+  virtual db::ReadResult<ChangeCounter::Head> head(LibraryState& state) = 0;
+  virtual db::ReadResult<std::vector<ChangeCounter::Changed>> since(LibraryState& state, qint64 count) = 0;
+  virtual Failure prepareChanges(LibraryState& state) = 0;
+  virtual Failure noteChange(LibraryState& state, qint64 oid) = 0;
+  virtual db::ReadResult<qint64> raise(LibraryState& state) = 0;
   /// True when every write raises the counter, so that a counter that did not move means nothing
   /// changed; false when an older program may have written without raising it.
   virtual bool countsEveryWrite() const = 0;
@@ -97,8 +100,8 @@ class LibraryStore {
   /// True when a look for other programs' commits costs next to nothing (no round trip), so that
   /// reads look every time instead of at the library's catch-up interval.
   virtual bool looksCheaply() const = 0;
-  /// True when the store was lost (the server's connection); state.lastError then says so in the
-  /// program's words.
+  /// True when the store was lost (the server's connection); the failed call's reason then says so
+  /// in the program's words.
   virtual bool connectionLost() const = 0;
 
   // --- the catalogue ---
@@ -110,17 +113,46 @@ class LibraryStore {
   virtual bool eachIntegerRow(const LibraryState& state, const QStringList& columns, const char* table,
                               const std::function<void(const CatalogRow&)>& readRow) = 0;
   /// Inside a write: deletes the entity index's rows of a layer.
-  virtual bool deleteEntityRows(LibraryState& state, qint64 layerId) = 0;
+  virtual Failure deleteEntityRows(LibraryState& state, qint64 layerId) = 0;
 
-  // --- the attribute tables ---
+  // --- the attribute tables (names as the callers write them; each store quotes and folds them) ---
   /// True when the attribute tables can be written in the library's own transaction.
   virtual bool attributesAttached(const LibraryState& state) const = 0;
-  /// Runs one statement on the attribute tables (values bound as ?1, ?2, ...).
-  virtual Failure executeAttributes(const LibraryState& state, const QString& sql, const QVariantList& values) = 0;
-  /// Hands each row of a query on the attribute tables to readRow, each value as text (Null as a
-  /// null text).
-  virtual Failure eachAttributeRow(const LibraryState& state, const QString& sql, const QVariantList& values,
+  /// Outside a write: joins the attribute database at path to the library's connection; nothing
+  /// for a store whose attribute tables are its own.
+  virtual Failure attachAttributes(const LibraryState& state, const QString& path) = 0;
+  /// Makes a table of the fields (at least one).
+  virtual Failure makeAttributeTable(const LibraryState& state, const QString& table,
+                                     const std::vector<AttributeField>& fields) = 0;
+  /// Adds a column to an existing table.
+  virtual Failure addAttributeField(const LibraryState& state, const QString& table, const AttributeField& field) = 0;
+  /// Makes an index (named index) of one column of a table; unique refuses two rows of one value.
+  virtual Failure makeAttributeIndex(const LibraryState& state, const QString& index, const QString& table,
+                                     const QString& column, bool unique) = 0;
+  /// Drops a table; an absent one is no failure.
+  virtual Failure dropAttributeTable(const LibraryState& state, const QString& table) = 0;
+  /// The names of the tables where the attribute tables lie, as the store holds them.
+  virtual db::ReadResult<QStringList> attributeTables(const LibraryState& state) = 0;
+  /// The columns of a table in their order, as the store holds them; empty when there is none.
+  virtual db::ReadResult<QStringList> attributeColumns(const LibraryState& state, const QString& table) = 0;
+  /// Adds one row: values in the order of the columns.
+  virtual Failure insertAttributeRow(const LibraryState& state, const QString& table, const QStringList& columns,
+                                     const QVariantList& values) = 0;
+  /// Deletes the rows whose keyColumn holds key; every row when keyColumn is empty.
+  virtual Failure deleteAttributeRows(const LibraryState& state, const QString& table, const QString& keyColumn,
+                                      const QVariant& key) = 0;
+  /// Hands each row of a read to readRow, each value as text (Null as a null text).
+  virtual Failure eachAttributeRow(const LibraryState& state, const AttributeQuery& query,
                                    const std::function<void(const QStringList&)>& readRow) = 0;
+
+  // --- the unit of work's journal (a store that keepsJournal; the others keep none) ---
+  /// Inside a write: adds an entry (making the journal when missing) and gives its id.
+  virtual db::ReadResult<qint64> addJournalEntry(const LibraryState& state, const QString& label,
+                                                 const QString& cases) = 0;
+  /// Inside a write: removes an entry; true when it was there.
+  virtual db::ReadResult<bool> removeJournalEntry(const LibraryState& state, qint64 id) = 0;
+  /// The entries (id, label, cases), oldest first; none when there is no journal.
+  virtual db::ReadResult<QList<QStringList>> journalEntries(const LibraryState& state) = 0;
 
   // --- where the library lies ---
   /// The folder of the library's files, with a trailing separator; empty for a store without one.

@@ -18,13 +18,13 @@ namespace {
 
 /// Runs a change of a layer's settings as one write.
 template <typename Change>
-MapError changeLayer(LibraryState* state, LayerRecord* layer, Change&& change) {
+MapOutcome changeLayer(LibraryState* state, LayerRecord* layer, Change&& change) {
   if (!state || !layer) return MapError::NoSuchLayer;
   if (state->readOnly) return MapError::ReadOnly;
   WriteScope scope(*state);
   const LayerRecord before = *layer;
   change(*layer);
-  if (!LayerStore::save(*state, scope, before, *layer)) return MapError::StorageFailed;
+  if (!LayerStore::save(*state, scope, before, *layer)) return scope.abandon(MapError::StorageFailed);
   return scope.commit();
 }
 
@@ -39,7 +39,7 @@ AddResult storeFigures(LibraryState* state, LayerRecord* layer, const std::vecto
   WriteScope scope(*state);
   for (const Figure& figure : figures) {
     const qint64 oid = EntityStore::insertFigure(*state, scope, *layer, figure, text);
-    if (!oid) return {MapError::StorageFailed, {}};
+    if (!oid) return {scope.abandon(MapError::StorageFailed), {}};
     result.oids.add(oid);
   }
   result.error = scope.commit();
@@ -82,7 +82,7 @@ ProjType MapLayer::projType() const {
   return layer ? layer->projType : ProjType::Geographic;
 }
 
-MapError MapLayer::setProjType(ProjType type) {
+MapOutcome MapLayer::setProjType(ProjType type) {
   return changeLayer(LibraryAccess::state(mHandle), record(), [&](LayerRecord& layer) { layer.projType = type; });
 }
 
@@ -91,7 +91,7 @@ double MapLayer::mapScale() const {
   return layer ? layer->mapScale : 0;
 }
 
-MapError MapLayer::setMapScale(double scale) {
+MapOutcome MapLayer::setMapScale(double scale) {
   return changeLayer(LibraryAccess::state(mHandle), record(), [&](LayerRecord& layer) { layer.mapScale = scale; });
 }
 
@@ -100,7 +100,7 @@ QString MapLayer::title() const {
   return layer ? layer->title : QString();
 }
 
-MapError MapLayer::setTitle(const QString& title) {
+MapOutcome MapLayer::setTitle(const QString& title) {
   return changeLayer(LibraryAccess::state(mHandle), record(), [&](LayerRecord& layer) { layer.title = title; });
 }
 
@@ -109,7 +109,7 @@ qint64 MapLayer::templateId() const {
   return layer ? layer->templateId : 0;
 }
 
-MapError MapLayer::setTemplateId(qint64 templateId) {
+MapOutcome MapLayer::setTemplateId(qint64 templateId) {
   return changeLayer(LibraryAccess::state(mHandle), record(),
                      [&](LayerRecord& layer) { layer.templateId = templateId; });
 }
@@ -119,7 +119,7 @@ bool MapLayer::legendHidden() const {
   return layer && layer->legendHidden;
 }
 
-MapError MapLayer::setLegendHidden(bool hidden) {
+MapOutcome MapLayer::setLegendHidden(bool hidden) {
   return changeLayer(LibraryAccess::state(mHandle), record(), [&](LayerRecord& layer) { layer.legendHidden = hidden; });
 }
 
@@ -141,7 +141,7 @@ QString MapLayer::keyField(const QString& templateName) const {
   return layer ? layer->bindings.value(templateName).keyField : QString();
 }
 
-MapError MapLayer::bindAttributeTable(const QString& templateName, const QString& table, const QString& keyField) {
+MapOutcome MapLayer::bindAttributeTable(const QString& templateName, const QString& table, const QString& keyField) {
   return changeLayer(LibraryAccess::state(mHandle), record(), [&](LayerRecord& layer) {
     if (table.isEmpty())
       layer.bindings.remove(templateName);
@@ -207,8 +207,8 @@ AddResult MapLayer::createCompound(const OidList& members) {
   }
   WriteScope scope(*state);
   const qint64 oid = EntityStore::insertCompound(*state, scope, *layer, members.values());
-  if (!oid) return {MapError::StorageFailed, {}};
-  const MapError error = scope.commit();
+  if (!oid) return {scope.abandon(MapError::StorageFailed), {}};
+  const MapOutcome error = scope.commit();
   return error == MapError::None ? AddResult{error, {oid}} : AddResult{error, {}};
 }
 

@@ -39,19 +39,19 @@ class MapLayer {
   EntityType kind() const;
   LayerStorage storage() const;
   ProjType projType() const;
-  MapError setProjType(ProjType type);
+  MapOutcome setProjType(ProjType type);
   /// Scale denominator of the layer's map.
   double mapScale() const;
-  MapError setMapScale(double scale);
+  MapOutcome setMapScale(double scale);
   /// A caption kept with the layer (set right after creation by the callers).
   QString title() const;
-  MapError setTitle(const QString& title);
+  MapOutcome setTitle(const QString& title);
   /// The layer template's id (0: the layer has no component templates).
   qint64 templateId() const;
-  MapError setTemplateId(qint64 templateId);
+  MapOutcome setTemplateId(qint64 templateId);
   /// Kept out of the legend of printed maps.
   bool legendHidden() const;
-  MapError setLegendHidden(bool hidden);
+  MapOutcome setLegendHidden(bool hidden);
 
   // --- Attribute tables bound to the layer ---
   /// Names of the templates that have a table bound (the empty name, the layer's own table, left out).
@@ -61,8 +61,8 @@ class MapLayer {
   /// The key field of that table ("OID" unless set otherwise); empty when no table is bound.
   QString keyField(const QString& templateName = {}) const;
   /// Binds a table (and its key field) to a template name; an empty table removes the binding.
-  MapError bindAttributeTable(const QString& templateName, const QString& table,
-                              const QString& keyField = QStringLiteral("OID"));
+  MapOutcome bindAttributeTable(const QString& templateName, const QString& table,
+                                const QString& keyField = QStringLiteral("OID"));
 
   // --- Entities ---
   /// Number of top-level entities.

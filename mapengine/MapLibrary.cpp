@@ -86,11 +86,11 @@ MapError loadCatalogue(LibraryState& state) {
   return Catalog::load(state);
 }
 
-/// A catch-up that could not read the store: on the server a lost connection in the program's words.
-db::DbResult readFailure(const LibraryState& state) {
+/// A catch-up that could not read the store, for why: on the server a lost connection in the
+/// program's words.
+db::DbResult readFailure(const LibraryState& state, const QString& why) {
   const bool lost = state.store && state.store->connectionLost();
-  db::DbResult failure =
-      db::DbResult::failure(lost ? state.lastError : QStringLiteral("图库无法读取：%1").arg(state.lastError));
+  db::DbResult failure = db::DbResult::failure(lost ? why : QStringLiteral("图库无法读取：%1").arg(why));
   failure.connectionLost = lost;
   return failure;
 }
@@ -106,7 +106,7 @@ void clearCatalogue(LibraryState& state) {
 
 /// Opens a library on the server (state.server, state.schema): its tables and catalogue read as one
 /// snapshot of the server's tables.
-MapError loadServer(LibraryState& state, MapLibrary::OpenMode mode) {
+MapOutcome loadServer(LibraryState& state, MapLibrary::OpenMode mode) {
   registerGdalDrivers();
   state.path = LibraryLocation{LibraryLocation::Kind::Server, {}, state.schema}.text();
   state.readOnly = mode == MapLibrary::OpenMode::ReadOnly;
@@ -114,19 +114,15 @@ MapError loadServer(LibraryState& state, MapLibrary::OpenMode mode) {
   state.store = std::make_unique<ServerStore>(*state.server, state.schema);
   const SharedFile::OneRead reading(state);
   const db::ReadResult<ServerDataset::Layout> layout = ServerDataset::readLayout(*state.server, state.schema);
-  if (!layout.ok() || !layout->holdsLibrary) {
-    state.lastError = layout.ok() ? QStringLiteral("模式 %1 中没有图库").arg(state.schema) : layout.error().message;
-    return layout.ok() ? MapError::NotALibrary : MapError::NotOpen;
-  }
+  if (!layout.ok()) return {MapError::NotOpen, layout.error().message};
+  if (!layout->holdsLibrary) return {MapError::NotALibrary, QStringLiteral("模式 %1 中没有图库").arg(state.schema)};
   state.file.reset(ServerDataset::open(*state.server, state.schema, *layout).release());
   GDALDriver* memoryDriver = GetGDALDriverManager()->GetDriverByName("Memory");
   state.memory.reset(memoryDriver ? memoryDriver->Create("", 0, 0, 0, GDT_Unknown, nullptr) : nullptr);
   const MapError loaded = state.memory ? loadCatalogue(state) : MapError::StorageFailed;
-  if (loaded != MapError::None) {
-    if (state.lastError.isEmpty()) state.lastError = GdalErrorScope::lastMessage();
-    clearCatalogue(state);
-  }
-  return loaded;
+  if (loaded == MapError::None) return MapError::None;
+  clearCatalogue(state);
+  return {loaded, GdalErrorScope::lastMessage()};
 }
 
 }  // namespace
@@ -151,7 +147,8 @@ LibraryState* LibraryAccess::state(int handle) {
 }
 
 LibraryState* LibraryAccess::readState(int handle) {
-  MapLibrary* library = MapLibrary::fromHandle(handle);
+  // Also a library waiting to be opened again: the catch-up opens it.
+  MapLibrary* library = openLibraries().value(handle, nullptr);
   if (!library) return nullptr;
   library->catchUpIfDue();
   return state(*library);
@@ -184,7 +181,7 @@ MapLibrary::~MapLibrary() {
 // createEmpty, createEmptyOnServer and serverCreationSql build a library through MapLibrary itself:
 // LibraryMaking.cpp.
 
-MapError MapLibrary::openOnServer(db::Connection& server, const QString& schema, OpenMode mode) {
+MapOutcome MapLibrary::openOnServer(db::Connection& server, const QString& schema, OpenMode mode) {
   close();
   if (!LibraryLocation::isPlainSchemaName(schema)) return MapError::NotALibrary;
   if (!server.isOpen() || server.isFileDatabase()) return MapError::NotOpen;
@@ -193,8 +190,8 @@ MapError MapLibrary::openOnServer(db::Connection& server, const QString& schema,
   d->schema = schema;
   d->mirrorFolder = cacheFolder();
   d->catchUpIntervalMs = kServerCatchUpIntervalMs;
-  const MapError error = loadServer(*d, mode);
-  if (error != MapError::None) return error;
+  MapOutcome error = loadServer(*d, mode);
+  if (!error.ok()) return error;
   d->loadAgain = [mode](LibraryState& fresh) { return loadServer(fresh, mode); };
   registerOpen();
   return MapError::None;
@@ -208,7 +205,7 @@ QString MapLibrary::serverCacheFolder() {
   return cacheFolder();
 }
 
-MapError MapLibrary::open(const LibraryLocation& where, db::Connection* server, OpenMode mode) {
+MapOutcome MapLibrary::open(const LibraryLocation& where, db::Connection* server, OpenMode mode) {
   if (where.kind == LibraryLocation::Kind::File) return open(where.path, mode);
   if (!server) {
     close();
@@ -247,11 +244,11 @@ QString MapLibrary::attributeDatabasePathFor(const QString& libraryPath) {
   return AttributeDatabase::pathFor(libraryPath);
 }
 
-MapError MapLibrary::open(const QString& path, OpenMode mode) {
+MapOutcome MapLibrary::open(const QString& path, OpenMode mode) {
   close();
   d.reset(new LibraryState);
-  const MapError error = loadFile(*d, path, mode);
-  if (error != MapError::None) {
+  MapOutcome error = loadFile(*d, path, mode);
+  if (!error.ok()) {
     d->file.reset();
     return error;
   }
@@ -266,7 +263,7 @@ void MapLibrary::registerOpen() {
   d->reloadFile = [this] { reopenAfterRollback(); };
 }
 
-MapError MapLibrary::loadFile(LibraryState& state, const QString& path, OpenMode mode) {
+MapOutcome MapLibrary::loadFile(LibraryState& state, const QString& path, OpenMode mode) {
   registerGdalDrivers();
   state.path = QFileInfo(path).absoluteFilePath();
   state.readOnly = mode == OpenMode::ReadOnly;
@@ -285,44 +282,44 @@ MapError MapLibrary::loadFile(LibraryState& state, const QString& path, OpenMode
   waited.start();
   for (;;) {
     SharedFile::VersionWatch version(path);
-    MapError error = openAndLoad(state, path);
-    if (error == MapError::Damaged && version.changed()) error = MapError::FileLocked;
+    MapOutcome error = openAndLoad(state, path);
+    if (error == MapError::Damaged && version.changed()) error.error = MapError::FileLocked;
     if (error != MapError::FileLocked || waited.elapsed() >= db::defaultBusyTimeoutMs()) return error;
     db::BusyWatch::noteWaiting();
     QThread::msleep(10);
   }
 }
 
-MapError MapLibrary::openAndLoad(LibraryState& state, const QString& path) {
+MapOutcome MapLibrary::openAndLoad(LibraryState& state, const QString& path) {
   GdalErrorScope quiet;
   const char* const drivers[] = {"GPKG", nullptr};
   const unsigned flags = GDAL_OF_VECTOR | (state.readOnly ? GDAL_OF_READONLY : GDAL_OF_UPDATE);
   state.store = std::make_unique<FileStore>();
   state.file.reset(GDALDataset::Open(path.toUtf8().constData(), flags, drivers, nullptr, nullptr));
   if (!state.file) {
-    state.lastError = GdalErrorScope::lastMessage();
-    return classifyOpenFailure(path, state.lastError);
+    const QString message = GdalErrorScope::lastMessage();
+    return {classifyOpenFailure(path, message), message};
   }
   state.busyTimeoutMs = tuneConnection(*state.file);
   GDALDriver* memoryDriver = GetGDALDriverManager()->GetDriverByName("Memory");
   state.memory.reset(memoryDriver ? memoryDriver->Create("", 0, 0, 0, GDT_Unknown, nullptr) : nullptr);
   const MapError error = state.memory ? loadCatalogue(state) : MapError::StorageFailed;
   if (error != MapError::None) {
-    state.lastError = GdalErrorScope::lastMessage();
-    const bool locked = state.lastError.contains(QLatin1String("locked"), Qt::CaseInsensitive);
+    const QString message = GdalErrorScope::lastMessage();
+    const bool locked = message.contains(QLatin1String("locked"), Qt::CaseInsensitive);
     clearCatalogue(state);
-    return locked ? MapError::FileLocked : error;
+    return {locked ? MapError::FileLocked : error, message};
   }
   return MapError::None;
 }
 
-void MapLibrary::reopenAfterRollback() {
+MapOutcome MapLibrary::reopenAfterRollback() {
   // Reloads the file's catalogue into the same state object (write scopes hold it); the memory
   // layers and their entities survive.
   LibraryState fresh;
   fresh.server = d->server;
   fresh.schema = d->schema;
-  const MapError error = d->loadAgain(fresh);
+  const MapOutcome error = d->loadAgain(fresh);
   for (auto& [id, layer] : d->layers) {
     if (layer.storage != LayerStorage::Memory) continue;
     for (qint64 oid : layer.entities)
@@ -347,8 +344,8 @@ void MapLibrary::reopenAfterRollback() {
   for (auto& [id, layer] : d->layers)
     if (layer.storage == LayerStorage::Persistent) d->startChanges(layer);
   d->busyTimeoutMs = fresh.busyTimeoutMs;
-  d->reloadPending = error != MapError::None;
-  if (error != MapError::None) d->lastError = fresh.lastError;
+  d->reloadPending = !error.ok();
+  return error;
 }
 
 void MapLibrary::close() {
@@ -357,29 +354,36 @@ void MapLibrary::close() {
 }
 
 bool MapLibrary::isOpen() const {
-  if (d && d->reloadPending && d->scopeDepth == 0) const_cast<MapLibrary*>(this)->reopenAfterRollback();
   return d && d->file;
+}
+
+bool MapLibrary::isOpenAfterReload() {
+  reloadIfPending();
+  return isOpen();
+}
+
+MapOutcome MapLibrary::reloadIfPending() {
+  if (!d || !d->reloadPending || d->scopeDepth > 0) return isOpen() ? MapError::None : MapError::NotOpen;
+  return reopenAfterRollback();
 }
 
 MapLibrary::CatchUp MapLibrary::refresh() {
   CatchUp result;
+  if (const MapOutcome reloaded = reloadIfPending(); d && d->reloadPending && d->scopeDepth == 0) {
+    result.error = readFailure(*d, reloaded.message);
+    return result;
+  }
   if (!isOpen() || d->scopeDepth > 0) return result;
   d->lastLook.start();
-  switch (SharedFile::catchUpOutside(*d)) {
-    case SharedFile::Change::None:
-      break;
-    case SharedFile::Change::Rows:
-      result.changed = true;
-      break;
-    case SharedFile::Change::Layers:
-      reopenAfterRollback();
-      result.changed = true;
-      if (d->reloadPending) result.error = readFailure(*d);
-      break;
-    case SharedFile::Change::Unknown:
-      result.error = readFailure(*d);
-      break;
+  const db::ReadResult<SharedFile::Change> change = SharedFile::catchUpOutside(*d);
+  if (!change.ok()) {
+    result.error = readFailure(*d, change.error().message);
+    return result;
   }
+  result.changed = *change != SharedFile::Change::None;
+  if (*change != SharedFile::Change::Layers) return result;
+  if (const MapOutcome reloaded = reopenAfterRollback(); !reloaded.ok())
+    result.error = readFailure(*d, reloaded.message);
   return result;
 }
 
@@ -388,6 +392,7 @@ void MapLibrary::setCatchUpInterval(int ms) {
 }
 
 void MapLibrary::catchUpIfDue() {
+  if (d && d->reloadPending && d->scopeDepth == 0) reloadIfPending();
   if (!isOpen() || d->scopeDepth > 0 || d->readsUnderWay()) return;
   if (!d->store->looksCheaply() && d->lastLook.isValid() && d->lastLook.elapsed() < d->catchUpIntervalMs) return;
   refresh();
@@ -395,10 +400,6 @@ void MapLibrary::catchUpIfDue() {
 
 bool MapLibrary::isReadOnly() const {
   return d && d->readOnly;
-}
-
-QString MapLibrary::lastErrorMessage() const {
-  return d ? d->lastError : QString();
 }
 
 int MapLibrary::handle() const {
@@ -427,7 +428,7 @@ QString MapLibrary::attributeDatabasePath() const {
   return isOpen() ? d->store->attributeDatabasePath(*d) : QString();
 }
 
-MapError MapLibrary::commit() {
+MapOutcome MapLibrary::commit() {
   if (!isOpen()) return MapError::NotOpen;
   if (d->readOnly) return MapError::None;
   GdalErrorScope quiet;
@@ -455,24 +456,24 @@ MapLayer MapLibrary::layerById(qint64 id) const {
   return isOpen() && d->layerById(id) ? MapLayer(d->handle, id) : MapLayer();
 }
 
-MapError MapLibrary::createLayer(const QString& name, EntityType kind, double mapScale, LayerStorage storage) {
-  if (!isOpen()) return MapError::NotOpen;
+MapOutcome MapLibrary::createLayer(const QString& name, EntityType kind, double mapScale, LayerStorage storage) {
+  if (!isOpenAfterReload()) return MapError::NotOpen;
   if (d->readOnly) return MapError::ReadOnly;
   if (MapError error = LayerStore::checkName(name); error != MapError::None) return error;
   if (d->layerByName(name)) return MapError::AlreadyExists;
   WriteScope scope(*d);
   // The name was checked above: what remains is the file refusing.
-  if (!LayerStore::create(*d, scope, name, kind, mapScale, storage)) return MapError::StorageFailed;
+  if (!LayerStore::create(*d, scope, name, kind, mapScale, storage)) return scope.abandon(MapError::StorageFailed);
   return scope.commit();
 }
 
-MapError MapLibrary::deleteLayer(const QString& name) {
-  if (!isOpen()) return MapError::NotOpen;
+MapOutcome MapLibrary::deleteLayer(const QString& name) {
+  if (!isOpenAfterReload()) return MapError::NotOpen;
   LayerRecord* record = d->layerByName(name);
   if (!record) return MapError::None;
   if (d->readOnly) return MapError::ReadOnly;
   WriteScope scope(*d);
-  if (!LayerStore::drop(*d, scope, record->id)) return MapError::StorageFailed;
+  if (!LayerStore::drop(*d, scope, record->id)) return scope.abandon(MapError::StorageFailed);
   return scope.commit();
 }
 
@@ -482,35 +483,35 @@ MapEntity MapLibrary::entity(qint64 oid) const {
   return isOpen() ? LibraryAccess::makeEntity(*d, oid) : MapEntity();
 }
 
-MapError MapLibrary::deleteEntity(qint64 oid) {
-  if (!isOpen()) return MapError::NotOpen;
+MapOutcome MapLibrary::deleteEntity(qint64 oid) {
+  if (!isOpenAfterReload()) return MapError::NotOpen;
   refresh();  // the entity may be another program's
   if (!d->entity(oid)) return MapError::NoSuchEntity;
   if (d->readOnly) return MapError::ReadOnly;
   WriteScope scope(*d);
-  if (!EntityStore::removeEntity(*d, scope, oid)) return MapError::StorageFailed;
+  if (!EntityStore::removeEntity(*d, scope, oid)) return scope.abandon(MapError::StorageFailed);
   return scope.commit();
 }
 
-MapError MapLibrary::setEntityText(qint64 oid, const QString& text) {
-  if (!isOpen()) return MapError::NotOpen;
+MapOutcome MapLibrary::setEntityText(qint64 oid, const QString& text) {
+  if (!isOpenAfterReload()) return MapError::NotOpen;
   refresh();  // the entity may be another program's
   const EntityRecord* record = d->entity(oid);
   if (!record || record->compound) return MapError::NoSuchEntity;
   if (d->readOnly) return MapError::ReadOnly;
   WriteScope scope(*d);
-  if (!EntityStore::writeFields(*d, scope, oid, &text, nullptr)) return MapError::StorageFailed;
+  if (!EntityStore::writeFields(*d, scope, oid, &text, nullptr)) return scope.abandon(MapError::StorageFailed);
   return scope.commit();
 }
 
-MapError MapLibrary::setEntityTemplate(qint64 oid, qint64 templateId) {
-  if (!isOpen()) return MapError::NotOpen;
+MapOutcome MapLibrary::setEntityTemplate(qint64 oid, qint64 templateId) {
+  if (!isOpenAfterReload()) return MapError::NotOpen;
   refresh();  // the entity may be another program's
   const EntityRecord* record = d->entity(oid);
   if (!record || record->compound) return MapError::NoSuchEntity;
   if (d->readOnly) return MapError::ReadOnly;
   WriteScope scope(*d);
-  if (!EntityStore::writeFields(*d, scope, oid, nullptr, &templateId)) return MapError::StorageFailed;
+  if (!EntityStore::writeFields(*d, scope, oid, nullptr, &templateId)) return scope.abandon(MapError::StorageFailed);
   return scope.commit();
 }
 
@@ -537,7 +538,7 @@ MapTemplate MapLibrary::templateById(qint64 id) const {
 }
 
 qint64 MapLibrary::createLayerTemplate(const QString& name, EntityType spaType) {
-  if (!isOpen() || d->readOnly || name.trimmed().isEmpty()) return 0;
+  if (!isOpenAfterReload() || d->readOnly || name.trimmed().isEmpty()) return 0;
   if (const MapTemplate existing = templateByName(name); existing.isValid()) return existing.id;
   WriteScope scope(*d);
   MapTemplate layerTemplate{0, name, 0, spaType};
@@ -572,8 +573,8 @@ QStringList MapLibrary::compoundMapNames() const {
   return names;
 }
 
-MapError MapLibrary::createCompoundMap(const QString& name, LayerStorage storage) {
-  if (!isOpen()) return MapError::NotOpen;
+MapOutcome MapLibrary::createCompoundMap(const QString& name, LayerStorage storage) {
+  if (!isOpenAfterReload()) return MapError::NotOpen;
   if (name.trimmed().isEmpty()) return MapError::InvalidName;
   if (d->mapByName(name)) return MapError::AlreadyExists;
   if (d->readOnly) return MapError::ReadOnly;
@@ -585,14 +586,14 @@ MapError MapLibrary::createCompoundMap(const QString& name, LayerStorage storage
   }
   WriteScope scope(*d);
   const qint64 id = Catalog::insertMap(*d, name);
-  if (!id) return MapError::StorageFailed;
+  if (!id) return scope.abandon(MapError::StorageFailed);
   d->maps.emplace(id, MapRecord{id, name, {}, {}});
   scope.onRollback([state = d.get(), id] { state->maps.erase(id); });
   return scope.commit();
 }
 
-MapError MapLibrary::deleteCompoundMap(const QString& name) {
-  if (!isOpen()) return MapError::NotOpen;
+MapOutcome MapLibrary::deleteCompoundMap(const QString& name) {
+  if (!isOpenAfterReload()) return MapError::NotOpen;
   MapRecord* map = d->mapByName(name);
   if (!map) return MapError::None;
   if (d->readOnly) return MapError::ReadOnly;
@@ -601,7 +602,7 @@ MapError MapLibrary::deleteCompoundMap(const QString& name) {
     return MapError::None;
   }
   WriteScope scope(*d);
-  if (!Catalog::removeMap(*d, *map)) return MapError::StorageFailed;
+  if (!Catalog::removeMap(*d, *map)) return scope.abandon(MapError::StorageFailed);
   MapRecord saved = *map;
   d->maps.erase(saved.id);
   scope.onRollback([state = d.get(), saved] { state->maps.emplace(saved.id, saved); });
@@ -610,24 +611,24 @@ MapError MapLibrary::deleteCompoundMap(const QString& name) {
 
 // --- copies ---
 
-qint64 MapLibrary::copyLayerFrom(const MapLibrary& source, qint64 sourceLayerId, const QString& newName,
-                                 OidMapping* mapping) {
+db::ReadResult<qint64> MapLibrary::copyLayerFrom(const MapLibrary& source, qint64 sourceLayerId, const QString& newName,
+                                                 OidMapping* mapping) {
   LibraryState* from = LibraryAccess::state(source);
-  if (!isOpen() || d->readOnly || !from) return 0;
+  if (!isOpenAfterReload() || d->readOnly || !from) return db::DbResult::failure(QString());
   const LayerRecord* sourceLayer = from->layerById(sourceLayerId);
-  if (!sourceLayer) return 0;
+  if (!sourceLayer) return db::DbResult::failure(QString());
   WriteScope scope(*d);
   LayerRecord* target =
       LayerStore::create(*d, scope, newName, sourceLayer->kind, sourceLayer->mapScale, LayerStorage::Persistent);
-  if (!target) return 0;
+  if (!target) return db::DbResult::failure(scope.abandon(MapError::StorageFailed).message);
   target->projType = sourceLayer->projType;
   target->title = sourceLayer->title;
   const qint64 id = target->id;
   OidMapping copied;
   if (!Catalog::saveLayer(*d, *target, false) ||
       !LayerOverlay::copyEntities(*from, *sourceLayer, *d, *target, scope, &copied))
-    return 0;
-  if (scope.commit() != MapError::None) return 0;
+    return db::DbResult::failure(scope.abandon(MapError::StorageFailed).message);
+  if (const MapOutcome committed = scope.commit(); !committed.ok()) return db::DbResult::failure(committed.message);
   if (mapping) *mapping = copied;
   return id;
 }
@@ -640,15 +641,16 @@ struct MapLibrary::Batch::Scope {
 };
 
 MapLibrary::Batch::Batch(MapLibrary& library) {
+  library.reloadIfPending();
   if (LibraryState* state = LibraryAccess::state(library); state && !state->readOnly)
     mScope = std::make_unique<Scope>(*state);
 }
 
 MapLibrary::Batch::~Batch() = default;
 
-MapError MapLibrary::Batch::commit() {
+MapOutcome MapLibrary::Batch::commit() {
   if (!mScope) return MapError::NotOpen;
-  const MapError error = mScope->scope.commit();
+  MapOutcome error = mScope->scope.commit();
   mScope.reset();
   return error;
 }

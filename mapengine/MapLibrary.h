@@ -10,8 +10,8 @@
 //   itself behind. commit() exists for callers that end their work with it; it only makes sure
 //   that everything is on disk. A Batch groups many writes into one (all or nothing, and faster).
 //   Writes that also change attribute rows or the register run in a UnitOfWork (UnitOfWork.h).
-// - Failures are reported as MapError flags (lastErrorMessage() gives the driver's text); no
-//   call throws or crashes on a missing, locked, foreign or damaged file.
+// - Failures are reported as MapOutcome values: a MapError flag with the store's or the driver's text
+//   (for logs); no call throws or crashes on a missing, locked, foreign or damaged file.
 // - A library may also live in a schema of the register's server database (openOnServer): the same
 //   contents as tables of the schema, read and written through the register's connection; clerks
 //   share it as they share the file.
@@ -69,21 +69,21 @@ class MapLibrary {
 
   /// Opens a library file. Failure flags: FileMissing, FileLocked, ReadOnly (a file that cannot
   /// be written, opened ReadWrite), NotALibrary, Damaged. A library already open is closed first.
-  MapError open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
+  MapOutcome open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
   /// Makes a new, empty library in a schema of the server database (same contents as createEmpty).
   /// The verdict: None when made, AlreadyExists when the schema holds a library, InvalidName; or the
   /// server's reason when it refused (nothing left behind). Look at ok() before the verdict.
   static db::ReadResult<MapError> createEmptyOnServer(db::Connection& server, const QString& schema);
   /// Opens a library kept in a schema of the register's server database, reading and writing through
   /// that connection (which must outlive the library or be closed after it).
-  MapError openOnServer(db::Connection& server, const QString& schema, OpenMode mode = OpenMode::ReadWrite);
+  MapOutcome openOnServer(db::Connection& server, const QString& schema, OpenMode mode = OpenMode::ReadWrite);
   /// The folder where libraries opened on a server afterwards keep a copy of their figures on this
   /// machine, which the spatial queries and the map window read (ServerMirror.h); "" keeps none.
   /// By default a folder of the user's cache.
   static void setServerCacheFolder(const QString& folder);
   static QString serverCacheFolder();
   /// Opens what a location names (a file, or a schema through server; NotOpen when server is null).
-  MapError open(const LibraryLocation& where, db::Connection* server, OpenMode mode = OpenMode::ReadWrite);
+  MapOutcome open(const LibraryLocation& where, db::Connection* server, OpenMode mode = OpenMode::ReadWrite);
   bool isOnServer() const;
   /// A library on the server whose copy on this machine is being built behind the reads (the reads
   /// then go to the server): the share of the figures copied so far, in percent (0–99); nullopt
@@ -108,7 +108,12 @@ class MapLibrary {
 
   /// Closes the file; memory layers and their entities are dropped. Handles become stale.
   void close();
+  /// True while a library is open (a plain look: nothing is read or opened again).
   bool isOpen() const;
+  /// Opens the library again when a write left that to its next use (other programs changed its
+  /// layers, or a rollback could not read it anew; the library's writes and layer queries do this
+  /// themselves). NotOpen with why when it still cannot be read, or when no library is open.
+  MapOutcome reloadIfPending();
   bool isReadOnly() const;
   /// What a catch-up with other programs' commits found.
   struct CatchUp {
@@ -127,8 +132,6 @@ class MapLibrary {
   /// look at the server's counter again (ms; 0: at every query; 1 000 unless set). A file library
   /// looks at every query.
   void setCatchUpInterval(int ms);
-  /// The driver's message of the last failure (for logs), empty when none was given.
-  QString lastErrorMessage() const;
 
   /// The handle of the open library (above 0; 0 when closed), by which map controls and imports
   /// find it again.
@@ -146,7 +149,7 @@ class MapLibrary {
   static QString attributeDriverType() { return QStringLiteral(";"); }
 
   /// Makes sure every change is on disk (writes are committed as they happen).
-  MapError commit();
+  MapOutcome commit();
 
   // --- Layers (MapLayers) ---
   int layerCount() const;
@@ -159,22 +162,22 @@ class MapLibrary {
   /// 2 line, 3 area; any layer takes figures of every kind). mapScale: the scale denominator.
   /// projType starts as Geographic. AlreadyExists (the existing layer left alone), InvalidName
   /// (empty, or reserved for the file: gpkg_…, rtree_…, sqlite_…, mapengine_…), ReadOnly.
-  MapError createLayer(const QString& name, EntityType kind, double mapScale,
-                       LayerStorage storage = LayerStorage::Persistent);
+  MapOutcome createLayer(const QString& name, EntityType kind, double mapScale,
+                         LayerStorage storage = LayerStorage::Persistent);
   /// Deletes a layer with all its entities. An absent name is ignored (None). Attribute tables
   /// and map configurations of the name are the caller's.
-  MapError deleteLayer(const QString& name);
+  MapOutcome deleteLayer(const QString& name);
 
   // --- Entities ---
   /// The entity of an OID as it stands now; an invalid entity for an unknown OID (0 included).
   MapEntity entity(qint64 oid) const;
   /// Deletes an entity: a compound entity with its members; a member leaves its compound entity,
   /// which is deleted with its last member. NoSuchEntity for an unknown OID.
-  MapError deleteEntity(qint64 oid);
+  MapOutcome deleteEntity(qint64 oid);
   /// The text of a simple entity (shown as its label or name).
-  MapError setEntityText(qint64 oid, const QString& text);
+  MapOutcome setEntityText(qint64 oid, const QString& text);
   /// The entity template of a simple entity (0 for none).
-  MapError setEntityTemplate(qint64 oid, qint64 templateId);
+  MapOutcome setEntityTemplate(qint64 oid, qint64 templateId);
 
   // --- Templates ---
   QList<MapTemplate> templates() const;
@@ -190,18 +193,18 @@ class MapLibrary {
   /// Creates an empty compound map, in the file or (Memory) for the session only: a memory map and
   /// its configurations are never written and are dropped when the library closes. AlreadyExists,
   /// InvalidName, ReadOnly.
-  MapError createCompoundMap(const QString& name, LayerStorage storage = LayerStorage::Persistent);
+  MapOutcome createCompoundMap(const QString& name, LayerStorage storage = LayerStorage::Persistent);
   /// Deletes a compound map with its layer configurations; an absent name is ignored.
-  MapError deleteCompoundMap(const QString& name);
+  MapOutcome deleteCompoundMap(const QString& name);
 
   // --- Copies between libraries ---
   /// Copies a layer of another open library (opened for import) into this one as a new persistent
   /// layer named newName, with all its entities (new OIDs; compound entities keep their members)
   /// and its kind, projType, scale and title; its template is 0. mapping, when given, receives old
-  /// OID → new OID. Returns the new layer's id; 0 when the source layer is unknown, the name
-  /// exists or is invalid, or the write fails (nothing is then copied).
-  qint64 copyLayerFrom(const MapLibrary& source, qint64 sourceLayerId, const QString& newName,
-                       OidMapping* mapping = nullptr);
+  /// OID → new OID. Returns the new layer's id; a failure (value 0, nothing copied) when the source
+  /// layer is unknown, the name exists or is invalid, or the write fails (with the store's words).
+  db::ReadResult<qint64> copyLayerFrom(const MapLibrary& source, qint64 sourceLayerId, const QString& newName,
+                                       OidMapping* mapping = nullptr);
 
   /// Groups the writes made while it lives into one: commit() keeps them all, and a failed commit
   /// or the end of the batch without commit() undoes them all. A batch must end before its library
@@ -212,7 +215,7 @@ class MapLibrary {
     ~Batch();
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
-    MapError commit();
+    MapOutcome commit();
 
    private:
     struct Scope;
@@ -223,14 +226,17 @@ class MapLibrary {
   friend class MapLayer;
   friend class CompoundMap;
   friend struct LibraryAccess;
-  void reopenAfterRollback();
+  /// Reads the library anew into its state (memory layers stay); why when it could not.
+  MapOutcome reopenAfterRollback();
+  /// isOpen() after reloadIfPending(): the writes' first look.
+  bool isOpenAfterReload();
   /// Before a layer query: refresh() when due (see setCatchUpInterval), never inside a write or a read.
   void catchUpIfDue();
   /// Gives the library just loaded its handle.
   void registerOpen();
-  static MapError loadFile(LibraryState& state, const QString& path, OpenMode mode);
+  static MapOutcome loadFile(LibraryState& state, const QString& path, OpenMode mode);
   /// One attempt of loadFile: opens the file and reads its catalogue.
-  static MapError openAndLoad(LibraryState& state, const QString& path);
+  static MapOutcome openAndLoad(LibraryState& state, const QString& path);
   std::unique_ptr<LibraryState> d;
 };
 

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <utility>
 #include <vector>
 
 namespace mapengine {
@@ -86,6 +87,20 @@ enum class MapError {
 
 /// A short text for a failure flag, for messages and logs ("" for None).
 QString describe(MapError error);
+
+/// What a call of the map library gave: its failure flag and, for a failure, why in the store's or
+/// the driver's words (for messages and logs; may be empty). Compares with a MapError as its flag
+/// does, and reads as its flag where a MapError is wanted.
+struct MapOutcome {
+  MapError error = MapError::None;
+  QString message;
+
+  MapOutcome() = default;
+  MapOutcome(MapError flag, QString why = {}) : error(flag), message(std::move(why)) {}  // NOLINT: implicit
+  bool ok() const { return error == MapError::None; }
+  operator MapError() const { return error; }  // NOLINT: implicit
+  friend bool operator==(const MapOutcome& outcome, MapError flag) { return outcome.error == flag; }
+};
 
 using Ring = std::vector<MapPoint>;
 

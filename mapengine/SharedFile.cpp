@@ -124,6 +124,11 @@ void applyEntities(LibraryState& state, const std::vector<ChangeCounter::Changed
   }
 }
 
+// A catalogue table that could not be read to its end (the store gives no words of its own).
+db::DbResult unreadable() {
+  return db::DbResult::failure(QString());
+}
+
 bool sameLayers(const LibraryState& state, const std::vector<LayerRecord>& rows) {
   std::vector<std::pair<qint64, QString>> inFile;
   for (const LayerRecord& row : rows) inFile.emplace_back(row.id, row.name);
@@ -134,20 +139,21 @@ bool sameLayers(const LibraryState& state, const std::vector<LayerRecord>& rows)
 }
 
 // The entity index brought up to the store: from the list of changed entities when the store lists
-// every change since the count this program last saw, else read whole. False when a read fails.
-bool catchUpEntities(LibraryState& state, const ChangeCounter::Head& head) {
+// every change since the count this program last saw, else read whole. The store's reason when a
+// read fails.
+db::DbResult catchUpEntities(LibraryState& state, const ChangeCounter::Head& head) {
   // A file whose data version moved without its counter was written by a program that keeps no list.
   const bool unlisted = !state.store->countsEveryWrite() && head.counter == state.seenCount;
   if (!unlisted && head.lists(state.seenCount)) {
-    const std::optional<std::vector<ChangeCounter::Changed>> changed = ChangeCounter::since(state, state.seenCount);
-    if (!changed) return false;
+    const db::ReadResult<std::vector<ChangeCounter::Changed>> changed = ChangeCounter::since(state, state.seenCount);
+    if (!changed.ok()) return changed.error();
     applyEntities(state, *changed);
-    return true;
+    return db::DbResult::success();
   }
   std::optional<QHash<qint64, EntityRecord>> entities = Catalog::readEntities(state);
-  if (!entities) return false;
+  if (!entities) return unreadable();
   mergeEntities(state, std::move(*entities));
-  return true;
+  return db::DbResult::success();
 }
 
 }  // namespace
@@ -160,18 +166,19 @@ WriteLock lockForWrite(LibraryState& state, const QString& attributeTable) {
   return state.store->lockForWrite(state, attributeTable);
 }
 
-Change catchUp(LibraryState& state) {
+db::ReadResult<Change> catchUp(LibraryState& state) {
   // The data version before the reads: a commit of another program during them is seen next time.
   ChangeCounter::noteLooked(state);
-  const std::optional<ChangeCounter::Head> head = ChangeCounter::head(state);
-  if (!head) return Change::Unknown;
+  const db::ReadResult<ChangeCounter::Head> head = ChangeCounter::head(state);
+  if (!head.ok()) return head.error();
   if (state.store->countsEveryWrite() && head->counter == state.seenCount) return Change::None;
   const std::optional<std::vector<LayerRecord>> layers = Catalog::readLayerRows(state);
-  if (!layers) return Change::Unknown;
+  if (!layers) return unreadable();
   if (!sameLayers(state, *layers)) return Change::Layers;
   const std::optional<Catalog::LibraryRows> library = Catalog::readLibraryRows(state);
   std::optional<std::map<qint64, MapTemplate>> templates = Catalog::readTemplates(state);
-  if (!library || !templates || !catchUpEntities(state, *head)) return Change::Unknown;
+  if (!library || !templates) return unreadable();
+  if (const db::DbResult entities = catchUpEntities(state, *head); !entities) return entities;
   state.storedNextOid = library->nextOid;
   state.storedNextLayerId = library->nextLayerId;
   state.nextOid = std::max(state.nextOid, library->nextOid);
@@ -183,10 +190,10 @@ Change catchUp(LibraryState& state) {
   return Change::Rows;
 }
 
-Change catchUpOutside(LibraryState& state) {
+db::ReadResult<Change> catchUpOutside(LibraryState& state) {
   if (!state.store->outsideWrites(state)) return Change::None;
-  const std::optional<bool> moved = ChangeCounter::moved(state);
-  if (!moved) return Change::Unknown;
+  const db::ReadResult<bool> moved = ChangeCounter::moved(state);
+  if (!moved.ok()) return moved.error();
   if (!*moved) return Change::None;
   const OneRead reading(state);
   return catchUp(state);
@@ -217,8 +224,8 @@ bool VersionWatch::changed() {
 
 void noteSeen(LibraryState& state) {
   ChangeCounter::noteLooked(state);
-  const std::optional<ChangeCounter::Head> head = ChangeCounter::head(state);
-  state.seenCount = head ? head->counter : -1;
+  const db::ReadResult<ChangeCounter::Head> head = ChangeCounter::head(state);
+  state.seenCount = head.ok() ? head->counter : -1;
 }
 
 void endReads(LibraryState& state) {

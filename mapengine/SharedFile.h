@@ -12,6 +12,7 @@
 //   made, dropped or rebuilt), by a reopen of the file that the caller must run outside the write.
 //   Reads catch up the same way outside writes (MapLibrary::refresh).
 
+#include "common/core/db/ReadResults.h"
 #include "mapengine/LibraryStore.h"
 #include "mapengine/SqliteHandles.h"
 
@@ -25,10 +26,9 @@ namespace mapengine::SharedFile {
 
 /// What another program changed in the file since this one last looked.
 enum class Change {
-  None,    // nothing
-  Rows,    // rows of the catalogue (entities, sequences, layer settings, templates)
-  Layers,  // the set of layers: the file must be opened again
-  Unknown  // the file could not be read
+  None,   // nothing
+  Rows,   // rows of the catalogue (entities, sequences, layer settings, templates)
+  Layers  // the set of layers: the file must be opened again
 };
 
 /// A table of the attached attribute database, by whose write lock a write takes that database's
@@ -36,8 +36,8 @@ enum class Change {
 QString attributeLockTable(LibraryState& state);
 
 /// Takes the write lock of the library (and, given attributeTable, of its attribute tables) inside a
-/// transaction just begun, waiting for another program's write up to the busy timeout. Not taken
-/// with state.lastError set when the lock could not be had; busy when another writer held it (the
+/// transaction just begun, waiting for another program's write up to the busy timeout. Not taken,
+/// with why, when the lock could not be had; busy when another writer held it (the
 /// transaction should then be rolled back and may be tried again).
 WriteLock lockForWrite(LibraryState& state, const QString& attributeTable);
 
@@ -45,13 +45,14 @@ WriteLock lockForWrite(LibraryState& state, const QString& attributeTable);
 /// lock, or inside a OneRead): the layers' settings, the templates and the sequences, and the entities
 /// changed since the library's change count this program last saw (the whole entity index when the
 /// store cannot list them; ChangeCounter.h). Memory layers and their entities are kept; records keep
-/// their addresses. Layers is left to the caller (the file must be opened again), Unknown when the
-/// store cannot be read (state.lastError says why); nothing changes then.
-Change catchUp(LibraryState& state);
+/// their addresses. Layers is left to the caller (the file must be opened again); the store's reason
+/// when it cannot be read, nothing changing then.
+db::ReadResult<Change> catchUp(LibraryState& state);
 
 /// Outside a write: looks cheaply whether other programs committed (the file's data version, the
-/// server's counter) and, when they did, catches up in one read of the store. Returns what changed.
-Change catchUpOutside(LibraryState& state);
+/// server's counter) and, when they did, catches up in one read of the store. Returns what changed,
+/// or the store's reason when it cannot be read.
+db::ReadResult<Change> catchUpOutside(LibraryState& state);
 
 /// One read transaction on the file while it lives (outside a write), so that several reads see one
 /// state of the file: another program may commit between two reads otherwise, and the catalogue's

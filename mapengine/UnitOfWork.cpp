@@ -39,18 +39,20 @@ QList<CaseRef> casesOf(const QString& text) {
 
 // Begins a write of the library. When other programs changed the file's layers meanwhile, the file
 // is opened again and the write begun anew (the unit holds nothing of the old file yet), for as long
-// as a write waits for a lock.
-std::unique_ptr<WriteScope> beginWrite(MapLibrary& library, LibraryState& state, WriteScope::Lock lock) {
+// as a write waits for a lock. attachFailure: why the attribute database could not join it.
+std::unique_ptr<WriteScope> beginWrite(MapLibrary& library, LibraryState& state, WriteScope::Lock lock,
+                                       QString& attachFailure) {
   QElapsedTimer waited;
   waited.start();
   for (;;) {
     // The attribute database joins the library's connection before its write begins (SQLite
     // attaches only outside a transaction); a library without one still takes figure-only work.
-    if (lock == WriteScope::Lock::FileAndAttributes && state.scopeDepth == 0) Attached::attach(state);
+    if (lock == WriteScope::Lock::FileAndAttributes && state.scopeDepth == 0)
+      attachFailure = Attached::attach(state).value_or(QString());
     auto scope = std::make_unique<WriteScope>(state, lock);
     if (scope->started() || !scope->layersChanged() || waited.elapsed() >= state.busyTimeoutMs) return scope;
     scope.reset();
-    library.isOpen();  // opens the file again
+    library.reloadIfPending();  // opens the file again
   }
 }
 
@@ -70,6 +72,7 @@ bool UnitOfWork::fault(FaultPoint point) {
 
 UnitOfWork::UnitOfWork(MapLibrary& library, db::Connection* registerDb, Redraw redraw, const QString& label)
     : mLibrary(library), mRedraw(std::move(redraw)), mLabel(label) {
+  library.reloadIfPending();  // a write left the library to be opened again at its next use
   mState = LibraryAccess::state(library);
   if (mState && mState->activeUnit) {
     MRR_INVARIANT(mState->scopeDepth > 0, "a unit joins an outer unit only while its write is open");
@@ -95,8 +98,8 @@ void UnitOfWork::beginOutermost(db::Connection* registerDb) {
     mRegister = registerDb;
     mRegisterBegun = true;
   }
-  mScope = beginWrite(mLibrary, *mState, WriteScope::Lock::FileAndAttributes);
-  if (!mScope->started()) return fail(QStringLiteral("图库写入无法开始：%1").arg(mState->lastError));
+  mScope = beginWrite(mLibrary, *mState, WriteScope::Lock::FileAndAttributes, mAttachFailure);
+  if (!mScope->started()) return fail(QStringLiteral("图库写入无法开始：%1").arg(mScope->failure()));
   mState->activeUnit = this;
   mStarted = true;
 }
@@ -140,74 +143,105 @@ void UnitOfWork::rollbackAll() {
 
 // --- attribute rows ---
 
-bool UnitOfWork::attributeWrite(const QString& sql, const QVariantList& values) {
+bool UnitOfWork::attributeWrite(const std::function<std::optional<QString>()>& write) {
   if (!mStarted || !failure().isEmpty()) return false;
   if (fault(FaultPoint::AttributeWrite)) {
     fail(injectedFault());
     return false;
   }
   if (!Attached::isAttached(*mState)) {
-    fail(QStringLiteral("图形属性库未连接：%1").arg(mState->lastError));
+    fail(QStringLiteral("图形属性库未连接：%1").arg((mOuter ? mOuter : this)->mAttachFailure));
     return false;
   }
-  const LibraryStore::Failure failure = Attached::execute(*mState, sql, values);
+  const LibraryStore::Failure failure = write();
   if (failure) fail(*failure);
   return !failure;
 }
 
+bool UnitOfWork::attributesReadable() {
+  if (mStarted && Attached::isAttached(*mState)) return true;
+  fail(QStringLiteral("图形属性库未连接"));
+  return false;
+}
+
+namespace {
+
+const QString kOid = QStringLiteral("OID");
+const QString kCaseKey = QStringLiteral("申请序号");
+
+// The value of a read that went through, or nullopt with the unit failed.
+template <class T>
+std::optional<T> readValue(UnitOfWork& unit, const db::ReadResult<T>& read) {
+  if (!read.ok()) {
+    unit.fail(read.error().message);
+    return std::nullopt;
+  }
+  return read.value();
+}
+
+}  // namespace
+
 std::optional<QList<qint64>> UnitOfWork::figureIds(const QString& table, const QString& key) {
-  if (!mStarted || !Attached::isAttached(*mState)) {
-    fail(QStringLiteral("图形属性库未连接"));
-    return std::nullopt;
-  }
-  const auto ids = Attached::integers(
-      *mState, QStringLiteral("SELECT \"OID\" FROM %1 WHERE \"申请序号\" = ?1").arg(Attached::table(table)), {key});
-  if (!ids) {
-    fail(ids.error().message);
-    return std::nullopt;
-  }
-  return *ids;
+  const std::optional<QList<QStringList>> found = rows({table, {kOid}, kCaseKey, key});
+  if (!found) return std::nullopt;
+  QList<qint64> ids;
+  for (const QStringList& row : *found) ids << qint64(row.value(0).toDouble());
+  return ids;
 }
 
 bool UnitOfWork::deleteRows(const QString& table) {
-  return attributeWrite(QStringLiteral("DELETE FROM %1").arg(Attached::table(table)), {});
+  return attributeWrite([&] { return mState->store->deleteAttributeRows(*mState, table, {}, {}); });
 }
 
 bool UnitOfWork::deleteRows(const QString& table, const QString& key) {
-  return attributeWrite(QStringLiteral("DELETE FROM %1 WHERE \"申请序号\" = ?1").arg(Attached::table(table)), {key});
+  return attributeWrite([&] { return mState->store->deleteAttributeRows(*mState, table, kCaseKey, key); });
 }
 
 bool UnitOfWork::dropTable(const QString& table) {
-  return attributeWrite(QStringLiteral("DROP TABLE IF EXISTS %1").arg(Attached::table(table)), {});
+  return attributeWrite([&] { return mState->store->dropAttributeTable(*mState, table); });
 }
 
-bool UnitOfWork::execute(const QString& sql, const QVariantList& values) {
-  return attributeWrite(sql, values);
+bool UnitOfWork::makeTable(const QString& table, const std::vector<AttributeField>& fields) {
+  return attributeWrite([&] { return mState->store->makeAttributeTable(*mState, table, fields); });
 }
 
-QString UnitOfWork::attributeTable(const QString& name) {
-  return Attached::table(name);
+bool UnitOfWork::addColumn(const QString& table, const AttributeField& field) {
+  return attributeWrite([&] { return mState->store->addAttributeField(*mState, table, field); });
 }
 
-std::optional<QList<QStringList>> UnitOfWork::texts(const QString& sql, const QVariantList& values) {
-  if (!mStarted || !Attached::isAttached(*mState)) {
-    fail(QStringLiteral("图形属性库未连接"));
-    return std::nullopt;
-  }
-  const auto rows = Attached::texts(*mState, sql, values);
-  if (!rows) {
-    fail(rows.error().message);
-    return std::nullopt;
-  }
-  return *rows;
+bool UnitOfWork::makeIndex(const QString& index, const QString& table, const QString& column, bool unique) {
+  return attributeWrite([&] { return mState->store->makeAttributeIndex(*mState, index, table, column, unique); });
+}
+
+std::optional<QStringList> UnitOfWork::tables() {
+  if (!attributesReadable()) return std::nullopt;
+  return readValue(*this, mState->store->attributeTables(*mState));
+}
+
+std::optional<QStringList> UnitOfWork::columns(const QString& table) {
+  if (!attributesReadable()) return std::nullopt;
+  return readValue(*this, mState->store->attributeColumns(*mState, table));
+}
+
+bool UnitOfWork::insertRow(const QString& table, const QStringList& columns, const QVariantList& values) {
+  return attributeWrite([&] { return mState->store->insertAttributeRow(*mState, table, columns, values); });
 }
 
 bool UnitOfWork::insertRows(const QString& table, const std::vector<std::pair<qint64, QString>>& rows) {
-  const QString sql =
-      QStringLiteral("INSERT INTO %1 (\"OID\", \"申请序号\") VALUES (?1, ?2)").arg(Attached::table(table));
   for (const auto& [oid, key] : rows)
-    if (!attributeWrite(sql, {oid, key})) return false;
+    if (!insertRow(table, {kOid, kCaseKey}, {oid, key})) return false;
   return true;
+}
+
+std::optional<QList<QStringList>> UnitOfWork::rows(const AttributeQuery& query) {
+  if (!attributesReadable()) return std::nullopt;
+  QList<QStringList> found;
+  if (const LibraryStore::Failure failure =
+          mState->store->eachAttributeRow(*mState, query, [&](const QStringList& row) { found << row; })) {
+    fail(*failure);
+    return std::nullopt;
+  }
+  return found;
 }
 
 // --- journal ---
@@ -219,33 +253,32 @@ void UnitOfWork::noteCases(const QList<CaseRef>& cases) {
 }
 
 bool UnitOfWork::settle(qint64 journalId) {
-  return attributeWrite(QStringLiteral("DELETE FROM %1 WHERE id = ?1").arg(Attached::journalTable()), {journalId});
+  return attributeWrite([&]() -> LibraryStore::Failure {
+    const db::ReadResult<bool> removed = mState->store->removeJournalEntry(*mState, journalId);
+    if (!removed.ok()) return removed.error().message;
+    return std::nullopt;
+  });
 }
 
 bool UnitOfWork::writeJournal() {
-  LibraryStore::Failure failure = Attached::ensureJournal(*mState);
-  if (!failure)
-    failure = Attached::execute(
-        *mState, QStringLiteral("INSERT INTO %1 (label, cases) VALUES (?1, ?2)").arg(Attached::journalTable()),
-        {mLabel, casesText(mCases)});
-  if (failure) {
-    fail(*failure);
+  const db::ReadResult<qint64> id = mState->store->addJournalEntry(*mState, mLabel, casesText(mCases));
+  if (!id.ok()) {
+    fail(id.error().message);
     return false;
   }
-  mJournalId = sqlite3_last_insert_rowid(Attached::handle(*mState));
+  mJournalId = *id;
   return true;
 }
 
 void UnitOfWork::clearJournal() {
   // An entry that stays (this write failing) only makes the next start draw the cases again.
-  const std::unique_ptr<WriteScope> write = beginWrite(mLibrary, *mState, WriteScope::Lock::File);
+  QString unused;  // a write of the library file alone attaches nothing
+  const std::unique_ptr<WriteScope> write = beginWrite(mLibrary, *mState, WriteScope::Lock::File, unused);
   WriteScope& scope = *write;
-  if (!scope.started() ||
-      Attached::execute(*mState, QStringLiteral("DELETE FROM %1 WHERE id = ?1").arg(Attached::journalTable()),
-                        {mJournalId}))
-    return;
-  const bool removed = sqlite3_changes(Attached::handle(*mState)) > 0;
-  if (scope.commit() != MapError::None || removed || !mRedraw) return;
+  if (!scope.started()) return;
+  const db::ReadResult<bool> removed = mState->store->removeJournalEntry(*mState, mJournalId);
+  if (!removed.ok()) return;
+  if (scope.commit() != MapError::None || *removed || !mRedraw) return;
   // The start of another program sharing the library settled the entry while this unit was between
   // its commits, perhaps from the register as it stood before: the cases are drawn again.
   UnitOfWork redraw(mLibrary);
@@ -256,15 +289,9 @@ db::ReadResult<QList<JournalEntry>> UnitOfWork::unfinished(MapLibrary& library) 
   LibraryState* state = LibraryAccess::state(library);
   if (!state) return db::DbResult::failure(QStringLiteral("图库未打开"));
   if (!state->store->keepsJournal()) return QList<JournalEntry>();  // its units commit with the register: no journal
-  const auto exists = Attached::integers(
-      *state, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1"),
-      {Attached::journalTable()});
-  if (!exists) return exists.error();
+  const db::ReadResult<QList<QStringList>> rows = state->store->journalEntries(*state);
+  if (!rows.ok()) return rows.error();
   QList<JournalEntry> entries;
-  if (exists->value(0) == 0) return entries;
-  const auto rows = Attached::texts(
-      *state, QStringLiteral("SELECT id, label, cases FROM %1 ORDER BY id").arg(Attached::journalTable()), {});
-  if (!rows) return rows.error();
   for (const QStringList& row : *rows) entries.append({row.value(0).toLongLong(), row.value(1), casesOf(row.value(2))});
   return entries;
 }
@@ -291,12 +318,12 @@ WorkOutcome UnitOfWork::finishOutermost() {
     rollbackAll();
     return {WorkStatus::NothingStored, mFailure, mRegisterError};
   }
-  const MapError committed = mScope->commit();
+  const MapOutcome committed = mScope->commit();
   mScope.reset();
-  if (committed != MapError::None) {
+  if (!committed.ok()) {
     rollbackAll();
     QString why = describe(committed);
-    if (!mState->lastError.isEmpty()) why += QStringLiteral("（%1）").arg(mState->lastError);
+    if (!committed.message.isEmpty()) why += QStringLiteral("（%1）").arg(committed.message);
     return {WorkStatus::NothingStored, why, {}};
   }
   if (mRegisterBegun && oneTransaction()) return commitOneTransaction();

@@ -32,6 +32,7 @@
 
 #include "common/core/db/DbError.h"
 #include "common/core/db/ReadResults.h"
+#include "mapengine/AttributeFields.h"
 #include "mapengine/MapTypes.h"
 
 #include <QList>
@@ -129,16 +130,23 @@ class UnitOfWork {
   bool deleteRows(const QString& table, const QString& key);
   /// Drops a table of the attribute database; an absent table is no failure.
   bool dropTable(const QString& table);
-  /// Runs a statement on the attribute database in the unit, naming its tables by attributeTable()
-  /// and binding values as ?1, ?2, ...
-  bool execute(const QString& sql, const QVariantList& values = {});
-  /// The name of a table of the attribute database as the unit's statements write it.
-  static QString attributeTable(const QString& name);
-  /// The rows of a select on the attribute database, every value as text (Null as a null QString);
-  /// nullopt when the read fails.
-  std::optional<QList<QStringList>> texts(const QString& sql, const QVariantList& values = {});
+  /// Makes a table of the fields (at least one).
+  bool makeTable(const QString& table, const std::vector<AttributeField>& fields);
+  /// Adds a column to an existing table.
+  bool addColumn(const QString& table, const AttributeField& field);
+  /// Makes an index (named index) of a column of a table; unique refuses a second row of one value.
+  bool makeIndex(const QString& index, const QString& table, const QString& column, bool unique);
+  /// The names of the tables of the attribute database; nullopt when the read fails.
+  std::optional<QStringList> tables();
+  /// The columns of a table in their order (empty: no such table); nullopt when the read fails.
+  std::optional<QStringList> columns(const QString& table);
+  /// Adds one row: values in the order of the columns.
+  bool insertRow(const QString& table, const QStringList& columns, const QVariantList& values);
   /// Adds rows (OID, 申请序号).
   bool insertRows(const QString& table, const std::vector<std::pair<qint64, QString>>& rows);
+  /// The rows of a read of a table, every value as text (Null as a null QString); nullopt when the
+  /// read fails.
+  std::optional<QList<QStringList>> rows(const AttributeQuery& query);
 
   /// Names cases whose figures this unit changes while it changes the register: they are journaled.
   void noteCases(const QList<CaseRef>& cases);
@@ -167,7 +175,8 @@ class UnitOfWork {
   void beginOutermost(db::Connection* registerDb);
   void joinRegister(db::Connection* registerDb);
   bool fault(FaultPoint point);
-  bool attributeWrite(const QString& sql, const QVariantList& values);
+  bool attributeWrite(const std::function<std::optional<QString>()>& write);  // the store's failure
+  bool attributesReadable();
   void rollbackAll();
   WorkOutcome finishOutermost();
   WorkOutcome afterRegisterRefused(const db::DbResult& refusal);
@@ -187,6 +196,7 @@ class UnitOfWork {
   bool mStarted = false;
   bool mDone = false;
   QString mFailure;
+  QString mAttachFailure;  // why the attribute database could not join the library's write ("" when it did)
   db::DbResult mRegisterError;
   QList<CaseRef> mCases;
   qint64 mJournalId = 0;

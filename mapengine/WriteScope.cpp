@@ -25,8 +25,7 @@ QString transactionEnded() {
 int refuseCommitOutsideScope(void* data) {
   auto* state = static_cast<LibraryState*>(data);
   if (state->committing) return 0;
-  state->scopeFailed = true;
-  state->lastError = transactionEnded();
+  state->failWrite(transactionEnded());
   return 1;
 }
 
@@ -45,6 +44,7 @@ WriteScope::WriteScope(LibraryState& state, Lock lock) : mState(state) {
     return;
   }
   state.scopeFailed = false;
+  state.scopeFailure.clear();
   state.structureChanged = false;
   state.undo.clear();
   state.afterCommit.clear();
@@ -57,7 +57,7 @@ bool WriteScope::begin(Lock lock) {
   if (lock == Lock::FileAndAttributes) mAttributeTable = SharedFile::attributeLockTable(mState);
   guardCommits(mState, true);
   if (mState.file->StartTransaction() != OGRERR_NONE) {
-    mState.lastError = GdalErrorScope::lastMessage();
+    mState.failWrite(GdalErrorScope::lastMessage());
     return false;
   }
   if (takeLock() && catchUp()) return true;
@@ -74,12 +74,15 @@ bool WriteScope::takeLock() {
   for (;;) {
     const WriteLock lock = SharedFile::lockForWrite(mState, mAttributeTable);
     if (lock.taken) return true;
-    if (!lock.busy || waited.elapsed() >= mState.busyTimeoutMs) return false;
+    if (!lock.busy || waited.elapsed() >= mState.busyTimeoutMs) {
+      mState.failWrite(lock.failure);
+      return false;
+    }
     mState.file->RollbackTransaction();
     SharedFile::endReads(mState);
     QThread::msleep(5);
     if (mState.file->StartTransaction() != OGRERR_NONE) {
-      mState.lastError = GdalErrorScope::lastMessage();
+      mState.failWrite(GdalErrorScope::lastMessage());
       return false;
     }
   }
@@ -87,22 +90,24 @@ bool WriteScope::takeLock() {
 
 // Under the lock: what other programs committed since this one last looked comes into memory first.
 bool WriteScope::catchUp() {
-  const std::optional<bool> moved = ChangeCounter::moved(mState);
-  if (moved == false) return ChangeCounter::prepare(mState);
-  switch (moved ? SharedFile::catchUp(mState) : SharedFile::Change::Unknown) {
-    case SharedFile::Change::None:
-    case SharedFile::Change::Rows:
-      return ChangeCounter::prepare(mState);
-    case SharedFile::Change::Layers:
-      mLayersChanged = true;
-      mState.reloadPending = true;
-      mState.lastError = QStringLiteral("图库的图层已被其他程序改变");
-      return false;
-    case SharedFile::Change::Unknown:
-      break;
+  const db::ReadResult<bool> moved = ChangeCounter::moved(mState);
+  if (moved.ok() && !*moved) return prepareChanges();
+  const db::ReadResult<SharedFile::Change> change = moved.ok() ? SharedFile::catchUp(mState) : moved.error();
+  if (!change.ok()) {
+    mState.failWrite(QStringLiteral("图库无法读取：%1").arg(change.error().message));
+    return false;
   }
-  mState.lastError = QStringLiteral("图库无法读取：%1").arg(mState.lastError);
+  if (*change != SharedFile::Change::Layers) return prepareChanges();
+  mLayersChanged = true;
+  mState.reloadPending = true;
+  mState.failWrite(QStringLiteral("图库的图层已被其他程序改变"));
   return false;
+}
+
+bool WriteScope::prepareChanges() {
+  const std::optional<QString> failure = ChangeCounter::prepare(mState);
+  if (failure) mState.failWrite(*failure);
+  return !failure;
 }
 
 WriteScope::~WriteScope() {
@@ -126,31 +131,27 @@ void WriteScope::markStructureChanged() {
   mState.structureChanged = true;
 }
 
-MapError WriteScope::commit() {
-  mDone = true;
-  if (!mOutermost) return mState.scopeFailed ? MapError::StorageFailed : MapError::None;
-  if (mState.scopeFailed || !mStarted || !Catalog::saveSequences(mState)) {
-    rollback();
-    return MapError::StorageFailed;
+MapOutcome WriteScope::commit() {
+  if (!mOutermost) {
+    mDone = true;
+    return mState.scopeFailed ? MapOutcome(MapError::StorageFailed, reason()) : MapOutcome();
   }
+  if (mState.scopeFailed || !mStarted || !Catalog::saveSequences(mState)) return abandon(MapError::StorageFailed);
   // The write raises the library's change counter, by which other programs see it.
-  const std::optional<qint64> counter = ChangeCounter::raise(mState);
-  if (!counter) {
-    rollback();
-    return MapError::StorageFailed;
+  const db::ReadResult<qint64> counter = ChangeCounter::raise(mState);
+  if (!counter.ok()) {
+    mState.failWrite(counter.error().message);
+    return abandon(MapError::StorageFailed);
   }
-  if (!transactionOpen()) {
-    rollback();
-    return MapError::StorageFailed;
-  }
+  if (!transactionOpen()) return abandon(MapError::StorageFailed);
+  mDone = true;
   db::BusyWatch watch;  // the commit waits for other programs' reads to end
   mState.committing = true;
   const OGRErr committed = mState.file->CommitTransaction();
   mState.committing = false;
   if (committed != OGRERR_NONE) {
-    mState.lastError = GdalErrorScope::lastMessage();
-    rollback();
-    return MapError::StorageFailed;
+    mState.failWrite(GdalErrorScope::lastMessage());
+    return abandon(MapError::StorageFailed);
   }
   guardCommits(mState, false);
   mHeld.release();
@@ -165,18 +166,30 @@ MapError WriteScope::commit() {
   return MapError::None;
 }
 
+MapOutcome WriteScope::abandon(MapError flag) {
+  mDone = true;
+  if (mOutermost) return {flag, rollback()};
+  mState.scopeFailed = true;
+  return {flag, reason()};
+}
+
+QString WriteScope::reason() const {
+  const QString message = GdalErrorScope::lastMessage();
+  return message.isEmpty() ? mState.scopeFailure : message;
+}
+
 // SQLite may have ended the transaction by itself after a failed write: nothing of it is kept then.
 bool WriteScope::transactionOpen() {
   sqlite3* db = mState.sqlite();
   if (!db || !sqlite3_get_autocommit(db)) return true;
-  mState.lastError = transactionEnded();
+  mState.failWrite(transactionEnded());
   return false;
 }
 
-void WriteScope::rollback() {
+QString WriteScope::rollback() {
   mDone = true;
   guardCommits(mState, false);
-  if (const QString message = GdalErrorScope::lastMessage(); !message.isEmpty()) mState.lastError = message;
+  const QString why = reason();
   if (mStarted && mState.file) mState.file->RollbackTransaction();
   mHeld.release();
   mStarted = false;
@@ -187,6 +200,7 @@ void WriteScope::rollback() {
   for (auto it = undo.rbegin(); it != undo.rend(); ++it) (*it)();
   if (mState.structureChanged && mState.reloadFile) mState.reloadFile();
   mState.structureChanged = false;
+  return why;
 }
 
 }  // namespace mapengine

@@ -33,8 +33,10 @@ class WriteScope {
 
   /// False when the file transaction could not start (the scope then rolls back at its end).
   bool started() const { return mStarted; }
+  /// Why the scope did not start, or why the write failed so far; empty when no reason was given.
+  QString failure() const { return mState.scopeFailure; }
   /// True when it did not start because other programs changed the file's layers: once the file is
-  /// opened again (MapLibrary::isOpen) the write may be tried again.
+  /// opened again (MapLibrary::reloadIfPending) the write may be tried again.
   bool layersChanged() const { return mLayersChanged; }
   /// Registers a step that undoes a change of memory state if the write is rolled back.
   void onRollback(std::function<void()> undo);
@@ -43,16 +45,23 @@ class WriteScope {
   /// Notes that the write created or dropped a table of the file: a rollback then reloads the file's
   /// catalogue, since GDAL's layer objects no longer match the file.
   void markStructureChanged();
-  /// Ends the scope successfully. The outermost scope commits the file; StorageFailed (and
+  /// Ends the scope successfully. The outermost scope commits the file; StorageFailed with why (and
   /// everything undone) when that fails or an inner scope failed.
-  MapError commit();
+  MapOutcome commit();
+  /// Ends the scope unsuccessfully (the outermost one rolls back, an inner one makes it roll back):
+  /// flag, with why the write failed as the store or the driver said it.
+  MapOutcome abandon(MapError flag);
 
  private:
   bool begin(Lock lock);
   bool takeLock();
   bool catchUp();
+  bool prepareChanges();
   bool transactionOpen();
-  void rollback();
+  /// Undoes the write; why it failed.
+  QString rollback();
+  /// Why the write failed: the driver's last message, else the first reason noted.
+  QString reason() const;
   GdalErrorScope mQuiet;
   LibraryState& mState;
   bool mOutermost = false;

@@ -64,8 +64,8 @@ void ServerLibrary::makeAnew() {
                      .arg(made.ok() ? QString::number(int(*made)) : made.error().message);
     return;
   }
-  if (library.openOnServer(connection, schema) != mapengine::MapError::None)
-    skipReason = QStringLiteral("cannot open the map library on the server: ") + library.lastErrorMessage();
+  if (const mapengine::MapOutcome opened = library.openOnServer(connection, schema); !opened.ok())
+    skipReason = QStringLiteral("cannot open the map library on the server: ") + opened.message;
 }
 
 namespace {

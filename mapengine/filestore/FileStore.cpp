@@ -1,6 +1,5 @@
 #include "mapengine/filestore/FileStore.h"
 
-#include "mapengine/AttachedAttributes.h"
 #include "mapengine/AttributeDatabase.h"
 #include "mapengine/ChangeCounter.h"
 #include "mapengine/LibraryState.h"
@@ -61,12 +60,9 @@ SqliteStatementPtr prepareBound(const LibraryState& state, const QString& sql, c
 
 // --- the change counter ---
 
-std::optional<bool> FileStore::moved(LibraryState& state) {
+db::ReadResult<bool> FileStore::moved(LibraryState& state) {
   const std::optional<qint64> version = dataVersion(state.sqlite());
-  if (!version) {
-    state.lastError = fileError(state);
-    return std::nullopt;
-  }
+  if (!version) return db::DbResult::failure(fileError(state));
   return *version != state.dataVersion;
 }
 
@@ -74,35 +70,34 @@ void FileStore::noteLooked(LibraryState& state) {
   state.dataVersion = dataVersion(state.sqlite()).value_or(-1);
 }
 
-std::optional<ChangeCounter::Head> FileStore::head(LibraryState& state) {
+db::ReadResult<ChangeCounter::Head> FileStore::head(LibraryState& state) {
   std::optional<ChangeCounter::Head> read = FileChanges::head(state.sqlite());
-  if (!read) state.lastError = fileError(state);
-  return read;
+  if (!read) return db::DbResult::failure(fileError(state));
+  return *read;
 }
 
-std::optional<std::vector<ChangeCounter::Changed>> FileStore::since(LibraryState& state, qint64 count) {
+db::ReadResult<std::vector<ChangeCounter::Changed>> FileStore::since(LibraryState& state, qint64 count) {
   std::optional<std::vector<ChangeCounter::Changed>> read = FileChanges::since(state.sqlite(), count);
-  if (!read) state.lastError = fileError(state);
-  return read;
+  if (!read) return db::DbResult::failure(fileError(state));
+  return std::move(*read);
 }
 
-bool FileStore::prepareChanges(LibraryState& state) {
-  if (state.changeListReady) return true;
+LibraryStore::Failure FileStore::prepareChanges(LibraryState& state) {
+  if (state.changeListReady) return std::nullopt;
   state.changeListReady = FileChanges::prepare(state.sqlite());
-  if (!state.changeListReady) state.lastError = fileError(state);
-  return state.changeListReady;
+  if (!state.changeListReady) return fileError(state);
+  return std::nullopt;
 }
 
-bool FileStore::noteChange(LibraryState& state, qint64 oid) {
-  if (FileChanges::note(state.sqlite(), oid)) return true;
-  state.lastError = fileError(state);
-  return false;
+LibraryStore::Failure FileStore::noteChange(LibraryState& state, qint64 oid) {
+  if (FileChanges::note(state.sqlite(), oid)) return std::nullopt;
+  return fileError(state);
 }
 
-std::optional<qint64> FileStore::raise(LibraryState& state) {
+db::ReadResult<qint64> FileStore::raise(LibraryState& state) {
   const std::optional<qint64> counter = FileChanges::raise(state.sqlite(), state.keptStamps);
-  if (!counter) state.lastError = fileError(state);
-  return counter;
+  if (!counter) return db::DbResult::failure(fileError(state));
+  return *counter;
 }
 
 // --- sharing ---
@@ -110,10 +105,10 @@ std::optional<qint64> FileStore::raise(LibraryState& state) {
 QString FileStore::attributeLockTable(LibraryState& state) {
   if (!attributesAttached(state)) return {};
   QString table;
-  eachAttributeRow(state,
-                   QStringLiteral("SELECT name FROM mrr_attr.sqlite_master WHERE type = 'table' "
-                                  "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' LIMIT 1"),
-                   {}, [&](const QStringList& row) { table = row.value(0); });
+  eachRow(state,
+          QStringLiteral("SELECT name FROM mrr_attr.sqlite_master WHERE type = 'table' "
+                         "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' LIMIT 1"),
+          {}, [&](const QStringList& row) { table = row.value(0); });
   return table;
 }
 
@@ -121,16 +116,16 @@ QString FileStore::attributeLockTable(LibraryState& state) {
 // timeout when nothing of this transaction was read first.
 WriteLock FileStore::lockForWrite(LibraryState& state, const QString& attributeTable) {
   sqlite3* db = state.sqlite();
-  if (!db) return {true, false};
+  if (!db) return {true, false, {}};
   QByteArrayList statements{"UPDATE mapengine_library SET value = value WHERE 0"};
-  if (!attributeTable.isEmpty()) statements << "DELETE FROM " + Attached::table(attributeTable).toUtf8() + " WHERE 0";
+  if (!attributeTable.isEmpty())
+    statements << "DELETE FROM mrr_attr." + AttributeDatabase::quoteIdentifier(attributeTable).toUtf8() + " WHERE 0";
   for (const QByteArray& sql : statements) {
     const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) continue;
-    state.lastError = QString::fromUtf8(sqlite3_errmsg(db));
-    return {false, (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED};
+    return {false, (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED, QString::fromUtf8(sqlite3_errmsg(db))};
   }
-  return {true, false};
+  return {true, false, {}};
 }
 
 bool FileStore::outsideWrites(const LibraryState& state) const {
@@ -169,11 +164,12 @@ bool FileStore::eachIntegerRow(const LibraryState& state, const QStringList& col
   return eachCatalogRow(state, sql.constData(), table, readRow);
 }
 
-bool FileStore::deleteEntityRows(LibraryState& state, qint64 layerId) {
+LibraryStore::Failure FileStore::deleteEntityRows(LibraryState& state, qint64 layerId) {
   CPLErrorReset();
   const QByteArray sql = "DELETE FROM mapengine_entities WHERE layer_id = " + QByteArray::number(layerId);
   state.file->ExecuteSQL(sql.constData(), nullptr, nullptr);
-  return CPLGetLastErrorType() < CE_Failure;
+  if (CPLGetLastErrorType() < CE_Failure) return std::nullopt;
+  return QString::fromUtf8(CPLGetLastErrorMsg());
 }
 
 // --- where the library lies ---
@@ -201,8 +197,7 @@ bool FileStore::attributesAttached(const LibraryState& state) const {
   return db && sqlite3_db_filename(db, "mrr_attr") != nullptr;
 }
 
-LibraryStore::Failure FileStore::executeAttributes(const LibraryState& state, const QString& sql,
-                                                   const QVariantList& values) {
+LibraryStore::Failure FileStore::run(const LibraryState& state, const QString& sql, const QVariantList& values) {
   const SqliteStatementPtr statement = prepareBound(state, sql, values);
   if (!statement) return fileError(state);
   const int rc = sqlite3_step(statement.get());
@@ -210,9 +205,8 @@ LibraryStore::Failure FileStore::executeAttributes(const LibraryState& state, co
   return fileError(state);
 }
 
-LibraryStore::Failure FileStore::eachAttributeRow(const LibraryState& state, const QString& sql,
-                                                  const QVariantList& values,
-                                                  const std::function<void(const QStringList&)>& readRow) {
+LibraryStore::Failure FileStore::eachRow(const LibraryState& state, const QString& sql, const QVariantList& values,
+                                         const std::function<void(const QStringList&)>& readRow) {
   const SqliteStatementPtr statement = prepareBound(state, sql, values);
   if (!statement) return fileError(state);
   int rc = SQLITE_ROW;

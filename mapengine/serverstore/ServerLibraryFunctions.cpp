@@ -10,7 +10,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 
 namespace mapengine::ServerLibrary {
 
@@ -180,53 +179,6 @@ db::DbResult call(db::Connection& server, const QString& schema, const QString& 
   return r.ok() ? db::DbResult::success() : r.error();
 }
 
-// A name as SQLite's statements write it (quoted or not), as the server's tables carry it.
-QString nameOf(const QString& written) {
-  QString name = written.trimmed();
-  if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
-    name = name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-  return serverAttributeName(name);
-}
-
-// The column definitions of a CREATE TABLE, split at the commas outside parentheses and quotes.
-QStringList definitions(const QString& list) {
-  QStringList parts;
-  QString current;
-  int depth = 0;
-  QChar quote;
-  for (const QChar c : list) {
-    if (!quote.isNull()) {
-      if (c == quote) quote = QChar();
-    } else if (c == u'"' || c == u'\'') {
-      quote = c;
-    } else if (c == u'(') {
-      ++depth;
-    } else if (c == u')') {
-      --depth;
-    } else if (c == u',' && depth == 0) {
-      parts << current.trimmed();
-      current.clear();
-      continue;
-    }
-    current += c;
-  }
-  parts << current.trimmed();
-  return parts;
-}
-
-std::optional<db::DbResult> createTable(db::Connection& server, const QString& schema, const QString& table,
-                                        const QString& list) {
-  static const QRegularExpression definition(QStringLiteral("^(\"(?:[^\"]|\"\")*\"|\\S+)\\s*(.*)$"),
-                                             QRegularExpression::DotMatchesEverythingOption);
-  std::vector<AttributeColumn> columns;
-  for (const QString& part : definitions(list)) {
-    const QRegularExpressionMatch m = definition.match(part);
-    if (!m.hasMatch()) return db::DbResult::failure(QStringLiteral("字段定义无效: %1").arg(part));
-    columns.emplace_back(nameOf(m.captured(1)), serverColumnType(m.captured(2)));
-  }
-  return makeAttributeTable(server, schema, nameOf(table), columns);
-}
-
 }  // namespace
 
 QStringList functionSql(const QString& schema) {
@@ -287,16 +239,7 @@ QString accessProblem(db::Connection& server, const QString& schema, const QStri
 }
 
 QString serverColumnType(const QString& declared) {
-  const QString type = declared.trimmed().toLower();
-  static const QRegularExpression sized(QStringLiteral("char[a-z ]*\\((\\d+)\\)"));
-  if (type.contains(QLatin1String("int"))) return QStringLiteral("bigint");
-  if (const QRegularExpressionMatch m = sized.match(type); m.hasMatch())
-    return QStringLiteral("varchar(%1)").arg(m.captured(1));
-  for (const char* real : {"real", "floa", "doub"})
-    if (type.contains(QLatin1String(real))) return QStringLiteral("double precision");
-  if (type.contains(QLatin1String("numeric")) || type.contains(QLatin1String("decimal")))
-    return QStringLiteral("numeric");
-  return QStringLiteral("text");
+  return ServerNames::attributeType(AttributeField::declared({}, declared));
 }
 
 QString spatialIndexSql(const QString& schema, const QString& table) {
@@ -328,34 +271,6 @@ db::DbResult makeIndex(db::Connection& server, const QString& schema, const QStr
 
 db::DbResult dropTable(db::Connection& server, const QString& schema, const QString& table) {
   return call(server, schema, QStringLiteral("mapengine_drop_table"), {table});
-}
-
-std::optional<db::DbResult> runAttributeDdl(db::Connection& server, const QString& schema, const QString& sql) {
-  static const QString name = QStringLiteral("(\"(?:[^\"]|\"\")*\"|\\w+)");
-  const auto pattern = [](const QString& text) {
-    return QRegularExpression(text, QRegularExpression::CaseInsensitiveOption |
-                                        QRegularExpression::DotMatchesEverythingOption |
-                                        QRegularExpression::UseUnicodePropertiesOption);
-  };
-  static const QRegularExpression create =
-      pattern(QStringLiteral("^\\s*create\\s+table\\s+mrr_attr\\.%1\\s*\\((.*)\\)\\s*;?\\s*$").arg(name));
-  static const QRegularExpression index = pattern(
-      QStringLiteral("^\\s*create\\s+(unique\\s+)?index\\s+mrr_attr\\.%1\\s+on\\s+%1\\s*\\(\\s*%1\\s*\\)\\s*;?\\s*$")
-          .arg(name));
-  static const QRegularExpression drop =
-      pattern(QStringLiteral("^\\s*drop\\s+table\\s+(if\\s+exists\\s+)?mrr_attr\\.%1\\s*;?\\s*$").arg(name));
-  static const QRegularExpression alter = pattern(
-      QStringLiteral("^\\s*alter\\s+table\\s+mrr_attr\\.%1\\s+add\\s+(?:column\\s+)?%1\\s*(.*?)\\s*;?\\s*$").arg(name));
-  if (const QRegularExpressionMatch m = create.match(sql); m.hasMatch())
-    return createTable(server, schema, m.captured(1), m.captured(2));
-  if (const QRegularExpressionMatch m = index.match(sql); m.hasMatch())
-    return makeIndex(server, schema, nameOf(m.captured(2)), nameOf(m.captured(3)), nameOf(m.captured(4)),
-                     !m.captured(1).isEmpty());
-  if (const QRegularExpressionMatch m = drop.match(sql); m.hasMatch())
-    return dropTable(server, schema, nameOf(m.captured(2)));
-  if (const QRegularExpressionMatch m = alter.match(sql); m.hasMatch())
-    return addColumn(server, schema, nameOf(m.captured(1)), nameOf(m.captured(2)), serverColumnType(m.captured(3)));
-  return std::nullopt;
 }
 
 }  // namespace mapengine::ServerLibrary

@@ -25,7 +25,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -47,7 +46,7 @@ QStringList functionSql(const QString& schema);
 QStringList userRightsSql(const QString& schema, const QString& role, const QString& owner);
 
 /// The server's type for a column declared as declared in a file's attribute table (SQLite's type
-/// names): bigint, varchar(n), double precision, numeric or text.
+/// names): bigint, varchar(n), double precision, numeric or text (AttributeField::declared).
 QString serverColumnType(const QString& declared);
 /// The GiST index of a feature table's geometry.
 QString spatialIndexSql(const QString& schema, const QString& table);
@@ -67,11 +66,5 @@ db::DbResult addColumn(db::Connection& server, const QString& schema, const QStr
 db::DbResult makeIndex(db::Connection& server, const QString& schema, const QString& index, const QString& table,
                        const QString& column, bool unique);
 db::DbResult dropTable(db::Connection& server, const QString& schema, const QString& table);
-
-/// A statement of the unit of work on the attribute tables, in SQLite's terms (mrr_attr."name"):
-/// when it makes, changes or drops a table or makes an index (CREATE TABLE, ALTER TABLE ... ADD
-/// [COLUMN], CREATE [UNIQUE] INDEX, DROP TABLE [IF EXISTS]), runs the function that does it (types
-/// as serverColumnType gives them) and gives its result; nullopt for any other statement.
-std::optional<db::DbResult> runAttributeDdl(db::Connection& server, const QString& schema, const QString& sql);
 
 }  // namespace mapengine::ServerLibrary

@@ -5,6 +5,7 @@
 #include "common/core/helpers/Invariant.h"
 #include "mapengine/ChangeCounter.h"
 #include "mapengine/GpkgBlob.h"
+#include "mapengine/serverstore/MirrorPipe.h"
 #include "mapengine/serverstore/MirrorRtree.h"
 #include "mapengine/serverstore/ServerNames.h"
 
@@ -49,6 +50,26 @@ bool setMirrorJournal(sqlite3* db, const char* mode) {
   return now && qstricmp(now, mode) == 0;
 }
 
+// Puts the copy in or out of the mode of a build whole: without the journal and without syncs at its
+// commits (the build syncs the file once itself, syncMirrorFile), or back in WAL with its usual
+// syncs. True when the copy is in the asked mode now.
+bool setMirrorBuilding(sqlite3* db, bool building) {
+  if (!building)
+    return setMirrorJournal(db, "wal") && mirrorExec(db, "PRAGMA synchronous = NORMAL") &&
+           mirrorExec(db, "PRAGMA cache_size = -65536");
+  if (!setMirrorJournal(db, "off")) return false;
+  if (mirrorExec(db, "PRAGMA synchronous = OFF") && mirrorExec(db, "PRAGMA cache_size = -4096")) return true;
+  setMirrorJournal(db, "wal");
+  return false;
+}
+
+// Writes what the file system holds of the copy's file to the disk (the VFS's own sync).
+bool syncMirrorFile(sqlite3* db) {
+  sqlite3_file* file = nullptr;
+  return sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file && file->pMethods &&
+         file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) == SQLITE_OK;
+}
+
 // The counter the copy notes; -1 without one (a copy new or never built whole) or when unreadable.
 qint64 mirrorCounter(sqlite3* db) {
   SqliteStatementPtr counter =
@@ -78,6 +99,8 @@ class ServerMirror::CatchUp {
   bool dropLayer(qint64 id, const QString& layer);
   bool makeLayer(qint64 id, const QString& layer);
   bool readRows(const std::vector<QString>& layers, qint64 since);
+  bool readWhole(const std::vector<QString>& layers);
+  bool readPieces(const QString& layer, size_t index, MirrorPipe& pipe);
   bool applyDeleted(const MirroredLayers& layers);
   bool finish();
   bool noteWhole();
@@ -219,26 +242,43 @@ struct MirrorRowWriter {
   // Whole: the R-tree of the boxes, after the last row.
   bool finishTree(sqlite3* db) { return !whole || fillEmptyRtree(db, rtree, boxes); }
 
-  // A block of rows as the server packs them: per row the OID (8 bytes), the WKB's length (4 bytes,
-  // -1 for none), both big-endian, then the WKB.
+  // A block of rows as the server packs them (packedRowsSql), big-endian: the number of rows (4 bytes),
+  // their OIDs (8 bytes each), the lengths of their WKB (4 bytes each, -1 for none), then the WKBs.
   bool writeBlock(const QByteArray& block) {
-    qsizetype at = 0;
-    while (at < block.size()) {
-      if (block.size() - at < 12) return false;
-      const auto* head = reinterpret_cast<const uchar*>(block.constData() + at);
-      const qint64 oid = qFromBigEndian<qint64>(head);
-      const qint32 size = qFromBigEndian<qint32>(head + 8);
-      at += 12;
-      if (size > block.size() - at) return false;
-      if (!write(oid, block.constData() + at, std::max(size, 0))) return false;
-      at += std::max(size, 0);
+    if (block.size() < 4) return false;
+    const auto* data = reinterpret_cast<const uchar*>(block.constData());
+    const qint64 rows = qFromBigEndian<qint32>(data);
+    if (rows < 0 || block.size() < 4 + 12 * rows) return false;
+    qsizetype at = qsizetype(4 + 12 * rows);
+    for (qint64 i = 0; i < rows; ++i) {
+      const qint64 oid = qFromBigEndian<qint64>(data + 4 + 8 * i);
+      const qint32 size = std::max(qFromBigEndian<qint32>(data + 4 + 8 * rows + 4 * i), 0);
+      if (size > block.size() - at || !write(oid, block.constData() + at, size)) return false;
+      at += size;
     }
-    return true;
+    return at == block.size();
   }
 };
 
 // Rows per block the server sends: a round of the driver per block instead of per row.
 constexpr int kMirrorBlockRows = 2048;
+
+// Rows per piece of a layer read whole: each piece one statement of the snapshot, so that the copy's
+// writer has the first rows while the server still sends the rest.
+constexpr int kMirrorPieceRows = 8192;
+// Rows per block of a piece, at most (a block holds the rows of one range of as many "OID"s: the
+// server groups them at half the cost of numbering the rows): small enough that the driver hands a
+// block over in one piece of its own.
+constexpr int kMirrorPieceBlockRows = 256;
+
+// The rows of "OID" and wkb packed into one block (writeBlock's form), in "OID" order: each part one
+// aggregate, which the server makes faster than one concatenation per row.
+QString packedRowsSql() {
+  return QStringLiteral(
+      "int4send(cast(count(*) as integer)) || string_agg(int8send(\"OID\"), ''::bytea order by \"OID\") || "
+      "string_agg(int4send(coalesce(length(wkb), -1)), ''::bytea order by \"OID\") || "
+      "coalesce(string_agg(wkb, ''::bytea order by \"OID\"), ''::bytea)");
+}
 
 }  // namespace
 
@@ -262,10 +302,9 @@ bool ServerMirror::CatchUp::readRows(const std::vector<QString>& layers, qint64 
     selects << rows;
   }
   const QString sql = QStringLiteral(
-                          "select layer, string_agg(int8send(\"OID\") || int4send(coalesce(length(wkb), -1)) || "
-                          "coalesce(wkb, ''::bytea), ''::bytea order by \"OID\") from (%1) as changed "
-                          "group by layer, \"OID\" / %2 order by layer, \"OID\" / %2")
-                          .arg(selects.join(QStringLiteral(" union all ")))
+                          "select layer, %1 from (%2) as changed group by layer, \"OID\" / %3 "
+                          "order by layer, \"OID\" / %3")
+                          .arg(packedRowsSql(), selects.join(QStringLiteral(" union all ")))
                           .arg(kMirrorBlockRows);
   bool written = true;
   const db::DbResult read = m.mServer.forEachRow(sql, params, [&](const db::Record& record) {
@@ -276,6 +315,54 @@ bool ServerMirror::CatchUp::readRows(const std::vector<QString>& layers, qint64 
   });
   for (const auto& writer : writers) written = written && writer->finishTree(mDb);
   return read.ok && written;
+}
+
+// The rows of layers (their tables just made) into the copy, each layer in pieces read one after
+// another on this thread while the pipe's thread writes the piece before; each layer's R-tree built
+// from its boxes after its last piece, while the next layer is read.
+bool ServerMirror::CatchUp::readWhole(const std::vector<QString>& layers) {
+  if (layers.empty()) return true;
+  std::vector<std::unique_ptr<MirrorRowWriter>> writers;
+  for (const QString& layer : layers) {
+    writers.push_back(std::make_unique<MirrorRowWriter>(mDb, layer, true));
+    if (!writers.back()->ready()) return false;
+  }
+  // The copy's connection is the pipe's alone until finish().
+  MirrorPipe pipe([&](const MirrorPipe::Piece& piece) {
+    MirrorRowWriter& writer = *writers[piece.layer];
+    return piece.last ? writer.finishTree(mDb) : writer.writeBlock(piece.block);
+  });
+  bool read = true;
+  for (size_t i = 0; read && i < layers.size(); ++i) read = readPieces(layers[i], i, pipe);
+  return pipe.finish() && read;
+}
+
+// One layer's rows in pieces of kMirrorPieceRows in "OID" order, each after the last "OID" of the one
+// before; false when a read fails or the pipe stopped.
+bool ServerMirror::CatchUp::readPieces(const QString& layer, size_t index, MirrorPipe& pipe) {
+  const QString table = ServerNames::qualified(m.mSchema, ServerNames::featureTable(layer));
+  const auto pieceSql = [&](const QString& where) {
+    return QStringLiteral(
+               "select count(*), max(\"OID\"), %1 from (select \"OID\", ST_AsBinary(geom) as wkb from %2 %3 order by "
+               "\"OID\" limit %4) as piece group by \"OID\" / %5 order by \"OID\" / %5")
+        .arg(packedRowsSql(), table, where, QString::number(kMirrorPieceRows), QString::number(kMirrorPieceBlockRows));
+  };
+  const QString first = pieceSql(QString());
+  const QString next = pieceSql(QStringLiteral("where \"OID\" > ?"));
+  QVariantList after;
+  for (;;) {
+    qint64 rows = 0;
+    bool handed = true;
+    const db::DbResult read =
+        m.mServer.forEachRow(after.isEmpty() ? first : next, after, [&](const db::Record& record) {
+          rows += record.value(0).toLongLong();
+          after = {record.value(1).toLongLong()};
+          handed = pipe.push({index, ServerNames::bytesOf(record.value(2))});
+          return handed;
+        });
+    if (!read || !handed) return false;
+    if (rows < kMirrorPieceRows) return pipe.push({index, {}, true});
+  }
 }
 
 // The rows deleted since the copy's counter, from the layers kept (not read whole).
@@ -333,7 +420,8 @@ bool ServerMirror::CatchUp::run() {
   const bool current = ok && mCopyCounter == mCounter;
   // The deletions since the copy's counter are all listed (those above it: from the next stamp on).
   const bool deletionsKnown = mDeletedListed && mCopyCounter + 1 >= mDeletedFrom;
-  MirroredLayers kept;  // layers read since the copy's counter
+  MirroredLayers kept;         // layers read since the copy's counter
+  std::vector<QString> whole;  // layers read whole
   for (auto it = mCopyLayers.begin(); ok && !current && it != mCopyLayers.end(); ++it) {
     const auto there = mLayers.find(it->first);
     if (there == mLayers.end() || there->second != it->second) ok = dropLayer(it->first, it->second);
@@ -348,8 +436,10 @@ bool ServerMirror::CatchUp::run() {
       continue;
     }
     // Read whole into new tables: the R-tree is then built at once from all the boxes.
-    ok = (!known || dropLayer(id, layer)) && makeLayer(id, layer) && readRows({layer}, -1);
+    ok = (!known || dropLayer(id, layer)) && makeLayer(id, layer);
+    whole.push_back(layer);
   }
+  ok = ok && readWhole(whole);
   if (!current) {
     ok = ok && applyDeleted(kept);  // before the rows written since: an OID deleted and made again
     std::vector<QString> names;
@@ -369,10 +459,11 @@ bool ServerMirror::CatchUp::run() {
   return false;
 }
 
-// After an unjournaled build (its commit synced the file): the journal back and the counter noted in a
-// commit of its own, so that a copy whose rows did not all reach the disk never carries a counter.
+// After an unjournaled build (its commit wrote the rows without a sync): the file synced once, the
+// journal back and then the counter noted in a commit of its own, so that a copy whose rows did not
+// all reach the disk never carries a counter.
 bool ServerMirror::CatchUp::noteWhole() {
-  m.mUnjournaled = !setMirrorJournal(mDb, "wal");
+  m.mUnjournaled = !(syncMirrorFile(mDb) && setMirrorBuilding(mDb, false));
   if (m.mUnjournaled || !mirrorExec(mDb, "BEGIN IMMEDIATE")) return false;
   // Another program of the machine built the copy again since the commit: its rows and note stand.
   const qint64 noted = mirrorCounter(mDb);
@@ -456,10 +547,10 @@ std::optional<QString> ServerMirror::catchUp() {
   if (mServer.inTransaction()) return QStringLiteral("连接正在事务中");
   // A copy without a counter is built whole: without the journal's writes and syncs when no other
   // program has the file open (a failed or interrupted build leaves no counter and is built again).
-  mUnjournaled = mirrorCounter(mDb.get()) < 0 && setMirrorJournal(mDb.get(), "off");
+  mUnjournaled = mirrorCounter(mDb.get()) < 0 && setMirrorBuilding(mDb.get(), true);
   db::DbResult server = mServer.beginTransaction();
   if (!server) {
-    if (mUnjournaled) mUnjournaled = !setMirrorJournal(mDb.get(), "wal");
+    if (mUnjournaled) mUnjournaled = !setMirrorBuilding(mDb.get(), false);
     return server.message;
   }
   server = mServer.execute(QStringLiteral("set transaction isolation level repeatable read, read only"));
@@ -472,7 +563,7 @@ std::optional<QString> ServerMirror::catchUp() {
     failure = server.ok ? QStringLiteral("副本：%1").arg(QString::fromUtf8(sqlite3_errmsg(mDb.get()))) : server.message;
     mServer.rollback();
   }
-  if (mUnjournaled && !mDamaged) mUnjournaled = !setMirrorJournal(mDb.get(), "wal");  // nothing was written
+  if (mUnjournaled && !mDamaged) mUnjournaled = !setMirrorBuilding(mDb.get(), false);  // nothing was written
   if (mDamaged || mUnjournaled) {
     // A damaged or half-built copy: made anew, to be read whole at the next catch-up.
     mDamaged = false;

@@ -20,9 +20,12 @@
 //   and reads the copy's counter inside it. The copy may run ahead of what one program last noted
 //   (another program brought it up), never ahead of what the server committed.
 // - A copy without a counter (new, or one whose building never finished) is read whole in one pass:
-//   the rows bound straight from the server's blocks, each layer's R-tree built at once from its
-//   boxes (MirrorRtree.h), without SQLite's journal when no other program has the file open. The
-//   counter is noted only after that commit synced the file: a copy that carries one is whole.
+//   each layer in pieces of rows, one statement of the snapshot each, read on the calling thread
+//   while a thread of the build's own binds the piece before straight from the server's blocks
+//   (MirrorPipe.h); each layer's R-tree built at once from its boxes (MirrorRtree.h). When no other
+//   program has the file open, without SQLite's journal and syncs, its pages written out as the
+//   build goes; the file is then synced once, and only after that is the counter noted in a commit
+//   of its own: a copy that carries one is whole.
 // - A copy that cannot be read or written (a damaged file, a full disk) is made anew or left unused;
 //   the caller then reads the server, so that no answer comes from a copy out of step.
 

@@ -32,6 +32,22 @@ QString columnType(OGRFieldType type) {
   }
 }
 
+QString attributeType(const AttributeField& field) {
+  switch (field.type) {
+    case AttributeType::Integer:
+      return QStringLiteral("bigint");
+    case AttributeType::Real:
+      return QStringLiteral("double precision");
+    case AttributeType::Numeric:
+      return QStringLiteral("numeric");
+    case AttributeType::VarChar:
+      return QStringLiteral("varchar(%1)").arg(field.length);
+    case AttributeType::Text:
+      break;
+  }
+  return QStringLiteral("text");
+}
+
 QStringList catalogueTables() {
   return {QStringLiteral("mapengine_library"),  QStringLiteral("mapengine_layers"),
           QStringLiteral("mapengine_entities"), QStringLiteral("mapengine_templates"),

@@ -2,6 +2,8 @@
 // The names and types of a server library's tables as the server store writes them in its SQL.
 // For the server store's own classes.
 
+#include "mapengine/AttributeFields.h"
+
 #include <ogr_core.h>
 
 #include <QByteArray>
@@ -18,6 +20,8 @@ QString qualified(const QString& schema, const QString& table);
 QString featureTable(const QString& layerName);
 /// The server's column type of an OGR field type (text for every kind the engine does not use).
 QString columnType(OGRFieldType type);
+/// The server's column type of an attribute table's field.
+QString attributeType(const AttributeField& field);
 /// The catalogue tables, in the order the library makes them.
 QStringList catalogueTables();
 /// A statement on the attribute tables with every quoted ASCII name (outside string literals) in

@@ -18,20 +18,18 @@ const QLatin1String kCounterKey("change_count");
 
 }  // namespace
 
-std::optional<qint64> changeCount(LibraryState& state) {
-  if (!state.server) return std::nullopt;
+db::ReadResult<qint64> changeCount(LibraryState& state) {
+  if (!state.server) return db::DbResult::failure(QString());
   const db::ScalarResult count =
       state.server->scalar(QStringLiteral("select value from %1 where key = ?")
                                .arg(ServerNames::qualified(state.schema, "mapengine_library")),
                            {kCounterKey});
-  if (!count.ok() || count.value().isNull()) {
-    state.lastError = count.ok() ? QStringLiteral("图库没有变更计数") : count.error().message;
-    return std::nullopt;
-  }
+  if (!count.ok() || count.value().isNull())
+    return count.ok() ? db::DbResult::failure(QStringLiteral("图库没有变更计数")) : count.error();
   return count.value().toLongLong();
 }
 
-std::optional<ChangeCounter::Head> changeHead(LibraryState& state) {
+db::ReadResult<ChangeCounter::Head> changeHead(LibraryState& state) {
   const QString library = ServerNames::qualified(state.schema, QStringLiteral("mapengine_library"));
   const db::QueryResult read =
       state.server->query(QStringLiteral("select (select value from %1 where key = ?), (select value from %1 where "
@@ -39,10 +37,8 @@ std::optional<ChangeCounter::Head> changeHead(LibraryState& state) {
                               .arg(library),
                           {kCounterKey, ServerMirror::deletionsNoteKey(),
                            ServerNames::qualified(state.schema, QStringLiteral("mapengine_entities_changed"))});
-  if (!read || read.isEmpty() || read.at(0).value(0).isNull()) {
-    state.lastError = read ? QStringLiteral("图库没有变更计数") : read.error().message;
-    return std::nullopt;
-  }
+  if (!read || read.isEmpty() || read.at(0).value(0).isNull())
+    return read ? db::DbResult::failure(QStringLiteral("图库没有变更计数")) : read.error();
   ChangeCounter::Head head;
   head.counter = read.at(0).value(0).toLongLong();
   head.listedFrom = read.at(0).value(1).toLongLong();
@@ -50,7 +46,7 @@ std::optional<ChangeCounter::Head> changeHead(LibraryState& state) {
   return head;
 }
 
-std::optional<std::vector<ChangeCounter::Changed>> changedEntities(LibraryState& state, qint64 count) {
+db::ReadResult<std::vector<ChangeCounter::Changed>> changedEntities(LibraryState& state, qint64 count) {
   // Rows stamped above count stand now; listed deletions of the others are gone.
   std::map<qint64, std::optional<EntityRecord>> changed;
   const db::DbResult read = state.server->forEachRow(
@@ -74,102 +70,39 @@ std::optional<std::vector<ChangeCounter::Changed>> changedEntities(LibraryState&
         changed[oid] = entity;
         return true;
       });
-  if (!read) {
-    state.lastError = read.message;
-    return std::nullopt;
-  }
+  if (!read) return read;
   std::vector<ChangeCounter::Changed> list;
   list.reserve(changed.size());
   for (auto& [oid, row] : changed) list.push_back({oid, std::move(row)});
   return list;
 }
 
-std::optional<qint64> raiseChangeCount(LibraryState& state) {
+db::ReadResult<qint64> raiseChangeCount(LibraryState& state) {
   const db::ScalarResult count = state.server->scalar(
       QStringLiteral("update %1 set value = cast(cast(value as bigint) + 1 as text) where key = ? returning value")
           .arg(ServerNames::qualified(state.schema, "mapengine_library")),
       {kCounterKey});
-  if (!count.ok() || count.value().isNull()) {
-    state.lastError = count.error().message;
-    return std::nullopt;
-  }
+  if (!count.ok() || count.value().isNull()) return count.ok() ? db::DbResult::failure(QString()) : count.error();
   const qint64 counter = count.value().toLongLong();
   // Under the lock, in the write's transaction: now and then the oldest listed deletions go.
   if (const db::DbResult pruned = ServerMirror::pruneDeleted(*state.server, state.schema, counter, state.keptStamps);
-      !pruned) {
-    state.lastError = pruned.message;
-    return std::nullopt;
-  }
+      !pruned)
+    return pruned;
   return counter;
 }
 
 WriteLock lockForWrite(LibraryState& state) {
   // The server queues the writers: the lock is waited for there, bounded as the register's locks are
-  // (lock_timeout, for the rest of this transaction).
-  db::DbResult r =
-      state.server->execute(QStringLiteral("set local lock_timeout = %1").arg(std::max(1, state.busyTimeoutMs)));
-  if (r)
-    r = state.server->execute(QStringLiteral("select pg_advisory_xact_lock(hashtext(?))"),
-                              {QStringLiteral("mapengine.") + state.schema});
-  if (r) return {true, false};
+  // (lock_timeout, set for the rest of this transaction in the same statement, before the wait).
+  const db::DbResult r = state.server->execute(
+      QStringLiteral("select pg_advisory_xact_lock(hashtext(?)) from (select set_config('lock_timeout', ?, true)) s"),
+      {QStringLiteral("mapengine.") + state.schema, QString::number(std::max(1, state.busyTimeoutMs))});
+  if (r) return {true, false, {}};
   // SQLSTATE 55P03: the wait ran out while another clerk wrote.
   static const QRegularExpression timedOut(QStringLiteral("55P03|lock timeout"),
                                            QRegularExpression::CaseInsensitiveOption);
   const bool busy = !r.connectionLost && r.message.contains(timedOut);
-  state.lastError = busy ? QStringLiteral("图库正由其他程序写入") : r.message;
-  return {false, busy};
-}
-
-namespace {
-
-// What the unit's statements name in SQLite's own terms, in the server's: an index's name takes no
-// schema (the index goes with its table), and the attribute database's list of tables is the
-// schema's.
-QString serverTerms(const QString& schema, QString sql) {
-  // SQLite's form: CREATE INDEX mrr_attr."name" ON "table" (...).
-  static const QRegularExpression index(
-      QStringLiteral(
-          "(create\\s+(?:unique\\s+)?index\\s+(?:if\\s+not\\s+exists\\s+)?)mrr_attr\\.(\"(?:[^\"]|\"\")*\"|\\w+)"
-          "(\\s+on\\s+)(?!mrr_attr\\.)"),
-      QRegularExpression::CaseInsensitiveOption);
-  sql.replace(index, QStringLiteral("\\1\\2\\3") + db::quoteName(schema) + QLatin1Char('.'));
-  static const QRegularExpression tableList(QStringLiteral("mrr_attr\\.(sqlite_master|\"sqlite_master\")"),
-                                            QRegularExpression::CaseInsensitiveOption);
-  sql.replace(tableList, QStringLiteral("(select table_name as name, 'table' as type from information_schema.tables "
-                                        "where table_schema = %1) as sqlite_master")
-                             .arg(db::quote(schema)));
-  return sql;
-}
-
-}  // namespace
-
-QString attributeSql(const QString& schema, const QString& text, const QVariantList& values, QVariantList* bound) {
-  const QString sql = serverTerms(schema, ServerNames::foldAttributeNames(text));
-  QString out;
-  out.reserve(sql.size());
-  const QString attached = QStringLiteral("mrr_attr.");
-  int plain = 0;
-  bool inText = false;
-  for (qsizetype i = 0; i < sql.size(); ++i) {
-    const QChar c = sql[i];
-    if (c == u'\'') inText = !inText;
-    if (!inText && sql.mid(i, attached.size()).compare(attached, Qt::CaseInsensitive) == 0) {
-      out += db::quoteName(schema) + QLatin1Char('.');
-      i += attached.size() - 1;
-      continue;
-    }
-    if (inText || c != u'?') {
-      out += c;
-      continue;
-    }
-    qsizetype end = i + 1;
-    while (end < sql.size() && sql[end].isDigit()) ++end;
-    const int number = end > i + 1 ? sql.mid(i + 1, end - i - 1).toInt() : ++plain;
-    *bound << values.value(number - 1);
-    out += QLatin1Char('?');
-    i = end - 1;
-  }
-  return out;
+  return {false, busy, busy ? QStringLiteral("图库正由其他程序写入") : r.message};
 }
 
 }  // namespace mapengine::ServerLibrary

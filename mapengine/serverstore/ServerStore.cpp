@@ -31,21 +31,21 @@ void logFallback(const QString& why) {
 
 // --- the change counter ---
 
-std::optional<bool> ServerStore::moved(LibraryState& state) {
-  const std::optional<qint64> counter = ServerLibrary::changeCount(state);
-  if (!counter) return std::nullopt;
+db::ReadResult<bool> ServerStore::moved(LibraryState& state) {
+  const db::ReadResult<qint64> counter = ServerLibrary::changeCount(state);
+  if (!counter.ok()) return counter.error();
   return *counter != state.seenCount;
 }
 
-std::optional<ChangeCounter::Head> ServerStore::head(LibraryState& state) {
+db::ReadResult<ChangeCounter::Head> ServerStore::head(LibraryState& state) {
   return ServerLibrary::changeHead(state);
 }
 
-std::optional<std::vector<ChangeCounter::Changed>> ServerStore::since(LibraryState& state, qint64 count) {
+db::ReadResult<std::vector<ChangeCounter::Changed>> ServerStore::since(LibraryState& state, qint64 count) {
   return ServerLibrary::changedEntities(state, count);
 }
 
-std::optional<qint64> ServerStore::raise(LibraryState& state) {
+db::ReadResult<qint64> ServerStore::raise(LibraryState& state) {
   return ServerLibrary::raiseChangeCount(state);
 }
 
@@ -171,37 +171,11 @@ bool ServerStore::eachIntegerRow(const LibraryState&, const QStringList& columns
   return read.ok && whole;
 }
 
-bool ServerStore::deleteEntityRows(LibraryState& state, qint64 layerId) {
+LibraryStore::Failure ServerStore::deleteEntityRows(LibraryState&, qint64 layerId) {
   const db::DbResult r = mServer.execute(
       QStringLiteral("delete from %1 where layer_id = ?").arg(ServerNames::qualified(mSchema, "mapengine_entities")),
       {layerId});
-  if (!r) state.lastError = r.message;
-  return r.ok;
-}
-
-// --- the attribute tables ---
-
-LibraryStore::Failure ServerStore::executeAttributes(const LibraryState&, const QString& sql,
-                                                     const QVariantList& values) {
-  // Tables and indexes are made and dropped by the library's functions, with its owner's rights.
-  std::optional<db::DbResult> r = ServerLibrary::runAttributeDdl(mServer, mSchema, sql);
-  QVariantList bound;
-  if (!r) r = mServer.execute(ServerLibrary::attributeSql(mSchema, sql, values, &bound), bound);
-  if (r->ok) return std::nullopt;
-  return r->message;
-}
-
-LibraryStore::Failure ServerStore::eachAttributeRow(const LibraryState&, const QString& sql, const QVariantList& values,
-                                                    const std::function<void(const QStringList&)>& readRow) {
-  QVariantList bound;
-  const QString text = ServerLibrary::attributeSql(mSchema, sql, values, &bound);
-  const db::QueryResult result = mServer.query(text, bound);
-  if (!result) return result.error().message;
-  for (const db::Record& record : result) {
-    QStringList row;
-    for (int i = 0; i < record.count(); ++i) row << (record.value(i).isNull() ? QString() : record.text(i));
-    readRow(row);
-  }
+  if (!r) return r.message;
   return std::nullopt;
 }
 

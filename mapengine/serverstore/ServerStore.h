@@ -18,13 +18,13 @@ class ServerStore final : public LibraryStore {
   ServerStore(db::Connection& server, const QString& schema);
   ~ServerStore() override;
 
-  std::optional<bool> moved(LibraryState& state) override;
+  db::ReadResult<bool> moved(LibraryState& state) override;
   void noteLooked(LibraryState&) override {}
-  std::optional<ChangeCounter::Head> head(LibraryState& state) override;
-  std::optional<std::vector<ChangeCounter::Changed>> since(LibraryState& state, qint64 count) override;
-  bool prepareChanges(LibraryState&) override { return true; }
-  bool noteChange(LibraryState&, qint64) override { return true; }  // the server's triggers stamp the rows
-  std::optional<qint64> raise(LibraryState& state) override;
+  db::ReadResult<ChangeCounter::Head> head(LibraryState& state) override;
+  db::ReadResult<std::vector<ChangeCounter::Changed>> since(LibraryState& state, qint64 count) override;
+  Failure prepareChanges(LibraryState&) override { return std::nullopt; }
+  Failure noteChange(LibraryState&, qint64) override { return std::nullopt; }  // the server's triggers stamp the rows
+  db::ReadResult<qint64> raise(LibraryState& state) override;
   bool countsEveryWrite() const override { return true; }
 
   QString attributeLockTable(LibraryState&) override { return {}; }  // the library's lock covers its schema
@@ -41,12 +41,29 @@ class ServerStore final : public LibraryStore {
                       const std::function<void(const CatalogRow&)>& readRow) override;
   bool eachIntegerRow(const LibraryState& state, const QStringList& columns, const char* table,
                       const std::function<void(const CatalogRow&)>& readRow) override;
-  bool deleteEntityRows(LibraryState& state, qint64 layerId) override;
+  Failure deleteEntityRows(LibraryState& state, qint64 layerId) override;
 
   bool attributesAttached(const LibraryState&) const override { return true; }  // the schema's own tables
-  Failure executeAttributes(const LibraryState& state, const QString& sql, const QVariantList& values) override;
-  Failure eachAttributeRow(const LibraryState& state, const QString& sql, const QVariantList& values,
+  Failure attachAttributes(const LibraryState& state, const QString& path) override;
+  Failure makeAttributeTable(const LibraryState& state, const QString& table,
+                             const std::vector<AttributeField>& fields) override;
+  Failure addAttributeField(const LibraryState& state, const QString& table, const AttributeField& field) override;
+  Failure makeAttributeIndex(const LibraryState& state, const QString& index, const QString& table,
+                             const QString& column, bool unique) override;
+  Failure dropAttributeTable(const LibraryState& state, const QString& table) override;
+  db::ReadResult<QStringList> attributeTables(const LibraryState& state) override;
+  db::ReadResult<QStringList> attributeColumns(const LibraryState& state, const QString& table) override;
+  Failure insertAttributeRow(const LibraryState& state, const QString& table, const QStringList& columns,
+                             const QVariantList& values) override;
+  Failure deleteAttributeRows(const LibraryState& state, const QString& table, const QString& keyColumn,
+                              const QVariant& key) override;
+  Failure eachAttributeRow(const LibraryState& state, const AttributeQuery& query,
                            const std::function<void(const QStringList&)>& readRow) override;
+
+  db::ReadResult<qint64> addJournalEntry(const LibraryState& state, const QString& label,
+                                         const QString& cases) override;
+  db::ReadResult<bool> removeJournalEntry(const LibraryState& state, qint64 id) override;
+  db::ReadResult<QList<QStringList>> journalEntries(const LibraryState& state) override;
 
   QString folder(const LibraryState&) const override { return {}; }
   QString name(const LibraryState&) const override { return mSchema; }
@@ -59,6 +76,9 @@ class ServerStore final : public LibraryStore {
   /// True when the copy may be opened and read here: built whole before, or just by the builder.
   /// Otherwise the builder is started (once per counter a build failed at) and the server answers.
   bool copyBuilt(const LibraryState& state);
+
+  // An attribute table of the schema, qualified and quoted.
+  QString attributeTable(const QString& table) const;
 
   db::Connection& mServer;
   QString mSchema;

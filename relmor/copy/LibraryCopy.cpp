@@ -103,14 +103,15 @@ struct LibraryCopy::Run {
   QString finish();
   void removeTarget();
 
-  static MapError openLibrary(MapLibrary& library, const LibraryEnd& end, MapLibrary::OpenMode mode);
+  static mapengine::MapOutcome openLibrary(MapLibrary& library, const LibraryEnd& end, MapLibrary::OpenMode mode);
   static db::DbResult openTables(AttributeTables& tables, const MapLibrary& library, const LibraryEnd& end);
   static bool exists(const LibraryEnd& end);
   static ServerObjects serverObjects(const LibraryEnd& end);
   static QString contentsOf(const LibraryEnd& end);
 };
 
-MapError LibraryCopy::Run::openLibrary(MapLibrary& library, const LibraryEnd& end, MapLibrary::OpenMode mode) {
+mapengine::MapOutcome LibraryCopy::Run::openLibrary(MapLibrary& library, const LibraryEnd& end,
+                                                    MapLibrary::OpenMode mode) {
   return library.open(end.where, end.server, mode);
 }
 
@@ -188,8 +189,8 @@ QString LibraryCopy::Run::checkTarget() {
 }
 
 QString LibraryCopy::Run::openSource() {
-  if (openLibrary(from, source, MapLibrary::OpenMode::ReadOnly) != MapError::None)
-    return QStringLiteral("源图库%1打开失败! %2").arg(source.text(), from.lastErrorMessage()).trimmed();
+  if (const mapengine::MapOutcome opened = openLibrary(from, source, MapLibrary::OpenMode::ReadOnly); !opened.ok())
+    return QStringLiteral("源图库%1打开失败! %2").arg(source.text(), opened.message).trimmed();
   if (const db::DbResult r = openTables(fromTables, from, source); !r)
     return QStringLiteral("源图库%1的属性数据库打开失败! %2").arg(source.text(), r.message).trimmed();
   return {};
@@ -203,8 +204,8 @@ QString LibraryCopy::Run::makeTarget() {
   if (!made.ok() || *made != MapError::None)
     return QStringLiteral("目标图库%1建立失败! %2").arg(target.text(), made.error().message).trimmed();
   this->made = true;
-  if (openLibrary(to, built, MapLibrary::OpenMode::ReadWrite) != MapError::None)
-    return QStringLiteral("目标图库%1打开失败! %2").arg(target.text(), to.lastErrorMessage()).trimmed();
+  if (const mapengine::MapOutcome opened = openLibrary(to, built, MapLibrary::OpenMode::ReadWrite); !opened.ok())
+    return QStringLiteral("目标图库%1打开失败! %2").arg(target.text(), opened.message).trimmed();
   if (const db::DbResult r = openTables(toTables, to, built); !r)
     return QStringLiteral("目标图库%1的属性数据库打开失败! %2").arg(target.text(), r.message).trimmed();
   return {};
@@ -257,27 +258,29 @@ QString LibraryCopy::Run::copyTemplates() {
 QString LibraryCopy::Run::copyEntityTemplates(const mapengine::MapLayer& layer, const mapengine::OidMapping& mapping) {
   QList<qint64> simple;
   if (!layer.forEachFigure([&](qint64 oid, const mapengine::Figure&) { simple << oid; }))
-    return failed(QStringLiteral("图层"), layer.name(), from.lastErrorMessage());
+    return failed(QStringLiteral("图层"), layer.name());
   for (qint64 oid : simple) {
     const qint64 templateId = from.entity(oid).templateId();
     if (templateId == 0) continue;
-    if (to.setEntityTemplate(mapping.find(oid), templateIds.value(templateId)) != MapError::None)
-      return failed(QStringLiteral("图层"), layer.name(), to.lastErrorMessage());
+    if (const mapengine::MapOutcome set = to.setEntityTemplate(mapping.find(oid), templateIds.value(templateId));
+        !set.ok())
+      return failed(QStringLiteral("图层"), layer.name(), set.message);
   }
   return {};
 }
 
 QString LibraryCopy::Run::copyLayer(const mapengine::MapLayer& layer) {
   mapengine::OidMapping mapping;
-  const qint64 id = to.copyLayerFrom(from, layer.id(), layer.name(), &mapping);
-  if (id == 0) return failed(QStringLiteral("图层"), layer.name(), to.lastErrorMessage());
+  const db::ReadResult<qint64> made = to.copyLayerFrom(from, layer.id(), layer.name(), &mapping);
+  if (!made.ok()) return failed(QStringLiteral("图层"), layer.name(), made.error().message);
+  const qint64 id = *made;
   mapengine::MapLayer copied = to.layerById(id);
-  bool ok = copied.setTemplateId(templateIds.value(layer.templateId())) == MapError::None &&
-            copied.setLegendHidden(layer.legendHidden()) == MapError::None;
+  mapengine::MapOutcome set = copied.setTemplateId(templateIds.value(layer.templateId()));
+  if (set.ok()) set = copied.setLegendHidden(layer.legendHidden());
   for (const QString& templateName : QStringList{QString()} + layer.componentTemplateNames())
-    if (const QString table = layer.attributeTable(templateName); ok && !table.isEmpty())
-      ok = copied.bindAttributeTable(templateName, table, layer.keyField(templateName)) == MapError::None;
-  if (!ok) return failed(QStringLiteral("图层"), layer.name(), to.lastErrorMessage());
+    if (const QString table = layer.attributeTable(templateName); set.ok() && !table.isEmpty())
+      set = copied.bindAttributeTable(templateName, table, layer.keyField(templateName));
+  if (!set.ok()) return failed(QStringLiteral("图层"), layer.name(), set.message);
   if (QString failure = copyEntityTemplates(layer, mapping); !failure.isEmpty()) return failure;
   layerIds.insert(layer.id(), id);
   oids.insert(layer.id(), mapping);
@@ -331,8 +334,8 @@ QString LibraryCopy::Run::copyLibrary() {
   if (fault(Step::LayersCopied)) return failed(QStringLiteral("图层"), QStringLiteral("*"));
   if (QString failure = copyMaps(); !failure.isEmpty()) return failure;
   if (fault(Step::MapsCopied)) return failed(QStringLiteral("复合图"), QStringLiteral("*"));
-  if (batch.commit() != MapError::None)
-    return QStringLiteral("目标图库%1写入失败! %2").arg(target.text(), to.lastErrorMessage());
+  if (const mapengine::MapOutcome committed = batch.commit(); !committed.ok())
+    return QStringLiteral("目标图库%1写入失败! %2").arg(target.text(), committed.message);
   return {};
 }
 
@@ -436,9 +439,9 @@ QString LibraryCopy::Run::check() {
   if (fault(Step::BeforeCheck)) return QStringLiteral("目标图库%1核对失败!").arg(target.text());
   MapLibrary copied;
   AttributeTables copiedTables;
-  if (openLibrary(copied, built, MapLibrary::OpenMode::ReadOnly) != MapError::None ||
-      !openTables(copiedTables, copied, built))
-    return QStringLiteral("目标图库%1打开失败! %2").arg(target.text(), copied.lastErrorMessage()).trimmed();
+  const mapengine::MapOutcome opened = openLibrary(copied, built, MapLibrary::OpenMode::ReadOnly);
+  if (!opened.ok() || !openTables(copiedTables, copied, built))
+    return QStringLiteral("目标图库%1打开失败! %2").arg(target.text(), opened.message).trimmed();
   for (int i = 0; i < from.layerCount(); ++i) {
     const mapengine::MapLayer layer = from.layerAt(i);
     if (layer.storage() != mapengine::LayerStorage::Persistent) continue;

@@ -48,8 +48,9 @@ TEST_P(StoreTest, ALibraryIsNotMadeTwiceAndOnlyALibraryOpens) {
   ASSERT_TRUE(again.ok()) << again.error().message.toStdString();
   EXPECT_EQ(*again, MapError::AlreadyExists);
   MapLibrary other;
-  EXPECT_EQ(other.openOnServer(server, QStringLiteral("no_such_schema")), MapError::NotALibrary);
-  EXPECT_EQ(other.lastErrorMessage(), QStringLiteral("模式 no_such_schema 中没有图库"));
+  const MapOutcome missing = other.openOnServer(server, QStringLiteral("no_such_schema"));
+  EXPECT_EQ(missing, MapError::NotALibrary);
+  EXPECT_EQ(missing.message, QStringLiteral("模式 no_such_schema 中没有图库"));
   EXPECT_EQ(other.openOnServer(server, QStringLiteral("bad\"name")), MapError::NotALibrary);
   EXPECT_EQ(other.open(store->location(), nullptr), MapError::NotOpen);
   EXPECT_TRUE(library().isOpen());
@@ -69,8 +70,9 @@ TEST_P(StoreTest, ALibraryIsNotMadeTwiceAndOnlyALibraryOpens) {
                                                             ServerNames::featureTable(QStringLiteral("图层乙")))))
                   .ok);
   MapLibrary damaged;
-  EXPECT_EQ(damaged.openOnServer(server, store->location().schema), MapError::NotOpen);
-  EXPECT_EQ(damaged.lastErrorMessage(), QStringLiteral("图层 图层乙 的图形表缺失"));
+  const MapOutcome opened = damaged.openOnServer(server, store->location().schema);
+  EXPECT_EQ(opened, MapError::NotOpen);
+  EXPECT_EQ(opened.message, QStringLiteral("图层 图层乙 的图形表缺失"));
 }
 
 TEST_P(StoreTest, LayersAndTheirSettingsPersist) {
@@ -181,16 +183,17 @@ TEST_P(StoreTest, LayersCopyBetweenAFileLibraryAndThisOne) {
   const qint64 compound = from.createCompound(OidList{a, b}).first();
   ASSERT_GT(compound, 0);
   OidMapping mapping;
-  ASSERT_GT(library().copyLayerFrom(file.library, from.id(), QStringLiteral("副本层"), &mapping), 0);
+  ASSERT_GT(library().copyLayerFrom(file.library, from.id(), QStringLiteral("副本层"), &mapping).value(), 0);
   store->reopen();
   EXPECT_EQ(library().layer(QStringLiteral("副本层")).entityCount(), 2);
   EXPECT_EQ(library().entity(mapping.find(single)).figure(), test::squareArea(117.2, 39.0, 0.01));
   EXPECT_EQ(library().entity(mapping.find(single)).text(), QStringLiteral("单个"));
   EXPECT_EQ(library().entity(mapping.find(compound)).members(), (OidList{mapping.find(a), mapping.find(b)}));
   OidMapping back;
-  ASSERT_GT(file.library.copyLayerFrom(library(), library().layer(QStringLiteral("副本层")).id(), QStringLiteral("回"),
-                                       &back),
-            0);
+  ASSERT_GT(
+      file.library.copyLayerFrom(library(), library().layer(QStringLiteral("副本层")).id(), QStringLiteral("回"), &back)
+          .value(),
+      0);
   file.reopen();
   EXPECT_EQ(file.library.entity(back.find(mapping.find(compound))).figure().polygons.size(), 2u);
 }
@@ -198,7 +201,8 @@ TEST_P(StoreTest, LayersCopyBetweenAFileLibraryAndThisOne) {
 TEST_P(StoreTest, AClerkSeesWhatAnotherCommittedAtRefresh) {
   MapLibrary other;
   std::unique_ptr<db::Connection> otherConnection;
-  ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None) << other.lastErrorMessage().toStdString();
+  const MapOutcome opened = store->openAnother(other, otherConnection);
+  ASSERT_EQ(opened, MapError::None) << opened.message.toStdString();
   const qint64 oid = test::addSquare(other.layer(test::kRightsLayer), 117.0, 39.0, 0.01);
   ASSERT_GT(oid, 0);
   ASSERT_EQ(other.createLayer(QStringLiteral("新图层"), EntityType::Area, 1), MapError::None);
@@ -272,9 +276,11 @@ TEST(StoreClerkChild, AddFigures) {
   std::unique_ptr<db::Connection> server;
   db::Connection registerFile;
   ASSERT_EQ(test::StoreLibrary::openJoined(join, library, server, registerFile), MapError::None);
-  for (int i = 0; i < kFiguresPerClerk; ++i)
-    ASSERT_GT(test::addSquare(library.layer(test::kRightsLayer), 117.0 + i * 0.01, 39.0, 0.005), 0)
-        << library.lastErrorMessage().toStdString();
+  for (int i = 0; i < kFiguresPerClerk; ++i) {
+    const AddResult added =
+        library.layer(test::kRightsLayer).addFigure(test::squareArea(117.0 + i * 0.01, 39.0, 0.005));
+    ASSERT_TRUE(added.ok()) << added.error.message.toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values(Store::File, Store::Server), test::storeName);
@@ -283,12 +289,13 @@ INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values(Store::File, Store
 // drop the tables with the owner's rights, which no clerk has.
 TEST_P(StoreTest, AnotherClerkDeletesAndRemakesALayerAClerkMade) {
   const QString name = QStringLiteral("图层丙");
-  const QString table = UnitOfWork::attributeTable(name);
-  const QString create = QStringLiteral("CREATE TABLE %1 (\"OID\" INTEGER, \"申请序号\" VARCHAR(50))").arg(table);
+  const std::vector<AttributeField> fields{{QStringLiteral("OID"), AttributeType::Integer},
+                                           {QStringLiteral("申请序号"), AttributeType::VarChar, 50}};
   const auto make = [&](MapLibrary& clerk) {
     UnitOfWork unit(clerk);
-    EXPECT_EQ(clerk.createLayer(name, EntityType::Area, 1), MapError::None) << clerk.lastErrorMessage().toStdString();
-    EXPECT_TRUE(unit.execute(create)) << unit.failure().toStdString();
+    const MapOutcome made = clerk.createLayer(name, EntityType::Area, 1);
+    EXPECT_EQ(made, MapError::None) << made.message.toStdString();
+    EXPECT_TRUE(unit.makeTable(name, fields)) << unit.failure().toStdString();
     const qint64 oid = test::addSquare(clerk.layer(name), 117.0, 39.0, 0.01);
     EXPECT_TRUE(unit.insertRows(name, {{oid, QStringLiteral("1")}})) << unit.failure().toStdString();
     const WorkOutcome outcome = unit.commit();
@@ -297,7 +304,8 @@ TEST_P(StoreTest, AnotherClerkDeletesAndRemakesALayerAClerkMade) {
   };
   const auto remove = [&](MapLibrary& clerk) {
     UnitOfWork unit(clerk);
-    EXPECT_EQ(clerk.deleteLayer(name), MapError::None) << clerk.lastErrorMessage().toStdString();
+    const MapOutcome deleted = clerk.deleteLayer(name);
+    EXPECT_EQ(deleted, MapError::None) << deleted.message.toStdString();
     EXPECT_TRUE(unit.dropTable(name)) << unit.failure().toStdString();
     const WorkOutcome outcome = unit.commit();
     EXPECT_TRUE(outcome.ok()) << outcome.failure.toStdString();
@@ -305,13 +313,14 @@ TEST_P(StoreTest, AnotherClerkDeletesAndRemakesALayerAClerkMade) {
   const qint64 first = make(library());
   MapLibrary other;
   std::unique_ptr<db::Connection> otherConnection;
-  ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None) << other.lastErrorMessage().toStdString();
+  const MapOutcome opened = store->openAnother(other, otherConnection);
+  ASSERT_EQ(opened, MapError::None) << opened.message.toStdString();
   ASSERT_TRUE(other.layer(name).isValid());
   remove(other);
   const qint64 second = make(other);
   {
     UnitOfWork unit(other);
-    EXPECT_TRUE(unit.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN \"备注\" VARCHAR(50)").arg(table)))
+    EXPECT_TRUE(unit.addColumn(name, {QStringLiteral("备注"), AttributeType::VarChar, 50}))
         << unit.failure().toStdString();
     EXPECT_TRUE(unit.commit().ok());
   }
@@ -398,35 +407,80 @@ TEST_P(StoreUnitTest, AFailureAtAnyStepOnTheServerLeavesNeither) {
   EXPECT_EQ(figures(), QSet<qint64>{oid});
 }
 
-// The program's own statements on the attribute tables run unchanged on both stores.
-TEST_P(StoreUnitTest, TheProgramsAttributeStatementsRunOnBothStores) {
-  UnitOfWork unit(library());
-  ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
-  const QString table = UnitOfWork::attributeTable(QStringLiteral("副本"));
-  ASSERT_TRUE(unit.execute(QStringLiteral("CREATE TABLE %1 (\"OID\" INTEGER, \"申请序号\" VARCHAR(50))").arg(table)))
-      << unit.failure().toStdString();
-  ASSERT_TRUE(unit.execute(QStringLiteral("CREATE UNIQUE INDEX %1 ON \"副本\" (\"OID\")")
-                               .arg(UnitOfWork::attributeTable(QStringLiteral("SYS_OID_副本")))))
-      << unit.failure().toStdString();
-  ASSERT_TRUE(unit.execute(QStringLiteral("INSERT INTO %1 (\"申请序号\", \"OID\") VALUES (?2, ?1)").arg(table),
-                           {qint64(7), QStringLiteral("12")}));
-  ASSERT_TRUE(unit.insertRows(QStringLiteral("副本"), {{8, QStringLiteral("3")}}));
-  EXPECT_FALSE(unit.insertRows(QStringLiteral("副本"), {{8, QStringLiteral("4")}}));  // the unique index
-  ASSERT_TRUE(unit.commit().status == WorkStatus::NothingStored);
+// The attribute operations on both stores: a table with a unique index, rows in any column order,
+// reads by key, in order and each once; a unit that failed leaves no table behind.
+TEST_P(StoreUnitTest, TheAttributeOperationsWorkOnBothStores) {
+  const QString table = QStringLiteral("副本");
+  const std::vector<AttributeField> fields{{QStringLiteral("OID"), AttributeType::Integer},
+                                           {QStringLiteral("申请序号"), AttributeType::VarChar, 50}};
+  {
+    UnitOfWork unit(library());
+    ASSERT_TRUE(unit.started()) << unit.failure().toStdString();
+    ASSERT_TRUE(unit.makeTable(table, fields)) << unit.failure().toStdString();
+    ASSERT_TRUE(unit.makeIndex(QStringLiteral("SYS_OID_副本"), table, QStringLiteral("OID"), true))
+        << unit.failure().toStdString();
+    ASSERT_TRUE(unit.insertRow(table, {QStringLiteral("申请序号"), QStringLiteral("OID")}, {QStringLiteral("12"), 7}))
+        << unit.failure().toStdString();
+    ASSERT_TRUE(unit.insertRows(table, {{8, QStringLiteral("3")}}));
+    EXPECT_FALSE(unit.insertRows(table, {{8, QStringLiteral("4")}}));  // the unique index
+    ASSERT_EQ(unit.commit().status, WorkStatus::NothingStored);
+  }
   UnitOfWork second(library());
-  ASSERT_TRUE(second.execute(QStringLiteral("CREATE TABLE %1 (\"OID\" INTEGER, \"申请序号\" VARCHAR(50))").arg(table)));
-  ASSERT_TRUE(second.insertRows(QStringLiteral("副本"), {{7, QStringLiteral("12")}, {8, QStringLiteral("3")}}));
-  const auto keys = second.texts(
-      QStringLiteral("SELECT DISTINCT \"申请序号\" FROM %1 WHERE CAST(\"申请序号\" AS INTEGER) >= ?1").arg(table),
-      {10});
-  ASSERT_TRUE(keys);
-  EXPECT_EQ(*keys, QList<QStringList>{{QStringLiteral("12")}});
-  const auto tables = second.texts(QStringLiteral("SELECT name FROM %1 WHERE type = 'table'")
-                                       .arg(UnitOfWork::attributeTable(QStringLiteral("sqlite_master"))));
+  ASSERT_TRUE(second.makeTable(table, fields)) << second.failure().toStdString();
+  ASSERT_TRUE(
+      second.insertRows(table, {{9, QStringLiteral("12")}, {7, QStringLiteral("12")}, {8, QStringLiteral("3")}}));
+  AttributeQuery keys{table, {QStringLiteral("申请序号")}};
+  keys.distinct = true;
+  keys.orderBy = QStringLiteral("申请序号");
+  EXPECT_EQ(second.rows(keys).value_or(QList<QStringList>()),
+            (QList<QStringList>{{QStringLiteral("12")}, {QStringLiteral("3")}}));
+  EXPECT_EQ(
+      second
+          .rows(
+              {table, {QStringLiteral("OID")}, QStringLiteral("申请序号"), QStringLiteral("12"), QStringLiteral("OID")})
+          .value_or(QList<QStringList>()),
+      (QList<QStringList>{{QStringLiteral("7")}, {QStringLiteral("9")}}));
+  EXPECT_EQ(second.figureIds(table, QStringLiteral("3")).value_or(QList<qint64>()), QList<qint64>{8});
+  const std::optional<QStringList> tables = second.tables();
   ASSERT_TRUE(tables) << second.failure().toStdString();
-  EXPECT_EQ(std::count(tables->begin(), tables->end(), QStringList{QStringLiteral("副本")}), 1);
+  EXPECT_EQ(tables->count(table), 1);
   ASSERT_TRUE(second.commit().ok());
-  EXPECT_EQ(store->attributeOids(QStringLiteral("副本")), (QSet<qint64>{7, 8}));
+  EXPECT_EQ(store->attributeOids(table), (QSet<qint64>{7, 8, 9}));
+}
+
+// Names come from layer names a clerk types: quotes and Chinese characters stay names, never SQL,
+// and a table reads back with the columns it was made with, on both stores.
+TEST_P(StoreUnitTest, NamesWithQuotesAndChineseMakeAndReadBackTheSameTable) {
+  const QString table = QStringLiteral("矿区\"甲'); drop table 副本; --");
+  const std::vector<AttributeField> fields{{QStringLiteral("OID"), AttributeType::Integer},
+                                           {QStringLiteral("名\"称'"), AttributeType::Text},
+                                           {QStringLiteral("面积"), AttributeType::Real},
+                                           {QStringLiteral("价款"), AttributeType::Numeric}};
+  UnitOfWork unit(library());
+  ASSERT_TRUE(unit.makeTable(table, fields)) << unit.failure().toStdString();
+  ASSERT_TRUE(unit.addColumn(table, {QStringLiteral("备'注"), AttributeType::VarChar, 20}))
+      << unit.failure().toStdString();
+  ASSERT_TRUE(unit.makeIndex(QStringLiteral("索引\"甲'"), table, QStringLiteral("名\"称'"), false))
+      << unit.failure().toStdString();
+  ASSERT_TRUE(unit.insertRow(table, {QStringLiteral("OID"), QStringLiteral("名\"称'"), QStringLiteral("备'注")},
+                             {5, QStringLiteral("金'山\""), QVariant(QMetaType(QMetaType::QString))}))
+      << unit.failure().toStdString();
+  const std::optional<QStringList> columns = unit.columns(table);
+  ASSERT_TRUE(columns) << unit.failure().toStdString();
+  QStringList expected{QStringLiteral("OID"), QStringLiteral("名\"称'"), QStringLiteral("面积"), QStringLiteral("价款"),
+                       QStringLiteral("备'注")};
+  if (GetParam() == Store::Server) expected[0] = QStringLiteral("oid");  // the server holds plain names in lower case
+  EXPECT_EQ(*columns, expected);
+  EXPECT_EQ(unit.columns(QStringLiteral("没有的表")).value_or(QStringList{QStringLiteral("?")}), QStringList());
+  const auto rows = unit.rows(
+      {table, {QStringLiteral("OID"), QStringLiteral("备'注")}, QStringLiteral("名\"称'"), QStringLiteral("金'山\"")});
+  ASSERT_TRUE(rows) << unit.failure().toStdString();
+  ASSERT_EQ(rows->size(), 1);
+  EXPECT_EQ(rows->at(0).value(0), QStringLiteral("5"));
+  EXPECT_TRUE(rows->at(0).value(1).isNull());
+  ASSERT_TRUE(unit.dropTable(table)) << unit.failure().toStdString();
+  EXPECT_TRUE(unit.dropTable(table));  // an absent table is no failure
+  ASSERT_TRUE(unit.commit().ok());
 }
 
 const char* const kKilledUnitVariable = "MRR_KILLED_UNIT_CHILD";
@@ -509,8 +563,8 @@ TEST_P(StoreServerRestartTest, AServerStopAtAnyStepLeavesNeither) {
     ASSERT_TRUE(outage->start());
     EXPECT_EQ(store->caseState(), 0);
     EXPECT_TRUE(store->attributeOids(test::kRightsLayer).isEmpty());
-    library().refresh();
-    EXPECT_TRUE(library().isOpen()) << library().lastErrorMessage().toStdString();
+    const MapLibrary::CatchUp caughtUp = library().refresh();
+    EXPECT_TRUE(library().isOpen()) << caughtUp.error.message.toStdString();
     EXPECT_TRUE(figures().isEmpty());
   }
   UnitOfWork unit(library(), &store->registerDb());

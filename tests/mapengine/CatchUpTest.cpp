@@ -101,7 +101,8 @@ class CatchUpTest : public StoreTest {
 TEST_P(CatchUpTest, AnotherClerksNewFigureDeletionAndChangeComeInAtRefresh) {
   MapLibrary other;
   std::unique_ptr<db::Connection> otherConnection;
-  ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None) << other.lastErrorMessage().toStdString();
+  const MapOutcome opened = store->openAnother(other, otherConnection);
+  ASSERT_EQ(opened, MapError::None) << opened.message.toStdString();
   const TheirWork theirs = commitAsAnotherClerk(other, doomed, renamed, replaced);
   const MapLibrary::CatchUp caught = library().refresh();
   EXPECT_TRUE(caught.ok()) << caught.error.message.toStdString();
@@ -120,7 +121,8 @@ TEST_P(CatchUpTest, TheLayerQueriesCatchUpByThemselves) {
   EXPECT_EQ(entitiesOf(library()).size(), 4);
   MapLibrary other;
   std::unique_ptr<db::Connection> otherConnection;
-  ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None) << other.lastErrorMessage().toStdString();
+  const MapOutcome opened = store->openAnother(other, otherConnection);
+  ASSERT_EQ(opened, MapError::None) << opened.message.toStdString();
   const TheirWork theirs = commitAsAnotherClerk(other, doomed, renamed, replaced);
   const MapLayer layer = library().layer(kCatchUpLayer);
   EXPECT_EQ(layer.entityAt({117.305, 39.305}), theirs.added);  // the first read after their commits
@@ -153,7 +155,8 @@ TEST_P(CatchUpTest, TheDistanceQueryFindsFiguresDrawnAnewAtTheirNewPlace) {
 
   MapLibrary other;
   std::unique_ptr<db::Connection> otherConnection;
-  ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None) << other.lastErrorMessage().toStdString();
+  const MapOutcome opened = store->openAnother(other, otherConnection);
+  ASSERT_EQ(opened, MapError::None) << opened.message.toStdString();
   qint64 theirs = 0;
   {
     UnitOfWork unit(other);
@@ -181,11 +184,11 @@ TEST_P(CatchUpTest, TheStoreListsTheEntitiesChangedSinceACount) {
   std::unique_ptr<db::Connection> otherConnection;
   ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None);
   const TheirWork theirs = commitAsAnotherClerk(other, doomed, renamed, replaced);
-  const std::optional<ChangeCounter::Head> head = ChangeCounter::head(*state);
+  const db::ReadResult<ChangeCounter::Head> head = ChangeCounter::head(*state);
   ASSERT_TRUE(head);
   EXPECT_TRUE(head->lists(before));
   EXPECT_EQ(head->counter, before + 7);  // seven commits
-  const std::optional<std::vector<ChangeCounter::Changed>> changed = ChangeCounter::since(*state, before);
+  const db::ReadResult<std::vector<ChangeCounter::Changed>> changed = ChangeCounter::since(*state, before);
   ASSERT_TRUE(changed);
   QMap<qint64, std::optional<EntityRecord>> rows;
   for (const ChangeCounter::Changed& entity : *changed) {
@@ -208,7 +211,7 @@ TEST_P(CatchUpTest, TheStoreListsTheEntitiesChangedSinceACount) {
     EXPECT_EQ(rows.value(theirs.members[i])->parent, theirs.compound);
     EXPECT_EQ(rows.value(theirs.members[i])->ordinal, i);
   }
-  const std::optional<std::vector<ChangeCounter::Changed>> none = ChangeCounter::since(*state, head->counter);
+  const db::ReadResult<std::vector<ChangeCounter::Changed>> none = ChangeCounter::since(*state, head->counter);
   ASSERT_TRUE(none);
   EXPECT_TRUE(none->empty());
 }
@@ -220,8 +223,8 @@ const char* const kReaderChildVariable = "MRR_CATCHUP_CLERK_CHILD";
 TEST_P(CatchUpTest, AProgramThatOnlyReadsSeesAnotherProcesssCommits) {
   MapLibrary reader;
   std::unique_ptr<db::Connection> readerConnection;
-  ASSERT_EQ(store->openAnother(reader, readerConnection, MapLibrary::OpenMode::ReadOnly), MapError::None)
-      << reader.lastErrorMessage().toStdString();
+  const MapOutcome opened = store->openAnother(reader, readerConnection, MapLibrary::OpenMode::ReadOnly);
+  ASSERT_EQ(opened, MapError::None) << opened.message.toStdString();
   reader.setCatchUpInterval(0);
   EXPECT_EQ(entitiesOf(reader).size(), 4);
   const QString join = store->joinText() + QStringLiteral("|%1|%2|%3").arg(doomed).arg(renamed).arg(replaced);
@@ -254,8 +257,8 @@ TEST(CatchUpChild, CommitsAsAnotherClerk) {
   MapLibrary library;
   std::unique_ptr<db::Connection> server;
   db::Connection registerFile;
-  ASSERT_EQ(test::StoreLibrary::openJoined(parts.mid(0, 5).join(u'|'), library, server, registerFile), MapError::None)
-      << library.lastErrorMessage().toStdString();
+  const MapOutcome opened = test::StoreLibrary::openJoined(parts.mid(0, 5).join(u'|'), library, server, registerFile);
+  ASSERT_EQ(opened, MapError::None) << opened.message.toStdString();
   const TheirWork work = commitAsAnotherClerk(library, parts.value(5).toLongLong(), parts.value(6).toLongLong(),
                                               parts.value(7).toLongLong());
   std::cout << "THEIRS " << work.added << ' ' << work.redrawn << ' ' << work.compound << ' ' << work.members[0] << ' '
@@ -273,7 +276,7 @@ TEST_P(CatchUpTest, AClerkBehindTheKeptChangesReadsTheIndexWhole) {
   QSet<qint64> more;
   for (int i = 0; i < 4; ++i) more.insert(test::addSquare(other.layer(kCatchUpLayer), 118.0 + i, 40.0, 0.01));
   LibraryState* state = LibraryAccess::state(library());
-  const std::optional<ChangeCounter::Head> head = ChangeCounter::head(*state);
+  const db::ReadResult<ChangeCounter::Head> head = ChangeCounter::head(*state);
   ASSERT_TRUE(head);
   EXPECT_FALSE(head->lists(state->seenCount));
   EXPECT_TRUE(library().refresh().ok());
@@ -308,7 +311,7 @@ TEST(FileCatchUp, AFileMadeBeforeTheListOpensAndCatchesUp) {
   EXPECT_TRUE(temp.library.refresh().changed);
   EXPECT_EQ(entitiesOf(temp.library), (QSet<qint64>{first, second}));
   LibraryState* state = LibraryAccess::state(temp.library);
-  const std::optional<ChangeCounter::Head> head = ChangeCounter::head(*state);
+  const db::ReadResult<ChangeCounter::Head> head = ChangeCounter::head(*state);
   ASSERT_TRUE(head);
   EXPECT_TRUE(head->listed);
   EXPECT_EQ(head->counter, 1);

@@ -220,7 +220,8 @@ TEST_P(LayerOps, CopyWithinTheLibraryAndIntoAnother) {
   ASSERT_EQ(source.openAnother(import, importConnection, MapLibrary::OpenMode::ReadOnly), MapError::None);
   TempLibrary target;
   OidMapping imported;
-  const qint64 id = target.library.copyLayerFrom(import, import.layer("采矿申请登记").id(), "转入图层", &imported);
+  const qint64 id =
+      target.library.copyLayerFrom(import, import.layer("采矿申请登记").id(), "转入图层", &imported).value();
   ASSERT_GT(id, 0);
   MapLayer copied = target.library.layerById(id);
   EXPECT_EQ(copied.name(), QStringLiteral("转入图层"));
@@ -228,8 +229,8 @@ TEST_P(LayerOps, CopyWithinTheLibraryAndIntoAnother) {
   EXPECT_EQ(imported.count(), 4);
   EXPECT_EQ(imported.find(999), 0);
   EXPECT_NEAR(target.library.entity(imported.find(pair)).area(), import.entity(pair).area(), 1e-6);
-  EXPECT_EQ(target.library.copyLayerFrom(import, import.layer("采矿申请登记").id(), "转入图层"), 0);
-  EXPECT_EQ(target.library.copyLayerFrom(import, 9999, "另一个"), 0);
+  EXPECT_FALSE(target.library.copyLayerFrom(import, import.layer("采矿申请登记").id(), "转入图层").ok());
+  EXPECT_FALSE(target.library.copyLayerFrom(import, 9999, "另一个").ok());
   target.reopen();
   EXPECT_EQ(target.library.layer("转入图层").entityCount(), 2);
 }

@@ -283,8 +283,9 @@ TEST(ServerCopyChild, AddAndFind) {
   const double y = 39.0 + 0.1 * (getpid() % 100);
   for (int i = 0; i < kCopyFigures; ++i) {
     const double x = 117.0 + i * 0.02;
-    const qint64 oid = test::addSquare(library.layer(test::kRightsLayer), x, y, 0.01);
-    ASSERT_GT(oid, 0) << library.lastErrorMessage().toStdString();
+    const AddResult added = library.layer(test::kRightsLayer).addFigure(test::squareArea(x, y, 0.01));
+    ASSERT_TRUE(added.ok()) << added.error.message.toStdString();
+    const qint64 oid = added.first();
     EXPECT_EQ(library.layer(test::kRightsLayer).entityAt({x + 0.005, y + 0.005}), oid);
   }
 }
@@ -379,6 +380,46 @@ TEST_F(ServerCopyTest, ACopyNotBuiltWholeIsBuiltAgain) {
   EXPECT_EQ(onCopy(other.path(), "SELECT count(*) FROM " + rights), 4);
 }
 
+// A layer read whole in pieces comes in whole across the pieces' ends: a last piece full (nothing
+// after it) and one of a single row; each figure as the server stores it, each box in the R-tree.
+TEST_F(ServerCopyTest, ALayerReadWholeInPiecesComesInWhole) {
+  const QString schema = store->location().schema;
+  const QString table = ServerNames::qualified(schema, ServerNames::featureTable(test::kRightsLayer));
+  const QByteArray rights = quotedSqliteName(test::kRightsLayer);
+  const QString add = QStringLiteral(
+                          "insert into %1 (\"OID\", geom) select g, ST_SetSRID(ST_MakeEnvelope(116 + (g % 200) * 0.01, "
+                          "38 + (g / 200) * 0.01, 116.005 + (g % 200) * 0.01, 38.005 + (g / 200) * 0.01), "
+                          "Find_SRID(%2, %3, 'geom')) from generate_series(cast(? as bigint), cast(? as bigint)) as g")
+                          .arg(table, db::quote(schema), db::quote(ServerNames::featureTable(test::kRightsLayer)));
+  qint64 rows = 0;
+  for (const qint64 upTo : {16384, 16385}) {
+    SCOPED_TRACE(upTo);
+    ASSERT_TRUE(store->admin()->execute(add, {rows + 1, upTo}).ok);
+    rows = upTo;
+    QTemporaryDir folder;
+    std::unique_ptr<ServerMirror> mirror = ServerMirror::open(folder.path(), server(), schema);
+    ASSERT_TRUE(mirror);
+    ASSERT_EQ(mirror->catchUp(), std::nullopt);
+    EXPECT_EQ(copyCounter(folder.path()), serverCounter());
+    EXPECT_EQ(onCopy(folder.path(), "SELECT count(*) FROM " + rights), rows);
+    EXPECT_EQ(onCopy(folder.path(), "SELECT count(*) FROM rtree_" + test::kRightsLayer.toUtf8() + "_geom"), rows);
+    EXPECT_EQ(copyChecked(folder.path()), 1);
+    // The figures at the ends of the blocks and pieces byte for byte: their WKB after the blob's header.
+    for (const qint64 oid : {qint64(1), qint64(256), qint64(257), qint64(8192), qint64(8193), rows}) {
+      const QString wkb =
+          readValue(server().scalar(QStringLiteral("select upper(encode(ST_AsBinary(geom), 'hex')) from %1 "
+                                                   "where \"OID\" = ?")
+                                        .arg(table),
+                                    {oid}))
+              .toString();
+      EXPECT_EQ(onCopy(folder.path(), "SELECT hex(substr(geom, 9)) = '" + wkb.toLatin1() + "' FROM " + rights +
+                                          " WHERE \"OID\" = " + QByteArray::number(oid)),
+                1)
+          << oid;
+    }
+  }
+}
+
 // The clerk's commits prune the list of deleted rows: after each one the deletions of the last
 // stamps are all still listed, none older than the noted lowest stamp is, and the list does not
 // grow without end. A library without the list goes on committing as before.
@@ -392,7 +433,8 @@ TEST_F(ServerCopyTest, TheClerksCommitsPruneTheDeletedRows) {
       oids.push_back(test::addSquare(library().layer(test::kRightsLayer), 117.0 + i * 0.02, 39.0, 0.01));
     std::set<qint64> deletedAt;  // the stamps of the commits that deleted a figure
     for (const qint64 oid : oids) {
-      ASSERT_EQ(library().deleteEntity(oid), MapError::None) << library().lastErrorMessage().toStdString();
+      const MapOutcome deleted = library().deleteEntity(oid);
+      ASSERT_EQ(deleted, MapError::None) << deleted.message.toStdString();
       const qint64 counter = serverCounter();
       deletedAt.insert(counter);
       if (!stamped) continue;

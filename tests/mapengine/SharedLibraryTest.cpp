@@ -187,9 +187,9 @@ TEST(SharedLibraryFile, AnOpenWhileAnotherProgramMakesALayerAnewReadsTheCatalogu
   QStringList failures;
   while (!renewed) {
     MapLibrary library;
-    const MapError error = library.open(temp.path());
+    const MapOutcome error = library.open(temp.path());
     ++opens;
-    if (error != MapError::None) failures << describe(error) + u' ' + library.lastErrorMessage();
+    if (error != MapError::None) failures << describe(error) + u' ' + error.message;
   }
   runner.join();
   EXPECT_TRUE(renewing.finished && renewing.exitCode == 0) << renewing.output.toStdString();

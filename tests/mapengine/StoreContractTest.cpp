@@ -28,18 +28,24 @@ class StoreContractTest : public StoreTest {
 
   /// The other clerk's view of the counter.
   qint64 theirCounter() {
-    const std::optional<ChangeCounter::Head> head = theirs->store->head(*theirs);
-    EXPECT_TRUE(head) << theirs->lastError.toStdString();
-    return head ? head->counter : -1;
+    const db::ReadResult<ChangeCounter::Head> head = theirs->store->head(*theirs);
+    EXPECT_TRUE(head.ok()) << head.error().message.toStdString();
+    return head.ok() ? head->counter : -1;
+  }
+
+  /// Whether the other clerk's store saw the counter move; nullopt when it could not be read.
+  std::optional<bool> theySawMove() {
+    const db::ReadResult<bool> moved = theirs->store->moved(*theirs);
+    EXPECT_TRUE(moved.ok()) << moved.error().message.toStdString();
+    return moved.ok() ? std::optional<bool>(*moved) : std::nullopt;
   }
 
   /// The entities the other clerk's store lists as changed since count: OID -> still there.
   std::map<qint64, bool> theyListSince(qint64 count) {
     std::map<qint64, bool> listed;
     const auto changed = theirs->store->since(*theirs, count);
-    EXPECT_TRUE(changed) << theirs->lastError.toStdString();
-    for (const ChangeCounter::Changed& c : changed.value_or(std::vector<ChangeCounter::Changed>{}))
-      listed[c.oid] = c.row.has_value();
+    EXPECT_TRUE(changed.ok()) << changed.error().message.toStdString();
+    for (const ChangeCounter::Changed& c : changed.value()) listed[c.oid] = c.row.has_value();
     return listed;
   }
 
@@ -62,25 +68,31 @@ TEST_P(StoreContractTest, TheWriteLockKeepsASecondWriterOutUntilTheFirstCommits)
   };
   {
     WriteScope scope(*mine);
-    ASSERT_TRUE(scope.started()) << mine->lastError.toStdString();
+    ASSERT_TRUE(scope.started()) << scope.failure().toStdString();
     const WriteLock held = tryLock();
     EXPECT_FALSE(held.taken);
-    EXPECT_TRUE(held.busy) << theirs->lastError.toStdString();
-    EXPECT_EQ(scope.commit(), MapError::None) << mine->lastError.toStdString();
+    EXPECT_TRUE(held.busy) << held.failure.toStdString();
+    // The server's wait bound and lock are one statement; its timeout reads as the program's busy.
+    if (GetParam() == test::Store::Server) {
+      EXPECT_EQ(held.failure, QStringLiteral("图库正由其他程序写入"));
+    }
+    const MapOutcome committed = scope.commit();
+    EXPECT_EQ(committed, MapError::None) << committed.message.toStdString();
   }
   const WriteLock free = tryLock();
-  EXPECT_TRUE(free.taken) << theirs->lastError.toStdString();
+  EXPECT_TRUE(free.taken) << free.failure.toStdString();
   EXPECT_FALSE(free.busy);
 }
 
 // Every committed write raises the counter once and lists what it added; another clerk sees both.
 TEST_P(StoreContractTest, ACommittedWriteRaisesTheCounterAndListsItsFigures) {
   const qint64 before = theirCounter();
-  EXPECT_EQ(theirs->store->moved(*theirs), std::optional<bool>(false));
-  const qint64 added = test::addSquare(library().layer(test::kRightsLayer), 117.0, 39.0, 0.01);
-  ASSERT_GT(added, 0) << library().lastErrorMessage().toStdString();
+  EXPECT_EQ(theySawMove(), std::optional<bool>(false));
+  const AddResult result = library().layer(test::kRightsLayer).addFigure(test::squareArea(117.0, 39.0, 0.01));
+  ASSERT_TRUE(result.ok()) << result.error.message.toStdString();
+  const qint64 added = result.first();
   EXPECT_EQ(theirCounter(), before + 1);
-  EXPECT_EQ(theirs->store->moved(*theirs), std::optional<bool>(true));
+  EXPECT_EQ(theySawMove(), std::optional<bool>(true));
   EXPECT_EQ(theyListSince(before), (std::map<qint64, bool>{{added, true}}));
   EXPECT_TRUE(theyListSince(before + 1).empty());
 }
@@ -90,13 +102,13 @@ TEST_P(StoreContractTest, ARolledBackWriteLeavesCounterAndListAsTheyWere) {
   const qint64 before = theirCounter();
   {
     WriteScope scope(*mine);
-    ASSERT_TRUE(scope.started()) << mine->lastError.toStdString();
+    ASSERT_TRUE(scope.started()) << scope.failure().toStdString();
     ASSERT_GT(test::addSquare(library().layer(test::kRightsLayer), 117.0, 39.0, 0.01), 0);
   }  // ends without commit
   EXPECT_EQ(theirCounter(), before);
   EXPECT_TRUE(theyListSince(before).empty());
-  const std::optional<ChangeCounter::Head> own = mine->store->head(*mine);
-  ASSERT_TRUE(own);
+  const db::ReadResult<ChangeCounter::Head> own = mine->store->head(*mine);
+  ASSERT_TRUE(own.ok());
   EXPECT_EQ(own->counter, before);
 }
 
@@ -105,7 +117,8 @@ TEST_P(StoreContractTest, ADeletionIsSeenByAnotherConnection) {
   const qint64 oid = test::addSquare(library().layer(test::kRightsLayer), 117.0, 39.0, 0.01);
   ASSERT_GT(oid, 0);
   const qint64 before = theirCounter();
-  ASSERT_EQ(library().deleteEntity(oid), MapError::None) << library().lastErrorMessage().toStdString();
+  const MapOutcome deleted = library().deleteEntity(oid);
+  ASSERT_EQ(deleted, MapError::None) << deleted.message.toStdString();
   EXPECT_EQ(theirCounter(), before + 1);
   EXPECT_EQ(theyListSince(before), (std::map<qint64, bool>{{oid, false}}));
   EXPECT_TRUE(other.refresh().ok());

@@ -59,7 +59,8 @@ StoreLibrary::StoreLibrary(Store store) : mStore(store) {
     QString failure;
     mServer = openServer(&failure, mClerkRoles.value(0), mPassword);
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
-    EXPECT_EQ(library.openOnServer(*mServer, mSchema), MapError::None) << library.lastErrorMessage().toStdString();
+    const MapOutcome opened = library.openOnServer(*mServer, mSchema);
+    EXPECT_EQ(opened, MapError::None) << opened.message.toStdString();
   }
   // On the server made by the owner, as an office's register table: the clerks change its rows only.
   db::Connection& maker = mServer ? *mAdmin : registerDb();
@@ -141,11 +142,12 @@ QString StoreLibrary::caseTable() const {
 
 void StoreLibrary::reopen() {
   library.close();
-  ASSERT_EQ(library.open(location(), mServer.get()), MapError::None) << library.lastErrorMessage().toStdString();
+  const MapOutcome opened = library.open(location(), mServer.get());
+  ASSERT_EQ(opened, MapError::None) << opened.message.toStdString();
 }
 
-MapError StoreLibrary::openAnother(MapLibrary& other, std::unique_ptr<db::Connection>& conn,
-                                   MapLibrary::OpenMode mode) const {
+MapOutcome StoreLibrary::openAnother(MapLibrary& other, std::unique_ptr<db::Connection>& conn,
+                                     MapLibrary::OpenMode mode) const {
   if (!mServer) return other.open(mPath, mode);
   QString failure;
   conn = openServer(&failure, mClerkRoles.value(1), mPassword);
@@ -190,8 +192,8 @@ QString StoreLibrary::joinText() const {
       .join(u'|');
 }
 
-MapError StoreLibrary::openJoined(const QString& text, MapLibrary& library, std::unique_ptr<db::Connection>& server,
-                                  db::Connection& registerFile) {
+MapOutcome StoreLibrary::openJoined(const QString& text, MapLibrary& library, std::unique_ptr<db::Connection>& server,
+                                    db::Connection& registerFile) {
   const QStringList parts = text.split(u'|');
   if (parts.value(0) == QLatin1String("file")) {
     if (!registerFile.openFile(parts.value(2) + QStringLiteral("/register.db"))) return MapError::NotOpen;

@@ -48,8 +48,8 @@ class StoreLibrary {
   /// On the server: drops the library and makes it again, empty, as the office's set-up makes it.
   void makeLibraryAgain();
   /// Another clerk's library: opened anew, on the server through a connection of its own (conn).
-  MapError openAnother(MapLibrary& other, std::unique_ptr<db::Connection>& conn,
-                       MapLibrary::OpenMode mode = MapLibrary::OpenMode::ReadWrite) const;
+  MapOutcome openAnother(MapLibrary& other, std::unique_ptr<db::Connection>& conn,
+                         MapLibrary::OpenMode mode = MapLibrary::OpenMode::ReadWrite) const;
   /// The OIDs of an attribute table's rows, read through a connection of their own.
   QSet<qint64> attributeOids(const QString& table) const;
   /// The 状态 of case 1, read through a connection of its own.
@@ -58,8 +58,8 @@ class StoreLibrary {
   /// ("store|path-or-schema|folder|clerk|password").
   QString joinText() const;
   /// Opens the library and register of a joinText in a child process.
-  static MapError openJoined(const QString& text, MapLibrary& library, std::unique_ptr<db::Connection>& server,
-                             db::Connection& registerFile);
+  static MapOutcome openJoined(const QString& text, MapLibrary& library, std::unique_ptr<db::Connection>& server,
+                               db::Connection& registerFile);
 
   MapLibrary library;
 

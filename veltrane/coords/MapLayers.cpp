@@ -39,19 +39,15 @@ bool emptiesInPlace(const MapLayer& layer, EntityType kind) {
   return layer.isValid() && layer.storage() == LayerStorage::Persistent && layer.kind() == kind;
 }
 
-bool deleteFigures(mapengine::MapLibrary& library, const MapLayer& layer) {
+mapengine::MapOutcome deleteFigures(mapengine::MapLibrary& library, const MapLayer& layer) {
   for (qint64 oid : layer.entitiesOfType(EntityType::None))
-    if (library.deleteEntity(oid) != mapengine::MapError::None) return false;
-  return true;
+    if (mapengine::MapOutcome deleted = library.deleteEntity(oid); !deleted.ok()) return deleted;
+  return mapengine::MapError::None;
 }
 
-}  // namespace
-
-bool isRegistrationLayer(const QString& name) {
-  return mapengine::EmptyLibrary::registrationLayers().contains(name);
-}
-
-MapLayer Create_Maplayer(forms::MapContext& context, const QString& name, EntityType kind, forms::MapView* view) {
+// Create_Maplayer with the library's reason when it refused.
+db::ReadResult<MapLayer> makeLayerAfresh(forms::MapContext& context, const QString& name, EntityType kind,
+                                         forms::MapView* view) {
   mapengine::MapLibrary& library = *context.library;
   const MapLayer tpl = library.layer(templateLayerName(context, view));
   const ProjType projType = tpl.isValid() ? tpl.projType() : ProjType::Geographic;
@@ -63,21 +59,38 @@ MapLayer Create_Maplayer(forms::MapContext& context, const QString& name, Entity
   if (view) view->layerConfigs().remove(name);
   MapLayer layer = library.layer(name);
   if (emptiesInPlace(layer, kind)) {
-    if (!deleteFigures(library, layer)) return {};
+    if (const mapengine::MapOutcome emptied = deleteFigures(library, layer); !emptied.ok())
+      return db::DbResult::failure(emptied.message);
   } else {
     library.deleteLayer(name);
-    if (library.createLayer(name, kind, mapScale, storage) != mapengine::MapError::None) return {};
+    if (const mapengine::MapOutcome made = library.createLayer(name, kind, mapScale, storage); !made.ok())
+      return db::DbResult::failure(made.message);
     layer = library.layer(name);
   }
   layer.setTitle(strings::TrimBlanks(name));
   if (view) view->layerConfigs().create(name);
   layer.setProjType(projType);
   layer.setMapScale(mapScale);
-  if (batch.commit() != mapengine::MapError::None) return {};
+  if (const mapengine::MapOutcome committed = batch.commit(); !committed.ok())
+    return db::DbResult::failure(committed.message);
   return layer;
 }
 
+}  // namespace
+
+bool isRegistrationLayer(const QString& name) {
+  return mapengine::EmptyLibrary::registrationLayers().contains(name);
+}
+
+MapLayer Create_Maplayer(forms::MapContext& context, const QString& name, EntityType kind, forms::MapView* view) {
+  return makeLayerAfresh(context, name, kind, view).value();
+}
+
 MapLayer Renew_Maplayer(forms::MapContext& context, const QString& name) {
+  return renewLayer(context, name).value();
+}
+
+db::ReadResult<MapLayer> renewLayer(forms::MapContext& context, const QString& name) {
   forms::MapView* view = context.mapWindow();
   std::optional<mapengine::LayerConfig> kept;
   int keptPosition = -1;
@@ -85,7 +98,9 @@ MapLayer Renew_Maplayer(forms::MapContext& context, const QString& name) {
     kept = view->layerConfigs().config(name);
     keptPosition = view->layerConfigs().position(name);
   }
-  MapLayer layer = Create_Maplayer(context, name, EntityType::Area, view);
+  const db::ReadResult<MapLayer> made = makeLayerAfresh(context, name, EntityType::Area, view);
+  if (!made.ok()) return made;
+  const MapLayer& layer = *made;
   if (view && kept && layer.isValid()) {
     mapengine::CompoundMap& configs = view->layerConfigs();
     configs.move(configs.position(name), keptPosition);

@@ -5,6 +5,7 @@
 
 #include "forms/coords/MapContext.h"
 
+#include "common/core/db/ReadResults.h"
 #include "mapengine/MapLayer.h"
 
 #include <QString>
@@ -34,6 +35,8 @@ mapengine::MapLayer Create_Maplayer(forms::MapContext& context, const QString& n
 /// with the drawing style of its old configuration entry (a new entry when it had none). Returns the
 /// new layer (invalid when the library refused).
 mapengine::MapLayer Renew_Maplayer(forms::MapContext& context, const QString& name);
+/// Renew_Maplayer with the library's reason (its own words) when it refused.
+db::ReadResult<mapengine::MapLayer> renewLayer(forms::MapContext& context, const QString& name);
 
 /// Removes the temporary layers (Celiang, areaceliang, BB1, PolyORCircle, Note, 查重临时层,
 /// ReadFileToSeek) from the map window's map and the library, and renews 勘探申请 and 临时项目.

@@ -33,16 +33,17 @@ void ImportFigures::note(const QList<mapengine::CaseRef>& cases) {
 }
 
 QString ImportFigures::clearFrom(const QString& table, qint32 first) {
-  const std::optional<QList<QStringList>> keys =
-      mUnit.texts(QStringLiteral("SELECT DISTINCT \"申请序号\" FROM %1 WHERE CAST(\"申请序号\" AS INTEGER) >= ?1")
-                      .arg(mapengine::UnitOfWork::attributeTable(table)),
-                  {first});
+  mapengine::AttributeQuery read{table, {schema::kCaseSerial}};
+  read.distinct = true;
+  const std::optional<QList<QStringList>> keys = mUnit.rows(read);
   if (!keys) return QStringLiteral("图形属性表读取失败：%1").arg(mUnit.failure());
   QList<mapengine::CaseRef> cases;
-  for (const QStringList& key : *keys) {
-    if (QString problem = casecoords::removeCaseFigures(mMap, mUnit, table, key.value(0)); !problem.isEmpty())
-      return problem;
-    cases.append({table, key.value(0)});
+  for (const QStringList& row : *keys) {
+    // The cases numbered from first on (a key that is no number counts as 0).
+    const QString key = row.value(0);
+    if (key.isNull() || key.trimmed().toLongLong() < first) continue;
+    if (QString problem = casecoords::removeCaseFigures(mMap, mUnit, table, key); !problem.isEmpty()) return problem;
+    cases.append({table, key});
   }
   note(cases);
   return {};

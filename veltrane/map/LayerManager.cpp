@@ -55,8 +55,8 @@ QString LayerManager::deleteLayers(const QStringList& names) {
   for (const QString& name : names) {
     const QString table = layerTable(name);
     mapengine::UnitOfWork unit(*mContext.library, nullptr, {}, QStringLiteral("删除图层") + name);
-    if (const mapengine::MapError deleted = mContext.library->deleteLayer(name); deleted != mapengine::MapError::None)
-      unit.fail(mContext.library->lastErrorMessage());
+    if (const mapengine::MapOutcome deleted = mContext.library->deleteLayer(name); !deleted.ok())
+      unit.fail(deleted.message);
     if (!table.isEmpty()) unit.dropTable(table);
     if (const mapengine::WorkOutcome outcome = unit.commit(); !outcome.ok())
       failures << name + QStringLiteral("：") + outcome.failure;

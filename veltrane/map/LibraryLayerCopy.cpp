@@ -3,7 +3,6 @@
 #include "mapengine/AttributeDatabase.h"
 #include "mapengine/UnitOfWork.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 namespace mapwindow {
@@ -15,14 +14,6 @@ const QString kTemplateColumn = QStringLiteral("TMPLT_");
 
 QString quoted(const QString& name) {
   return mapengine::AttributeDatabase::quoteIdentifier(name);
-}
-
-// A declared column type of the other library's table as this one's DDL may carry it: letters,
-// digits, blanks, parentheses and commas only; anything else is left out (the column then takes any
-// value, as SQLite allows).
-QString safeType(const QString& type) {
-  static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_ (),]*$"));
-  return plain.match(type).hasMatch() ? type : QString();
 }
 
 QString layerTemplateName(mapengine::EntityType kind) {
@@ -105,23 +96,17 @@ bool LibraryLayerCopy::copyTable(mapengine::UnitOfWork& unit, const TableCopy& c
   }
   const bool addTemplate = copy.templateColumn && !names.contains(kTemplateColumn);
   const qsizetype templateColumn = addTemplate ? names.size() : names.indexOf(kTemplateColumn);
-  const QString target = mapengine::UnitOfWork::attributeTable(copy.target);
   if (copy.create) {
-    QStringList definitions;
-    for (const Column& c : columns) definitions << (quoted(c.name) + u' ' + safeType(c.type)).trimmed();
-    if (addTemplate) definitions << quoted(kTemplateColumn) + QStringLiteral(" varchar(50)");
-    if (!unit.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(target, definitions.join(u','))) ||
-        !unit.execute(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
-                          .arg(mapengine::UnitOfWork::attributeTable(QStringLiteral("SYS_OID_") + copy.target),
-                               quoted(copy.target), quoted(kOid))))
+    // The other library's declared types, as this library's store takes them.
+    std::vector<mapengine::AttributeField> fields;
+    for (const Column& c : columns) fields.push_back(mapengine::AttributeField::declared(c.name, c.type));
+    if (addTemplate) fields.push_back({kTemplateColumn, mapengine::AttributeType::VarChar, 50});
+    if (!unit.makeTable(copy.target, fields) ||
+        !unit.makeIndex(QStringLiteral("SYS_OID_") + copy.target, copy.target, kOid, true))
       return false;
   }
-  QStringList insertColumns, marks;
-  for (const QString& name : names) insertColumns << quoted(name);
-  if (addTemplate) insertColumns << quoted(kTemplateColumn);
-  for (int i = 1; i <= insertColumns.size(); ++i) marks << QStringLiteral("?%1").arg(i);
-  const QString insert =
-      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(target, insertColumns.join(u','), marks.join(u','));
+  QStringList insertColumns = names;
+  if (addTemplate) insertColumns << kTemplateColumn;
   // Each copied row takes its new OID as it is written, so no other row of the table is touched.
   bool written = true;
   const db::DbResult read = mSourceAttributes.forEachRow(
@@ -138,16 +123,15 @@ bool LibraryLayerCopy::copyTable(mapengine::UnitOfWork& unit, const TableCopy& c
             if (templateColumn >= 0 && copy.templateColumn && tmpl.isValid()) values[templateColumn] = tmpl.name;
           }
         }
-        written = unit.execute(insert, values);
+        written = unit.insertRow(copy.target, insertColumns, values);
         return written;
       });
   if (!read) unit.fail(read.message);
   if (!read || !written) return false;
-  const std::optional<QList<QStringList>> oids =
-      unit.texts(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(quoted(kOid), target));
+  const std::optional<QList<QStringList>> oids = unit.rows({copy.target, {kOid}});
   if (!oids) return false;
   for (const QStringList& oid : *oids)
-    mContext.library->setEntityTemplate(oid.value(0).toLongLong(), copy.entityTemplate);
+    if (!oid.value(0).isNull()) mContext.library->setEntityTemplate(oid.value(0).toLongLong(), copy.entityTemplate);
   return true;
 }
 
@@ -157,14 +141,12 @@ LibraryLayerCopy::Result LibraryLayerCopy::importLayer(const QString& name) {
   if (!source.isValid()) return {Status::NotCopied, {}};
   mapengine::UnitOfWork unit(library, nullptr, {}, QStringLiteral("转入图层") + name);
   mapengine::OidMapping mapping;
-  const qint64 newId = library.copyLayerFrom(mSource, source.id(), name, &mapping);
+  const qint64 newId = library.copyLayerFrom(mSource, source.id(), name, &mapping).value();
   if (newId == 0) return {Status::NotCopied, {}};
   mapengine::MapLayer layer = library.layerById(newId);
   QSet<QString> tables;
-  if (const auto existing =
-          unit.texts(QStringLiteral("SELECT name FROM %1 WHERE type = 'table'")
-                         .arg(mapengine::UnitOfWork::attributeTable(QStringLiteral("sqlite_master")))))
-    for (const QStringList& row : *existing) tables << row.value(0).toLower();
+  if (const std::optional<QStringList> existing = unit.tables())
+    for (const QString& table : *existing) tables << table.toLower();
   // Table names compare without regard to case, as the attribute database does.
   const auto taken = [&tables](const QString& table) { return tables.contains(table.toLower()); };
   // The open library keeps its attribute database in a file: the rule without length limit.

@@ -4,6 +4,7 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/FieldTypeClass.h"
 #include "common/core/db/Schema.h"
+#include "common/core/db/SqlQuote.h"
 #include "common/core/runtime/VbDates.h"
 #include "common/core/runtime/VbFormat.h"
 #include "common/core/runtime/VbNumbers.h"
@@ -103,7 +104,8 @@ db::ReadResult<std::vector<AttributeRow>> attributeRows(db::Connection& connecti
                                                         const glossary::CodeCaches& caches) {
   std::vector<AttributeRow> rows;
   if (tickedOrdinals.empty() || !connection.tableExists(table)) return rows;
-  const auto found = connection.query(QStringLiteral("select * from ") + table + QStringLiteral(" where OID=?"), {oid});
+  const auto found =
+      connection.query(QStringLiteral("select * from ") + db::quoteName(table) + QStringLiteral(" where OID=?"), {oid});
   if (!found) return found.error();
   if (found.isEmpty()) return rows;
   const db::Record& record = found.at(0);

@@ -31,16 +31,18 @@ QString ensureLayer(forms::MapContext& context, const QString& layerName) {
   const mapengine::MapLayer reference = library.layer(kRegistered);
   if (!reference.isValid()) return QStringLiteral("图库中缺少[%1]图层").arg(kRegistered);
   if (!library.layer(layerName).isValid()) {
-    if (library.createLayer(layerName, mapengine::EntityType::Area, reference.mapScale()) != mapengine::MapError::None)
-      return QStringLiteral("图层[%1]创建失败: %2").arg(layerName, library.lastErrorMessage());
+    if (const mapengine::MapOutcome made =
+            library.createLayer(layerName, mapengine::EntityType::Area, reference.mapScale());
+        !made.ok())
+      return QStringLiteral("图层[%1]创建失败: %2").arg(layerName, made.message);
     library.layer(layerName).setProjType(reference.projType());
     if (forms::MapView* view = context.mapWindow()) view->layerConfigs().create(layerName);
   }
   if (!context.mapDb->tableExists(layerName)) {
     mapengine::AttributeDatabase attributes;
-    if (attributes.open(library.attributeDatabasePath()) != mapengine::MapError::None ||
-        attributes.createLayerTable(layerName) != mapengine::MapError::None)
-      return QStringLiteral("图形属性表[%1]创建失败: %2").arg(layerName, attributes.lastErrorMessage());
+    mapengine::MapOutcome made = attributes.open(library.attributeDatabasePath());
+    if (made.ok()) made = attributes.createLayerTable(layerName);
+    if (!made.ok()) return QStringLiteral("图形属性表[%1]创建失败: %2").arg(layerName, made.message);
   }
   return {};
 }
@@ -48,7 +50,7 @@ QString ensureLayer(forms::MapContext& context, const QString& layerName) {
 }  // namespace
 
 PendingLayerResult Map_CN_Database_SL(forms::MapContext& context, const QString& layerName) {
-  if (!context.library || !context.library->isOpen() || !context.mapDb || !context.mainConn)
+  if (!context.library || !context.library->reloadIfPending().ok() || !context.mapDb || !context.mainConn)
     return failed(QStringLiteral("图库未打开"));
   if (const QString problem = ensureLayer(context, layerName); !problem.isEmpty()) return failed(problem);
 
@@ -70,8 +72,8 @@ PendingLayerResult Map_CN_Database_SL(forms::MapContext& context, const QString&
   const db::DbResult read = pending ? registerRead.commit() : pending.error();
   if (!read) return failed(QStringLiteral("读取采矿申请登记失败: ") + read.message);
   if (!unit.deleteRows(kPending)) return failed(QStringLiteral("图形属性表写入失败: ") + unit.failure());
-  if (!casecoords::Renew_Maplayer(context, kPending).isValid())
-    return failed(QStringLiteral("图层[%1]重建失败: %2").arg(kPending, context.library->lastErrorMessage()));
+  if (const auto renewed = casecoords::renewLayer(context, kPending); !renewed.ok())
+    return failed(QStringLiteral("图层[%1]重建失败: %2").arg(kPending, renewed.error().message));
 
   std::vector<std::pair<qint64, QString>> rows;
   for (const db::Record& row : pending) {

@@ -36,9 +36,11 @@ void NewRegMap::close() {
 }
 
 bool NewRegMap::openStores() {
-  if (mServerSchema.isEmpty())
-    return library.open(mPath) == mapengine::MapError::None && mapDb.openFile(library.attributeDatabasePath());
-  if (library.openOnServer(mData.conn(), mServerSchema) != mapengine::MapError::None) return false;
+  const mapengine::MapOutcome opened =
+      mServerSchema.isEmpty() ? library.open(mPath) : library.openOnServer(mData.conn(), mServerSchema);
+  mFailure = opened.ok() ? QString() : mapengine::describe(opened) + u' ' + opened.message;
+  if (!opened.ok()) return false;
+  if (mServerSchema.isEmpty()) return mapDb.openFile(library.attributeDatabasePath()).ok;
   if (!openRegisterOf(engineName(mData.engine()), mData.folder().path(), mData.schema(), mapDb)) return false;
   return mapengine::MapLibrary::useSchema(mapDb, mServerSchema).ok;
 }

@@ -26,6 +26,8 @@ class NewRegMap {
   explicit NewRegMap(NewRegDatabase& data);
   ~NewRegMap();
   bool isOpen() const { return mOpen; }
+  /// Why the library did not open at the last (re)opening; empty when it did.
+  QString failure() const { return mFailure; }
   int rows(const QString& layer, qint32 serial);  // attribute rows of a case
   /// Closes the library (another process may then write it) and opens it again.
   void close();
@@ -47,6 +49,7 @@ class NewRegMap {
   QString mPath;
   QString mServerSchema;  // the office's library schema (dropped with the office); empty for the file
   bool mOpen = false;
+  QString mFailure;
 };
 
 /// A draft that writes every column of a stored row but its 申请序号, as a case screen showing the
@@ -61,7 +64,7 @@ class RegisterMapTest : public testworld::RegisterTest {
   void SetUp() override {
     RegisterTest::SetUp();
     if (IsSkipped()) return;
-    ASSERT_TRUE(maps.isOpen()) << maps.library.lastErrorMessage().toStdString();
+    ASSERT_TRUE(maps.isOpen()) << maps.failure().toStdString();
   }
 
   NewRegMap maps{data};

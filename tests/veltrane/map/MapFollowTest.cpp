@@ -43,8 +43,8 @@ class MapFollowTest : public MapWindowFixture {
     mapengine::MapLibrary other;
     if (maps.server()) {
       ASSERT_TRUE(openRegisterOf(engineName(data.engine()), data.folder().path(), data.schema(), otherDb, 1).ok);
-      ASSERT_EQ(other.open(maps.location(), &otherDb), mapengine::MapError::None)
-          << other.lastErrorMessage().toStdString();
+      const mapengine::MapOutcome opened = other.open(maps.location(), &otherDb);
+      ASSERT_EQ(opened, mapengine::MapError::None) << opened.message.toStdString();
     } else {
       ASSERT_EQ(other.open(maps.location(), nullptr), mapengine::MapError::None);
     }

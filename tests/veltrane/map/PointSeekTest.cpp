@@ -152,6 +152,21 @@ TEST_F(PointSeekViewTest, ShowsTheTickedColumnsOfThePickedRecordInColumnOrder) {
   EXPECT_FALSE(QApplication::overrideCursor());
 }
 
+// The table's name comes from the remote map's layer list: a name with a blank or a quote is a
+// name, quoted in the read, not a part of the statement.
+TEST_F(PointSeekViewTest, ATableNameWithABlankOrAQuoteIsReadAsAName) {
+  {
+    db::Connection remote;
+    ASSERT_TRUE(remote.openFile(folder.filePath("RemoteMapData.MDB")).ok);
+    ASSERT_TRUE(remote.execute("create table \"ck采矿 '登\"\"记\" (申请序号 INTEGER, 矿山名称 TEXT, OID INTEGER)").ok);
+    ASSERT_TRUE(remote.execute("insert into \"ck采矿 '登\"\"记\" values (8, '青山矿', 41)").ok);
+  }
+  view.TableName = QStringLiteral("ck采矿 '登\"记");
+  tick({1});
+  view.RemoteFillData(41);
+  EXPECT_EQ(column(1), QStringList{"青山矿"});
+}
+
 TEST_F(PointSeekViewTest, NothingTickedAMissingRecordOrAMissingFileLeaveTheHeaderOnly) {
   view.RemoteFillData(41);
   EXPECT_EQ(view.MSFG_point->rowCount(), 0);

@@ -21,8 +21,8 @@ bool ChildStores::open(const QString& engine, const QString& folder, const QStri
     mFailure = QStringLiteral("register: ") + r.message;
     return false;
   }
-  if (mLibrary.open(folder + QStringLiteral("/map.gpkg")) != mapengine::MapError::None) {
-    mFailure = QStringLiteral("map library: ") + mLibrary.lastErrorMessage();
+  if (const mapengine::MapOutcome opened = mLibrary.open(folder + QStringLiteral("/map.gpkg")); !opened.ok()) {
+    mFailure = QStringLiteral("map library: ") + opened.message;
     return false;
   }
   if (!mMapDb.openFile(mLibrary.attributeDatabasePath())) {

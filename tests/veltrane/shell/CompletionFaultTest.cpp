@@ -96,7 +96,7 @@ class CompletionFaultTest : public RegisterMapTest {
   // What the next login does first, then the check of the stores.
   void settleAndCheck() {
     SCOPED_TRACE("after the child");
-    ASSERT_TRUE(maps.reopen()) << maps.library.lastErrorMessage().toStdString();
+    ASSERT_TRUE(maps.reopen()) << maps.failure().toStdString();
     const casecoords::RecoveryResult recovered = casecoords::recoverUnfinishedWork(maps.context);
     EXPECT_TRUE(recovered.failure.isEmpty()) << recovered.failure.toStdString();
     expectStoresAgree(data, maps);

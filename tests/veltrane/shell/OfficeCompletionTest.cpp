@@ -138,10 +138,7 @@ TEST(OfficeCompletionChild, EveryKind) {
     const bool completed = prepared && desk.complete(*prepared);
     std::cout << kKindTag.toStdString() << '\t' << workName(work).toStdString() << '\t' << (completed ? 1 : 0) << '\t'
               << (prepared ? prepared->toText() : QString()).toStdString() << '\t'
-              << QStringList{desk.failure(), scripted.messages.texts().join(u' '), stores.library().lastErrorMessage()}
-                     .join(u' ')
-                     .simplified()
-                     .toStdString()
+              << QStringList{desk.failure(), scripted.messages.texts().join(u' ')}.join(u' ').simplified().toStdString()
               << '\n';
   }
 }

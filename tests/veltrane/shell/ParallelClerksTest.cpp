@@ -397,10 +397,7 @@ TEST(ParallelClerkChild, Work) {
     // While a server is down every attempt fails alike: a few lines of each step tell how.
     if (++told[step] > 20 && !restartFolder.isEmpty()) return;
     std::cout << kFailureTag.toStdString() << '\t' << workName(work).toStdString() << '\t' << step.toStdString() << '\t'
-              << QStringList{desk.failure(), scripted.messages.texts().join(u' '), stores.library().lastErrorMessage()}
-                     .join(u' ')
-                     .simplified()
-                     .toStdString()
+              << QStringList{desk.failure(), scripted.messages.texts().join(u' ')}.join(u' ').simplified().toStdString()
               << '\n';
   };
   const QDeadlineTimer deadline(args[4].toInt() * 1000);
