@@ -617,10 +617,10 @@ TEST_F(CopyBehindTest, CommitsDuringTheBuildAreSeenAfterTheSwitch) {
   startBuild();
   ASSERT_TRUE(builderWaitsOnTheServer());
   const qint64 added = test::addSquare(other.layer(kOtherLayer), 118.0, 40.0, 0.01);
-  EXPECT_GT(added, 0) << other.lastErrorMessage().toStdString();
+  EXPECT_GT(added, 0);
   ASSERT_TRUE(server().execute(QStringLiteral("set lock_timeout = '60s'")).ok);
   const qint64 own = test::addSquare(library().layer(kOtherLayer), 118.2, 40.0, 0.01);
-  EXPECT_GT(own, 0) << library().lastErrorMessage().toStdString();
+  EXPECT_GT(own, 0);
   ASSERT_TRUE(server().execute(QStringLiteral("reset lock_timeout")).ok);
   EXPECT_TRUE(store->admin()->rollback().ok);
   library().refresh();
