@@ -27,7 +27,7 @@ std::optional<QString> prepare(LibraryState& state) {
 
 bool note(LibraryState& state, qint64 oid) {
   const LibraryStore::Failure failure = state.store->noteChange(state, oid);
-  if (failure) state.failWrite(*failure);
+  if (failure) state.write.fail(*failure);
   return !failure;
 }
 

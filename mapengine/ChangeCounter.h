@@ -37,7 +37,7 @@ db::ReadResult<std::vector<Changed>> since(LibraryState& state, qint64 count);
 std::optional<QString> prepare(LibraryState& state);
 /// Inside a write: notes an entity of a persistent layer whose row or figure it changes (the server's
 /// triggers note them by themselves). False when refused: the write then fails with the store's
-/// reason (LibraryState::failWrite).
+/// reason (WriteState::fail).
 bool note(LibraryState& state, qint64 oid);
 /// Inside a write, at its end: raises the counter and gives its new value, or the store's reason
 /// when refused.

@@ -19,14 +19,14 @@ QByteArray memoryTableName(qint64 layerId) {
 void addToLayer(LibraryState& state, qint64 layerId, qint64 oid) {
   if (LayerRecord* layer = state.layerById(layerId)) {
     layer->entities.insert(oid);
-    state.noteEntityChange(*layer, oid);
+    state.tracking.noteEntityChange(*layer, oid);
   }
 }
 
 void removeFromLayer(LibraryState& state, qint64 layerId, qint64 oid) {
   if (LayerRecord* layer = state.layerById(layerId)) {
     layer->entities.erase(oid);
-    state.noteEntityChange(*layer, oid);
+    state.tracking.noteEntityChange(*layer, oid);
   }
 }
 

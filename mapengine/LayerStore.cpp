@@ -10,7 +10,7 @@ namespace {
 
 bool deleteEntityRows(LibraryState& state, qint64 layerId) {
   const LibraryStore::Failure failure = state.store->deleteEntityRows(state, layerId);
-  if (failure) state.failWrite(*failure);
+  if (failure) state.write.fail(*failure);
   return !failure;
 }
 
@@ -32,7 +32,7 @@ LayerRecord* create(LibraryState& state, WriteScope& scope, const QString& name,
   record.storage = storage;
   record.kind = kind;
   record.mapScale = mapScale;
-  state.startChanges(record);
+  state.tracking.startChanges(record);
   if (storage == LayerStorage::Persistent) {
     scope.markStructureChanged();
     record.ogr = Catalog::createFeatureTable(state, name);

@@ -19,6 +19,8 @@ struct LibraryAccess {
   static LibraryState* state(int handle);
   /// The same for a read: other programs' commits come in first when that is due.
   static LibraryState* readState(int handle);
+  /// The same for a write: a library a write left to be opened again is opened first.
+  static LibraryState* writeState(int handle);
   /// The entity of an OID as it stands in the state (invalid for an unknown OID).
   static MapEntity makeEntity(const LibraryState& state, qint64 oid);
 };

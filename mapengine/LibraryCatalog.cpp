@@ -113,7 +113,7 @@ MapError loadLayers(LibraryState& state) {
   for (LayerRecord& layer : *rows) {
     layer.ogr = state.file->GetLayerByName(layer.name.toUtf8().constData());
     if (!layer.ogr) return MapError::Damaged;
-    state.startChanges(layer);
+    state.tracking.startChanges(layer);
     state.nextLayerId = std::max(state.nextLayerId, layer.id + 1);
     state.layers.emplace(layer.id, std::move(layer));
   }

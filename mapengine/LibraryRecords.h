@@ -35,7 +35,7 @@ struct LayerRecord {
   OGRLayer* ogr = nullptr;               // owned by its dataset
   std::set<qint64> entities;             // every entity of the layer: simple, compound and members
   // Rises with every entity added or removed (drawing caches); its values are the library's own
-  // (LibraryState::changeTick), so that a layer read anew never shows a count it had before.
+  // (ChangeTracking), so that a layer read anew never shows a count it had before.
   quint64 changes = 0;
   std::deque<std::pair<quint64, qint64>> changed;  // the latest entities added or removed: (changes then, OID)
   quint64 changedFrom = 0;                         // the count from which `changed` lists every entity added or removed

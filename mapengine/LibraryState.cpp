@@ -1,5 +1,6 @@
 #include "mapengine/LibraryState.h"
 
+#include "common/core/helpers/Invariant.h"
 #include "mapengine/LibraryStore.h"
 #include "mapengine/StoredFigures.h"
 
@@ -38,11 +39,6 @@ sqlite3* LibraryState::sqlite() const {
   return file ? static_cast<sqlite3*>(file->GetInternalHandle("SQLITE_HANDLE")) : nullptr;
 }
 
-void LibraryState::failWrite(const QString& why) {
-  scopeFailed = true;
-  if (scopeFailure.isEmpty()) scopeFailure = why;
-}
-
 OGRLayer* LibraryState::catalogTable(const char* name) const {
   return file ? file->GetLayerByName(name) : nullptr;
 }
@@ -57,8 +53,8 @@ namespace {
 constexpr size_t kListedChanges = 4096;
 }  // namespace
 
-void LibraryState::noteEntityChange(LayerRecord& layer, qint64 oid) {
-  layer.changes = ++changeTick;
+void ChangeTracking::noteEntityChange(LayerRecord& layer, qint64 oid) {
+  layer.changes = nextTick();
   layer.changed.emplace_back(layer.changes, oid);
   while (layer.changed.size() > kListedChanges) {
     layer.changedFrom = layer.changed.front().first;
@@ -66,8 +62,8 @@ void LibraryState::noteEntityChange(LayerRecord& layer, qint64 oid) {
   }
 }
 
-void LibraryState::startChanges(LayerRecord& layer) {
-  layer.changes = ++changeTick;
+void ChangeTracking::startChanges(LayerRecord& layer) {
+  layer.changes = nextTick();
   layer.changed.clear();
   layer.changedFrom = layer.changes;
 }
@@ -84,12 +80,103 @@ bool LibraryState::readsUnderWay() const {
   return stored && stored->reading();
 }
 
+void LibraryState::bringUpFigures() {
+  if (!file || write.open() || readsUnderWay() || !store) return;
+  store->bringUpFigures(*this);
+  sqlite3* db = store->figuresFile(*this);
+  if (db && (!stored || stored->db() != db)) stored = std::make_unique<StoredFigures>(db);
+}
+
 StoredFigures* LibraryState::storedFigures() const {
-  if (!file || scopeDepth > 0) return nullptr;
-  sqlite3* db = store ? store->figuresFile(*this) : nullptr;
-  if (!db) return nullptr;
-  if (!stored || stored->db() != db) stored = std::make_unique<StoredFigures>(db);
-  return stored.get();
+  if (!file || write.open() || !stored || !store) return nullptr;
+  return store->figuresFile(*this) == stored->db() ? stored.get() : nullptr;
+}
+
+// --- write scopes ---
+
+bool WriteState::enter() {
+  MRR_INVARIANT(mDepth >= 0, "the depth of write scopes is never negative");
+  if (mDepth++ > 0) return false;
+  MRR_INVARIANT(!mCommitting, "no commit is under way when a write begins");
+  mFailed = false;
+  mFailure.clear();
+  mStructureChanged = false;
+  mUndo.clear();
+  mAfterCommit.clear();
+  return true;
+}
+
+void WriteState::leave(bool outermost) {
+  MRR_INVARIANT(outermost == (mDepth == 1), "write scopes end in the reverse order of their beginning");
+  MRR_INVARIANT(!mCommitting, "a scope ends after its commit");
+  --mDepth;
+}
+
+void WriteState::fail(const QString& why) {
+  MRR_INVARIANT(open(), "only an open write fails");
+  mFailed = true;
+  if (mFailure.isEmpty()) mFailure = why;
+}
+
+void WriteState::onRollback(Step undo) {
+  MRR_INVARIANT(open(), "undo steps belong to an open write");
+  mUndo.push_back(std::move(undo));
+}
+
+void WriteState::onCommit(Step step) {
+  MRR_INVARIANT(open(), "steps after the commit belong to an open write");
+  mAfterCommit.push_back(std::move(step));
+}
+
+void WriteState::markStructureChanged() {
+  MRR_INVARIANT(open(), "only an open write changes the structure");
+  mStructureChanged = true;
+}
+
+void WriteState::setCommitting(bool on) {
+  MRR_INVARIANT(mDepth == 1 && mCommitting != on, "only the outermost scope commits, once");
+  mCommitting = on;
+}
+
+std::vector<WriteState::Step> WriteState::committed() {
+  MRR_INVARIANT(mDepth == 1 && !mCommitting, "the outermost scope ends its write");
+  mUndo.clear();
+  std::vector<Step> steps = std::move(mAfterCommit);
+  mAfterCommit.clear();
+  return steps;
+}
+
+WriteState::Rollback WriteState::rolledBack() {
+  MRR_INVARIANT(mDepth == 1 && !mCommitting, "the outermost scope ends its write");
+  Rollback rollback{std::move(mUndo), mStructureChanged};
+  mUndo.clear();
+  mAfterCommit.clear();
+  mStructureChanged = false;
+  return rollback;
+}
+
+// --- change tracking ---
+
+void ChangeTracking::noteSeen(qint64 count) {
+  MRR_INVARIANT(count >= -1, "a change counter is -1 (unknown) or a count");
+  mSeenCount = count;
+}
+
+void ChangeTracking::noteCommitted(qint64 count) {
+  MRR_INVARIANT(count > mSeenCount, "a write raises the counter above every count this program saw");
+  mSeenCount = count;
+}
+
+quint64 ChangeTracking::nextTick() {
+  return ++mChangeTick;
+}
+
+void ChangeTracking::setLookInterval(int ms) {
+  mLookIntervalMs = std::max(0, ms);
+}
+
+bool ChangeTracking::lookDue(bool cheap) const {
+  return cheap || !mLastLook.isValid() || mLastLook.elapsed() >= mLookIntervalMs;
 }
 
 }  // namespace mapengine

@@ -88,10 +88,14 @@ class LibraryStore {
   /// Opens one read transaction, so that several reads see one state of the store; closed when
   /// the returned object goes (nullptr when none could be opened, the reads then go on without).
   virtual std::shared_ptr<void> oneRead(LibraryState& state) = 0;
-  /// The SQLite file the direct reader of figures reads (StoredFigures.h): the library file, or a
-  /// copy on this machine brought up to what the program last noted of the store; nullptr when none
-  /// can be used yet (the figures are then read through the dataset).
-  virtual sqlite3* figuresFile(const LibraryState& state) = 0;
+  /// Outside every write: brings the file the direct reader of figures reads up to what the program
+  /// last noted of the store (a copy on this machine: opened once built, the builder started when
+  /// there is none, caught up with the store's changes). Nothing for a store read in its own file.
+  virtual void bringUpFigures(const LibraryState&) {}
+  /// The SQLite file the direct reader of figures reads (StoredFigures.h) as it stands: the library
+  /// file, or a copy on this machine already in step with what the program last noted of the store;
+  /// nullptr when none can be used now (the figures are then read through the dataset). Reads nothing.
+  virtual sqlite3* figuresFile(const LibraryState& state) const = 0;
   /// While a copy on this machine is built behind the reads: the share of its figures copied, in
   /// percent (0–99); nullopt otherwise (no copy being built, or a store without one).
   virtual std::optional<int> copyPercent() const { return std::nullopt; }

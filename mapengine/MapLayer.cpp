@@ -18,7 +18,9 @@ namespace {
 
 /// Runs a change of a layer's settings as one write.
 template <typename Change>
-MapOutcome changeLayer(LibraryState* state, LayerRecord* layer, Change&& change) {
+MapOutcome changeLayer(int handle, qint64 id, Change&& change) {
+  LibraryState* state = LibraryAccess::writeState(handle);
+  LayerRecord* layer = state ? state->layerById(id) : nullptr;
   if (!state || !layer) return MapError::NoSuchLayer;
   if (state->readOnly) return MapError::ReadOnly;
   WriteScope scope(*state);
@@ -29,9 +31,10 @@ MapOutcome changeLayer(LibraryState* state, LayerRecord* layer, Change&& change)
 }
 
 /// Stores checked figures as new entities of a layer, all in one write.
-AddResult storeFigures(LibraryState* state, LayerRecord* layer, const std::vector<Figure>& figures,
-                       const QString& text = {}) {
+AddResult storeFigures(int handle, qint64 id, const std::vector<Figure>& figures, const QString& text = {}) {
   AddResult result;
+  LibraryState* state = LibraryAccess::writeState(handle);
+  LayerRecord* layer = state ? state->layerById(id) : nullptr;
   if (!state || !layer) return {MapError::NoSuchLayer, {}};
   if (state->readOnly) return {MapError::ReadOnly, {}};
   for (const Figure& figure : figures)
@@ -83,7 +86,7 @@ ProjType MapLayer::projType() const {
 }
 
 MapOutcome MapLayer::setProjType(ProjType type) {
-  return changeLayer(LibraryAccess::state(mHandle), record(), [&](LayerRecord& layer) { layer.projType = type; });
+  return changeLayer(mHandle, mId, [&](LayerRecord& layer) { layer.projType = type; });
 }
 
 double MapLayer::mapScale() const {
@@ -92,7 +95,7 @@ double MapLayer::mapScale() const {
 }
 
 MapOutcome MapLayer::setMapScale(double scale) {
-  return changeLayer(LibraryAccess::state(mHandle), record(), [&](LayerRecord& layer) { layer.mapScale = scale; });
+  return changeLayer(mHandle, mId, [&](LayerRecord& layer) { layer.mapScale = scale; });
 }
 
 QString MapLayer::title() const {
@@ -101,7 +104,7 @@ QString MapLayer::title() const {
 }
 
 MapOutcome MapLayer::setTitle(const QString& title) {
-  return changeLayer(LibraryAccess::state(mHandle), record(), [&](LayerRecord& layer) { layer.title = title; });
+  return changeLayer(mHandle, mId, [&](LayerRecord& layer) { layer.title = title; });
 }
 
 qint64 MapLayer::templateId() const {
@@ -110,8 +113,7 @@ qint64 MapLayer::templateId() const {
 }
 
 MapOutcome MapLayer::setTemplateId(qint64 templateId) {
-  return changeLayer(LibraryAccess::state(mHandle), record(),
-                     [&](LayerRecord& layer) { layer.templateId = templateId; });
+  return changeLayer(mHandle, mId, [&](LayerRecord& layer) { layer.templateId = templateId; });
 }
 
 bool MapLayer::legendHidden() const {
@@ -120,7 +122,7 @@ bool MapLayer::legendHidden() const {
 }
 
 MapOutcome MapLayer::setLegendHidden(bool hidden) {
-  return changeLayer(LibraryAccess::state(mHandle), record(), [&](LayerRecord& layer) { layer.legendHidden = hidden; });
+  return changeLayer(mHandle, mId, [&](LayerRecord& layer) { layer.legendHidden = hidden; });
 }
 
 QStringList MapLayer::componentTemplateNames() const {
@@ -142,7 +144,7 @@ QString MapLayer::keyField(const QString& templateName) const {
 }
 
 MapOutcome MapLayer::bindAttributeTable(const QString& templateName, const QString& table, const QString& keyField) {
-  return changeLayer(LibraryAccess::state(mHandle), record(), [&](LayerRecord& layer) {
+  return changeLayer(mHandle, mId, [&](LayerRecord& layer) {
     if (table.isEmpty())
       layer.bindings.remove(templateName);
     else
@@ -171,7 +173,7 @@ AddResult MapLayer::addPolygons(const PointList& points, const QVector<int>& rin
     start += size_t(size);
   }
   if (figures.empty()) return {MapError::TooFewPoints, {}};
-  return storeFigures(LibraryAccess::state(mHandle), record(), figures);
+  return storeFigures(mHandle, mId, figures);
 }
 
 AddResult MapLayer::addFigure(const Figure& figure, const QString& text) {
@@ -181,7 +183,7 @@ AddResult MapLayer::addFigure(const Figure& figure, const QString& text) {
     for (Ring& hole : polygon.holes) closeRing(hole);
   }
   if (closed.type == EntityType::Area && closed.polygons.size() != 1) return {MapError::InvalidGeometry, {}};
-  return storeFigures(LibraryAccess::state(mHandle), record(), {closed}, text);
+  return storeFigures(mHandle, mId, {closed}, text);
 }
 
 AddResult MapLayer::addPoint(const MapPoint& point, const QString& text) {
@@ -193,7 +195,7 @@ AddResult MapLayer::addLine(const PointList& points) {
 }
 
 AddResult MapLayer::createCompound(const OidList& members) {
-  LibraryState* state = LibraryAccess::state(mHandle);
+  LibraryState* state = LibraryAccess::writeState(mHandle);
   LayerRecord* layer = record();
   if (!state || !layer) return {MapError::NoSuchLayer, {}};
   if (state->readOnly) return {MapError::ReadOnly, {}};
@@ -304,7 +306,7 @@ OverlayResult MapLayer::intersectWith(const MapLayer& other) const {
 }
 
 AddResult MapLayer::unionWith(const MapLayer& other) {
-  LibraryState* state = LibraryAccess::state(mHandle);
+  LibraryState* state = LibraryAccess::writeState(mHandle);
   if (!state || !record() || other.mHandle != mHandle || !other.record()) return {MapError::NoSuchLayer, {}};
   if (state->readOnly) return {MapError::ReadOnly, {}};
   return LayerOverlay::unite(*state, mId, other.mId);

@@ -154,6 +154,11 @@ LibraryState* LibraryAccess::readState(int handle) {
   return state(*library);
 }
 
+LibraryState* LibraryAccess::writeState(int handle) {
+  MapLibrary* library = openLibraries().value(handle, nullptr);
+  return library && library->isOpenAfterReload() ? state(*library) : nullptr;
+}
+
 MapEntity LibraryAccess::makeEntity(const LibraryState& state, qint64 oid) {
   MapEntity entity;
   const EntityRecord* record = state.entity(oid);
@@ -189,7 +194,7 @@ MapOutcome MapLibrary::openOnServer(db::Connection& server, const QString& schem
   d->server = &server;
   d->schema = schema;
   d->mirrorFolder = cacheFolder();
-  d->catchUpIntervalMs = kServerCatchUpIntervalMs;
+  d->tracking.setLookInterval(kServerCatchUpIntervalMs);
   MapOutcome error = loadServer(*d, mode);
   if (!error.ok()) return error;
   d->loadAgain = [mode](LibraryState& fresh) { return loadServer(fresh, mode); };
@@ -338,11 +343,11 @@ MapOutcome MapLibrary::reopenAfterRollback() {
   d->nextLayerId = std::max(d->nextLayerId, fresh.nextLayerId);
   d->storedNextOid = fresh.storedNextOid;
   d->storedNextLayerId = fresh.storedNextLayerId;
-  d->dataVersion = fresh.dataVersion;
-  d->seenCount = fresh.seenCount;
+  d->tracking.noteDataVersion(fresh.tracking.dataVersion());
+  d->tracking.noteSeen(fresh.tracking.seenCount());
   // The layers read anew count their changes on from this library's counts.
   for (auto& [id, layer] : d->layers)
-    if (layer.storage == LayerStorage::Persistent) d->startChanges(layer);
+    if (layer.storage == LayerStorage::Persistent) d->tracking.startChanges(layer);
   d->busyTimeoutMs = fresh.busyTimeoutMs;
   d->reloadPending = !error.ok();
   return error;
@@ -363,18 +368,18 @@ bool MapLibrary::isOpenAfterReload() {
 }
 
 MapOutcome MapLibrary::reloadIfPending() {
-  if (!d || !d->reloadPending || d->scopeDepth > 0) return isOpen() ? MapError::None : MapError::NotOpen;
+  if (!d || !d->reloadPending || d->write.open()) return isOpen() ? MapError::None : MapError::NotOpen;
   return reopenAfterRollback();
 }
 
 MapLibrary::CatchUp MapLibrary::refresh() {
   CatchUp result;
-  if (const MapOutcome reloaded = reloadIfPending(); d && d->reloadPending && d->scopeDepth == 0) {
+  if (const MapOutcome reloaded = reloadIfPending(); d && d->reloadPending && !d->write.open()) {
     result.error = readFailure(*d, reloaded.message);
     return result;
   }
-  if (!isOpen() || d->scopeDepth > 0) return result;
-  d->lastLook.start();
+  if (!isOpen() || d->write.open()) return result;
+  d->tracking.looked();
   const db::ReadResult<SharedFile::Change> change = SharedFile::catchUpOutside(*d);
   if (!change.ok()) {
     result.error = readFailure(*d, change.error().message);
@@ -388,14 +393,16 @@ MapLibrary::CatchUp MapLibrary::refresh() {
 }
 
 void MapLibrary::setCatchUpInterval(int ms) {
-  if (d) d->catchUpIntervalMs = std::max(0, ms);
+  if (d) d->tracking.setLookInterval(ms);
 }
 
 void MapLibrary::catchUpIfDue() {
-  if (d && d->reloadPending && d->scopeDepth == 0) reloadIfPending();
-  if (!isOpen() || d->scopeDepth > 0 || d->readsUnderWay()) return;
-  if (!d->store->looksCheaply() && d->lastLook.isValid() && d->lastLook.elapsed() < d->catchUpIntervalMs) return;
-  refresh();
+  if (d && d->reloadPending && !d->write.open()) reloadIfPending();
+  if (!isOpen() || d->write.open() || d->readsUnderWay()) return;
+  if (d->tracking.lookDue(d->store->looksCheaply())) refresh();
+  // The copy of a server library follows what was seen (and is switched to once built) here, before
+  // the read, so that the reads themselves only read.
+  if (isOpen()) d->bringUpFigures();
 }
 
 bool MapLibrary::isReadOnly() const {

@@ -54,10 +54,10 @@ void replaceLayerEntities(LibraryState& state, LayerRecord& layer, std::set<qint
                                 std::back_inserter(differ));
   layer.entities = std::move(now);
   if (differ.size() > 1024) {
-    state.startChanges(layer);
+    state.tracking.startChanges(layer);
     return;
   }
-  for (qint64 oid : differ) state.noteEntityChange(layer, oid);
+  for (qint64 oid : differ) state.tracking.noteEntityChange(layer, oid);
 }
 
 // The persistent part of the entity index is replaced whole; the memory layers' part stays.
@@ -92,7 +92,7 @@ void applyEntities(LibraryState& state, const std::vector<ChangeCounter::Changed
     if (old->compound && change.row && change.row->compound) keptMembers.insert(change.oid, old->members);
     if (layer && !(change.row && change.row->layerId == old->layerId)) {
       layer->entities.erase(change.oid);
-      state.noteEntityChange(*layer, change.oid);
+      state.tracking.noteEntityChange(*layer, change.oid);
     }
     state.entities.remove(change.oid);
   }
@@ -104,7 +104,7 @@ void applyEntities(LibraryState& state, const std::vector<ChangeCounter::Changed
     EntityRecord record = *change.row;
     record.members = keptMembers.value(change.oid);
     state.entities.insert(change.oid, record);
-    if (layer->entities.insert(change.oid).second) state.noteEntityChange(*layer, change.oid);
+    if (layer->entities.insert(change.oid).second) state.tracking.noteEntityChange(*layer, change.oid);
     state.nextOid = std::max(state.nextOid, change.oid + 1);
     if (record.parent > 0) parents.insert(record.parent);
   }
@@ -143,9 +143,10 @@ bool sameLayers(const LibraryState& state, const std::vector<LayerRecord>& rows)
 // read fails.
 db::DbResult catchUpEntities(LibraryState& state, const ChangeCounter::Head& head) {
   // A file whose data version moved without its counter was written by a program that keeps no list.
-  const bool unlisted = !state.store->countsEveryWrite() && head.counter == state.seenCount;
-  if (!unlisted && head.lists(state.seenCount)) {
-    const db::ReadResult<std::vector<ChangeCounter::Changed>> changed = ChangeCounter::since(state, state.seenCount);
+  const bool unlisted = !state.store->countsEveryWrite() && head.counter == state.tracking.seenCount();
+  if (!unlisted && head.lists(state.tracking.seenCount())) {
+    const db::ReadResult<std::vector<ChangeCounter::Changed>> changed =
+        ChangeCounter::since(state, state.tracking.seenCount());
     if (!changed.ok()) return changed.error();
     applyEntities(state, *changed);
     return db::DbResult::success();
@@ -171,7 +172,7 @@ db::ReadResult<Change> catchUp(LibraryState& state) {
   ChangeCounter::noteLooked(state);
   const db::ReadResult<ChangeCounter::Head> head = ChangeCounter::head(state);
   if (!head.ok()) return head.error();
-  if (state.store->countsEveryWrite() && head->counter == state.seenCount) return Change::None;
+  if (state.store->countsEveryWrite() && head->counter == state.tracking.seenCount()) return Change::None;
   const std::optional<std::vector<LayerRecord>> layers = Catalog::readLayerRows(state);
   if (!layers) return unreadable();
   if (!sameLayers(state, *layers)) return Change::Layers;
@@ -185,7 +186,7 @@ db::ReadResult<Change> catchUp(LibraryState& state) {
   state.nextLayerId = std::max(state.nextLayerId, library->nextLayerId);
   mergeLayerSettings(state, *layers);
   state.templates = std::move(*templates);
-  state.seenCount = head->counter;
+  state.tracking.noteSeen(head->counter);
   state.store->forgetReads(state);
   return Change::Rows;
 }
@@ -225,7 +226,7 @@ bool VersionWatch::changed() {
 void noteSeen(LibraryState& state) {
   ChangeCounter::noteLooked(state);
   const db::ReadResult<ChangeCounter::Head> head = ChangeCounter::head(state);
-  state.seenCount = head.ok() ? head->counter : -1;
+  state.tracking.noteSeen(head.ok() ? head->counter : -1);
 }
 
 void endReads(LibraryState& state) {

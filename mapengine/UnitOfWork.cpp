@@ -47,7 +47,7 @@ std::unique_ptr<WriteScope> beginWrite(MapLibrary& library, LibraryState& state,
   for (;;) {
     // The attribute database joins the library's connection before its write begins (SQLite
     // attaches only outside a transaction); a library without one still takes figure-only work.
-    if (lock == WriteScope::Lock::FileAndAttributes && state.scopeDepth == 0)
+    if (lock == WriteScope::Lock::FileAndAttributes && !state.write.open())
       attachFailure = Attached::attach(state).value_or(QString());
     auto scope = std::make_unique<WriteScope>(state, lock);
     if (scope->started() || !scope->layersChanged() || waited.elapsed() >= state.busyTimeoutMs) return scope;
@@ -75,7 +75,7 @@ UnitOfWork::UnitOfWork(MapLibrary& library, db::Connection* registerDb, Redraw r
   library.reloadIfPending();  // a write left the library to be opened again at its next use
   mState = LibraryAccess::state(library);
   if (mState && mState->activeUnit) {
-    MRR_INVARIANT(mState->scopeDepth > 0, "a unit joins an outer unit only while its write is open");
+    MRR_INVARIANT(mState->write.open(), "a unit joins an outer unit only while its write is open");
     mOuter = mState->activeUnit;
     mStarted = mOuter->mStarted;
     joinRegister(registerDb);

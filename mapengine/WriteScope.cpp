@@ -24,8 +24,8 @@ QString transactionEnded() {
 // commit but the scope's own into a rollback of that statement, and the scope fails.
 int refuseCommitOutsideScope(void* data) {
   auto* state = static_cast<LibraryState*>(data);
-  if (state->committing) return 0;
-  state->failWrite(transactionEnded());
+  if (state->write.committing()) return 0;
+  state->write.fail(transactionEnded());
   return 1;
 }
 
@@ -36,28 +36,21 @@ void guardCommits(LibraryState& state, bool on) {
 }  // namespace
 
 WriteScope::WriteScope(LibraryState& state, Lock lock) : mState(state) {
-  MRR_INVARIANT(state.scopeDepth >= 0, "the depth of write scopes is never negative");
-  mOutermost = state.scopeDepth == 0;
-  ++state.scopeDepth;
+  mOutermost = state.write.enter();
   if (!mOutermost) {
     mStarted = true;
     return;
   }
-  state.scopeFailed = false;
-  state.scopeFailure.clear();
-  state.structureChanged = false;
-  state.undo.clear();
-  state.afterCommit.clear();
   mStarted = state.file && begin(lock);
   if (mStarted) mHeld.take();
-  if (!mStarted) state.scopeFailed = true;
+  if (!mStarted) state.write.fail();
 }
 
 bool WriteScope::begin(Lock lock) {
   if (lock == Lock::FileAndAttributes) mAttributeTable = SharedFile::attributeLockTable(mState);
   guardCommits(mState, true);
   if (mState.file->StartTransaction() != OGRERR_NONE) {
-    mState.failWrite(GdalErrorScope::lastMessage());
+    mState.write.fail(GdalErrorScope::lastMessage());
     return false;
   }
   if (takeLock() && catchUp()) return true;
@@ -75,14 +68,14 @@ bool WriteScope::takeLock() {
     const WriteLock lock = SharedFile::lockForWrite(mState, mAttributeTable);
     if (lock.taken) return true;
     if (!lock.busy || waited.elapsed() >= mState.busyTimeoutMs) {
-      mState.failWrite(lock.failure);
+      mState.write.fail(lock.failure);
       return false;
     }
     mState.file->RollbackTransaction();
     SharedFile::endReads(mState);
     QThread::msleep(5);
     if (mState.file->StartTransaction() != OGRERR_NONE) {
-      mState.failWrite(GdalErrorScope::lastMessage());
+      mState.write.fail(GdalErrorScope::lastMessage());
       return false;
     }
   }
@@ -94,95 +87,90 @@ bool WriteScope::catchUp() {
   if (moved.ok() && !*moved) return prepareChanges();
   const db::ReadResult<SharedFile::Change> change = moved.ok() ? SharedFile::catchUp(mState) : moved.error();
   if (!change.ok()) {
-    mState.failWrite(QStringLiteral("图库无法读取：%1").arg(change.error().message));
+    mState.write.fail(QStringLiteral("图库无法读取：%1").arg(change.error().message));
     return false;
   }
   if (*change != SharedFile::Change::Layers) return prepareChanges();
   mLayersChanged = true;
   mState.reloadPending = true;
-  mState.failWrite(QStringLiteral("图库的图层已被其他程序改变"));
+  mState.write.fail(QStringLiteral("图库的图层已被其他程序改变"));
   return false;
 }
 
 bool WriteScope::prepareChanges() {
   const std::optional<QString> failure = ChangeCounter::prepare(mState);
-  if (failure) mState.failWrite(*failure);
+  if (failure) mState.write.fail(*failure);
   return !failure;
 }
 
 WriteScope::~WriteScope() {
-  MRR_INVARIANT(mOutermost == (mState.scopeDepth == 1), "write scopes end in the reverse order of their beginning");
   if (!mDone) {
-    mState.scopeFailed = true;
+    mState.write.fail();
     if (mOutermost) rollback();
   }
-  --mState.scopeDepth;
+  mState.write.leave(mOutermost);
 }
 
 void WriteScope::onRollback(std::function<void()> undo) {
-  mState.undo.push_back(std::move(undo));
+  mState.write.onRollback(std::move(undo));
 }
 
 void WriteScope::onCommit(std::function<void()> step) {
-  mState.afterCommit.push_back(std::move(step));
+  mState.write.onCommit(std::move(step));
 }
 
 void WriteScope::markStructureChanged() {
-  mState.structureChanged = true;
+  mState.write.markStructureChanged();
 }
 
 MapOutcome WriteScope::commit() {
   if (!mOutermost) {
     mDone = true;
-    return mState.scopeFailed ? MapOutcome(MapError::StorageFailed, reason()) : MapOutcome();
+    return mState.write.failed() ? MapOutcome(MapError::StorageFailed, reason()) : MapOutcome();
   }
-  if (mState.scopeFailed || !mStarted || !Catalog::saveSequences(mState)) return abandon(MapError::StorageFailed);
+  if (mState.write.failed() || !mStarted || !Catalog::saveSequences(mState)) return abandon(MapError::StorageFailed);
   // The write raises the library's change counter, by which other programs see it.
   const db::ReadResult<qint64> counter = ChangeCounter::raise(mState);
   if (!counter.ok()) {
-    mState.failWrite(counter.error().message);
+    mState.write.fail(counter.error().message);
     return abandon(MapError::StorageFailed);
   }
   if (!transactionOpen()) return abandon(MapError::StorageFailed);
   mDone = true;
   db::BusyWatch watch;  // the commit waits for other programs' reads to end
-  mState.committing = true;
+  mState.write.setCommitting(true);
   const OGRErr committed = mState.file->CommitTransaction();
-  mState.committing = false;
+  mState.write.setCommitting(false);
   if (committed != OGRERR_NONE) {
-    mState.failWrite(GdalErrorScope::lastMessage());
+    mState.write.fail(GdalErrorScope::lastMessage());
     return abandon(MapError::StorageFailed);
   }
   guardCommits(mState, false);
   mHeld.release();
-  MRR_INVARIANT(*counter > mState.seenCount, "a write raises the counter above every count this program saw");
-  mState.seenCount = *counter;  // under the lock this program has seen every commit before it
+  mState.tracking.noteCommitted(*counter);  // under the lock this program has seen every commit before it
   mState.storedNextOid = mState.nextOid;
   mState.storedNextLayerId = mState.nextLayerId;
-  mState.undo.clear();
-  auto steps = std::move(mState.afterCommit);
-  mState.afterCommit.clear();
-  for (auto& step : steps) step();
+  for (auto& step : mState.write.committed()) step();
   return MapError::None;
 }
 
 MapOutcome WriteScope::abandon(MapError flag) {
   mDone = true;
   if (mOutermost) return {flag, rollback()};
-  mState.scopeFailed = true;
+  mState.write.fail();
   return {flag, reason()};
 }
 
 QString WriteScope::reason() const {
   const QString message = GdalErrorScope::lastMessage();
-  return message.isEmpty() ? mState.scopeFailure : message;
+  return message.isEmpty() ? mState.write.failure() : message;
 }
 
 // SQLite may have ended the transaction by itself after a failed write: nothing of it is kept then.
 bool WriteScope::transactionOpen() {
   sqlite3* db = mState.sqlite();
   if (!db || !sqlite3_get_autocommit(db)) return true;
-  mState.failWrite(transactionEnded());
+  mState.write.fail(transactionEnded());
   return false;
 }
 
@@ -193,13 +181,10 @@ QString WriteScope::rollback() {
   if (mStarted && mState.file) mState.file->RollbackTransaction();
   mHeld.release();
   mStarted = false;
-  mState.changeListReady = false;  // a list the write made is gone with it
-  auto undo = std::move(mState.undo);
-  mState.undo.clear();
-  mState.afterCommit.clear();
-  for (auto it = undo.rbegin(); it != undo.rend(); ++it) (*it)();
-  if (mState.structureChanged && mState.reloadFile) mState.reloadFile();
-  mState.structureChanged = false;
+  mState.tracking.setChangeListReady(false);  // a list the write made is gone with it
+  const WriteState::Rollback undone = mState.write.rolledBack();
+  for (auto it = undone.undo.rbegin(); it != undone.undo.rend(); ++it) (*it)();
+  if (undone.structureChanged && mState.reloadFile) mState.reloadFile();
   return why;
 }
 

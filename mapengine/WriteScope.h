@@ -34,7 +34,7 @@ class WriteScope {
   /// False when the file transaction could not start (the scope then rolls back at its end).
   bool started() const { return mStarted; }
   /// Why the scope did not start, or why the write failed so far; empty when no reason was given.
-  QString failure() const { return mState.scopeFailure; }
+  QString failure() const { return mState.write.failure(); }
   /// True when it did not start because other programs changed the file's layers: once the file is
   /// opened again (MapLibrary::reloadIfPending) the write may be tried again.
   bool layersChanged() const { return mLayersChanged; }

@@ -63,11 +63,11 @@ SqliteStatementPtr prepareBound(const LibraryState& state, const QString& sql, c
 db::ReadResult<bool> FileStore::moved(LibraryState& state) {
   const std::optional<qint64> version = dataVersion(state.sqlite());
   if (!version) return db::DbResult::failure(fileError(state));
-  return *version != state.dataVersion;
+  return *version != state.tracking.dataVersion();
 }
 
 void FileStore::noteLooked(LibraryState& state) {
-  state.dataVersion = dataVersion(state.sqlite()).value_or(-1);
+  state.tracking.noteDataVersion(dataVersion(state.sqlite()).value_or(-1));
 }
 
 db::ReadResult<ChangeCounter::Head> FileStore::head(LibraryState& state) {
@@ -83,9 +83,9 @@ db::ReadResult<std::vector<ChangeCounter::Changed>> FileStore::since(LibraryStat
 }
 
 LibraryStore::Failure FileStore::prepareChanges(LibraryState& state) {
-  if (state.changeListReady) return std::nullopt;
-  state.changeListReady = FileChanges::prepare(state.sqlite());
-  if (!state.changeListReady) return fileError(state);
+  if (state.tracking.changeListReady()) return std::nullopt;
+  state.tracking.setChangeListReady(FileChanges::prepare(state.sqlite()));
+  if (!state.tracking.changeListReady()) return fileError(state);
   return std::nullopt;
 }
 
@@ -182,7 +182,7 @@ QString FileStore::name(const LibraryState& state) const {
   return QFileInfo(state.path).completeBaseName();
 }
 
-sqlite3* FileStore::figuresFile(const LibraryState& state) {
+sqlite3* FileStore::figuresFile(const LibraryState& state) const {
   return state.sqlite();
 }
 

@@ -23,7 +23,7 @@ class FileStore final : public LibraryStore {
   WriteLock lockForWrite(LibraryState& state, const QString& attributeTable) override;
   bool outsideWrites(const LibraryState& state) const override;
   std::shared_ptr<void> oneRead(LibraryState& state) override;
-  sqlite3* figuresFile(const LibraryState& state) override;
+  sqlite3* figuresFile(const LibraryState& state) const override;
   void forgetReads(LibraryState&) override {}
   bool looksCheaply() const override { return true; }
   bool connectionLost() const override { return false; }

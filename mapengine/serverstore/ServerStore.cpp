@@ -34,7 +34,7 @@ void logFallback(const QString& why) {
 db::ReadResult<bool> ServerStore::moved(LibraryState& state) {
   const db::ReadResult<qint64> counter = ServerLibrary::changeCount(state);
   if (!counter.ok()) return counter.error();
-  return *counter != state.seenCount;
+  return *counter != state.tracking.seenCount();
 }
 
 db::ReadResult<ChangeCounter::Head> ServerStore::head(LibraryState& state) {
@@ -56,7 +56,7 @@ WriteLock ServerStore::lockForWrite(LibraryState& state, const QString&) {
 }
 
 bool ServerStore::outsideWrites(const LibraryState& state) const {
-  return state.scopeDepth == 0;
+  return !state.write.open();
 }
 
 std::shared_ptr<void> ServerStore::oneRead(LibraryState&) {
@@ -82,7 +82,7 @@ bool ServerStore::copyBuilt(const LibraryState& state) {
         logFallback(QStringLiteral("无法在%1建立").arg(state.mirrorFolder));
         break;
       case MirrorBuilder::Outcome::Failed:
-        mMirrorFailedAt = state.seenCount;
+        mMirrorFailedAt = state.tracking.seenCount();
         logFallback(QStringLiteral("无法建立（%1）").arg(mBuilder->failure()));
         break;
       case MirrorBuilder::Outcome::Stopped:
@@ -91,7 +91,7 @@ bool ServerStore::copyBuilt(const LibraryState& state) {
     mBuilder.reset();
     return false;
   }
-  if (mMirrorFailedAt == state.seenCount) return false;
+  if (mMirrorFailedAt == state.tracking.seenCount()) return false;
   if (ServerMirror::isWhole(ServerMirror::pathIn(state.mirrorFolder, mServer, mSchema))) return true;
   // No whole copy yet: built on a thread of its own while the server answers the reads.
   mBuilder = std::make_unique<MirrorBuilder>(mServer, state.mirrorFolder, mSchema);
@@ -103,23 +103,29 @@ std::optional<int> ServerStore::copyPercent() const {
   return mBuilder->percent();
 }
 
-sqlite3* ServerStore::figuresFile(const LibraryState& state) {
+void ServerStore::bringUpFigures(const LibraryState& state) {
   // Committed figures only: inside a transaction of the connection the server answers.
-  if (mMirrorUnusable || state.mirrorFolder.isEmpty() || mServer.inTransaction()) return nullptr;
-  if (!mMirror && !copyBuilt(state)) return nullptr;
+  if (mMirrorUnusable || state.mirrorFolder.isEmpty() || mServer.inTransaction()) return;
+  if (!mMirror && !copyBuilt(state)) return;
   if (!mMirror && !(mMirror = ServerMirror::open(state.mirrorFolder, mServer, mSchema))) {
     mMirrorUnusable = true;
     logFallback(QStringLiteral("无法在%1建立").arg(state.mirrorFolder));
-    return nullptr;
+    return;
   }
-  if (mMirror->counter() < 0 || mMirror->counter() < state.seenCount) {
-    if (mMirrorFailedAt == state.seenCount) return nullptr;
+  if (!inStep(state) && mMirrorFailedAt != state.tracking.seenCount()) {
     if (const std::optional<QString> failure = mMirror->catchUp()) {
-      mMirrorFailedAt = state.seenCount;
+      mMirrorFailedAt = state.tracking.seenCount();
       logFallback(QStringLiteral("无法更新（%1）").arg(*failure));
-      return nullptr;
     }
   }
+}
+
+bool ServerStore::inStep(const LibraryState& state) const {
+  return mMirror && mMirror->counter() >= 0 && mMirror->counter() >= state.tracking.seenCount();
+}
+
+sqlite3* ServerStore::figuresFile(const LibraryState& state) const {
+  if (mMirrorUnusable || state.mirrorFolder.isEmpty() || mServer.inTransaction() || !inStep(state)) return nullptr;
   return mMirror->db();
 }
 

@@ -31,7 +31,8 @@ class ServerStore final : public LibraryStore {
   WriteLock lockForWrite(LibraryState& state, const QString& attributeTable) override;
   bool outsideWrites(const LibraryState& state) const override;
   std::shared_ptr<void> oneRead(LibraryState& state) override;
-  sqlite3* figuresFile(const LibraryState& state) override;
+  void bringUpFigures(const LibraryState& state) override;
+  sqlite3* figuresFile(const LibraryState& state) const override;
   std::optional<int> copyPercent() const override;
   void forgetReads(LibraryState& state) override;
   bool looksCheaply() const override { return false; }
@@ -76,6 +77,8 @@ class ServerStore final : public LibraryStore {
   /// True when the copy may be opened and read here: built whole before, or just by the builder.
   /// Otherwise the builder is started (once per counter a build failed at) and the server answers.
   bool copyBuilt(const LibraryState& state);
+  /// True when the copy is open and carries every change the program noted of the server.
+  bool inStep(const LibraryState& state) const;
 
   // An attribute table of the schema, qualified and quoted.
   QString attributeTable(const QString& table) const;

@@ -179,7 +179,7 @@ TEST_P(CatchUpTest, TheDistanceQueryFindsFiguresDrawnAnewAtTheirNewPlace) {
 TEST_P(CatchUpTest, TheStoreListsTheEntitiesChangedSinceACount) {
   LibraryState* state = LibraryAccess::state(library());
   ASSERT_NE(state, nullptr);
-  const qint64 before = state->seenCount;
+  const qint64 before = state->tracking.seenCount();
   MapLibrary other;
   std::unique_ptr<db::Connection> otherConnection;
   ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None);
@@ -278,7 +278,7 @@ TEST_P(CatchUpTest, AClerkBehindTheKeptChangesReadsTheIndexWhole) {
   LibraryState* state = LibraryAccess::state(library());
   const db::ReadResult<ChangeCounter::Head> head = ChangeCounter::head(*state);
   ASSERT_TRUE(head);
-  EXPECT_FALSE(head->lists(state->seenCount));
+  EXPECT_FALSE(head->lists(state->tracking.seenCount()));
   EXPECT_TRUE(library().refresh().ok());
   expectCaughtUp(library(), theirs, more);
   EXPECT_EQ(entitiesOf(library()), entitiesOf(other));
@@ -315,10 +315,10 @@ TEST(FileCatchUp, AFileMadeBeforeTheListOpensAndCatchesUp) {
   ASSERT_TRUE(head);
   EXPECT_TRUE(head->listed);
   EXPECT_EQ(head->counter, 1);
-  EXPECT_EQ(state->seenCount, 1);
+  EXPECT_EQ(state->tracking.seenCount(), 1);
   ASSERT_EQ(other.deleteEntity(first), MapError::None);
   const qint64 third = test::addSquare(other.layer(kCatchUpLayer), 117.2, 39.0, 0.01);
-  EXPECT_TRUE(head->lists(state->seenCount));
+  EXPECT_TRUE(head->lists(state->tracking.seenCount()));
   EXPECT_TRUE(temp.library.refresh().changed);
   EXPECT_EQ(entitiesOf(temp.library), (QSet<qint64>{second, third}));
   // GDAL still reads the file as a GeoPackage, its layers as before.

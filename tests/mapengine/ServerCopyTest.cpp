@@ -263,6 +263,22 @@ constexpr int kCopyClerks = 3;
 constexpr int kCopyFigures = 8;
 
 // Programs of one machine write and query at once through one copy: each finds its own figures as
+
+// The direct reader is looked at as the copy stands: after this program's own write the copy is
+// behind and is not used, and the look sends nothing to the server (a statement would find this
+// program's session ended).
+TEST_F(ServerCopyTest, ALookAtTheCopyAsItStandsSendsNothing) {
+  ASSERT_GT(test::addSquare(library().layer(test::kRightsLayer), 117.0, 39.0, 0.01), 0);
+  expectInStep();
+  const qint64 added = test::addSquare(library().layer(test::kRightsLayer), 117.1, 39.0, 0.01);
+  ASSERT_GT(added, 0);
+  const qint64 session = readValue(server().scalar(QStringLiteral("select pg_backend_pid()"))).toLongLong();
+  ASSERT_TRUE(store->admin()->execute(QStringLiteral("select pg_terminate_backend(?)"), {session}).ok);
+
+  const LibraryState* state = LibraryAccess::state(library());
+  EXPECT_EQ(state->storedFigures(), nullptr);
+  EXPECT_FALSE(server().isLost());
+}
 // it commits them, and the copy ends in step with the server.
 TEST_F(ServerCopyTest, ProgramsOfOneMachineShareTheCopy) {
   const std::vector<ChildRun> runs = runChildTests(QStringLiteral("ServerCopyChild.AddAndFind"), kCopyClerkVariable,
@@ -542,7 +558,11 @@ class CopyBehindTest : public ServerCopyTest {
     store->reopen();
   }
   /// Starts the copy's build as the first read does, without reading anything on the server here.
-  void startBuild() { EXPECT_EQ(LibraryAccess::state(library())->storedFigures(), nullptr); }
+  void startBuild() {
+    LibraryState* state = LibraryAccess::state(library());
+    state->bringUpFigures();
+    EXPECT_EQ(state->storedFigures(), nullptr);
+  }
   /// Waits until the builder's statement waits for a lock on the server (taken by the test).
   bool builderWaitsOnTheServer() {
     QElapsedTimer waited;

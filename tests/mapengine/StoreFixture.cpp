@@ -31,7 +31,7 @@ bool copyInUse(MapLibrary& library) {
   if (!library.isOnServer()) return true;
   QElapsedTimer waited;
   waited.start();
-  while (!state->storedFigures()) {
+  for (state->bringUpFigures(); !state->storedFigures(); state->bringUpFigures()) {
     if (!library.copyPercent() || waited.elapsed() > 300000) return false;
     QThread::msleep(10);
   }
