@@ -44,6 +44,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -165,10 +166,12 @@ mapcanvas::ViewTransform viewOf(const MapRect& degrees) {
   return mapcanvas::ViewTransform::fitting({a.x, a.y, b.x, b.y, false}, kScreen, 96);
 }
 
-/// Wall milliseconds of the two parts of a first frame, added up over the iterations.
+/// Wall milliseconds of the two parts of a first frame, and the process's CPU milliseconds over
+/// every thread, added up over the iterations.
 struct FirstFrameParts {
   double loadMs = 0;  // the caches loaded (read and projected)
   double drawMs = 0;  // the frame drawn
+  double cpuMs = 0;   // the whole opening, the pool's threads and the system's work for it included
 
   void report(benchmark::State& state) const {
     const auto perIteration = [&state](double ms) {
@@ -176,6 +179,7 @@ struct FirstFrameParts {
     };
     state.counters["load_ms"] = perIteration(loadMs);
     state.counters["draw_ms"] = perIteration(drawMs);
+    state.counters["cpu_ms"] = perIteration(cpuMs);
   }
 };
 
@@ -183,6 +187,7 @@ struct FirstFrameParts {
 void drawFirstFrame(const mapengine::CompoundMap& map, QImage& image, FirstFrameParts* parts = nullptr) {
   QElapsedTimer timer;
   timer.start();
+  const std::clock_t cpu = std::clock();  // the process's CPU time (on Linux: every thread's)
   mapcanvas::FigureCache cache;
   mapcanvas::MapRenderView view;
   view.layers = cache.scene(map, projection());
@@ -197,6 +202,7 @@ void drawFirstFrame(const mapengine::CompoundMap& map, QImage& image, FirstFrame
   if (!parts) return;
   parts->loadMs += double(loaded) / 1e6;
   parts->drawMs += double(timer.nsecsElapsed() - loaded) / 1e6;
+  parts->cpuMs += double(std::clock() - cpu) * 1000 / CLOCKS_PER_SEC;
 }
 
 mapcanvas::FigureCache& warmCache() {

@@ -17,13 +17,14 @@ namespace mapcanvas {
 
 class DisplayProjection;
 
+// The members in this order leave no padding: a million figures take 56 MB, not 64.
 struct CachedFigure {
   qint64 oid = 0;
-  mapengine::EntityType type = mapengine::EntityType::None;
   QRectF box;          // display coordinates
   int firstRing = 0;   // into LayerFigures::ringSizes
   int ringCount = 0;   // rings (areas: outer first, then holes; lines and points: one)
   int firstPoint = 0;  // into LayerFigures::points
+  mapengine::EntityType type = mapengine::EntityType::None;
 };
 
 class LayerFigures {

@@ -22,50 +22,82 @@ constexpr size_t kParallelFrom = 6000;
 constexpr int kBandsPerThread = 4;
 // In a crowded view, areas below this many pixels both ways are drawn as blots (see blot()).
 constexpr double kBlotPixels = 2;
+// Blots are grouped by their top row in runs of this many rows: few enough groups that sorting the
+// blots into them writes a few streams, not one per row of the image.
+constexpr int kBlotRows = 8;
 // How far a blot reaches beyond the figure's box, in pen widths: the outline's ink, which mostly
 // covers the figure's inside at this size, spread over the blot.
 constexpr double kBlotReach = 0.5;
 
-/// Blends a colour (premultiplied) over the pixels of a rectangle of window coordinates within the
-/// rows [top, bottom) of a premultiplied or opaque 32-bit image, each pixel by the share of its
-/// square the rectangle covers.
-void blot(QImage& image, const QRectF& box, QRgb colour, int top, int bottom) {
-  const int left = std::max(0, int(std::floor(box.left())));
-  const int right = std::min(image.width(), int(std::ceil(box.right())));
-  top = std::max(top, int(std::floor(box.top())));
-  bottom = std::min(bottom, int(std::ceil(box.bottom())));
-  const bool opaqueImage = image.format() == QImage::Format_RGB32;
-  // Written through the painter's pixels as the bands are (no detach of the image).
-  uchar* bits = const_cast<uchar*>(image.constBits());
-  for (int y = top; y < bottom; ++y) {
-    const double rowShare = std::min(box.bottom(), y + 1.0) - std::max(box.top(), double(y));
-    auto* row = reinterpret_cast<QRgb*>(bits + qsizetype(y) * image.bytesPerLine());
-    for (int x = left; x < right; ++x) {
-      const double share = rowShare * (std::min(box.right(), x + 1.0) - std::max(box.left(), double(x)));
-      const int coverage = int(share * 255 + 0.5);
-      if (coverage <= 0) continue;
-      // Source over: the colour at its coverage, and what it leaves of the pixel below.
-      const int keep = 255 - (qAlpha(colour) * coverage + 127) / 255;
-      const auto over = [coverage, keep](int c, int d) { return (c * coverage + d * keep + 127) / 255; };
-      const QRgb below = row[x];
-      row[x] = qRgba(over(qRed(colour), qRed(below)), over(qGreen(colour), qGreen(below)),
-                     over(qBlue(colour), qBlue(below)), opaqueImage ? 255 : over(qAlpha(colour), qAlpha(below)));
-    }
-  }
-}
-
-/// Areas of a pixel or two drawn as blots of one colour, by their top row so that a band of rows
-/// finds its own and the image is walked row by row. One colour blended over and over gives the
-/// same pixels (to a level) in any order, so the blots need not keep the layer's.
+/// Areas of a pixel or two drawn as blots of one colour, by their top row (in groups of
+/// kBlotRows rows) so that a band of rows finds its own and the image is walked from the top down.
+/// One colour blended over and over gives the same pixels (to a level) in any order, so the blots
+/// need not keep the layer's.
 struct Blots {
   struct Box {  // window coordinates, to a ten-thousandth of a pixel
     float left, top, right, bottom;
   };
   QRgb colour = 0;
-  std::vector<Box> boxes;        // by top row
-  std::vector<size_t> rowStart;  // per row of the image: the first of boxes; last: the count
-  int tallest = 0;               // rows the tallest blot reaches over
+  std::vector<Box> boxes;          // by group of top rows
+  std::vector<size_t> groupStart;  // per group of rows of the image: the first of boxes; last: the count
+  int tallest = 0;                 // rows the tallest blot reaches over
 };
+
+/// The pixels blots are blended into: those of a premultiplied or opaque 32-bit image, written
+/// through the painter's pixels as the bands are (no detach of the image).
+struct BlotTarget {
+  uchar* bits;
+  qsizetype bytesPerLine;
+  int width;
+  bool opaque;
+
+  explicit BlotTarget(QImage& image)
+      : bits(const_cast<uchar*>(image.constBits())),
+        bytesPerLine(image.bytesPerLine()),
+        width(image.width()),
+        opaque(image.format() == QImage::Format_RGB32) {}
+};
+
+/// Each byte of a pixel times a / 255, rounded, two channels at a time.
+QRgb byteMul(QRgb x, uint a) {
+  uint t = (x & 0xff00ffu) * a;
+  t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+  x = ((x >> 8) & 0xff00ffu) * a;
+  x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+  return x | t;
+}
+
+/// Blends a colour (premultiplied) over the pixels of a box of window coordinates within the rows
+/// [top, bottom), each pixel by the share of its square the box covers.
+void blot(const BlotTarget& target, const Blots::Box& box, QRgb colour, int top, int bottom) {
+  const int left = std::max(0, int(std::floor(box.left)));
+  const int right = std::min(target.width, int(std::ceil(box.right)));
+  top = std::max(top, int(std::floor(box.top)));
+  bottom = std::min(bottom, int(std::ceil(box.bottom)));
+  for (int y = top; y < bottom; ++y) {
+    const float rowShare = std::min(box.bottom, float(y) + 1) - std::max(box.top, float(y));
+    auto* row = reinterpret_cast<QRgb*>(target.bits + qsizetype(y) * target.bytesPerLine);
+    for (int x = left; x < right; ++x) {
+      const float share = rowShare * (std::min(box.right, float(x) + 1) - std::max(box.left, float(x)));
+      const int coverage = int(share * 255 + 0.5f);
+      if (coverage <= 0) continue;
+      // Source over: the colour at its coverage, and what it leaves of the pixel below.
+      const QRgb source = byteMul(colour, uint(coverage));
+      const QRgb pixel = source + byteMul(row[x], 255 - qAlpha(source));
+      row[x] = target.opaque ? pixel | 0xff000000u : pixel;
+    }
+  }
+}
+
+/// Asks the processor to bring what a pointer points at into its cache ahead of its use: only a
+/// hint, and nothing where the compiler has no such hint.
+inline void prefetch(const void* at) {
+#if defined(__GNUC__)
+  __builtin_prefetch(at);
+#else
+  Q_UNUSED(at);
+#endif
+}
 
 struct LayerDraw {
   const SceneLayer& layer;
@@ -177,24 +209,26 @@ struct LayerDraw {
   }
 
   /// Moves the small areas out of shapes into blots on an image of the height (those wholly above
-  /// or below it are left out): counted by row first, so that the list is sized once.
+  /// or below it are left out): counted by group of rows first, so that the list is sized once.
   Blots takeSmall(std::vector<int>& shapes, int height) const {
     const std::vector<CachedFigure>& all = layer.figures->figures();
     const mapengine::DrawingStyle& style = layer.config.style;
     const double grow = style.showOutline ? kBlotReach * MapRenderer::pen(style, resolution).widthF() : 0;
-    Blots blots{blotColour(), {}, std::vector<size_t>(size_t(height) + 1, 0), 0};
-    // The blot of a small area and its row; -1 for one that does not show.
-    const auto rowOf = [&](const Blots::Box& box) {
+    const int groups = (height + kBlotRows - 1) / kBlotRows;
+    Blots blots{blotColour(), {}, std::vector<size_t>(size_t(groups) + 1, 0), 0};
+    // The group of rows of a small area's blot; -1 for one that does not show.
+    const auto groupOf = [&](const Blots::Box& box) {
       if (box.bottom <= 0 || box.top >= float(height)) return -1;
       blots.tallest = std::max(blots.tallest, int(std::ceil(box.bottom - box.top)) + 1);
-      return std::clamp(int(std::floor(box.top)), 0, height - 1);
+      return std::clamp(int(std::floor(box.top)), 0, height - 1) / kBlotRows;
     };
     for (int index : shapes)
       if (const CachedFigure& f = all[size_t(index)]; small(f))
-        if (const int row = rowOf(blotBox(f, grow)); row >= 0) ++blots.rowStart[size_t(row) + 1];
-    for (size_t row = 1; row < blots.rowStart.size(); ++row) blots.rowStart[row] += blots.rowStart[row - 1];
-    blots.boxes.resize(blots.rowStart.back());
-    std::vector<size_t> next(blots.rowStart.begin(), blots.rowStart.end() - 1);
+        if (const int group = groupOf(blotBox(f, grow)); group >= 0) ++blots.groupStart[size_t(group) + 1];
+    for (size_t group = 1; group < blots.groupStart.size(); ++group)
+      blots.groupStart[group] += blots.groupStart[group - 1];
+    blots.boxes.resize(blots.groupStart.back());
+    std::vector<size_t> next(blots.groupStart.begin(), blots.groupStart.end() - 1);
     size_t kept = 0;
     for (int index : shapes) {  // kept never passes the figure in hand
       const CachedFigure& f = all[size_t(index)];
@@ -203,21 +237,21 @@ struct LayerDraw {
         continue;
       }
       const Blots::Box box = blotBox(f, grow);
-      if (const int row = rowOf(box); row >= 0) blots.boxes[next[size_t(row)]++] = box;
+      if (const int group = groupOf(box); group >= 0) blots.boxes[next[size_t(group)]++] = box;
     }
     shapes.resize(kept);
     return blots;
   }
 
-  /// Draws the blots meeting the rows [top, bottom) of the image, within those rows.
+  /// Draws the blots meeting the rows [top, bottom) of the image, within those rows (those of the
+  /// groups at either end that lie outside draw nothing).
   static void drawBlots(QImage& image, const Blots& blots, int top, int bottom) {
     if (blots.boxes.empty()) return;
-    const size_t first = blots.rowStart[size_t(std::max(0, top - blots.tallest))];
-    const size_t last = blots.rowStart[size_t(std::min(bottom, int(blots.rowStart.size()) - 1))];
-    for (size_t i = first; i < last; ++i) {
-      const Blots::Box& box = blots.boxes[i];
-      blot(image, QRectF(QPointF(box.left, box.top), QPointF(box.right, box.bottom)), blots.colour, top, bottom);
-    }
+    const int groups = int(blots.groupStart.size()) - 1;
+    const size_t first = blots.groupStart[size_t(std::max(0, top - blots.tallest) / kBlotRows)];
+    const size_t last = blots.groupStart[size_t(std::min(groups, (bottom + kBlotRows - 1) / kBlotRows))];
+    const BlotTarget target(image);
+    for (size_t i = first; i < last; ++i) blot(target, blots.boxes[i], blots.colour, top, bottom);
   }
 
   void drawDots(QPainter& painter, const std::vector<QPointF>& dots) const {
@@ -232,14 +266,22 @@ struct LayerDraw {
     painter.setBrush(MapRenderer::brush(layer.config.style));
   }
 
-  /// Draws the listed figures whole, in order.
+  /// Draws the listed figures whole, in order. The figures of a crowded view lie far apart in
+  /// memory: each one's record is fetched kRecordsAhead figures, its points kPointsAhead figures
+  /// before it is drawn.
   void shapes(QPainter& painter, const std::vector<int>& indexes) const {
+    constexpr size_t kRecordsAhead = 16, kPointsAhead = 8;
     const LayerFigures& figures = *layer.figures;
+    const CachedFigure* records = figures.figures().data();
+    const QPointF* points = figures.points().data();
     setStyle(painter);
     QPolygonF polygon;
     for (size_t i = 0; i < indexes.size(); ++i) {
       if ((i & 1023) == 0 && cancelled()) return;
-      figure(painter, polygon, figures, figures.figures()[size_t(indexes[i])]);
+      if (i + kRecordsAhead < indexes.size()) prefetch(records + size_t(indexes[i + kRecordsAhead]));
+      if (i + kPointsAhead < indexes.size())
+        prefetch(points + size_t(records[size_t(indexes[i + kPointsAhead])].firstPoint));
+      figure(painter, polygon, figures, records[size_t(indexes[i])]);
     }
   }
 
