@@ -3,6 +3,7 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/LibraryLocation.h"
+#include "mapengine/serverstore/PackedRows.h"
 #include "mapengine/serverstore/ServerLibraryFunctions.h"
 #include "mapengine/serverstore/ServerMirror.h"
 #include "mapengine/serverstore/ServerNames.h"
@@ -49,26 +50,6 @@ QVariant fieldValue(const OGRFeature& feature, int index) {
   }
 }
 
-void setFieldValue(OGRFeature& feature, int index, const QVariant& value) {
-  if (value.isNull()) {
-    feature.SetFieldNull(index);
-    return;
-  }
-  switch (feature.GetFieldDefnRef(index)->GetType()) {
-    case OFTInteger:
-      feature.SetField(index, value.toInt());
-      break;
-    case OFTInteger64:
-      feature.SetField(index, GIntBig(value.toLongLong()));
-      break;
-    case OFTReal:
-      feature.SetField(index, value.toDouble());
-      break;
-    default:
-      feature.SetField(index, value.toString().toUtf8().constData());
-  }
-}
-
 // The WKB of a geometry as hex text; a null value for none.
 QVariant wkbHex(const OGRGeometry* geometry) {
   if (!geometry) return QVariant(QMetaType(QMetaType::QString));
@@ -77,13 +58,30 @@ QVariant wkbHex(const OGRGeometry* geometry) {
   return QString::fromLatin1(wkb.toHex());
 }
 
-OGRGeometry* geometryOf(const QVariant& hex) {
-  if (hex.isNull()) return nullptr;
-  const QByteArray wkb = QByteArray::fromHex(hex.toString().toLatin1());
-  OGRGeometry* geometry = nullptr;
-  if (OGRGeometryFactory::createFromWkb(wkb.constData(), nullptr, &geometry, wkb.size()) != OGRERR_NONE) return nullptr;
-  return geometry;
+// A field's value from its text in the server's output form (size -1: null).
+void setFieldText(OGRFeature& feature, int index, const char* data, int size) {
+  if (size < 0) {
+    feature.SetFieldNull(index);
+    return;
+  }
+  const QByteArray text(data, size);
+  switch (feature.GetFieldDefnRef(index)->GetType()) {
+    case OFTInteger:
+      feature.SetField(index, text.toInt());
+      break;
+    case OFTInteger64:
+      feature.SetField(index, GIntBig(text.toLongLong()));
+      break;
+    case OFTReal:
+      feature.SetField(index, text.toDouble());
+      break;
+    default:
+      feature.SetField(index, text.constData());
+  }
 }
+
+// Rows per block of a feature table's read: one range of as many "OID"s.
+constexpr int kBlockRows = 2048;
 
 }  // namespace
 
@@ -236,15 +234,46 @@ class ServerTable : public OGRLayer {
     OgrFeaturePtr feature;
   };
 
-  // Reads rows (those of a condition) into what the table keeps; false when the server refuses.
+  // Reads rows (those of a condition) into what the table keeps, in blocks of one range of "OID"s
+  // each (PackedRows.h: binary WKB, each field's values as text); false when the server refuses.
   bool fetch(const QString& where, const QVariantList& values) {
     if (!mKept) mKept.emplace();
-    const db::QueryResult rows = mConnection.query(selectSql() + where, values);
-    if (!rows) {
-      reportFailure(rows.error());
+    bool whole = true;
+    const db::DbResult read =
+        mConnection.forEachRow(blockSelectSql() + where + blockGroupSql(), values,
+                               [&](const db::Record& record) { return (whole = keepBlock(record)); });
+    if (!read.ok || !whole) {
+      reportFailure(read.ok ? db::DbResult::failure(QStringLiteral("服务器返回的图形数据不完整")) : read);
       return false;
     }
-    for (const db::Record& row : rows) keepRow(OgrFeaturePtr(featureOf(row)));
+    return true;
+  }
+
+  // The rows of one block into what the table keeps; false when the block is malformed.
+  bool keepBlock(const db::Record& record) {
+    const QByteArray block = ServerNames::bytesOf(record.value(0));
+    std::vector<OgrFeaturePtr> features;
+    features.reserve(size_t(std::max<qint64>(PackedRows::rowsOf(block), 0)));
+    const bool rows = PackedRows::eachRow(block, [&](qint64 oid, const char* wkb, int size) {
+      OgrFeaturePtr feature(new OGRFeature(mDefn));
+      feature->SetFID(oid);
+      OGRGeometry* geometry = nullptr;
+      if (size > 0 && OGRGeometryFactory::createFromWkb(wkb, nullptr, &geometry, size) != OGRERR_NONE) return false;
+      feature->SetGeometryDirectly(geometry);
+      features.push_back(std::move(feature));
+      return true;
+    });
+    if (!rows) return false;
+    for (int field = 0; field < mDefn->GetFieldCount(); ++field) {
+      size_t i = 0;
+      const QByteArray values = ServerNames::bytesOf(record.value(field + 1));
+      if (!PackedRows::eachValue(values, 0, qint64(features.size()), [&](const char* data, int size) {
+            setFieldText(*features[i++], field, data, size);
+            return true;
+          }))
+        return false;
+    }
+    for (OgrFeaturePtr& feature : features) keepRow(std::move(feature));
     return true;
   }
 
@@ -296,10 +325,27 @@ class ServerTable : public OGRLayer {
 
   QString selectSql() const {
     QStringList columns{fidName()};
-    if (mHasGeometry) columns << QStringLiteral("encode(ST_AsBinary(%1), 'hex')").arg(QLatin1String(kGeometryColumn));
     for (int i = 0; i < mDefn->GetFieldCount(); ++i)
       columns << db::quoteName(QString::fromUtf8(mDefn->GetFieldDefn(i)->GetNameRef()));
     return QStringLiteral("select %1 from %2").arg(columns.join(u','), mTable);
+  }
+
+  // A feature table's rows packed in blocks: the block of "OID"s and figures, then one column per
+  // field (its values as text); the condition and blockGroupSql() follow.
+  QString blockSelectSql() const {
+    QStringList packed{PackedRows::blockSql()};
+    QStringList columns{QStringLiteral("\"OID\""),
+                        QStringLiteral("ST_AsBinary(%1) as wkb").arg(QLatin1String(kGeometryColumn))};
+    for (int i = 0; i < mDefn->GetFieldCount(); ++i) {
+      const QString name = QStringLiteral("f%1").arg(i);
+      packed << PackedRows::valuesSql(name);
+      columns << QStringLiteral("convert_to(cast(%1 as text), 'UTF8') as %2")
+                     .arg(db::quoteName(QString::fromUtf8(mDefn->GetFieldDefn(i)->GetNameRef())), name);
+    }
+    return QStringLiteral("select %1 from (select %2 from %3").arg(packed.join(u','), columns.join(u','), mTable);
+  }
+  static QString blockGroupSql() {
+    return QStringLiteral(") as rows group by \"OID\" / %1 order by \"OID\" / %1").arg(kBlockRows);
   }
 
   // Every row of a catalogue table.
@@ -316,8 +362,11 @@ class ServerTable : public OGRLayer {
     auto* feature = new OGRFeature(mDefn);
     feature->SetFID(row.value(0).toLongLong());
     int column = 1;
-    if (mHasGeometry) feature->SetGeometryDirectly(geometryOf(row.value(column++)));
-    for (int i = 0; i < mDefn->GetFieldCount(); ++i) setFieldValue(*feature, i, row.value(column++));
+    for (int i = 0; i < mDefn->GetFieldCount(); ++i) {
+      const QVariant value = row.value(column++);
+      const QByteArray text = value.toString().toUtf8();
+      setFieldText(*feature, i, text.constData(), value.isNull() ? -1 : int(text.size()));
+    }
     return feature;
   }
 

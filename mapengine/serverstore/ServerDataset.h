@@ -7,8 +7,9 @@
 // - Feature tables: "OID" (the entity id), geom (PostGIS geometry, with a GiST index), "TEXT",
 //   "TMPLT". A layer's table is named from its name (ServerNames::featureTable), out of the way of the
 //   attribute tables of the same schema, which carry the layer names themselves.
-// - Geometry travels as WKB (in hex text). A spatial filter reads the rows whose box meets it through
-//   the table's GiST index (&&). A feature table keeps the rows it read (and the rectangles it read
+// - Geometry is written as WKB in hex text and read as binary WKB, the rows packed by the server in
+//   blocks of one range of "OID"s each (PackedRows.h). A spatial filter reads the rows whose box meets
+//   it through the table's GiST index (&&). A feature table keeps the rows it read (and the rectangles it read
 //   them for), with this program's own writes, until forgetReads() (other clerks' commits merged, or
 //   a write rolled back): what a program reads between its writes is what it last saw, as with the
 //   file, and a rectangle inside one read before is answered from memory.

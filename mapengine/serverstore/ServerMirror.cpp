@@ -7,6 +7,7 @@
 #include "mapengine/GpkgBlob.h"
 #include "mapengine/serverstore/MirrorPipe.h"
 #include "mapengine/serverstore/MirrorRtree.h"
+#include "mapengine/serverstore/PackedRows.h"
 #include "mapengine/serverstore/ServerNames.h"
 
 #include <QCryptographicHash>
@@ -242,21 +243,9 @@ struct MirrorRowWriter {
   // Whole: the R-tree of the boxes, after the last row.
   bool finishTree(sqlite3* db) { return !whole || fillEmptyRtree(db, rtree, boxes); }
 
-  // A block of rows as the server packs them (packedRowsSql), big-endian: the number of rows (4 bytes),
-  // their OIDs (8 bytes each), the lengths of their WKB (4 bytes each, -1 for none), then the WKBs.
+  // A block of rows as the server packs them (PackedRows.h).
   bool writeBlock(const QByteArray& block) {
-    if (block.size() < 4) return false;
-    const auto* data = reinterpret_cast<const uchar*>(block.constData());
-    const qint64 rows = qFromBigEndian<qint32>(data);
-    if (rows < 0 || block.size() < 4 + 12 * rows) return false;
-    qsizetype at = qsizetype(4 + 12 * rows);
-    for (qint64 i = 0; i < rows; ++i) {
-      const qint64 oid = qFromBigEndian<qint64>(data + 4 + 8 * i);
-      const qint32 size = std::max(qFromBigEndian<qint32>(data + 4 + 8 * rows + 4 * i), 0);
-      if (size > block.size() - at || !write(oid, block.constData() + at, size)) return false;
-      at += size;
-    }
-    return at == block.size();
+    return PackedRows::eachRow(block, [this](qint64 oid, const char* wkb, int size) { return write(oid, wkb, size); });
   }
 };
 
@@ -270,15 +259,6 @@ constexpr int kMirrorPieceRows = 8192;
 // server groups them at half the cost of numbering the rows): small enough that the driver hands a
 // block over in one piece of its own.
 constexpr int kMirrorPieceBlockRows = 256;
-
-// The rows of "OID" and wkb packed into one block (writeBlock's form), in "OID" order: each part one
-// aggregate, which the server makes faster than one concatenation per row.
-QString packedRowsSql() {
-  return QStringLiteral(
-      "int4send(cast(count(*) as integer)) || string_agg(int8send(\"OID\"), ''::bytea order by \"OID\") || "
-      "string_agg(int4send(coalesce(length(wkb), -1)), ''::bytea order by \"OID\") || "
-      "coalesce(string_agg(wkb, ''::bytea order by \"OID\"), ''::bytea)");
-}
 
 }  // namespace
 
@@ -304,7 +284,7 @@ bool ServerMirror::CatchUp::readRows(const std::vector<QString>& layers, qint64 
   const QString sql = QStringLiteral(
                           "select layer, %1 from (%2) as changed group by layer, \"OID\" / %3 "
                           "order by layer, \"OID\" / %3")
-                          .arg(packedRowsSql(), selects.join(QStringLiteral(" union all ")))
+                          .arg(PackedRows::blockSql(), selects.join(QStringLiteral(" union all ")))
                           .arg(kMirrorBlockRows);
   bool written = true;
   const db::DbResult read = m.mServer.forEachRow(sql, params, [&](const db::Record& record) {
@@ -345,7 +325,8 @@ bool ServerMirror::CatchUp::readPieces(const QString& layer, size_t index, Mirro
     return QStringLiteral(
                "select count(*), max(\"OID\"), %1 from (select \"OID\", ST_AsBinary(geom) as wkb from %2 %3 order by "
                "\"OID\" limit %4) as piece group by \"OID\" / %5 order by \"OID\" / %5")
-        .arg(packedRowsSql(), table, where, QString::number(kMirrorPieceRows), QString::number(kMirrorPieceBlockRows));
+        .arg(PackedRows::blockSql(), table, where, QString::number(kMirrorPieceRows),
+             QString::number(kMirrorPieceBlockRows));
   };
   const QString first = pieceSql(QString());
   const QString next = pieceSql(QStringLiteral("where \"OID\" > ?"));

@@ -636,11 +636,13 @@ TEST_F(CopyBehindTest, CommitsDuringTheBuildAreSeenAfterTheSwitch) {
   holdOnServer(ServerNames::featureTable(test::kRightsLayer));
   startBuild();
   ASSERT_TRUE(builderWaitsOnTheServer());
-  const qint64 added = test::addSquare(other.layer(kOtherLayer), 118.0, 40.0, 0.01);
-  EXPECT_GT(added, 0);
+  const AddResult theirs = other.layer(kOtherLayer).addFigure(test::squareArea(118.0, 40.0, 0.01));
+  EXPECT_TRUE(theirs.ok()) << theirs.error.message.toStdString();
+  const qint64 added = theirs.ok() ? theirs.first() : 0;
   ASSERT_TRUE(server().execute(QStringLiteral("set lock_timeout = '60s'")).ok);
-  const qint64 own = test::addSquare(library().layer(kOtherLayer), 118.2, 40.0, 0.01);
-  EXPECT_GT(own, 0);
+  const AddResult ours = library().layer(kOtherLayer).addFigure(test::squareArea(118.2, 40.0, 0.01));
+  EXPECT_TRUE(ours.ok()) << ours.error.message.toStdString();
+  const qint64 own = ours.ok() ? ours.first() : 0;
   ASSERT_TRUE(server().execute(QStringLiteral("reset lock_timeout")).ok);
   EXPECT_TRUE(store->admin()->rollback().ok);
   library().refresh();
