@@ -185,7 +185,7 @@ BENCHMARK_CAPTURE(BM_CatchUpNothingNew, server, Store::Server)->Unit(benchmark::
 void catchUpRounds(benchmark::State& state, Store store, bool pick) {
   Clerks* clerks = clerksOrSkip(state, store);
   if (!clerks) return;
-  const mapengine::MapLayer layer = clerks->mine->layer(kLayer);
+  mapengine::MapLayer layer = clerks->mine->layer(kLayer);
   for (auto _ : state) {
     state.PauseTiming();
     const MapPoint at = clerks->commitAsAnotherClerk();

@@ -134,7 +134,7 @@ mapengine::MapLayer layerOrSkip(benchmark::State& state, Store store = Store::Fi
 }
 
 void BM_EntityAtPoint(benchmark::State& state, Store store) {
-  const mapengine::MapLayer layer = layerOrSkip(state, store);
+  mapengine::MapLayer layer = layerOrSkip(state, store);
   if (!layer.isValid()) return;
   size_t i = 0;
   int hits = 0;
@@ -151,7 +151,7 @@ BENCHMARK_CAPTURE(BM_EntityAtPoint, server, Store::Server)->Unit(benchmark::kMic
 /// Runs a selection for each query in turn and reports how many entities it found on average.
 template <typename Query, typename Select>
 void runSelections(benchmark::State& state, Store store, const std::vector<Query>& queries, Select select) {
-  const mapengine::MapLayer layer = layerOrSkip(state, store);
+  mapengine::MapLayer layer = layerOrSkip(state, store);
   if (!layer.isValid()) return;
   size_t i = 0;
   int found = 0;
@@ -161,22 +161,21 @@ void runSelections(benchmark::State& state, Store store, const std::vector<Query
 
 void BM_SelectInCounty(benchmark::State& state, Store store) {
   runSelections(state, store, fixture().counties,
-                [](const mapengine::MapLayer& layer, const Figure& county) { return layer.selectInArea(county); });
+                [](mapengine::MapLayer& layer, const Figure& county) { return layer.selectInArea(county); });
 }
 BENCHMARK_CAPTURE(BM_SelectInCounty, file, Store::File)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_SelectInCounty, server, Store::Server)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SelectWithin5km(benchmark::State& state, Store store) {
-  runSelections(state, store, fixture().points, [](const mapengine::MapLayer& layer, const MapPoint& centre) {
-    return layer.selectInRange(centre, 5000);
-  });
+  runSelections(state, store, fixture().points,
+                [](mapengine::MapLayer& layer, const MapPoint& centre) { return layer.selectInRange(centre, 5000); });
 }
 BENCHMARK_CAPTURE(BM_SelectWithin5km, file, Store::File)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_SelectWithin5km, server, Store::Server)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OverlapCandidates(benchmark::State& state, Store store) {
   runSelections(state, store, fixture().newBlocks,
-                [](const mapengine::MapLayer& layer, const Figure& block) { return layer.selectInArea(block); });
+                [](mapengine::MapLayer& layer, const Figure& block) { return layer.selectInArea(block); });
 }
 BENCHMARK_CAPTURE(BM_OverlapCandidates, file, Store::File)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_OverlapCandidates, server, Store::Server)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -185,7 +184,7 @@ BENCHMARK_CAPTURE(BM_OverlapCandidates, server, Store::Server)->Unit(benchmark::
 /// point, a new block's overlap candidates), so that it finds what the reader keeps as they left
 /// it. Only the 5 km query is timed.
 void BM_SelectWithin5kmMixed(benchmark::State& state, Store store) {
-  const mapengine::MapLayer layer = layerOrSkip(state, store);
+  mapengine::MapLayer layer = layerOrSkip(state, store);
   if (!layer.isValid()) return;
   size_t i = 0;
   int found = 0;

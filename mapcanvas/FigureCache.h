@@ -41,8 +41,8 @@ class FigureCache {
   };
   /// The layer's entry, brought up to its change count (the set in the projection too, when given).
   Entry& entryOf(const mapengine::MapLayer& layer, const DisplayProjection* projection = nullptr);
-  static std::shared_ptr<const LayerFigures> read(const mapengine::MapLayer& layer,
-                                                  const DisplayProjection& projection);
+  /// layer is a copy of the handle: the figure reads catch up with other programs' commits first.
+  static std::shared_ptr<const LayerFigures> read(mapengine::MapLayer layer, const DisplayProjection& projection);
   SceneLayer imageLayer(const mapengine::LayerConfig& config, const DisplayProjection& projection);
   QHash<qint64, Entry> mEntries;   // by layer id
   QHash<QString, QImage> mImages;  // by file path

@@ -645,7 +645,7 @@ void MapCanvas::select(const QPoint& window) {
     for (int position = 0; position < mMap->count() && found == 0; ++position) {
       const std::optional<mapengine::LayerConfig> config = mMap->at(position);
       if (!config || config->image || !config->visible || !MapRenderer::inScaleRange(*config, currentScale)) continue;
-      const mapengine::MapLayer layer = library->layer(config->name);
+      mapengine::MapLayer layer = library->layer(config->name);
       if (!layer.isValid()) continue;
       found = layer.entityAt(*at, tolerance);
     }

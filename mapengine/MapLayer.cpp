@@ -214,7 +214,7 @@ AddResult MapLayer::createCompound(const OidList& members) {
   return error == MapError::None ? AddResult{error, {oid}} : AddResult{error, {}};
 }
 
-OidList MapLayer::entitiesOfType(EntityType type) const {
+OidList MapLayer::entitiesOfType(EntityType type) {
   LibraryState* state = LibraryAccess::readState(mHandle);
   const LayerRecord* layer = record();
   return state && layer ? LayerQuery::entitiesOfType(*state, *layer, type) : OidList();
@@ -255,13 +255,13 @@ std::map<qint64, Figure> MapLayer::figuresOf(const std::vector<qint64>& oids) co
   return figures;
 }
 
-std::map<qint64, Figure> MapLayer::figuresIn(const MapRect& rect) const {
+std::map<qint64, Figure> MapLayer::figuresIn(const MapRect& rect) {
   LibraryState* state = LibraryAccess::readState(mHandle);
   const LayerRecord* layer = record();
   return state && layer ? LayerQuery::figuresInRect(*state, *layer, rect) : std::map<qint64, Figure>();
 }
 
-bool MapLayer::forEachFigure(const std::function<void(qint64 oid, const Figure& figure)>& visit) const {
+bool MapLayer::forEachFigure(const std::function<void(qint64 oid, const Figure& figure)>& visit) {
   LibraryState* state = LibraryAccess::readState(mHandle);
   const LayerRecord* layer = record();
   if (!state || !layer) return true;
@@ -280,19 +280,19 @@ bool MapLayer::forEachFigure(const std::function<void(qint64 oid, const Figure& 
   return true;
 }
 
-qint64 MapLayer::entityAt(const MapPoint& point, double toleranceMetres) const {
+qint64 MapLayer::entityAt(const MapPoint& point, double toleranceMetres) {
   LibraryState* state = LibraryAccess::readState(mHandle);
   const LayerRecord* layer = record();
   return state && layer ? LayerQuery::entityAt(*state, *layer, point, toleranceMetres) : 0;
 }
 
-OidList MapLayer::selectInArea(const Figure& area, SelectMode mode, EntityType type) const {
+OidList MapLayer::selectInArea(const Figure& area, SelectMode mode, EntityType type) {
   LibraryState* state = LibraryAccess::readState(mHandle);
   const LayerRecord* layer = record();
   return state && layer ? LayerQuery::selectInArea(*state, *layer, area, mode, type) : OidList();
 }
 
-OidList MapLayer::selectInRange(const MapPoint& centre, double radiusMetres, EntityType type) const {
+OidList MapLayer::selectInRange(const MapPoint& centre, double radiusMetres, EntityType type) {
   LibraryState* state = LibraryAccess::readState(mHandle);
   const LayerRecord* layer = record();
   return state && layer ? LayerQuery::selectInRange(*state, *layer, centre, radiusMetres, type) : OidList();

@@ -97,23 +97,24 @@ class MapLayer {
   std::map<qint64, Figure> figuresOf(const std::vector<qint64>& oids) const;
   /// The simple entities (members of compound entities included) whose figure's envelope meets the
   /// rectangle (in the layer's coordinates), by OID, with their figures; the drawing reads these.
-  std::map<qint64, Figure> figuresIn(const MapRect& rect) const;
+  std::map<qint64, Figure> figuresIn(const MapRect& rect);
   /// Every simple entity of the layer with its figure, by ascending OID, handed to visit one at a
   /// time (the figure is valid during the call only): the figures of figuresIn over the whole layer
   /// without holding them all. false when the read failed part way (what visit got is then incomplete).
   /// This and the listings, figuresIn, entityAt and the selections first catch up with other
-  /// programs' commits when that is due (MapLibrary.h).
-  bool forEachFigure(const std::function<void(qint64 oid, const Figure& figure)>& visit) const;
+  /// programs' commits when that is due (MapLibrary.h), and so are not const; the other reads read
+  /// what the library holds.
+  bool forEachFigure(const std::function<void(qint64 oid, const Figure& figure)>& visit);
   /// OIDs of the top-level entities of one kind (EntityType::None: all).
-  OidList entitiesOfType(EntityType type) const;
+  OidList entitiesOfType(EntityType type);
   /// The top-level entity at a point: the last-made area containing it, else the nearest line or
   /// point within toleranceMetres; 0 when none.
-  qint64 entityAt(const MapPoint& point, double toleranceMetres = 0) const;
+  qint64 entityAt(const MapPoint& point, double toleranceMetres = 0);
   /// Entities of a kind (None: all) meeting or inside an area figure (in this layer's coordinates).
   OidList selectInArea(const Figure& area, SelectMode mode = SelectMode::Intersects,
-                       EntityType type = EntityType::Area) const;
+                       EntityType type = EntityType::Area);
   /// Entities of a kind (None: all) whose figure comes within radiusMetres of a point.
-  OidList selectInRange(const MapPoint& centre, double radiusMetres, EntityType type = EntityType::Area) const;
+  OidList selectInRange(const MapPoint& centre, double radiusMetres, EntityType type = EntityType::Area);
 
   // --- Layer operations ---
   /// The intersection of this layer's areas with other's: each pair's common ground of positive

@@ -18,7 +18,7 @@ db::DbResult ServerLibrary::openServer(db::Connection& connection) {
 }
 
 bool ServerLibrary::waitForCopy(const mapengine::MapLibrary& library, const QString& layerName) {
-  const mapengine::MapLayer layer = library.layer(layerName);
+  mapengine::MapLayer layer = library.layer(layerName);
   QElapsedTimer waited;
   waited.start();
   while (waited.elapsed() < 600000) {

@@ -94,8 +94,8 @@ struct LibraryCopy::Run {
   QString makeTarget();
   QString copyLibrary();
   QString copyTemplates();
-  QString copyLayer(const mapengine::MapLayer& layer);
-  QString copyEntityTemplates(const mapengine::MapLayer& layer, const mapengine::OidMapping& mapping);
+  QString copyLayer(mapengine::MapLayer& layer);
+  QString copyEntityTemplates(mapengine::MapLayer& layer, const mapengine::OidMapping& mapping);
   QString copyMaps();
   QString copyTables();
   QString copyTable(const QString& table, const QHash<QString, TableBinding>& bindings);
@@ -255,7 +255,7 @@ QString LibraryCopy::Run::copyTemplates() {
   return {};
 }
 
-QString LibraryCopy::Run::copyEntityTemplates(const mapengine::MapLayer& layer, const mapengine::OidMapping& mapping) {
+QString LibraryCopy::Run::copyEntityTemplates(mapengine::MapLayer& layer, const mapengine::OidMapping& mapping) {
   QList<qint64> simple;
   if (!layer.forEachFigure([&](qint64 oid, const mapengine::Figure&) { simple << oid; }))
     return failed(QStringLiteral("图层"), layer.name());
@@ -269,7 +269,7 @@ QString LibraryCopy::Run::copyEntityTemplates(const mapengine::MapLayer& layer, 
   return {};
 }
 
-QString LibraryCopy::Run::copyLayer(const mapengine::MapLayer& layer) {
+QString LibraryCopy::Run::copyLayer(mapengine::MapLayer& layer) {
   mapengine::OidMapping mapping;
   const db::ReadResult<qint64> made = to.copyLayerFrom(from, layer.id(), layer.name(), &mapping);
   if (!made.ok()) return failed(QStringLiteral("图层"), layer.name(), made.error().message);
@@ -327,7 +327,7 @@ QString LibraryCopy::Run::copyLibrary() {
       return failed(QStringLiteral("图层"), name);
   if (QString failure = copyTemplates(); !failure.isEmpty()) return failure;
   for (int i = 0; i < from.layerCount(); ++i) {
-    const mapengine::MapLayer layer = from.layerAt(i);
+    mapengine::MapLayer layer = from.layerAt(i);
     if (layer.storage() != mapengine::LayerStorage::Persistent) continue;
     if (QString failure = copyLayer(layer); !failure.isEmpty()) return failure;
   }

@@ -86,7 +86,7 @@ class CatchUpTest : public StoreTest {
     EXPECT_FALSE(mine.entity(theirs.replaced).isValid());
     EXPECT_EQ(mine.entity(renamed).text(), QStringLiteral("新名"));
     EXPECT_EQ(mine.entity(theirs.compound).members(), OidList(theirs.members));
-    const MapLayer layer = mine.layer(kCatchUpLayer);
+    MapLayer layer = mine.layer(kCatchUpLayer);
     EXPECT_EQ(layer.entityAt({117.305, 39.305}), theirs.added);
     EXPECT_EQ(layer.entityAt({117.105, 39.005}), 0);
     EXPECT_EQ(layer.entityAt({117.405, 39.005}), 0);
@@ -124,7 +124,7 @@ TEST_P(CatchUpTest, TheLayerQueriesCatchUpByThemselves) {
   const MapOutcome opened = store->openAnother(other, otherConnection);
   ASSERT_EQ(opened, MapError::None) << opened.message.toStdString();
   const TheirWork theirs = commitAsAnotherClerk(other, doomed, renamed, replaced);
-  const MapLayer layer = library().layer(kCatchUpLayer);
+  MapLayer layer = library().layer(kCatchUpLayer);
   EXPECT_EQ(layer.entityAt({117.305, 39.305}), theirs.added);  // the first read after their commits
   expectCaughtUp(library(), theirs);
   QSet<qint64> drawn;
@@ -138,7 +138,7 @@ TEST_P(CatchUpTest, TheLayerQueriesCatchUpByThemselves) {
 // query points, so that their kept figures (not their envelopes) decide.
 TEST_P(CatchUpTest, TheDistanceQueryFindsFiguresDrawnAnewAtTheirNewPlace) {
   library().setCatchUpInterval(0);
-  const MapLayer layer = library().layer(kCatchUpLayer);
+  MapLayer layer = library().layer(kCatchUpLayer);
   // About 4.3 km west of `kept` (117.00-117.01) and of `replaced` (117.40-117.41): each lies 4.3 to
   // 5.2 km from its point.
   const MapPoint west{116.95, 39.005}, east{117.35, 39.005};

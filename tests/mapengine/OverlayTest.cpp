@@ -175,7 +175,7 @@ TEST_P(LayerOps, BufferOfPointLineAndAreaInBothKindsOfLayer) {
     MapLayer scratch = library.layer(source);
     scratch.setProjType(c.kind);
     ASSERT_TRUE(scratch.addFigure(c.figure).ok());
-    const MapLayer result = scratch.buffer(c.width, QStringLiteral("缓冲%1").arg(n));
+    MapLayer result = scratch.buffer(c.width, QStringLiteral("缓冲%1").arg(n));
     ASSERT_TRUE(result.isValid());
     EXPECT_EQ(result.projType(), c.kind);
     const OidList polygons = result.entitiesOfType(EntityType::Area);
@@ -201,7 +201,7 @@ TEST_P(LayerOps, CopyWithinTheLibraryAndIntoAnother) {
 
   // Within the library.
   OidMapping mapping;
-  const MapLayer copy = registered.copyAs("副本", LayerStorage::Persistent, &mapping);
+  MapLayer copy = registered.copyAs("副本", LayerStorage::Persistent, &mapping);
   ASSERT_TRUE(copy.isValid());
   EXPECT_EQ(copy.projType(), ProjType::Geographic);
   EXPECT_EQ(copy.attributeTable(), schema::kRegisterTable);

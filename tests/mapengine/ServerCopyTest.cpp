@@ -54,7 +54,7 @@ QString figureText(const Figure& figure) {
 QStringList answers(const MapLibrary& library) {
   QStringList lines;
   for (int i = 0; i < library.layerCount(); ++i) {
-    const MapLayer layer = library.layerAt(i);
+    MapLayer layer = library.layerAt(i);
     const QString name = layer.name();
     QStringList figures;
     layer.forEachFigure(
@@ -219,7 +219,7 @@ TEST_F(ServerCopyTest, AnotherClerksCommitsComeInAtRefresh) {
 
     library().refresh();
     expectInStep();
-    const MapLayer layer = library().layer(test::kRightsLayer);
+    MapLayer layer = library().layer(test::kRightsLayer);
     EXPECT_EQ(layer.entityAt({117.305, 39.005}), added);
     EXPECT_EQ(layer.entityAt({117.105, 39.005}), 0);
     EXPECT_EQ(layer.entityAt({117.005, 39.005}), 0);
@@ -532,7 +532,7 @@ TEST_F(ServerCopyTest, ACopyBehindThePrunedDeletionsIsReadWhole) {
     ASSERT_EQ(deletedStamps().count(copied + 1), c.whole ? 0u : 1u);  // the stamp of the deletion
 
     store->reopen();
-    const MapLayer layer = library().layer(test::kRightsLayer);
+    MapLayer layer = library().layer(test::kRightsLayer);
     EXPECT_EQ(layer.entityAt({117.005, 39.005}), 0);
     EXPECT_EQ(layer.entityAt({117.105, 39.005}), kept);
     for (size_t i = 0; i < added.size(); ++i)

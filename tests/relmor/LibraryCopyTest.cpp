@@ -116,7 +116,7 @@ class Snapshot {
         .arg(r.maxX, 0, 'f', 6)
         .arg(r.maxY, 0, 'f', 6);
   }
-  void layer(const mapengine::MapLayer& layer) {
+  void layer(mapengine::MapLayer layer) {
     QStringList bindings;
     for (const QString& t : QStringList{QString()} + layer.componentTemplateNames())
       bindings << t + u'=' + layer.attributeTable(t) + u'/' + layer.keyField(t);

@@ -39,7 +39,7 @@ bool emptiesInPlace(const MapLayer& layer, EntityType kind) {
   return layer.isValid() && layer.storage() == LayerStorage::Persistent && layer.kind() == kind;
 }
 
-mapengine::MapOutcome deleteFigures(mapengine::MapLibrary& library, const MapLayer& layer) {
+mapengine::MapOutcome deleteFigures(mapengine::MapLibrary& library, MapLayer& layer) {
   for (qint64 oid : layer.entitiesOfType(EntityType::None))
     if (mapengine::MapOutcome deleted = library.deleteEntity(oid); !deleted.ok()) return deleted;
   return mapengine::MapError::None;

@@ -180,7 +180,7 @@ db::DbResult ProvinceSplit::assign(const Province& province, db::Connection& div
   if (!area.isValid()) return db::DbResult::success();
   db::Transaction tx(divide);
   for (const Kind& kind : kinds()) {
-    const mapengine::MapLayer layer = mLibrary.layer(kind.layer);
+    mapengine::MapLayer layer = mLibrary.layer(kind.layer);
     if (!layer.isValid()) continue;
     for (const qint64 oid :
          layer.selectInArea(area.figure(), mapengine::SelectMode::Intersects, mapengine::EntityType::Area)) {

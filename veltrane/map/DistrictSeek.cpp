@@ -94,14 +94,14 @@ db::ReadResult<QHash<qint64, QString>> caseSerials(const mapwindow::MapQueryCont
   return serials;
 }
 
-using Select = std::function<OidList(const MapLayer&)>;
+using Select = std::function<OidList(MapLayer&)>;
 
 db::ReadResult<bool> search(const mapwindow::MapQueryContext& context, const Select& select) {
   // The hits are what the library holds now, other clerks' commits included.
   if (const mapengine::MapLibrary::CatchUp caught = context.library->refresh(); !caught.ok()) return caught.error;
   QStringList lines;
   for (const QString& name : searchedLayers()) {
-    const MapLayer layer = context.library->layer(name);
+    MapLayer layer = context.library->layer(name);
     if (!layer.isValid()) continue;
     const OidList hits = select(layer);
     if (hits.count() == 0) continue;
@@ -109,7 +109,7 @@ db::ReadResult<bool> search(const mapwindow::MapQueryContext& context, const Sel
     if (!found) return found.error();
     lines << *found;
   }
-  const MapLayer remote = remoteLayer(*context.library);
+  MapLayer remote = remoteLayer(*context.library);
   if (remote.isValid()) {
     OidList hits = select(remote);
     hits.intersect(remote.entitiesOfType(mapengine::EntityType::Area));
@@ -121,16 +121,15 @@ db::ReadResult<bool> search(const mapwindow::MapQueryContext& context, const Sel
 }  // namespace
 
 db::ReadResult<bool> searchArea(const mapwindow::MapQueryContext& context, const mapengine::Figure& area) {
-  return search(context, [&area](const MapLayer& layer) {
+  return search(context, [&area](MapLayer& layer) {
     return layer.selectInArea(area, mapengine::SelectMode::Within, mapengine::EntityType::Area);
   });
 }
 
 db::ReadResult<bool> searchRadius(const mapwindow::MapQueryContext& context, const mapengine::MapPoint& centre,
                                   double radiusMetres) {
-  return search(context, [&](const MapLayer& layer) {
-    return layer.selectInRange(centre, radiusMetres, mapengine::EntityType::Area);
-  });
+  return search(
+      context, [&](MapLayer& layer) { return layer.selectInRange(centre, radiusMetres, mapengine::EntityType::Area); });
 }
 
 db::ReadResult<DistrictResult> Seek_By_District(const mapwindow::MapQueryContext& context, qint64 oid) {

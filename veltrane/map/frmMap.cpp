@@ -690,7 +690,7 @@ void frmMap::Seek_By_Polygon(const mapengine::Figure& polygon) {
 }
 
 void frmMap::Seek_By_Buffer() {
-  const MapLayer layer = mState.oSpaDB.layer(kBuffer);
+  MapLayer layer = mState.oSpaDB.layer(kBuffer);
   const qint64 oid = layer.entitiesOfType(EntityType::Area).item(0);
   const mapengine::MapEntity polygon = mState.oSpaDB.entity(oid);
   if (!polygon.isValid()) return;
@@ -713,7 +713,7 @@ void frmMap::SetFocusEntity(qint64 lEntityOID) {
 }
 
 void frmMap::Clear_TempMaplayer(const QString& LayerName) {
-  const MapLayer layer = mState.oSpaDB.layer(LayerName);
+  MapLayer layer = mState.oSpaDB.layer(LayerName);
   if (!layer.isValid()) return;
   for (EntityType type : {EntityType::Point, EntityType::Line, EntityType::Area})
     for (qint64 oid : layer.entitiesOfType(type)) mState.oSpaDB.deleteEntity(oid);
@@ -831,7 +831,7 @@ void frmMap::onPicked(int, const QPoint& at) {
     Celiang = false;
   }
   if (const auto point = mCanvas->windowToMap(at); point && current) {
-    const MapLayer rights = mState.oSpaDB.layer(kRights);
+    MapLayer rights = mState.oSpaDB.layer(kRights);
     const qint64 oid = rights.isValid() ? rights.entityAt(*point) : 0;
     mCanvas->highlight(oid > 0 ? OidList{oid} : OidList{});
   }

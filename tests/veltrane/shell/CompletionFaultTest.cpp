@@ -45,7 +45,7 @@ struct LayerSnapshot {
 
 LayerSnapshot snapshot(NewRegMap& maps, const QString& name) {
   LayerSnapshot taken;
-  const mapengine::MapLayer layer = maps.library.layer(name);
+  mapengine::MapLayer layer = maps.library.layer(name);
   taken.layerId = layer.id();
   for (qint64 oid : layer.entitiesOfType(mapengine::EntityType::None)) taken.figures << oid;
   std::sort(taken.figures.begin(), taken.figures.end());
