@@ -98,7 +98,7 @@ void StoreLibrary::makeOffice() {
   for (const QString& clerk : mClerkRoles)
     statements << QStringLiteral("create role %1 login password '%2' in role %3")
                       .arg(db::quoteName(clerk), mPassword, db::quoteName(mClerks));
-  for (const QString& sql : statements) EXPECT_TRUE(mAdmin->execute(sql).ok) << sql.toStdString();
+  for (const QString& sql : statements) EXPECT_TRUE(changeDatabaseRights(*mAdmin, sql).ok) << sql.toStdString();
   makeLibrary();
 }
 
@@ -123,7 +123,8 @@ void StoreLibrary::makeLibraryAgain() {
 void StoreLibrary::dropOffice() {
   mAdmin->execute(QStringLiteral("drop schema %1 cascade").arg(db::quoteName(mSchema)));
   // Their rights and default rights on the database go first.
-  mAdmin->execute(QStringLiteral("drop owned by %1, %2").arg(db::quoteName(mOwner), db::quoteName(mClerks)));
+  changeDatabaseRights(*mAdmin,
+                       QStringLiteral("drop owned by %1, %2").arg(db::quoteName(mOwner), db::quoteName(mClerks)));
   for (const QString& role : mClerkRoles + QStringList{mClerks, mOwner})
     mAdmin->execute(QStringLiteral("drop role if exists %1").arg(db::quoteName(role)));
 }

@@ -14,6 +14,7 @@
 #include "relmor/copy/LibraryCopy.h"
 #include "support/OfficeServer.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -361,9 +362,10 @@ class ServerSchemas {
     mRole = QStringLiteral("MAPCOPY_%1").arg(QCoreApplication::applicationPid());
     drop();
     mAdmin.execute(QStringLiteral("create role %1 login password 'pw'").arg(db::quoteName(mRole)));
-    mAdmin.execute(QStringLiteral("grant create on database %1 to %2")
-                       .arg(db::quoteName(mAdmin.scalar(QStringLiteral("select current_database()"))->toString()),
-                            db::quoteName(mRole)));
+    changeDatabaseRights(mAdmin,
+                         QStringLiteral("grant create on database %1 to %2")
+                             .arg(db::quoteName(mAdmin.scalar(QStringLiteral("select current_database()"))->toString()),
+                                  db::quoteName(mRole)));
   }
   ~ServerSchemas() { drop(); }
   /// The role's login as the command reads it: user name (in lower case) and password, one line each.
@@ -381,7 +383,7 @@ class ServerSchemas {
   void drop() {
     for (const QString& name : mNames)
       mAdmin.execute(QStringLiteral("drop schema if exists %1 cascade").arg(db::quoteName(name)));
-    mAdmin.execute(QStringLiteral("drop owned by %1").arg(db::quoteName(mRole)));
+    changeDatabaseRights(mAdmin, QStringLiteral("drop owned by %1").arg(db::quoteName(mRole)));
     mAdmin.execute(QStringLiteral("drop role if exists %1").arg(db::quoteName(mRole)));
   }
   db::Connection mAdmin;

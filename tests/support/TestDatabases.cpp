@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QThread>
 
 QString engineName(TestEngine engine) {
   switch (engine) {
@@ -51,6 +52,16 @@ QString uniqueTableName(const QString& stem) {
       .arg(stem)
       .arg(QCoreApplication::applicationPid())
       .arg(counter.fetchAndAddRelaxed(1));
+}
+
+db::DbResult changeDatabaseRights(db::Connection& admin, const QString& sql) {
+  db::DbResult result = admin.execute(sql);
+  for (int tries = 1; !result.ok && result.message.contains(QLatin1String("concurrently updated")) && tries < 50;
+       ++tries) {
+    QThread::msleep(20);
+    result = admin.execute(sql);
+  }
+  return result;
 }
 
 void PrivateServerSchema::open(const QString& rolePrefix, std::unique_ptr<db::Connection>& conn) {

@@ -30,6 +30,12 @@ std::unique_ptr<db::Connection> openSecondConnection(TestEngine engine, const QT
 /// A table name unique to this process and call, so tests on the shared server never collide.
 QString uniqueTableName(const QString& stem);
 
+/// Runs a statement that changes the test database's own row of the server's catalogue (a grant or
+/// revoke on the database, or `drop owned by` a role holding such rights). Tests running beside each
+/// other change that one row, and the server then refuses one of them ("tuple concurrently updated"):
+/// the statement is tried again while that is the reason.
+db::DbResult changeDatabaseRights(db::Connection& admin, const QString& sql);
+
 /// A login role with a schema of its own on the test server, so that a test's register tables stay
 /// private; dropped again by drop() or at the end.
 class PrivateServerSchema {

@@ -6,6 +6,7 @@
 #include "common/core/db/OdbcEscape.h"
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/MapLibrary.h"
+#include "support/TestDatabases.h"
 
 #include <QCoreApplication>
 
@@ -92,7 +93,8 @@ class LoginServerLibrary : public OdbcLoginFixture {
   }
   void dropSchema() {
     admin.execute(QStringLiteral("drop schema if exists %1 cascade").arg(db::quoteName(schema)));
-    admin.execute(QStringLiteral("revoke create on database %1 from %2").arg(database(), db::quoteName(role)));
+    changeDatabaseRights(admin,
+                         QStringLiteral("revoke create on database %1 from %2").arg(database(), db::quoteName(role)));
   }
   QString database() { return db::quoteName(admin.scalar(QStringLiteral("select current_database()"))->toString()); }
   QString schema;
@@ -107,8 +109,9 @@ TEST_F(LoginServerLibrary, ALibraryThatIsNotThereIsNamedByItsSchema) {
 
 TEST_F(LoginServerLibrary, OpensThroughTheRegistersConnectionAndReadsItsAttributeTablesUnchanged) {
   ASSERT_TRUE(admin.execute(QStringLiteral("create extension if not exists postgis")).ok);
-  ASSERT_TRUE(
-      admin.execute(QStringLiteral("grant create on database %1 to %2").arg(database(), db::quoteName(role))).ok);
+  ASSERT_TRUE(changeDatabaseRights(
+                  admin, QStringLiteral("grant create on database %1 to %2").arg(database(), db::quoteName(role)))
+                  .ok);
   {
     db::Connection owner;
     ASSERT_TRUE(owner.openOdbc(dsn, role, password).ok);
