@@ -23,6 +23,7 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/SchemaNames.h"
+#include "common/core/db/ServerStream.h"
 #include "mapcanvas/DisplayProjection.h"
 #include "mapcanvas/FigureCache.h"
 #include "mapcanvas/MapCanvas.h"
@@ -368,6 +369,9 @@ void BM_CopyMadeWhole(benchmark::State& state) {
     state.ResumeTiming();
     const std::unique_ptr<mapengine::ServerMirror> copy =
         mapengine::ServerMirror::open(folder, server->connection, server->schema);
+    // The layers streamed from the server where it lets a stream in, as the program's builder does.
+    db::ServerStream stream;
+    if (copy && stream.open(server->connection)) copy->setStream(&stream);
     if (!copy || copy->catchUp()) return state.SkipWithError("cannot make the copy");
   }
   QDir(folder).removeRecursively();

@@ -131,6 +131,14 @@ class WkbReader {
 
 constexpr int kEnvelopeBytes[8] = {0, 32, 48, 48, 64, -1, -1, -1};
 
+// The figures the direct reader does not read (curves and the like), through OGR.
+Figure fromOgrWkb(const unsigned char* wkb, size_t size) {
+  OGRGeometry* geometry = nullptr;
+  if (OGRGeometryFactory::createFromWkb(wkb, nullptr, &geometry, size) != OGRERR_NONE) return {};
+  const OgrGeometryPtr owned(geometry);
+  return OgrFigure::fromOgr(owned.get());
+}
+
 }  // namespace
 
 Figure toFigure(const unsigned char* data, int size) {
@@ -141,22 +149,22 @@ Figure toFigure(const unsigned char* data, int size) {
   if (envelope < 0 || size < 8 + envelope) return {};
   const unsigned char* wkb = data + 8 + envelope;
   const size_t wkbSize = size_t(size - 8 - envelope);
+  if (flags & 0x20) return fromOgrWkb(wkb, wkbSize);  // an extended geometry
+  return fromWkb(wkb, wkbSize);
+}
+
+Figure fromWkb(const unsigned char* wkb, size_t size) {
+  if (!wkb || size == 0) return {};
   Figure figure;
-  if (!(flags & 0x20) && WkbReader(wkb, wkbSize).read(figure)) return figure;
-  OGRGeometry* geometry = nullptr;
-  if (OGRGeometryFactory::createFromWkb(wkb, nullptr, &geometry, wkbSize) != OGRERR_NONE) return {};
-  const OgrGeometryPtr owned(geometry);
-  return OgrFigure::fromOgr(owned.get());
+  if (WkbReader(wkb, size).read(figure)) return figure;
+  return fromOgrWkb(wkb, size);
 }
 
 MapRect wkbBounds(const unsigned char* wkb, size_t size) {
   MapRect box;
   if (!wkb || size == 0) return box;
   if (WkbReader(wkb, size).box(box)) return box;
-  OGRGeometry* geometry = nullptr;
-  if (OGRGeometryFactory::createFromWkb(wkb, nullptr, &geometry, size) != OGRERR_NONE) return {};
-  const OgrGeometryPtr owned(geometry);
-  return OgrFigure::fromOgr(owned.get()).bounds();
+  return fromOgrWkb(wkb, size).bounds();
 }
 
 }  // namespace mapengine::GpkgBlob

@@ -12,6 +12,9 @@ namespace mapengine::GpkgBlob {
 /// like go through OGR).
 Figure toFigure(const unsigned char* data, int size);
 
+/// The figure of plain WKB (size bytes), as toFigure reads it from a blob; an empty figure as there.
+Figure fromWkb(const unsigned char* wkb, size_t size);
+
 /// The box of a figure given as plain WKB (size bytes), as toFigure(...).bounds() gives it for the
 /// same figure in a blob, without building it for the usual kinds; an empty box for no, damaged or
 /// empty WKB.

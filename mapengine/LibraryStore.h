@@ -32,6 +32,8 @@ class Record;
 
 namespace mapengine {
 
+struct Figure;
+struct LayerRecord;
 struct LibraryState;
 
 /// One row of a catalogue read, as the store hands it over.
@@ -96,6 +98,15 @@ class LibraryStore {
   /// file, or a copy on this machine already in step with what the program last noted of the store;
   /// nullptr when none can be used now (the figures are then read through the dataset). Reads nothing.
   virtual sqlite3* figuresFile(const LibraryState& state) const = 0;
+  /// While figuresFile gives none, outside every write: hands every figure of a persistent layer's
+  /// table to visit in ascending OID order (valid during the call only), read in one pass the fastest
+  /// way the store has besides its dataset (the server's rows streamed); nullopt when it has none now
+  /// (the caller reads through the dataset), false when the read failed part way (the caller drops
+  /// what it was handed).
+  virtual std::optional<bool> forEachFigure(const LibraryState&, const LayerRecord&,
+                                            const std::function<void(qint64 oid, const Figure& figure)>&) {
+    return std::nullopt;
+  }
   /// While a copy on this machine is built behind the reads: the share of its figures copied, in
   /// percent (0–99); nullopt otherwise (no copy being built, or a store without one).
   virtual std::optional<int> copyPercent() const { return std::nullopt; }

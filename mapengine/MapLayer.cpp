@@ -6,6 +6,7 @@
 #include "mapengine/LayerQuery.h"
 #include "mapengine/LayerStore.h"
 #include "mapengine/LibraryAccess.h"
+#include "mapengine/LibraryStore.h"
 #include "mapengine/StoredFigures.h"
 #include "mapengine/WriteScope.h"
 
@@ -273,6 +274,9 @@ bool MapLayer::forEachFigure(const std::function<void(qint64 oid, const Figure& 
       visit(oid, figure);
     });
     if (whole || started) return whole;
+  } else if (const std::optional<bool> whole =
+                 state->store ? state->store->forEachFigure(*state, *layer, visit) : std::nullopt) {
+    return *whole;
   }
   constexpr double big = std::numeric_limits<double>::max() / 4;
   for (const auto& [oid, figure] : LayerQuery::figuresInRect(*state, *layer, {-big, -big, big, big, false}))

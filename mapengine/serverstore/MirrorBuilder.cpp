@@ -1,6 +1,7 @@
 #include "mapengine/serverstore/MirrorBuilder.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/ServerStream.h"
 #include "mapengine/SqliteHandles.h"
 #include "mapengine/serverstore/ServerMirror.h"
 #include "mapengine/serverstore/ServerNames.h"
@@ -75,13 +76,15 @@ void MirrorBuilder::stop() {
   mThread.join();
 }
 
-// The second connection's statement under way (the copy's rows are sent only once the server has
-// packed them all) is cancelled through a short connection with the same login, as the login may.
+// The statements under way on the second connection and the stream (the server may be packing rows
+// before it sends any) are cancelled through a short connection with the same login, as the login may.
 void MirrorBuilder::cancelOnServer() {
-  const qint64 backend = mBackend.load();
-  if (backend <= 0 || mOutcome.load() != Outcome::Building) return;
+  const qint64 backend = mBackend.load(), stream = mStreamBackend.load();
+  if ((backend <= 0 && stream <= 0) || mOutcome.load() != Outcome::Building) return;
   db::Connection canceller;
-  if (mOpenSecond(canceller)) (void)canceller.scalar(QStringLiteral("select pg_cancel_backend(?)"), {backend});
+  if (!mOpenSecond(canceller)) return;
+  for (const qint64 process : {backend, stream})
+    if (process > 0) (void)canceller.scalar(QStringLiteral("select pg_cancel_backend(?)"), {process});
 }
 
 void MirrorBuilder::run() {
@@ -106,6 +109,11 @@ MirrorBuilder::Outcome MirrorBuilder::build(db::Connection& second) {
     return mStop ? Outcome::Stopped : Outcome::Unusable;
   const std::unique_ptr<ServerMirror> mirror = ServerMirror::open(mFolder, second, mSchema);
   if (!mirror) return Outcome::Unusable;
+  db::ServerStream stream;
+  if (!mStop && stream.open(second)) {
+    mStreamBackend = stream.backendPid();
+    mirror->setStream(&stream);
+  }
   CopyWatch watch{&mStop, &mCopied, mirror->db()};
   sqlite3_progress_handler(watch.db, kStopLookSteps, stopRequested, &watch);
   sqlite3_update_hook(watch.db, rowWritten, &watch);

@@ -5,8 +5,10 @@
 // the server committed. Nothing of the calling thread waits on the build; the copy is left for the
 // calling thread to open once the build is done. For the server store.
 //
+// - The layers are streamed from the server (db::ServerStream, with the same login) where the server
+//   lets a stream in; otherwise they are read through the second connection.
 // - Stopping (stop(), or the builder going) interrupts the copy's writes and cancels the server's
-//   statement under way (through a connection of its own: the program's may be gone or inside a
+//   statements under way (through a connection of its own: the program's may be gone or inside a
 //   transaction): the copy then carries no counter and is built again next time, never used.
 // - Another program of the machine holding the copy (building it) is waited for, as long as the
 //   builder is not stopped; the copy it leaves is then only brought up.
@@ -65,9 +67,10 @@ class MirrorBuilder {
   QString mFailure;  // written by the thread before it sets the outcome
   std::atomic<Outcome> mOutcome{Outcome::Building};
   std::atomic<bool> mStop{false};
-  std::atomic<qint64> mBackend{0};  // the second connection's server process, for the cancel
-  std::atomic<qint64> mTotal{0};    // the server's figures
-  std::atomic<qint64> mCopied{0};   // rows written into the copy's feature tables
+  std::atomic<qint64> mBackend{0};        // the second connection's server process, for the cancel
+  std::atomic<qint64> mStreamBackend{0};  // the stream's
+  std::atomic<qint64> mTotal{0};          // the server's figures
+  std::atomic<qint64> mCopied{0};         // rows written into the copy's feature tables
   std::thread mThread;
 };
 

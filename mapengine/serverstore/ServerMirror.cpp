@@ -1,6 +1,7 @@
 #include "mapengine/serverstore/ServerMirror.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/ServerStream.h"
 #include "common/core/db/SqlQuote.h"
 #include "common/core/helpers/Invariant.h"
 #include "mapengine/ChangeCounter.h"
@@ -102,6 +103,7 @@ class ServerMirror::CatchUp {
   bool readRows(const std::vector<QString>& layers, qint64 since);
   bool readWhole(const std::vector<QString>& layers);
   bool readPieces(const QString& layer, size_t index, MirrorPipe& pipe);
+  bool streamLayer(const QString& layer, size_t index, MirrorPipe& pipe);
   bool applyDeleted(const MirroredLayers& layers);
   bool finish();
   bool noteWhole();
@@ -312,9 +314,28 @@ bool ServerMirror::CatchUp::readWhole(const std::vector<QString>& layers) {
     MirrorRowWriter& writer = *writers[piece.layer];
     return piece.last ? writer.finishTree(mDb) : writer.writeBlock(piece.block);
   });
+  // The stream reads the layers in the catch-up's snapshot; without one they come through the connection.
+  const bool streamed = m.mStream && m.mStream->inTransaction();
   bool read = true;
-  for (size_t i = 0; read && i < layers.size(); ++i) read = readPieces(layers[i], i, pipe);
+  for (size_t i = 0; read && i < layers.size(); ++i)
+    read = streamed ? streamLayer(layers[i], i, pipe) : readPieces(layers[i], i, pipe);
   return pipe.finish() && read;
+}
+
+// One layer's rows streamed in "OID" order, handed to the pipe in blocks; false when the read fails or
+// the pipe stopped.
+bool ServerMirror::CatchUp::streamLayer(const QString& layer, size_t index, MirrorPipe& pipe) {
+  const QString sql = QStringLiteral("select cast(\"OID\" as bigint), ST_AsBinary(geom) from %1 order by \"OID\"")
+                          .arg(ServerNames::qualified(m.mSchema, ServerNames::featureTable(layer)));
+  PackedRows::Packer packer;
+  bool handed = true;
+  const db::DbResult read = m.mStream->forEachRow(sql, {}, [&](const db::ServerStream::Row& row) {
+    packer.add(row.int64(0), row.data(1), row.size(1));
+    if (packer.rows() >= kMirrorBlockRows) handed = pipe.push({index, packer.take()});
+    return handed;
+  });
+  if (!read || !handed) return false;
+  return (packer.rows() == 0 || pipe.push({index, packer.take()})) && pipe.push({index, {}, true});
 }
 
 // One layer's rows in pieces of kMirrorPieceRows in "OID" order, each after the last "OID" of the one
@@ -528,21 +549,27 @@ std::optional<QString> ServerMirror::catchUp() {
   if (mServer.inTransaction()) return QStringLiteral("连接正在事务中");
   // A copy without a counter is built whole: without the journal's writes and syncs when no other
   // program has the file open (a failed or interrupted build leaves no counter and is built again).
-  mUnjournaled = mirrorCounter(mDb.get()) < 0 && setMirrorBuilding(mDb.get(), true);
-  db::DbResult server = mServer.beginTransaction();
+  const bool whole = mirrorCounter(mDb.get()) < 0;
+  mUnjournaled = whole && setMirrorBuilding(mDb.get(), true);
+  // A copy read whole streams its layers in the connection's snapshot where the stream can share it.
+  const bool shared = whole && mStream && mStream->isOpen() && mStream->beginSharedRead(mServer);
+  db::DbResult server = shared ? db::DbResult::success() : mServer.beginTransaction();
   if (!server) {
     if (mUnjournaled) mUnjournaled = !setMirrorBuilding(mDb.get(), false);
     return server.message;
   }
-  server = mServer.execute(QStringLiteral("set transaction isolation level repeatable read, read only"));
+  if (!shared) server = mServer.execute(QStringLiteral("set transaction isolation level repeatable read, read only"));
   const bool copied = server.ok && CatchUp(*this).run();
   std::optional<QString> failure;
   if (copied) {
-    server = mServer.commit();
+    server = shared ? mStream->endSharedRead(mServer) : mServer.commit();
     if (!server) failure = server.message;
   } else {
     failure = server.ok ? QStringLiteral("副本：%1").arg(QString::fromUtf8(sqlite3_errmsg(mDb.get()))) : server.message;
-    mServer.rollback();
+    if (shared)
+      (void)mStream->endSharedRead(mServer);
+    else
+      mServer.rollback();
   }
   if (mUnjournaled && !mDamaged) mUnjournaled = !setMirrorBuilding(mDb.get(), false);  // nothing was written
   if (mDamaged || mUnjournaled) {

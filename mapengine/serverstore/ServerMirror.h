@@ -20,8 +20,9 @@
 //   and reads the copy's counter inside it. The copy may run ahead of what one program last noted
 //   (another program brought it up), never ahead of what the server committed.
 // - A copy without a counter (new, or one whose building never finished) is read whole in one pass:
-//   each layer in pieces of rows, one statement of the snapshot each, read on the calling thread
-//   while a thread of the build's own binds the piece before straight from the server's blocks
+//   each layer streamed in one statement of the snapshot (db::ServerStream, when the copy was given
+//   one; else in pieces of rows, one statement each, through the connection), read on the calling
+//   thread while a thread of the build's own binds the rows before straight from their blocks
 //   (MirrorPipe.h); each layer's R-tree built at once from its boxes (MirrorRtree.h). When no other
 //   program has the file open, without SQLite's journal and syncs, its pages written out as the
 //   build goes; the file is then synced once, and only after that is the counter noted in a commit
@@ -38,7 +39,8 @@
 
 namespace db {
 class Connection;
-}
+class ServerStream;
+}  // namespace db
 
 namespace mapengine {
 
@@ -65,6 +67,9 @@ class ServerMirror {
   /// next time), nullopt when done. Another program holding the file may make it wait (SQLite's
   /// busy timeout, 30 s) while it builds the copy whole.
   std::optional<QString> catchUp();
+  /// A stream to the same server (open, on the thread of the catch-ups) for the layers read whole,
+  /// in the catch-up's snapshot; nullptr: they are read through the connection.
+  void setStream(db::ServerStream* stream) { mStream = stream; }
 
   /// The statements that give a feature table of the server (key "OID"), or the entity index (key
   /// "id"), its stamps (column, index, triggers).
@@ -93,6 +98,7 @@ class ServerMirror {
   class CatchUp;
 
   db::Connection& mServer;
+  db::ServerStream* mStream = nullptr;
   QString mSchema;
   QString mPath;
   SqlitePtr mDb;

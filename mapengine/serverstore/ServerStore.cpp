@@ -1,7 +1,9 @@
 #include "mapengine/serverstore/ServerStore.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/ServerStream.h"
 #include "common/core/helpers/OperationLog.h"
+#include "mapengine/GpkgBlob.h"
 #include "mapengine/LibraryState.h"
 #include "mapengine/serverstore/MirrorBuilder.h"
 #include "mapengine/serverstore/ServerDataset.h"
@@ -60,8 +62,13 @@ bool ServerStore::outsideWrites(const LibraryState& state) const {
 }
 
 std::shared_ptr<void> ServerStore::oneRead(LibraryState&) {
-  // Reads outside a transaction of the connection become one snapshot of the server's tables.
-  if (mServer.inTransaction() || !mServer.beginTransaction()) return nullptr;
+  // Reads outside a transaction of the connection become one snapshot of the server's tables, which
+  // the stream shares when the server lets one in (the entity index is streamed).
+  if (mServer.inTransaction()) return nullptr;
+  if (db::ServerStream* server = stream(); server && server->beginSharedRead(mServer))
+    return std::shared_ptr<void>(
+        server, [this](void* shared) { (void)static_cast<db::ServerStream*>(shared)->endSharedRead(mServer); });
+  if (!mServer.beginTransaction()) return nullptr;
   if (!mServer.execute(QStringLiteral("set transaction isolation level repeatable read, read only"))) {
     mServer.rollback();
     return nullptr;
@@ -98,6 +105,44 @@ bool ServerStore::copyBuilt(const LibraryState& state) {
   return false;
 }
 
+db::ServerStream* ServerStore::stream() {
+  if (mStream && mStream->isLost()) mStream.reset();
+  if (mStream || mStreamRefused || mServer.isLost()) return mStream.get();
+  auto opened = std::make_unique<db::ServerStream>();
+  if (const db::DbResult r = opened->open(mServer); !r) {
+    if (r.connectionLost || mServer.isLost()) return nullptr;
+    mStreamRefused = true;
+    files::OperationLog(files::OperationLog::defaultPath())
+        .WriteLog(QStringLiteral("服务器图库的图形改经ODBC读取（无法建立数据流：%1）").arg(r.message));
+    return nullptr;
+  }
+  mStream = std::move(opened);
+  return mStream.get();
+}
+
+std::optional<bool> ServerStore::forEachFigure(const LibraryState&, const LayerRecord& layer,
+                                               const std::function<void(qint64 oid, const Figure& figure)>& visit) {
+  // Inside a transaction of the connection the dataset answers: it sees the transaction's own writes.
+  if (layer.storage != LayerStorage::Persistent || mServer.inTransaction()) return std::nullopt;
+  db::ServerStream* server = stream();
+  if (!server) return std::nullopt;
+  const QString sql =
+      QStringLiteral(
+          "select cast(\"OID\" as bigint), ST_AsBinary(geom) from %1 where geom is not null order by \"OID\"")
+          .arg(ServerNames::qualified(mSchema, ServerNames::featureTable(layer.name)));
+  bool started = false;
+  const db::DbResult read = server->forEachRow(sql, {}, [&](const db::ServerStream::Row& row) {
+    const Figure figure =
+        GpkgBlob::fromWkb(reinterpret_cast<const unsigned char*>(row.data(1)), size_t(std::max(0, row.size(1))));
+    started = true;
+    if (!figure.isEmpty()) visit(row.int64(0), figure);
+    return true;
+  });
+  if (read) return true;
+  if (!started) return std::nullopt;
+  return false;
+}
+
 std::optional<int> ServerStore::copyPercent() const {
   if (!mBuilder || mBuilder->outcome() != MirrorBuilder::Outcome::Building) return std::nullopt;
   return mBuilder->percent();
@@ -112,6 +157,7 @@ void ServerStore::bringUpFigures(const LibraryState& state) {
     logFallback(QStringLiteral("无法在%1建立").arg(state.mirrorFolder));
     return;
   }
+  mMirror->setStream(stream());
   if (!inStep(state) && mMirrorFailedAt != state.tracking.seenCount()) {
     if (const std::optional<QString> failure = mMirror->catchUp()) {
       mMirrorFailedAt = state.tracking.seenCount();
@@ -151,10 +197,26 @@ bool ServerStore::eachCatalogRow(const LibraryState&, const char* sql, const cha
       .ok;
 }
 
-// Rows come in blocks, each row packed as big-endian 8-byte integers (null as 0): one round of the
-// driver per block of rows instead of one per value.
+// Streamed in one read when the stream shares the connection's snapshot; else the rows come in
+// blocks, each row packed as big-endian 8-byte integers (null as 0): one round of the driver per block
+// of rows instead of one per value.
 bool ServerStore::eachIntegerRow(const LibraryState&, const QStringList& columns, const char* table,
                                  const std::function<void(const CatalogRow&)>& readRow) {
+  std::vector<qint64> values(size_t(columns.size()));
+  if (mStream && mStream->inTransaction()) {
+    QStringList integers;
+    for (const QString& column : columns) integers << QStringLiteral("cast(coalesce(%1, 0) as bigint)").arg(column);
+    const QString sql = QStringLiteral("select %1 from %2")
+                            .arg(integers.join(u','), ServerNames::qualified(mSchema, QLatin1String(table)));
+    return mStream
+        ->forEachRow(sql, {},
+                     [&](const db::ServerStream::Row& row) {
+                       for (size_t i = 0; i < values.size(); ++i) values[i] = row.int64(int(i));
+                       readRow(CatalogRow(values.data()));
+                       return true;
+                     })
+        .ok;
+  }
   QStringList packed;
   for (const QString& column : columns)
     packed << QStringLiteral("int8send(coalesce(cast(%1 as bigint), 0))").arg(column);
@@ -162,7 +224,6 @@ bool ServerStore::eachIntegerRow(const LibraryState&, const QStringList& columns
                           .arg(packed.join(QStringLiteral(" || ")),
                                ServerNames::qualified(mSchema, QLatin1String(table)), columns.first());
   const qsizetype width = columns.size() * 8;
-  std::vector<qint64> values(size_t(columns.size()));
   bool whole = true;
   const db::DbResult read = mServer.forEachRow(sql, [&](const db::Record& record) {
     const QByteArray block = ServerNames::bytesOf(record.value(0));

@@ -7,6 +7,10 @@
 
 #include "mapengine/LibraryStore.h"
 
+namespace db {
+class ServerStream;
+}
+
 namespace mapengine {
 
 class MirrorBuilder;
@@ -33,6 +37,8 @@ class ServerStore final : public LibraryStore {
   std::shared_ptr<void> oneRead(LibraryState& state) override;
   void bringUpFigures(const LibraryState& state) override;
   sqlite3* figuresFile(const LibraryState& state) const override;
+  std::optional<bool> forEachFigure(const LibraryState& state, const LayerRecord& layer,
+                                    const std::function<void(qint64 oid, const Figure& figure)>& visit) override;
   std::optional<int> copyPercent() const override;
   void forgetReads(LibraryState& state) override;
   bool looksCheaply() const override { return false; }
@@ -82,13 +88,18 @@ class ServerStore final : public LibraryStore {
 
   // An attribute table of the schema, qualified and quoted.
   QString attributeTable(const QString& table) const;
+  /// The stream to the server for the reads of whole layers, opened at the first (again after a
+  /// loss); nullptr when the server refuses it (said once in VOR.LOG) or the connection is lost.
+  db::ServerStream* stream();
 
   db::Connection& mServer;
   QString mSchema;
   std::unique_ptr<ServerMirror> mMirror;    // the copy of the figures on this machine, once opened
   std::unique_ptr<MirrorBuilder> mBuilder;  // the copy being built whole behind the reads
-  bool mMirrorUnusable = false;             // the copy could not be opened or made
-  qint64 mMirrorFailedAt = -2;              // the noted counter a catch-up failed at (tried again when it moves)
+  std::unique_ptr<db::ServerStream> mStream;
+  bool mStreamRefused = false;
+  bool mMirrorUnusable = false;  // the copy could not be opened or made
+  qint64 mMirrorFailedAt = -2;   // the noted counter a catch-up failed at (tried again when it moves)
 };
 
 }  // namespace mapengine

@@ -6,6 +6,7 @@
 // read whole. A machine without the copy reads the server while the copy is built behind it.
 #include "tests/mapengine/StoreFixture.h"
 
+#include "common/core/db/ServerStream.h"
 #include "common/core/db/SqlQuote.h"
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/text/TextFile.h"
@@ -16,6 +17,7 @@
 #include "mapengine/serverstore/ServerMirror.h"
 #include "mapengine/serverstore/ServerNames.h"
 #include "support/ChildTests.h"
+#include "support/OfficeServer.h"
 #include "support/Reads.h"
 #include "support/TempProgramFolder.h"
 
@@ -396,42 +398,53 @@ TEST_F(ServerCopyTest, ACopyNotBuiltWholeIsBuiltAgain) {
   EXPECT_EQ(onCopy(other.path(), "SELECT count(*) FROM " + rights), 4);
 }
 
-// A layer read whole in pieces comes in whole across the pieces' ends: a last piece full (nothing
-// after it) and one of a single row; each figure as the server stores it, each box in the R-tree.
-TEST_F(ServerCopyTest, ALayerReadWholeInPiecesComesInWhole) {
+// A layer read whole comes in whole across the ends of its blocks and pieces, streamed or read in
+// pieces through the connection: a last piece full (nothing after it) and one of a single row; each
+// figure as the server stores it, each box in the R-tree.
+TEST_F(ServerCopyTest, ALayerReadWholeComesInWhole) {
   const QString schema = store->location().schema;
   const QString table = ServerNames::qualified(schema, ServerNames::featureTable(test::kRightsLayer));
   const QByteArray rights = quotedSqliteName(test::kRightsLayer);
-  const QString add = QStringLiteral(
-                          "insert into %1 (\"OID\", geom) select g, ST_SetSRID(ST_MakeEnvelope(116 + (g % 200) * 0.01, "
-                          "38 + (g / 200) * 0.01, 116.005 + (g % 200) * 0.01, 38.005 + (g / 200) * 0.01), "
-                          "Find_SRID(%2, %3, 'geom')) from generate_series(cast(? as bigint), cast(? as bigint)) as g")
-                          .arg(table, db::quote(schema), db::quote(ServerNames::featureTable(test::kRightsLayer)));
+  const QString add =
+      QStringLiteral(
+          "insert into %1 (\"OID\", geom) select g, ST_SetSRID(ST_MakeEnvelope(116 + (g % 200) * 0.01, "
+          "38 + (g / 200) * 0.01, 116.005 + (g % 200) * 0.01, 38.005 + (g / 200) * 0.01), "
+          "(select Find_SRID(%2, %3, 'geom'))) from generate_series(cast(? as bigint), cast(? as bigint)) as g")
+          .arg(table, db::quote(schema), db::quote(ServerNames::featureTable(test::kRightsLayer)));
   qint64 rows = 0;
   for (const qint64 upTo : {16384, 16385}) {
     SCOPED_TRACE(upTo);
     ASSERT_TRUE(store->admin()->execute(add, {rows + 1, upTo}).ok);
     rows = upTo;
-    QTemporaryDir folder;
-    std::unique_ptr<ServerMirror> mirror = ServerMirror::open(folder.path(), server(), schema);
-    ASSERT_TRUE(mirror);
-    ASSERT_EQ(mirror->catchUp(), std::nullopt);
-    EXPECT_EQ(copyCounter(folder.path()), serverCounter());
-    EXPECT_EQ(onCopy(folder.path(), "SELECT count(*) FROM " + rights), rows);
-    EXPECT_EQ(onCopy(folder.path(), "SELECT count(*) FROM rtree_" + test::kRightsLayer.toUtf8() + "_geom"), rows);
-    EXPECT_EQ(copyChecked(folder.path()), 1);
-    // The figures at the ends of the blocks and pieces byte for byte: their WKB after the blob's header.
-    for (const qint64 oid : {qint64(1), qint64(256), qint64(257), qint64(8192), qint64(8193), rows}) {
-      const QString wkb =
-          readValue(server().scalar(QStringLiteral("select upper(encode(ST_AsBinary(geom), 'hex')) from %1 "
-                                                   "where \"OID\" = ?")
-                                        .arg(table),
-                                    {oid}))
-              .toString();
-      EXPECT_EQ(onCopy(folder.path(), "SELECT hex(substr(geom, 9)) = '" + wkb.toLatin1() + "' FROM " + rights +
-                                          " WHERE \"OID\" = " + QByteArray::number(oid)),
-                1)
-          << oid;
+    for (const bool streamed : {false, true}) {
+      SCOPED_TRACE(streamed ? "streamed" : "in pieces");
+      QTemporaryDir folder;
+      std::unique_ptr<ServerMirror> mirror = ServerMirror::open(folder.path(), server(), schema);
+      ASSERT_TRUE(mirror);
+      db::ServerStream stream;
+      if (streamed) {
+        ASSERT_TRUE(stream.open(server()));
+        mirror->setStream(&stream);
+      }
+      ASSERT_EQ(mirror->catchUp(), std::nullopt);
+      EXPECT_EQ(copyCounter(folder.path()), serverCounter());
+      EXPECT_EQ(onCopy(folder.path(), "SELECT count(*) FROM " + rights), rows);
+      EXPECT_EQ(onCopy(folder.path(), "SELECT count(*) FROM rtree_" + test::kRightsLayer.toUtf8() + "_geom"), rows);
+      EXPECT_EQ(copyChecked(folder.path()), 1);
+      // The figures at the ends of the blocks and pieces byte for byte: their WKB after the blob's header.
+      for (const qint64 oid :
+           {qint64(1), qint64(256), qint64(257), qint64(2048), qint64(2049), qint64(8192), qint64(8193), rows}) {
+        const QString wkb =
+            readValue(server().scalar(QStringLiteral("select upper(encode(ST_AsBinary(geom), 'hex')) from %1 "
+                                                     "where \"OID\" = ?")
+                                          .arg(table),
+                                      {oid}))
+                .toString();
+        EXPECT_EQ(onCopy(folder.path(), "SELECT hex(substr(geom, 9)) = '" + wkb.toLatin1() + "' FROM " + rights +
+                                            " WHERE \"OID\" = " + QByteArray::number(oid)),
+                  1)
+            << oid;
+      }
     }
   }
 }
@@ -611,17 +624,21 @@ TEST_F(CopyBehindTest, TheServerAnswersUntilTheCopyIsWhole) {
   EXPECT_EQ(copyCounter(folder), serverCounter());
 }
 
-// Closing the library while the builder's statement runs on the server stops the build at once; the
-// copy left carries no counter, and the next opening builds it whole.
+// Closing the library while the builder's statement runs on the server stops the build at once, in
+// its first reads through the connection and in the layers' stream; the copy left carries no
+// counter, and the next opening builds it whole.
 TEST_F(CopyBehindTest, ClosingStopsTheBuild) {
   newMachine();
-  holdOnServer(QStringLiteral("mapengine_library"));
-  startBuild();
-  ASSERT_TRUE(builderWaitsOnTheServer());
-  library().close();
-  EXPECT_TRUE(store->admin()->rollback().ok);
-  EXPECT_EQ(copyCounter(store->cacheFolder()), -1);
-  store->reopen();
+  for (const QString& table : {QStringLiteral("mapengine_library"), ServerNames::featureTable(test::kRightsLayer)}) {
+    SCOPED_TRACE(table.toStdString());
+    holdOnServer(table);
+    startBuild();
+    ASSERT_TRUE(builderWaitsOnTheServer());
+    library().close();
+    EXPECT_TRUE(store->admin()->rollback().ok);
+    EXPECT_EQ(copyCounter(store->cacheFolder()), -1);
+    store->reopen();
+  }
   expectInStep();
 }
 
@@ -649,6 +666,39 @@ TEST_F(CopyBehindTest, CommitsDuringTheBuildAreSeenAfterTheSwitch) {
   expectInStep();
   EXPECT_EQ(library().layer(kOtherLayer).entityAt({118.005, 40.005}), added);
   EXPECT_EQ(library().layer(kOtherLayer).entityAt({118.205, 40.005}), own);
+}
+
+// Where the server lets no stream in (here the data source's configuration, changed since the
+// connection opened, leads to no server), the library reads the server through its dataset, with the
+// same answers, and the log says why once.
+TEST_F(CopyBehindTest, WithoutAStreamTheDatasetAnswers) {
+  const TempProgramFolder program;
+  newMachine();
+  const QStringList streamed = serverAnswers();
+  // Another clerk's connection through a data source whose configuration then leads nowhere.
+  const QStringList login = store->joinText().split(u'|');
+  const QString port = qEnvironmentVariable("MRR_TEST_PORT");
+  const QString database = readValue(server().scalar(QStringLiteral("select current_database()"))).toString();
+  db::Connection connection;
+  {
+    const OwnDataSource first(QStringLiteral("nostream"), port, database);
+    ASSERT_TRUE(connection.openOdbc(QStringLiteral("nostream"), login.value(3), login.value(4)));
+  }
+  MapLibrary plain;
+  const QString folder = MapLibrary::serverCacheFolder();
+  MapLibrary::setServerCacheFolder({});
+  MapOutcome opened;
+  {
+    const OwnDataSource nowhere(QStringLiteral("nostream"), QStringLiteral("1"), database);
+    opened = plain.openOnServer(connection, store->location().schema);
+  }
+  MapLibrary::setServerCacheFolder(folder);
+  ASSERT_EQ(opened, MapError::None) << opened.message.toStdString();
+  EXPECT_EQ(answers(plain), streamed);
+  EXPECT_EQ(answers(plain), streamed);
+  const QStringList log = TextFile::readLines(files::OperationLog::defaultPath()).lines;
+  EXPECT_EQ(log.filter(QStringLiteral("服务器图库的图形改经ODBC读取（无法建立数据流：")).size(), 1)
+      << log.join(u'\n').toStdString();
 }
 
 // A copy that cannot be made (its folder cannot be made: a file stands in its way) leaves the

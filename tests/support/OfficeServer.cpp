@@ -73,3 +73,24 @@ bool addOfficeDataSource(const QString& dsn, const QString& database) {
   qputenv("ODBCINI", QFile::encodeName(path));
   return true;
 }
+
+OwnDataSource::OwnDataSource(const QString& dsn, const QString& port, const QString& database)
+    : mGiven(qgetenv("ODBCINI")), mWasSet(qEnvironmentVariableIsSet("ODBCINI")) {
+  // A file of its own each time: the driver manager reads a file it has not read before afresh.
+  QFile file(mDir.filePath(QStringLiteral("odbc.ini")));
+  const QByteArray source =
+      QStringLiteral("[%1]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%2\nDatabase=%3\n")
+          .arg(dsn, port, database)
+          .toUtf8();
+  if (file.open(QIODevice::WriteOnly) && file.write(source) == source.size()) {
+    file.close();
+    qputenv("ODBCINI", QFile::encodeName(file.fileName()));
+  }
+}
+
+OwnDataSource::~OwnDataSource() {
+  if (mWasSet)
+    qputenv("ODBCINI", mGiven);
+  else
+    qunsetenv("ODBCINI");
+}

@@ -5,8 +5,10 @@
 // an ODBC data source naming the database. The data sources of a test program live in an odbc.ini of
 // its own (the test server's ones and one per office), which ODBCINI names for it and its children.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <utility>
 
 /// The server as its superuser reaches it: psql with the test server's administrator.
@@ -35,3 +37,20 @@ struct OfficeServer {
 /// server, port, database; no user or password) to the test program's own odbc.ini, which it then
 /// names in ODBCINI (children started afterwards inherit it). False when the file cannot be written.
 bool addOfficeDataSource(const QString& dsn, const QString& database);
+
+/// For the life of the object the program's ODBCINI names a file of its own holding one data source of
+/// that name: the database on the test server's host at that port (a port where nothing listens
+/// leads nowhere). A new object changes a data source's configuration after a connection opened with
+/// the one before; ODBCINI is given back as it was when the object goes.
+class OwnDataSource {
+ public:
+  OwnDataSource(const QString& dsn, const QString& port, const QString& database);
+  ~OwnDataSource();
+  OwnDataSource(const OwnDataSource&) = delete;
+  OwnDataSource& operator=(const OwnDataSource&) = delete;
+
+ private:
+  QTemporaryDir mDir;
+  QByteArray mGiven;
+  bool mWasSet;
+};

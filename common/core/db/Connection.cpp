@@ -66,6 +66,7 @@ void Connection::close() {
   mLevels.clear();
   mDoomed = false;
   mLost = false;
+  mLogin = {};
   mServerProduct.clear();
   mSessionSetup.clear();
   mStatements.reset();  // every statement is finalized before the driver closes the handle

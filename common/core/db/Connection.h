@@ -160,6 +160,7 @@ class Connection {
  private:
   friend class PreparedStatement;
   friend class RowCursor;
+  friend class ServerStream;
   /// The driver's error as a result.
   static DbResult driverFailure(const QSqlError& error);
   using RowSink = std::function<bool(Record&)>;
@@ -213,6 +214,12 @@ class Connection {
   bool mDoomed = false;        // a nested level without savepoint was rolled back
   int mSentInTransaction = 0;  // requests sent to the server in the open outermost transaction
   // A data source's session.
+  struct Login {
+    QString user;
+    QString password;
+    QString database;  // the database asked for; empty: the data source's own
+  };
+  Login mLogin;  // as given, for a stream to the same server (ServerStream.h); in memory only
   QString mServerProduct;
   QStringList mSessionSetup;
   ConnectionObserver mObserver;

@@ -37,8 +37,11 @@ DbResult Connection::openOdbc(const QString& dataSourceName, const QString& user
   const std::optional<QString> userValue = odbcUserValue(user);
   if (!userValue) return DbResult::failure(QStringLiteral("用户名无效"));
   // The driver prefixes "DSN=" to the name; a plain database name then follows as one more attribute.
-  return openDriver(database.isEmpty() ? dataSourceName : dataSourceName + QStringLiteral(";DATABASE=") + database,
-                    *userValue, odbcPasswordValue(password), dataSourceName);
+  const DbResult opened =
+      openDriver(database.isEmpty() ? dataSourceName : dataSourceName + QStringLiteral(";DATABASE=") + database,
+                 *userValue, odbcPasswordValue(password), dataSourceName);
+  if (opened) mLogin = {user, password, database};
+  return opened;
 }
 
 DbResult Connection::openDriver(const QString& databaseName, const QString& user, const QString& password,
@@ -63,9 +66,10 @@ DbResult Connection::openDriver(const QString& databaseName, const QString& user
 std::function<DbResult(Connection&)> Connection::secondOpener() const {
   if (mEngine != Engine::Odbc || !isOpen()) return {};
   return [databaseName = mDb->databaseName(), user = mDb->userName(), password = mDb->password(), source = mSource,
-          setup = mSessionSetup](Connection& second) {
+          setup = mSessionSetup, login = mLogin](Connection& second) {
     second.close();
     const DbResult opened = second.openDriver(databaseName, user, password, source);
+    if (opened) second.mLogin = login;
     return opened ? second.setSessionSetup(setup) : opened;
   };
 }

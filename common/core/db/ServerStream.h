@@ -1,0 +1,104 @@
+#pragma once
+// Large reads from the PostgreSQL server of a data source, in the server's binary form and streamed row
+// by row, through PostgreSQL's own client library (libpq) on a connection of their own with the data
+// source's login. The ODBC driver hands a row over as text and converts each value, several times
+// slower than the server sends it: a whole table of figures costs about three times the server's own
+// hand-over. For the reads of whole tables that a clerk waits for (the map library's first map and
+// its copy on the clerk's machine); nothing is written through a stream.
+//
+// - A stream reaches the server that the data source names in the ODBC configuration (Servername,
+//   Port, SSLmode; Database, or the database the connection asked for), encrypted as SSLmode says or
+//   else as the ODBC connection is, and is kept only when it reached the very server and database of
+//   the ODBC connection, logged in as the same user; otherwise it is not opened and the caller reads
+//   through the ODBC connection.
+// - The login is the ODBC connection's, kept in memory only, as the connection keeps it.
+// - A stream is used on one thread at a time; its canceller may be called from any thread.
+
+#include "common/core/db/Connection.h"
+#include "common/core/db/DbError.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+struct pg_conn;
+struct pg_result;
+
+namespace db {
+
+class Record;
+
+class ServerStream {
+ public:
+  /// One row as the server sent it, valid during the visit only.
+  class Row {
+   public:
+    int columns() const;
+    /// A value's bytes in the server's binary form (a bigint big-endian, a bytea as it is, a text in
+    /// UTF-8); nullptr for Null.
+    const char* data(int column) const;
+    /// The number of bytes of a value; -1 for Null.
+    int size(int column) const;
+    /// A bigint value; 0 for Null or a value of another size.
+    qint64 int64(int column) const;
+
+   private:
+    friend class ServerStream;
+    explicit Row(const pg_result* result) : mResult(result) {}
+    const pg_result* mResult;
+  };
+
+  ServerStream();
+  ~ServerStream();
+  ServerStream(const ServerStream&) = delete;
+  ServerStream& operator=(const ServerStream&) = delete;
+
+  /// Opens a stream to the server of dataSource (an open ODBC connection to PostgreSQL), logged in as
+  /// it is; the failure says why when none can be opened (a database file, a server of another kind,
+  /// the server refusing the stream's connection, another server or database answering).
+  DbResult open(Connection& dataSource);
+  void close();
+  bool isOpen() const;
+  /// The server's process of the stream, for a cancel through another connection; 0 when closed.
+  int backendPid() const;
+  /// True once the server's connection went: the stream is of no more use.
+  bool isLost() const;
+
+  /// Runs a statement that returns no rows, parameters as $1, $2, … given as text.
+  DbResult execute(const QString& sql, const QStringList& params = {});
+  /// Outside every transaction of connection (the data source the stream was opened on): begins a
+  /// read-only transaction of connection in repeatable read and one of the stream in the very same
+  /// snapshot, so that both read one state of the server. Nothing begun on a failure.
+  DbResult beginSharedRead(Connection& connection);
+  /// Ends both transactions of beginSharedRead; the connection's failure first.
+  DbResult endSharedRead(Connection& connection);
+  /// True while a shared read is under way.
+  bool inTransaction() const { return mInTransaction; }
+  /// Runs a query and hands each row to visit as it arrives, keeping none; visit returns false to
+  /// stop, which is no failure (the rest of the statement is cancelled). A failure may come after
+  /// some rows were visited.
+  [[nodiscard]] DbResult forEachRow(const QString& sql, const QStringList& params,
+                                    const std::function<bool(const Row&)>& visit);
+
+ private:
+  /// Connects to the server the data source's configuration names, with the login.
+  DbResult connect(const Connection::Login& login, bool encrypted);
+  /// Fails unless the stream reached the server, database and user of the expected identity row.
+  DbResult checkIdentity(const Record& expected);
+  /// The server's text as a failure; a lost connection's failure when the connection went.
+  DbResult failure(const QString& serverText);
+  /// Reads what is left of a statement's results, keeping none; its failure when one came.
+  DbResult drain();
+  /// Gives connection's session back its defaults of the transactions (beginSharedRead).
+  static void resetSessionDefaults(Connection& connection);
+  /// Sends a statement and asks for its rows one at a time in binary.
+  DbResult send(const QString& sql, const QStringList& params);
+
+  pg_conn* mConnection = nullptr;
+  bool mInTransaction = false;
+  bool mLost = false;
+  QString mSource;  // the data source's name, for the failures' texts
+};
+
+}  // namespace db
