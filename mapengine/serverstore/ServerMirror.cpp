@@ -107,6 +107,7 @@ class ServerMirror::CatchUp {
   bool applyDeleted(const MirroredLayers& layers);
   bool finish();
   bool noteWhole();
+  bool leaveToBuild();
 
   ServerMirror& m;
   sqlite3* mDb;
@@ -412,8 +413,13 @@ bool ServerMirror::CatchUp::finish() {
 bool ServerMirror::CatchUp::run() {
   if (!readServer() || !mirrorExec(mDb, "BEGIN IMMEDIATE")) return false;
   bool ok = readCopy();
-  // Another library, one made again, or a copy never built whole (its rows not to be trusted): read whole.
-  if (ok && (mCopyIdentity != mIdentity || mCopyCounter < 0 || mCopyCounter > mCounter)) {
+  // Another library, one made again, or a copy never built whole (its rows not to be trusted).
+  const bool foreign = mCopyIdentity != mIdentity || mCopyCounter < 0 || mCopyCounter > mCounter;
+  // A copy that missed deletions the server no longer lists (only those above the lowest noted stamp are).
+  const bool missedDeletions = mDeletedListed && mCopyCounter >= 0 && mCopyCounter + 1 < mDeletedFrom;
+  // Either is read whole again: here, or by a build behind the reads, for which it is left without counter.
+  if (ok && !m.mWholeHere && (foreign || (missedDeletions && mCopyCounter != mCounter))) return leaveToBuild();
+  if (ok && foreign) {
     for (const auto& [id, layer] : mCopyLayers) ok = ok && dropLayer(id, layer);
     mCopyLayers.clear();
     mCopyCounter = -1;
@@ -459,6 +465,17 @@ bool ServerMirror::CatchUp::run() {
   m.mDamaged = m.mUnjournaled || failure == SQLITE_CORRUPT || failure == SQLITE_NOTADB;
   mirrorExec(mDb, "ROLLBACK");
   return false;
+}
+
+// The copy left without its counter, for a build behind the reads.
+bool ServerMirror::CatchUp::leaveToBuild() {
+  if (!mirrorExec(mDb, QByteArray("DELETE FROM ") + kMetaTable + " WHERE key = 'counter'") ||
+      !mirrorExec(mDb, "COMMIT")) {
+    mirrorExec(mDb, "ROLLBACK");
+    return false;
+  }
+  m.mCounter = -1;
+  return true;
 }
 
 // After an unjournaled build (its commit wrote the rows without a sync): the file synced once, the
@@ -543,16 +560,16 @@ bool ServerMirror::openFile() {
                     QByteArray("CREATE TABLE IF NOT EXISTS ") + kLayerTable + " (id INTEGER PRIMARY KEY, name TEXT)");
 }
 
-std::optional<QString> ServerMirror::catchUp() {
+std::optional<QString> ServerMirror::catchUp(bool wholeHere) {
+  mWholeHere = wholeHere;
   if (!mDb) return QStringLiteral("副本未打开");
   if (!sqlite3_get_autocommit(mDb.get())) return std::nullopt;  // a read of the copy is under way: it stays as it is
   if (mServer.inTransaction()) return QStringLiteral("连接正在事务中");
   // A copy without a counter is built whole: without the journal's writes and syncs when no other
   // program has the file open (a failed or interrupted build leaves no counter and is built again).
-  const bool whole = mirrorCounter(mDb.get()) < 0;
-  mUnjournaled = whole && setMirrorBuilding(mDb.get(), true);
-  // A copy read whole streams its layers in the connection's snapshot where the stream can share it.
-  const bool shared = whole && mStream && mStream->isOpen() && mStream->beginSharedRead(mServer);
+  mUnjournaled = mirrorCounter(mDb.get()) < 0 && setMirrorBuilding(mDb.get(), true);
+  // Layers read whole are streamed in the connection's snapshot where the stream can share it.
+  const bool shared = mStream && mStream->isOpen() && mStream->beginSharedRead(mServer);
   db::DbResult server = shared ? db::DbResult::success() : mServer.beginTransaction();
   if (!server) {
     if (mUnjournaled) mUnjournaled = !setMirrorBuilding(mDb.get(), false);

@@ -15,7 +15,7 @@
 //   writing library's setting, LibraryState::keptStamps): a writer that raises the counter to a
 //   multiple of it deletes the older ones and notes the lowest stamp
 //   whose deletions are all still listed. A copy that needs deletions below that reads every layer
-//   whole; a library without the note never lost one.
+//   whole (or is left to a build behind the reads); a library without the note never lost one.
 // - Several programs of one machine may share the file: a catch-up writes under SQLite's write lock
 //   and reads the copy's counter inside it. The copy may run ahead of what one program last noted
 //   (another program brought it up), never ahead of what the server committed.
@@ -65,8 +65,11 @@ class ServerMirror {
   /// Brings the copy up to what the server committed. The connection must be outside every
   /// transaction; what failed when a read or write fails (the copy is then as it was, or made anew
   /// next time), nullopt when done. Another program holding the file may make it wait (SQLite's
-  /// busy timeout, 30 s) while it builds the copy whole.
-  std::optional<QString> catchUp();
+  /// busy timeout, 30 s) while it builds the copy whole. A copy to be read whole (one never built
+  /// whole, of another library, or that missed deletions the server no longer lists) is read whole
+  /// here, or, unless wholeHere, only left without its counter (counter() then below 0) for a build
+  /// behind the reads (MirrorBuilder.h).
+  std::optional<QString> catchUp(bool wholeHere = true);
   /// A stream to the same server (open, on the thread of the catch-ups) for the layers read whole,
   /// in the catch-up's snapshot; nullptr: they are read through the connection.
   void setStream(db::ServerStream* stream) { mStream = stream; }
@@ -105,6 +108,7 @@ class ServerMirror {
   qint64 mCounter = -1;
   bool mDamaged = false;      // the last catch-up met a damaged file, or left a half-built one
   bool mUnjournaled = false;  // the copy is being built whole without the journal
+  bool mWholeHere = true;     // the catch-up under way reads a copy to be read whole itself
 };
 
 }  // namespace mapengine

@@ -159,9 +159,13 @@ void ServerStore::bringUpFigures(const LibraryState& state) {
   }
   mMirror->setStream(stream());
   if (!inStep(state) && mMirrorFailedAt != state.tracking.seenCount()) {
-    if (const std::optional<QString> failure = mMirror->catchUp()) {
+    if (const std::optional<QString> failure = mMirror->catchUp(false)) {
       mMirrorFailedAt = state.tracking.seenCount();
       logFallback(QStringLiteral("无法更新（%1）").arg(*failure));
+    } else if (mMirror->counter() < 0) {
+      // To be read whole again: built behind the reads, as on a new machine.
+      mMirror.reset();
+      copyBuilt(state);
     }
   }
 }

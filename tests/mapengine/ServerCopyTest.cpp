@@ -501,9 +501,9 @@ TEST_F(ServerCopyTest, ThePrunesNeverLowerTheNotedLowestStamp) {
 }
 
 // A copy whose counter is below the noted lowest stamp was not opened while another clerk deleted a
-// figure and many commits passed: it is read whole (what it held of its own, here a stray row, is
-// gone) and misses no deletion and no figure. A copy whose next stamp is still listed catches up
-// from the list (the stray row stays).
+// figure and many commits passed: it is built whole again behind the reads, which the server answers
+// meanwhile (what it held of its own, here a stray row, is gone), and misses no deletion and no
+// figure. A copy whose next stamp is still listed catches up from the list (the stray row stays).
 TEST_F(ServerCopyTest, ACopyBehindThePrunedDeletionsIsReadWhole) {
   struct Case {
     const char* name;
@@ -547,9 +547,12 @@ TEST_F(ServerCopyTest, ACopyBehindThePrunedDeletionsIsReadWhole) {
     store->reopen();
     MapLayer layer = library().layer(test::kRightsLayer);
     EXPECT_EQ(layer.entityAt({117.005, 39.005}), 0);
+    // The build behind the reads takes a connection and a stream of its own: longer than that read.
+    EXPECT_EQ(library().copyPercent().has_value(), c.whole);
     EXPECT_EQ(layer.entityAt({117.105, 39.005}), kept);
     for (size_t i = 0; i < added.size(); ++i)
       EXPECT_EQ(layer.entityAt({117.105 + double(i + 1) * 0.02, 39.005}), added[i]);
+    EXPECT_TRUE(test::copyInUse(library()));
     EXPECT_EQ(copyCounter(store->cacheFolder()), serverCounter());
     const QByteArray strayLeft = "SELECT count(*) FROM " + quotedSqliteName(kOtherLayer) + " WHERE \"OID\" = 990001";
     EXPECT_EQ(onCopy(store->cacheFolder(), strayLeft), c.whole ? 0 : 1);
