@@ -114,6 +114,7 @@ MirrorBuilder::Outcome MirrorBuilder::build(db::Connection& second) {
     mStreamBackend = stream.backendPid();
     mirror->setStream(&stream);
   }
+  mirror->setRowsWritten(&mCopied);  // rows written as pages, which the update hook does not see
   CopyWatch watch{&mStop, &mCopied, mirror->db()};
   sqlite3_progress_handler(watch.db, kStopLookSteps, stopRequested, &watch);
   sqlite3_update_hook(watch.db, rowWritten, &watch);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace mapengine {
 
@@ -33,25 +34,57 @@ float centre(const Cell& cell, int axis) {
   return cell.box[2 * axis] / 2 + cell.box[2 * axis + 1] / 2;
 }
 
-class RtreeWriter {
- public:
-  RtreeWriter(sqlite3* db, const QString& rtree)
-      : mNode(prepareSqlite(db, "INSERT OR REPLACE INTO " + quotedSqliteName(rtree + QStringLiteral("_node")) +
-                                    " (nodeno, data) VALUES (?1, ?2)")),
-        mParent(prepareSqlite(db, "INSERT INTO " + quotedSqliteName(rtree + QStringLiteral("_parent")) +
-                                      " (nodeno, parentnode) VALUES (?1, ?2)")),
-        mRowid(prepareSqlite(db, "INSERT INTO " + quotedSqliteName(rtree + QStringLiteral("_rowid")) +
-                                     " (rowid, nodeno) VALUES (?1, ?2)")) {
-    // The node size the module chose when it made the table: the length of its empty root.
-    SqliteStatementPtr size = prepareSqlite(
-        db, "SELECT length(data) FROM " + quotedSqliteName(rtree + QStringLiteral("_node")) + " WHERE nodeno = 1");
-    if (size && sqlite3_step(size.get()) == SQLITE_ROW) mNodeBytes = sqlite3_column_int(size.get(), 0);
+// A float as an unsigned key of the same order.
+quint64 floatKey(float value) {
+  quint32 bits;
+  std::memcpy(&bits, &value, 4);
+  return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+}
+
+// A signed integer as an unsigned key of the same order.
+quint64 integerKey(qint64 value) {
+  return quint64(value) ^ (quint64(1) << 63);
+}
+
+// Sorts [first, last) by key (an unsigned key of each item), a byte of the keys at a time from the
+// lowest (stable); a byte that all keys share is passed over. Several times faster than comparisons
+// for the hundreds of thousands of boxes of a layer.
+template <typename T, typename Key>
+void radixSort(T* first, T* last, Key key) {
+  const size_t n = size_t(last - first);
+  if (n < 64) {
+    std::stable_sort(first, last, [&](const T& a, const T& b) { return key(a) < key(b); });
+    return;
   }
+  std::vector<quint64> keys(n), keysMoved(n);
+  std::vector<T> moved(n);
+  for (size_t i = 0; i < n; ++i) keys[i] = key(first[i]);
+  T* from = first;
+  T* to = moved.data();
+  for (int shift = 0; shift < 64; shift += 8) {
+    size_t counts[256] = {};
+    for (size_t i = 0; i < n; ++i) ++counts[(keys[i] >> shift) & 0xff];
+    if (std::any_of(std::begin(counts), std::end(counts), [n](size_t count) { return count == n; })) continue;
+    size_t at = 0;
+    for (size_t& count : counts) at += std::exchange(count, at);
+    for (size_t i = 0; i < n; ++i) {
+      const size_t place = counts[(keys[i] >> shift) & 0xff]++;
+      to[place] = from[i];
+      keysMoved[place] = keys[i];
+    }
+    std::swap(from, to);
+    keys.swap(keysMoved);
+  }
+  if (from != first) std::copy(from, from + n, first);
+}
+
+// Builds a tree bottom-up from its leaves' cells into rows; the root is node 1.
+class RtreeBuilder {
+ public:
+  RtreeBuilder(int nodeBytes, RtreeRows& rows) : mNodeBytes(nodeBytes), mRows(rows) {}
 
   int capacity() const { return (mNodeBytes - 4) / kCellBytes; }
-  bool ready() const { return mNode && mParent && mRowid && capacity() >= 2; }
 
-  // Builds the tree bottom-up from the leaves' cells; the root is node 1.
   bool write(std::vector<Cell>& cells) {
     std::vector<std::pair<qint64, qint64>> rowNodes;  // row id → leaf
     rowNodes.reserve(cells.size());
@@ -60,7 +93,10 @@ class RtreeWriter {
     for (int depth = 0;; ++depth) {
       if (qsizetype(cells.size()) <= capacity()) {
         for (const Cell& cell : cells) (depth == 0 ? rowNodes : parents).emplace_back(cell.id, 1);
-        return node(1, depth, cells.data(), cells.size()) && rows(parents) && rows(rowNodes, true);
+        for (auto* pairs : {&parents, &rowNodes})
+          radixSort(pairs->data(), pairs->data() + pairs->size(),
+                    [](const auto& pair) { return integerKey(pair.first); });
+        return node(1, depth, cells.data(), cells.size()) && mRows.parents(parents) && mRows.rowids(rowNodes);
       }
       std::vector<Cell> above;
       for (const auto& [from, count] : tiles(cells)) {
@@ -85,12 +121,12 @@ class RtreeWriter {
     const size_t perNode = size_t(capacity());
     const size_t nodes = (cells.size() + perNode - 1) / perNode;
     const size_t perSlice = perNode * size_t(std::ceil(std::sqrt(double(nodes))));
-    std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return centre(a, 0) < centre(b, 0); });
+    radixSort(cells.data(), cells.data() + cells.size(), [](const Cell& cell) { return floatKey(centre(cell, 0)); });
     std::vector<std::pair<size_t, size_t>> out;
     for (size_t slice = 0; slice < cells.size(); slice += perSlice) {
       const auto end = cells.begin() + qsizetype(std::min(cells.size(), slice + perSlice));
-      std::sort(cells.begin() + qsizetype(slice), end,
-                [](const Cell& a, const Cell& b) { return centre(a, 1) < centre(b, 1); });
+      radixSort(cells.data() + slice, cells.data() + (end - cells.begin()),
+                [](const Cell& cell) { return floatKey(centre(cell, 1)); });
       for (size_t at = slice; at < size_t(end - cells.begin()); at += perNode)
         out.emplace_back(at, std::min(perNode, size_t(end - cells.begin()) - at));
     }
@@ -112,17 +148,38 @@ class RtreeWriter {
         qToBigEndian<quint32>(bits, at + 8 + 4 * k);
       }
     }
+    return mRows.node(number, data);
+  }
+
+  int mNodeBytes;
+  RtreeRows& mRows;
+};
+
+// The rows written into the R-tree module's own tables of an open file.
+class RtreeTables : public RtreeRows {
+ public:
+  RtreeTables(sqlite3* db, const QString& rtree)
+      : mNode(prepareSqlite(db, "INSERT OR REPLACE INTO " + quotedSqliteName(rtree + QStringLiteral("_node")) +
+                                    " (nodeno, data) VALUES (?1, ?2)")),
+        mParent(prepareSqlite(db, "INSERT INTO " + quotedSqliteName(rtree + QStringLiteral("_parent")) +
+                                      " (nodeno, parentnode) VALUES (?1, ?2)")),
+        mRowid(prepareSqlite(db, "INSERT INTO " + quotedSqliteName(rtree + QStringLiteral("_rowid")) +
+                                     " (rowid, nodeno) VALUES (?1, ?2)")) {}
+
+  bool ready() const { return mNode && mParent && mRowid; }
+
+  bool node(qint64 number, const QByteArray& data) override {
     sqlite3_bind_int64(mNode.get(), 1, number);
     sqlite3_bind_blob(mNode.get(), 2, data.constData(), int(data.size()), SQLITE_STATIC);
     const bool written = sqlite3_step(mNode.get()) == SQLITE_DONE;
     sqlite3_reset(mNode.get());
     return written;
   }
+  bool parents(const std::vector<std::pair<qint64, qint64>>& pairs) override { return pairsInto(mParent.get(), pairs); }
+  bool rowids(const std::vector<std::pair<qint64, qint64>>& pairs) override { return pairsInto(mRowid.get(), pairs); }
 
-  // The map of rows to their leaves (leaves) or of nodes to their parents, in key order.
-  bool rows(std::vector<std::pair<qint64, qint64>>& pairs, bool leaves = false) {
-    std::sort(pairs.begin(), pairs.end());
-    sqlite3_stmt* s = leaves ? mRowid.get() : mParent.get();
+ private:
+  static bool pairsInto(sqlite3_stmt* s, const std::vector<std::pair<qint64, qint64>>& pairs) {
     for (const auto& [key, value] : pairs) {
       sqlite3_bind_int64(s, 1, key);
       sqlite3_bind_int64(s, 2, value);
@@ -136,15 +193,21 @@ class RtreeWriter {
   SqliteStatementPtr mNode;
   SqliteStatementPtr mParent;
   SqliteStatementPtr mRowid;
-  int mNodeBytes = 0;
 };
 
 }  // namespace
 
-bool fillEmptyRtree(sqlite3* db, const QString& rtree, std::vector<MirrorBox>& boxes) {
+int rtreeNodeBytes(sqlite3* db, const QString& rtree) {
+  // The node size the module chose when it made the table: the length of its empty root.
+  SqliteStatementPtr size = prepareSqlite(
+      db, "SELECT length(data) FROM " + quotedSqliteName(rtree + QStringLiteral("_node")) + " WHERE nodeno = 1");
+  return size && sqlite3_step(size.get()) == SQLITE_ROW ? sqlite3_column_int(size.get(), 0) : 0;
+}
+
+bool buildRtree(int nodeBytes, std::vector<MirrorBox>& boxes, RtreeRows& rows) {
   if (boxes.empty()) return true;
-  RtreeWriter writer(db, rtree);
-  if (!writer.ready()) return false;
+  RtreeBuilder builder(nodeBytes, rows);
+  if (builder.capacity() < 2) return false;
   std::vector<Cell> cells;
   cells.reserve(boxes.size());
   for (const MirrorBox& box : boxes)
@@ -153,7 +216,13 @@ bool fillEmptyRtree(sqlite3* db, const QString& rtree, std::vector<MirrorBox>& b
                       roundedFloat(box.box.minY, true), roundedFloat(box.box.maxY, false)}});
   boxes.clear();
   boxes.shrink_to_fit();
-  return writer.write(cells);
+  return builder.write(cells);
+}
+
+bool fillEmptyRtree(sqlite3* db, const QString& rtree, std::vector<MirrorBox>& boxes) {
+  if (boxes.empty()) return true;
+  RtreeTables tables(db, rtree);
+  return tables.ready() && buildRtree(rtreeNodeBytes(db, rtree), boxes, tables);
 }
 
 }  // namespace mapengine

@@ -6,7 +6,7 @@
 //
 // A block, big-endian: the number of rows n (4 bytes), their OIDs (8 bytes each), then n values in
 // the value form. The value form: n lengths (4 bytes each, -1 for null), then the values' bytes one
-// after another. A block's rows are in "OID" order.
+// after another. The server's blocks hold their rows in "OID" order; the Packer's, in the order they came.
 
 #include <QByteArray>
 #include <QString>
@@ -72,7 +72,7 @@ bool eachRow(const QByteArray& block, Row&& row) {
 /// Rows that came one at a time (OID and WKB), packed into blocks of the form above.
 class Packer {
  public:
-  /// Adds a row (size -1 for a row without figure); rows come in "OID" order.
+  /// Adds a row (size -1 for a row without figure).
   void add(qint64 oid, const char* wkb, int size) {
     const auto at = mOids.size();
     mOids.resize(at + 8);

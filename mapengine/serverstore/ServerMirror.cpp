@@ -6,6 +6,7 @@
 #include "common/core/helpers/Invariant.h"
 #include "mapengine/ChangeCounter.h"
 #include "mapengine/GpkgBlob.h"
+#include "mapengine/serverstore/MirrorFile.h"
 #include "mapengine/serverstore/MirrorPipe.h"
 #include "mapengine/serverstore/MirrorRtree.h"
 #include "mapengine/serverstore/PackedRows.h"
@@ -80,11 +81,28 @@ qint64 mirrorCounter(sqlite3* db) {
 }
 
 QByteArray mirrorRtree(const QString& layer) {
-  return quotedSqliteName(QStringLiteral("rtree_%1_geom").arg(layer));
+  return quotedSqliteName(mirrorRtreeName(layer));
 }
 
-// The header of a GeoPackage blob without envelope (little-endian, srs 0), before the WKB.
-constexpr char kWkbBlobHeader[8] = {'G', 'P', 0, 1, 0, 0, 0, 0};
+// The copy's own tables, made when missing.
+bool makeMirrorTables(sqlite3* db) {
+  return mirrorExec(db, QByteArray("CREATE TABLE IF NOT EXISTS ") + kMetaTable + " (key TEXT PRIMARY KEY, value)") &&
+         mirrorExec(db,
+                    QByteArray("CREATE TABLE IF NOT EXISTS ") + kLayerTable + " (id INTEGER PRIMARY KEY, name TEXT)");
+}
+
+// A layer's table and R-tree (new), and its row in the copy's list of layers.
+bool makeMirrorLayer(sqlite3* db, qint64 id, const QString& layer) {
+  SqliteStatementPtr note =
+      prepareSqlite(db, QByteArray("INSERT OR REPLACE INTO ") + kLayerTable + " (id, name) VALUES (?1, ?2)");
+  if (!note) return false;
+  const QByteArray text = layer.toUtf8();
+  sqlite3_bind_int64(note.get(), 1, id);
+  sqlite3_bind_text(note.get(), 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+  return sqlite3_step(note.get()) == SQLITE_DONE &&
+         mirrorExec(db, "CREATE TABLE " + quotedSqliteName(layer) + " (\"OID\" INTEGER PRIMARY KEY, \"geom\" BLOB)") &&
+         mirrorExec(db, "CREATE VIRTUAL TABLE " + mirrorRtree(layer) + " USING rtree(id, minx, maxx, miny, maxy)");
+}
 
 }  // namespace
 
@@ -102,6 +120,10 @@ class ServerMirror::CatchUp {
   bool makeLayer(qint64 id, const QString& layer);
   bool readRows(const std::vector<QString>& layers, qint64 since);
   bool readWhole(const std::vector<QString>& layers);
+  std::unique_ptr<MirrorFile> freshFile();
+  bool writeFresh(MirrorFile& file);
+  bool bringUp(bool foreign);
+  bool readLayers(const std::vector<QString>& layers, const MirrorPipe::Writer& write);
   bool readPieces(const QString& layer, size_t index, MirrorPipe& pipe);
   bool streamLayer(const QString& layer, size_t index, MirrorPipe& pipe);
   bool applyDeleted(const MirroredLayers& layers);
@@ -178,15 +200,7 @@ bool ServerMirror::CatchUp::dropLayer(qint64 id, const QString& layer) {
 }
 
 bool ServerMirror::CatchUp::makeLayer(qint64 id, const QString& layer) {
-  SqliteStatementPtr note =
-      prepareSqlite(mDb, QByteArray("INSERT OR REPLACE INTO ") + kLayerTable + " (id, name) VALUES (?1, ?2)");
-  if (!note) return false;
-  const QByteArray text = layer.toUtf8();
-  sqlite3_bind_int64(note.get(), 1, id);
-  sqlite3_bind_text(note.get(), 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-  return sqlite3_step(note.get()) == SQLITE_DONE &&
-         mirrorExec(mDb, "CREATE TABLE " + quotedSqliteName(layer) + " (\"OID\" INTEGER PRIMARY KEY, \"geom\" BLOB)") &&
-         mirrorExec(mDb, "CREATE VIRTUAL TABLE " + mirrorRtree(layer) + " USING rtree(id, minx, maxx, miny, maxy)");
+  return makeMirrorLayer(mDb, id, layer);
 }
 
 namespace {
@@ -203,7 +217,7 @@ struct MirrorRowWriter {
   QByteArray blob;               // the last row's blob, its buffer kept from row to row
 
   MirrorRowWriter(sqlite3* db, const QString& layer, bool wholeLayer)
-      : rtree(QStringLiteral("rtree_%1_geom").arg(layer)),
+      : rtree(mirrorRtreeName(layer)),
         row(prepareSqlite(
             db, "INSERT OR REPLACE INTO " + quotedSqliteName(layer) + " (\"OID\", \"geom\") VALUES (?1, ?2)")),
         box(prepareSqlite(db, "INSERT OR REPLACE INTO " + mirrorRtree(layer) +
@@ -217,9 +231,9 @@ struct MirrorRowWriter {
     const MapRect bounds = size > 0 ? GpkgBlob::wkbBounds(figure, size_t(size)) : MapRect{};
     sqlite3_bind_int64(row.get(), 1, oid);
     if (size > 0) {
-      blob.resize(qsizetype(sizeof kWkbBlobHeader) + size);
-      std::memcpy(blob.data(), kWkbBlobHeader, sizeof kWkbBlobHeader);
-      std::memcpy(blob.data() + sizeof kWkbBlobHeader, wkb, size_t(size));
+      blob.resize(qsizetype(sizeof kMirrorBlobHeader) + size);
+      std::memcpy(blob.data(), kMirrorBlobHeader, sizeof kMirrorBlobHeader);
+      std::memcpy(blob.data() + sizeof kMirrorBlobHeader, wkb, size_t(size));
       sqlite3_bind_blob(row.get(), 2, blob.constData(), int(blob.size()), SQLITE_STATIC);
     } else {
       sqlite3_bind_null(row.get(), 2);
@@ -310,11 +324,35 @@ bool ServerMirror::CatchUp::readWhole(const std::vector<QString>& layers) {
     writers.push_back(std::make_unique<MirrorRowWriter>(mDb, layer, true));
     if (!writers.back()->ready()) return false;
   }
-  // The copy's connection is the pipe's alone until finish().
-  MirrorPipe pipe([&](const MirrorPipe::Piece& piece) {
+  // The copy's connection is the pipe's alone until the layers are read.
+  return readLayers(layers, [&](const MirrorPipe::Piece& piece) {
     MirrorRowWriter& writer = *writers[piece.layer];
     return piece.last ? writer.finishTree(mDb) : writer.writeBlock(piece.block);
   });
+}
+
+// The server's layers read whole into the copy's fresh file (MirrorFile.h), its rows written as pages.
+bool ServerMirror::CatchUp::writeFresh(MirrorFile& file) {
+  std::vector<QString> layers;
+  for (const auto& [id, layer] : mLayers) layers.push_back(layer);
+  return file.writeSchema() &&
+         readLayers(layers,
+                    [&](const MirrorPipe::Piece& piece) {
+                      if (piece.last) return file.endLayer(piece.layer);
+                      return PackedRows::eachRow(piece.block, [&](qint64 oid, const char* wkb, int size) {
+                        return file.addRow(piece.layer, oid, wkb, size);
+                      });
+                    }) &&
+         file.finish() &&
+         // Rows that came late go in by SQLite, which reads the file anew in a transaction of its own.
+         (!file.hasLateRows() ||
+          (mirrorExec(mDb, "COMMIT") && mirrorExec(mDb, "BEGIN EXCLUSIVE") && file.insertLateRows(mDb)));
+}
+
+// Reads the layers whole, each in pieces one after another on this thread, while the pipe's thread
+// writes the piece before (write); true when every read and write succeeded.
+bool ServerMirror::CatchUp::readLayers(const std::vector<QString>& layers, const MirrorPipe::Writer& write) {
+  MirrorPipe pipe(write);
   // The stream reads the layers in the catch-up's snapshot; without one they come through the connection.
   const bool streamed = m.mStream && m.mStream->inTransaction();
   bool read = true;
@@ -323,10 +361,11 @@ bool ServerMirror::CatchUp::readWhole(const std::vector<QString>& layers) {
   return pipe.finish() && read;
 }
 
-// One layer's rows streamed in "OID" order, handed to the pipe in blocks; false when the read fails or
-// the pipe stopped.
+// One layer's rows streamed in the server's order of storage (mostly "OID" order; asking for that
+// order would make the server read them through the index, at twice the time), handed to the pipe in
+// blocks; false when the read fails or the pipe stopped.
 bool ServerMirror::CatchUp::streamLayer(const QString& layer, size_t index, MirrorPipe& pipe) {
-  const QString sql = QStringLiteral("select cast(\"OID\" as bigint), ST_AsBinary(geom) from %1 order by \"OID\"")
+  const QString sql = QStringLiteral("select cast(\"OID\" as bigint), ST_AsBinary(geom) from %1")
                           .arg(ServerNames::qualified(m.mSchema, ServerNames::featureTable(layer)));
   PackedRows::Packer packer;
   bool handed = true;
@@ -411,7 +450,8 @@ bool ServerMirror::CatchUp::finish() {
 }
 
 bool ServerMirror::CatchUp::run() {
-  if (!readServer() || !mirrorExec(mDb, "BEGIN IMMEDIATE")) return false;
+  // Unjournaled, no other connection may read the file while it is written (MirrorFile.h).
+  if (!readServer() || !mirrorExec(mDb, m.mUnjournaled ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE")) return false;
   bool ok = readCopy();
   // Another library, one made again, or a copy never built whole (its rows not to be trusted).
   const bool foreign = mCopyIdentity != mIdentity || mCopyCounter < 0 || mCopyCounter > mCounter;
@@ -419,7 +459,44 @@ bool ServerMirror::CatchUp::run() {
   const bool missedDeletions = mDeletedListed && mCopyCounter >= 0 && mCopyCounter + 1 < mDeletedFrom;
   // Either is read whole again: here, or by a build behind the reads, for which it is left without counter.
   if (ok && !m.mWholeHere && (foreign || (missedDeletions && mCopyCounter != mCounter))) return leaveToBuild();
-  if (ok && foreign) {
+  // Read whole with no other program at the file: written as a fresh file, where it can be.
+  std::unique_ptr<MirrorFile> fresh = ok && foreign && m.mUnjournaled ? freshFile() : nullptr;
+  ok = ok && (fresh ? writeFresh(*fresh) : bringUp(foreign));
+  const bool committed = ok && mirrorExec(mDb, "COMMIT");
+  int failure = sqlite3_errcode(mDb) & 0xFF;
+  if (!committed) mirrorExec(mDb, "ROLLBACK");
+  fresh.reset();  // its descriptor closed while SQLite holds no lock on the file (MirrorFile.h)
+  if (committed && (!m.mUnjournaled || noteWhole())) {
+    m.mCounter = mCounter;
+    return true;
+  }
+  if (committed) failure = sqlite3_errcode(mDb) & 0xFF;
+  // Unjournaled, a rollback cannot undo what was written: the copy is made anew.
+  m.mDamaged = m.mUnjournaled || failure == SQLITE_CORRUPT || failure == SQLITE_NOTADB;
+  mirrorExec(mDb, "ROLLBACK");
+  return false;
+}
+
+// The copy's fresh file with the server's layers; nullptr when the file cannot be written so.
+std::unique_ptr<MirrorFile> ServerMirror::CatchUp::freshFile() {
+  std::vector<QString> names;
+  for (const auto& [id, layer] : mLayers) names.push_back(layer);
+  return MirrorFile::make(
+      mDb, names,
+      [this](sqlite3* schema) {
+        bool made = makeMirrorTables(schema);
+        for (auto it = mLayers.begin(); made && it != mLayers.end(); ++it)
+          made = makeMirrorLayer(schema, it->first, it->second);
+        return made;
+      },
+      m.mRowsWritten);
+}
+
+// The copy brought up to the server's snapshot in place: the layers gone dropped, those known read
+// since the copy's counter, the others (all of a copy of another library) read whole.
+bool ServerMirror::CatchUp::bringUp(bool foreign) {
+  bool ok = true;
+  if (foreign) {
     for (const auto& [id, layer] : mCopyLayers) ok = ok && dropLayer(id, layer);
     mCopyLayers.clear();
     mCopyCounter = -1;
@@ -456,15 +533,7 @@ bool ServerMirror::CatchUp::run() {
     // Unjournaled, the counter is noted only once the rows are on the disk (noteWhole).
     ok = ok && (m.mUnjournaled || finish());
   }
-  if (ok && mirrorExec(mDb, "COMMIT") && (!m.mUnjournaled || noteWhole())) {
-    m.mCounter = mCounter;
-    return true;
-  }
-  const int failure = sqlite3_errcode(mDb) & 0xFF;
-  // Unjournaled, a rollback cannot undo what was written: the copy is made anew.
-  m.mDamaged = m.mUnjournaled || failure == SQLITE_CORRUPT || failure == SQLITE_NOTADB;
-  mirrorExec(mDb, "ROLLBACK");
-  return false;
+  return ok;
 }
 
 // The copy left without its counter, for a build behind the reads.
@@ -555,9 +624,7 @@ bool ServerMirror::openFile() {
   sqlite3_busy_timeout(raw, kMirrorBusyTimeoutMs);
   return mirrorExec(raw, "PRAGMA journal_mode = WAL") && mirrorExec(raw, "PRAGMA synchronous = NORMAL") &&
          mirrorExec(raw, "PRAGMA cache_size = -65536") && mirrorExec(raw, "PRAGMA mmap_size = 1073741824") &&
-         mirrorExec(raw, QByteArray("CREATE TABLE IF NOT EXISTS ") + kMetaTable + " (key TEXT PRIMARY KEY, value)") &&
-         mirrorExec(raw,
-                    QByteArray("CREATE TABLE IF NOT EXISTS ") + kLayerTable + " (id INTEGER PRIMARY KEY, name TEXT)");
+         makeMirrorTables(raw);
 }
 
 std::optional<QString> ServerMirror::catchUp(bool wholeHere) {

@@ -22,11 +22,12 @@
 // - A copy without a counter (new, or one whose building never finished) is read whole in one pass:
 //   each layer streamed in one statement of the snapshot (db::ServerStream, when the copy was given
 //   one; else in pieces of rows, one statement each, through the connection), read on the calling
-//   thread while a thread of the build's own binds the rows before straight from their blocks
-//   (MirrorPipe.h); each layer's R-tree built at once from its boxes (MirrorRtree.h). When no other
-//   program has the file open, without SQLite's journal and syncs, its pages written out as the
-//   build goes; the file is then synced once, and only after that is the counter noted in a commit
-//   of its own: a copy that carries one is whole.
+//   thread while a thread of the build's own writes the rows before (MirrorPipe.h); each layer's
+//   R-tree built at once from its boxes (MirrorRtree.h). When no other program has the file open,
+//   the file is written anew as pages, its schema made by SQLite and the rows written in SQLite's
+//   file format without its inserts (MirrorFile.h), else the rows are inserted without SQLite's
+//   journal and syncs; either way the file is then synced once, and only after that is the counter
+//   noted in a commit of its own: a copy that carries one is whole.
 // - A copy that cannot be read or written (a damaged file, a full disk) is made anew or left unused;
 //   the caller then reads the server, so that no answer comes from a copy out of step.
 
@@ -34,6 +35,7 @@
 #include "mapengine/SqliteHandles.h"
 
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -73,6 +75,9 @@ class ServerMirror {
   /// A stream to the same server (open, on the thread of the catch-ups) for the layers read whole,
   /// in the catch-up's snapshot; nullptr: they are read through the connection.
   void setStream(db::ServerStream* stream) { mStream = stream; }
+  /// Counts the rows a build whole writes into the layers' tables as pages of a fresh file (where
+  /// SQLite's update hook sees none); nullptr: not counted.
+  void setRowsWritten(std::atomic<qint64>* rows) { mRowsWritten = rows; }
 
   /// The statements that give a feature table of the server (key "OID"), or the entity index (key
   /// "id"), its stamps (column, index, triggers).
@@ -102,6 +107,7 @@ class ServerMirror {
 
   db::Connection& mServer;
   db::ServerStream* mStream = nullptr;
+  std::atomic<qint64>* mRowsWritten = nullptr;
   QString mSchema;
   QString mPath;
   SqlitePtr mDb;

@@ -1,20 +1,39 @@
 // The building blocks of a copy read whole: the R-tree filled at once from sorted boxes is one the
-// R-tree module reads, checks and goes on changing as its own, and the box of a figure read from
-// plain WKB is the box of the figure itself.
+// R-tree module reads, checks and goes on changing as its own, a fresh file written as pages is one
+// SQLite reads, checks and goes on changing as its own, and the box of a figure read from plain WKB is
+// the box of the figure itself.
 #include "mapengine/GdalHandles.h"
 #include "mapengine/GpkgBlob.h"
 #include "mapengine/SqliteHandles.h"
+#include "mapengine/serverstore/MirrorFile.h"
 #include "mapengine/serverstore/MirrorRtree.h"
 
 #include <gtest/gtest.h>
 #include <ogr_geometry.h>
+#include <QDir>
 #include <QRandomGenerator>
 #include <QString>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <map>
 #include <set>
 #include <vector>
 
 namespace mapengine {
 namespace copybuild {
+
+void execOn(sqlite3* db, const QByteArray& sql) {
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+}
+
+/// The first value of the statement's first row as text.
+QString textOn(sqlite3* db, const QByteArray& sql) {
+  SqliteStatementPtr s = prepareSqlite(db, sql);
+  if (!s || sqlite3_step(s.get()) != SQLITE_ROW) return QStringLiteral("(no row)");
+  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
+}
 
 class PackedRtree : public testing::TestWithParam<int> {
  protected:
@@ -24,16 +43,8 @@ class PackedRtree : public testing::TestWithParam<int> {
     db.reset(raw);
     exec("CREATE VIRTUAL TABLE rtree_x_geom USING rtree(id, minx, maxx, miny, maxy)");
   }
-  void exec(const QByteArray& sql) {
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db.get(), sql.constData(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-  }
-  QString text(const QByteArray& sql) {
-    SqliteStatementPtr s = prepareSqlite(db.get(), sql);
-    if (!s || sqlite3_step(s.get()) != SQLITE_ROW) return QStringLiteral("(no row)");
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
-  }
+  void exec(const QByteArray& sql) { execOn(db.get(), sql); }
+  QString text(const QByteArray& sql) { return textOn(db.get(), sql); }
   /// The ids whose boxes the R-tree finds meeting the window.
   std::set<qint64> found(double minX, double minY, double maxX, double maxY) {
     SqliteStatementPtr s = prepareSqlite(db.get(),
@@ -102,6 +113,175 @@ TEST_P(PackedRtree, FindsWhatItHoldsAndChangesAsItsOwn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PackedRtree, testing::Values(0, 1, 51, 52, 2601, 2602, 20000));
+
+// The WKB of a square of side size at x, y, its ring closed by as many points again as extra.
+QByteArray squareWkb(double x, double y, double size, int extra = 0) {
+  std::vector<std::pair<double, double>> ring{{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
+  for (int i = 0; i < extra; ++i) ring.emplace_back(x, y + size - size * (i + 1) / (extra + 1));
+  ring.emplace_back(x, y);
+  // Little-endian: the byte order, the kind (a polygon), one ring, its points.
+  QByteArray wkb(13 + 16 * qsizetype(ring.size()), '\0');
+  auto* at = reinterpret_cast<uchar*>(wkb.data());
+  at[0] = 1;
+  qToLittleEndian<quint32>(3, at + 1);
+  qToLittleEndian<quint32>(1, at + 5);
+  qToLittleEndian<quint32>(quint32(ring.size()), at + 9);
+  for (size_t i = 0; i < ring.size(); ++i) {
+    qToLittleEndian<double>(ring[i].first, at + 13 + 16 * i);
+    qToLittleEndian<double>(ring[i].second, at + 21 + 16 * i);
+  }
+  return wkb;
+}
+
+class FreshFile : public testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    path = QDir(folder.path()).filePath(QStringLiteral("copy.mirror"));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    db.reset(raw);
+    // An older copy, larger than the new one, that the connection has read (its pages in its cache).
+    exec("PRAGMA mmap_size = 1073741824");
+    exec("CREATE TABLE old (\"OID\" INTEGER PRIMARY KEY, \"geom\" BLOB)");
+    exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+        "INSERT INTO old SELECT i, randomblob(500) FROM n");
+    EXPECT_EQ(text("SELECT count(*) FROM old"), QStringLiteral("3000"));
+    exec("PRAGMA journal_mode = OFF");
+    exec("BEGIN EXCLUSIVE");
+  }
+  void exec(const QByteArray& sql) { execOn(db.get(), sql); }
+  QString text(const QByteArray& sql) { return textOn(db.get(), sql); }
+  static bool makeSchema(sqlite3* schema) {
+    for (const char* sql : {"CREATE TABLE meta (key TEXT PRIMARY KEY, value)",
+                            "CREATE TABLE \"a b\" (\"OID\" INTEGER PRIMARY KEY, \"geom\" BLOB)",
+                            "CREATE VIRTUAL TABLE \"rtree_a b_geom\" USING rtree(id, minx, maxx, miny, maxy)",
+                            "CREATE TABLE c (\"OID\" INTEGER PRIMARY KEY, \"geom\" BLOB)",
+                            "CREATE VIRTUAL TABLE rtree_c_geom USING rtree(id, minx, maxx, miny, maxy)"})
+      if (sqlite3_exec(schema, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    return true;
+  }
+  QTemporaryDir folder;
+  QString path;
+  SqlitePtr db;
+};
+
+// Rows of every size: none, within a leaf, across leaves and up to two levels above them; figures
+// kept whole in their cell, at the edge of it and spilled over one or many pages; rows without a
+// figure; keys below zero and far apart. SQLite's own connection (which had read the older file)
+// and a new one read the rows byte for byte, the file passes SQLite's and the R-tree module's checks,
+// and both go on changing as their own.
+TEST_P(FreshFile, ReadsAndChangesAsSqlitesOwn) {
+  const int rows = GetParam();
+  std::atomic<qint64> written{0};
+  std::unique_ptr<MirrorFile> file =
+      MirrorFile::make(db.get(), {QStringLiteral("a b"), QStringLiteral("c")}, makeSchema, &written);
+  ASSERT_TRUE(file);
+  ASSERT_TRUE(file->writeSchema());
+  std::map<qint64, QByteArray> expected;  // "OID" → figure (empty: none)
+  QRandomGenerator random(rows);
+  for (int i = 0; i < rows; ++i) {
+    const qint64 oid = i == rows - 1 && rows > 1 ? qint64(1) << 40 : qint64(i) * 3 - 1000;
+    QByteArray wkb;
+    if (i % 97 == 5) {
+      // No figure.
+    } else if (i % 1013 == 7) {
+      wkb = squareWkb(117, 39, 0.01, 40 + int(random.bounded(6000)));  // 1 to 100 KB: overflow pages
+    } else if (i % 1013 == 8) {
+      wkb = QByteArray(int(4040 + random.bounded(40)), 'x');  // the largest kept in the cell and the smallest not
+    } else {
+      wkb = squareWkb(116 + random.bounded(4.0), 38 + random.bounded(3.0), 0.001 + random.bounded(0.02),
+                      int(random.bounded(4)));
+    }
+    expected[oid] = wkb;
+  }
+  // As a server stores them after changes: mostly in order, neighbours swapped, some rows moved to the
+  // end (late), the highest first (it waits until the end).
+  std::vector<std::pair<qint64, QByteArray>> order(expected.begin(), expected.end());
+  for (size_t i = 1; i + 1 < order.size(); i += 7) std::swap(order[i], order[i + 1]);
+  std::vector<std::pair<qint64, QByteArray>> moved;
+  for (size_t i = 3; i + 1 < order.size(); i += 500) moved.push_back(order[i]);
+  std::erase_if(order, [&](const auto& row) {
+    return std::any_of(moved.begin(), moved.end(), [&](const auto& m) { return m.first == row.first; });
+  });
+  order.insert(order.end(), moved.begin(), moved.end());
+  if (order.size() > 1)
+    std::rotate(order.begin(), order.end() - 1 - qsizetype(moved.size()), order.end() - qsizetype(moved.size()));
+  for (const auto& [oid, wkb] : order)
+    ASSERT_TRUE(file->addRow(0, oid, wkb.isEmpty() ? nullptr : wkb.constData(), wkb.isEmpty() ? -1 : int(wkb.size())));
+  ASSERT_TRUE(file->endLayer(0));
+  ASSERT_TRUE(file->endLayer(1));  // a layer without rows
+  ASSERT_TRUE(file->finish());
+  exec("COMMIT");
+  // Rows moved far behind their place come late (the ones moved a little are put in order).
+  if (rows >= 30000) {
+    EXPECT_TRUE(file->hasLateRows());
+  }
+  exec("BEGIN EXCLUSIVE");
+  ASSERT_TRUE(file->insertLateRows(db.get()));
+  exec("COMMIT");
+  EXPECT_EQ(written.load(), rows);
+
+  SqlitePtr second;
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+  second.reset(raw);
+  for (sqlite3* reader : {db.get(), second.get()}) {
+    SqliteStatementPtr all = prepareSqlite(reader, "SELECT \"OID\", geom FROM \"a b\" ORDER BY \"OID\"");
+    ASSERT_TRUE(all);
+    auto next = expected.begin();
+    while (sqlite3_step(all.get()) == SQLITE_ROW) {
+      ASSERT_NE(next, expected.end());
+      ASSERT_EQ(sqlite3_column_int64(all.get(), 0), next->first);
+      const QByteArray blob(static_cast<const char*>(sqlite3_column_blob(all.get(), 1)),
+                            sqlite3_column_bytes(all.get(), 1));
+      ASSERT_EQ(sqlite3_column_type(all.get(), 1) == SQLITE_NULL, next->second.isEmpty()) << next->first;
+      if (!next->second.isEmpty()) {
+        ASSERT_EQ(blob, QByteArray(kMirrorBlobHeader, sizeof kMirrorBlobHeader) + next->second) << next->first;
+      }
+      ++next;
+    }
+    EXPECT_EQ(next, expected.end());
+  }
+  second.reset();
+  EXPECT_EQ(text("PRAGMA integrity_check"), QStringLiteral("ok"));
+  EXPECT_EQ(text("SELECT rtreecheck('rtree_a b_geom')"), QStringLiteral("ok"));
+  EXPECT_EQ(text("SELECT count(*) FROM sqlite_schema WHERE name = 'old'"), QStringLiteral("0"));
+  qint64 boxed = 0;
+  for (const auto& [oid, wkb] : expected) boxed += !wkb.isEmpty() && wkb.at(0) == 1 ? 1 : 0;
+  EXPECT_EQ(text("SELECT count(*) FROM \"rtree_a b_geom\""), QString::number(boxed));
+  EXPECT_EQ(text("SELECT count(*) FROM \"rtree_a b_geom\" WHERE maxx >= 115 AND minx <= 121 AND maxy >= 37 AND "
+                 "miny <= 42"),
+            QString::number(boxed));
+
+  exec("INSERT INTO \"a b\" VALUES (-5000, zeroblob(9000)), (" + QByteArray::number((qint64(1) << 40) + 1) +
+       ", x'00')");
+  exec("DELETE FROM \"a b\" WHERE \"OID\" % 2 = 0");
+  exec("INSERT INTO \"rtree_a b_geom\" VALUES (7, 100, 101, 10, 11)");
+  exec("DELETE FROM \"rtree_a b_geom\" WHERE id % 3 = 1");
+  exec("INSERT INTO meta VALUES ('counter', 5)");
+  EXPECT_EQ(text("PRAGMA integrity_check"), QStringLiteral("ok"));
+  EXPECT_EQ(text("SELECT rtreecheck('rtree_a b_geom')"), QStringLiteral("ok"));
+  qint64 odd = 0;
+  for (const auto& [oid, wkb] : expected) odd += oid % 2 != 0 ? 1 : 0;
+  EXPECT_EQ(text("SELECT count(*) FROM \"a b\""), QString::number(odd + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FreshFile, testing::Values(0, 1, 40, 5000, 30000));
+
+// A row that comes twice fails its layer: it cannot be told which of the two the server holds.
+TEST_F(FreshFile, ARowTwiceFailsTheLayer) {
+  for (const int between : {1, 6000}) {
+    std::unique_ptr<MirrorFile> file =
+        MirrorFile::make(db.get(), {QStringLiteral("a b"), QStringLiteral("c")}, makeSchema);
+    ASSERT_TRUE(file);
+    const QByteArray wkb = squareWkb(117, 39, 0.01);
+    bool added = file->addRow(0, 5, wkb.constData(), int(wkb.size()));
+    for (int i = 0; i < between; ++i) added = added && file->addRow(0, 10 + i, wkb.constData(), int(wkb.size()));
+    EXPECT_FALSE(added && file->addRow(0, 5, wkb.constData(), int(wkb.size())) && file->endLayer(0)) << between;
+  }
+}
 
 // The box from plain WKB is the box of the figure toFigure reads from the same WKB in a blob, for the
 // kinds read directly and for those that go through OGR; damaged or empty WKB gives no box.

@@ -412,10 +412,20 @@ TEST_F(ServerCopyTest, ALayerReadWholeComesInWhole) {
           "(select Find_SRID(%2, %3, 'geom'))) from generate_series(cast(? as bigint), cast(? as bigint)) as g")
           .arg(table, db::quote(schema), db::quote(ServerNames::featureTable(test::kRightsLayer)));
   qint64 rows = 0;
-  for (const qint64 upTo : {16384, 16385}) {
+  // The last round after changes that moved every third row to the end of the server's storage: the
+  // stream hands them over after the rest.
+  for (const qint64 upTo : {16384, 16385, 0}) {
     SCOPED_TRACE(upTo);
-    ASSERT_TRUE(store->admin()->execute(add, {rows + 1, upTo}).ok);
-    rows = upTo;
+    if (upTo == 0) {
+      ASSERT_TRUE(
+          store->admin()
+              ->execute(
+                  QStringLiteral("update %1 set geom = ST_Translate(geom, 0, 0) where \"OID\" % 3 = 0").arg(table))
+              .ok);
+    } else {
+      ASSERT_TRUE(store->admin()->execute(add, {rows + 1, upTo}).ok);
+      rows = upTo;
+    }
     for (const bool streamed : {false, true}) {
       SCOPED_TRACE(streamed ? "streamed" : "in pieces");
       QTemporaryDir folder;
@@ -431,9 +441,10 @@ TEST_F(ServerCopyTest, ALayerReadWholeComesInWhole) {
       EXPECT_EQ(onCopy(folder.path(), "SELECT count(*) FROM " + rights), rows);
       EXPECT_EQ(onCopy(folder.path(), "SELECT count(*) FROM rtree_" + test::kRightsLayer.toUtf8() + "_geom"), rows);
       EXPECT_EQ(copyChecked(folder.path()), 1);
+      EXPECT_EQ(onCopy(folder.path(), "SELECT (SELECT integrity_check FROM pragma_integrity_check) = 'ok'"), 1);
       // The figures at the ends of the blocks and pieces byte for byte: their WKB after the blob's header.
-      for (const qint64 oid :
-           {qint64(1), qint64(256), qint64(257), qint64(2048), qint64(2049), qint64(8192), qint64(8193), rows}) {
+      for (const qint64 oid : {qint64(1), qint64(3), qint64(256), qint64(257), qint64(2048), qint64(2049), qint64(8192),
+                               qint64(8193), qint64(16383), rows}) {
         const QString wkb =
             readValue(server().scalar(QStringLiteral("select upper(encode(ST_AsBinary(geom), 'hex')) from %1 "
                                                      "where \"OID\" = ?")

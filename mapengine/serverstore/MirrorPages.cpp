@@ -1,0 +1,259 @@
+#include "mapengine/serverstore/MirrorPages.h"
+
+#include <sqlite3.h>
+
+#ifdef __linux__
+#include <fcntl.h>
+#endif
+
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+
+namespace mapengine::MirrorPages {
+
+namespace {
+
+// The kinds of B-tree page of a rowid table.
+constexpr uchar kInteriorPage = 0x05;
+constexpr uchar kLeafPage = 0x0D;
+constexpr size_t kLeafHeader = 8;
+constexpr size_t kInteriorHeader = 12;
+constexpr size_t kWriteRun = 1 << 20;  // appended pages written in runs of about this many bytes
+// The most one write of SQLite's own file handle takes: its Unix layer writes less than 128 KiB a call
+// (and reports the rest as a full disk).
+constexpr size_t kMostPerWrite = 1 << 16;
+
+// SQLite's variable-length integer: 7 bits a byte, most significant first; the ninth byte whole.
+size_t putVarint(uchar* out, quint64 value) {
+  if (value <= 0x7f) {
+    out[0] = uchar(value);
+    return 1;
+  }
+  if (value & (quint64(0xff000000) << 32)) {
+    out[8] = uchar(value);
+    value >>= 8;
+    for (int i = 7; i >= 0; --i, value >>= 7) out[i] = uchar((value & 0x7f) | 0x80);
+    return 9;
+  }
+  uchar reversed[9];
+  size_t n = 0;
+  for (; value != 0; value >>= 7) reversed[n++] = uchar((value & 0x7f) | 0x80);
+  reversed[0] &= 0x7f;
+  for (size_t i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
+  return n;
+}
+
+size_t varintSize(quint64 value) {
+  uchar scratch[9];
+  return putVarint(scratch, value);
+}
+
+void putPageHeader(uchar* page, uchar kind, int cells, size_t content) {
+  page[0] = kind;
+  qToBigEndian<quint16>(0, page + 1);  // no free blocks
+  qToBigEndian<quint16>(quint16(cells), page + 3);
+  qToBigEndian<quint16>(quint16(content == 65536 ? 0 : content), page + 5);
+  page[7] = 0;  // no fragments
+}
+
+}  // namespace
+
+bool writeAt(sqlite3_file* file, const uchar* data, size_t size, qint64 offset) {
+  for (size_t at = 0; at < size; at += kMostPerWrite)
+    if (file->pMethods->xWrite(file, data + at, int(std::min(kMostPerWrite, size - at)), offset + qint64(at)) !=
+        SQLITE_OK)
+      return false;
+  return true;
+}
+
+// --- PageFile ---
+
+PageFile::PageFile(sqlite3_file* file, int pageSize, quint32 last, int writeback)
+    : mFile(file), mPageSize(pageSize), mLast(last), mFirstWaiting(last + 1), mWriteback(writeback) {
+  mWaiting.reserve(kWriteRun + size_t(pageSize));
+}
+
+quint32 PageFile::append(const uchar* page) {
+  mWaiting.insert(mWaiting.end(), page, page + mPageSize);
+  const quint32 number = ++mLast;
+  if (mWaiting.size() >= kWriteRun) flush();
+  return number;
+}
+
+bool PageFile::put(quint32 number, const uchar* page) {
+  mFailed = mFailed || number == 0 || number >= mFirstWaiting ||
+            !writeAt(mFile, page, size_t(mPageSize), qint64(number - 1) * mPageSize);
+  return !mFailed;
+}
+
+bool PageFile::flush() {
+  if (!mWaiting.empty() && !mFailed)
+    mFailed = !writeAt(mFile, mWaiting.data(), mWaiting.size(), qint64(mFirstWaiting - 1) * mPageSize);
+#ifdef __linux__
+  // Written back now rather than when the system would: the disk writes while the rows come.
+  if (mWriteback >= 0 && !mWaiting.empty())
+    (void)sync_file_range(mWriteback, off64_t(mFirstWaiting - 1) * mPageSize, off64_t(mWaiting.size()),
+                          SYNC_FILE_RANGE_WRITE);
+#endif
+  mWaiting.clear();
+  mFirstWaiting = mLast + 1;
+  return !mFailed;
+}
+
+// --- TableTree ---
+
+TableTree::TableTree(PageFile& file, quint32 root)
+    : mFile(file),
+      mRoot(root),
+      mUsable(size_t(file.pageSize())),
+      // The most and the least of a payload kept in its leaf cell (the rest on overflow pages).
+      mMaxLocal(mUsable - 35),
+      mMinLocal((mUsable - 12) * 32 / 255 - 23),
+      mLeaf(mUsable),
+      mOverflow(mUsable) {
+  startLeaf();
+}
+
+void TableTree::startLeaf() {
+  std::fill(mLeaf.begin(), mLeaf.end(), uchar(0));
+  mLeafCells = 0;
+  mLeafContent = mUsable;
+}
+
+// The leaf filled: written, or held while it may be the only one (the root).
+void TableTree::closeLeaf() {
+  putPageHeader(mLeaf.data(), kLeafPage, mLeafCells, mLeafContent);
+  if (mLeaves.empty() && !mFirstLeafWaiting) {
+    mFirstLeaf = mLeaf;
+    mFirstLeafWaiting = true;
+    mLeaves.push_back({0, mLeafMax});
+  } else {
+    if (mFirstLeafWaiting) {
+      mLeaves.front().page = mFile.append(mFirstLeaf.data());
+      mFirstLeafWaiting = false;
+    }
+    mLeaves.push_back({mFile.append(mLeaf.data()), mLeafMax});
+  }
+  startLeaf();
+}
+
+// The part of a payload beyond its cell on a chain of overflow pages; the chain's first page.
+quint32 TableTree::spill(const uchar* rest, size_t size) {
+  const size_t perPage = mUsable - 4;
+  const quint32 first = mFile.nextPage();
+  for (size_t at = 0; at < size; at += perPage) {
+    std::fill(mOverflow.begin(), mOverflow.end(), uchar(0));
+    const size_t part = std::min(perPage, size - at);
+    // Appended one after another: the next page of the chain is the one after this.
+    qToBigEndian<quint32>(at + part < size ? mFile.nextPage() + 1 : 0, mOverflow.data());
+    std::memcpy(mOverflow.data() + 4, rest + at, part);
+    mFile.append(mOverflow.data());
+  }
+  return first;
+}
+
+bool TableTree::add(qint64 key, const uchar* record, size_t size) {
+  if (mRows > 0 && key <= mLastKey) return false;
+  size_t local = size;
+  if (size > mMaxLocal) {
+    const size_t spread = mMinLocal + (size - mMinLocal) % (mUsable - 4);
+    local = spread <= mMaxLocal ? spread : mMinLocal;
+  }
+  uchar head[18];
+  size_t headSize = putVarint(head, size);
+  headSize += putVarint(head + headSize, quint64(key));
+  const size_t cell = std::max<size_t>(headSize + local + (local < size ? 4 : 0), 4);
+  if (kLeafHeader + 2 * size_t(mLeafCells + 1) + (mUsable - mLeafContent) + cell > mUsable) closeLeaf();
+  const quint32 overflow = local < size ? spill(record + local, size - local) : 0;
+  mLeafContent -= cell;
+  uchar* at = mLeaf.data() + mLeafContent;
+  std::memcpy(at, head, headSize);
+  std::memcpy(at + headSize, record, local);
+  if (overflow != 0) qToBigEndian<quint32>(overflow, at + headSize + local);
+  qToBigEndian<quint16>(quint16(mLeafContent), mLeaf.data() + kLeafHeader + 2 * size_t(mLeafCells));
+  ++mLeafCells;
+  mLeafMax = key;
+  mLastKey = key;
+  ++mRows;
+  return !mFile.failed();
+}
+
+bool TableTree::finish() {
+  if (mRows == 0) return !mFile.failed();
+  if (mLeafCells > 0) closeLeaf();
+  if (mFirstLeafWaiting) {
+    mFirstLeafWaiting = false;
+    return mFile.put(mRoot, mFirstLeaf.data());
+  }
+  return writeLevels();
+}
+
+// The interior levels, each page's cells its children but the last (the page's right-most child),
+// up to the one page that is the root.
+bool TableTree::writeLevels() {
+  std::vector<Child> children = std::move(mLeaves);
+  std::vector<uchar> page(mUsable);
+  for (;;) {
+    std::vector<std::vector<uchar>> pages;
+    std::vector<qint64> maxKeys;
+    const size_t n = children.size();
+    for (size_t first = 0; first < n;) {
+      // The cells that fit; the child after them is the right-most one.
+      size_t used = kInteriorHeader, last = first;
+      while (last + 1 < n && used + 2 + 4 + varintSize(quint64(children[last].maxKey)) <= mUsable)
+        used += 2 + 4 + varintSize(quint64(children[last++].maxKey));
+      // Never a page of one child: the one left over goes with the last but one.
+      if (n - (last + 1) == 1 && last - first >= 2) --last;
+      std::fill(page.begin(), page.end(), uchar(0));
+      size_t content = mUsable;
+      for (size_t i = first; i < last; ++i) {
+        uchar cell[13];
+        qToBigEndian<quint32>(children[i].page, cell);
+        const size_t size = 4 + putVarint(cell + 4, quint64(children[i].maxKey));
+        content -= size;
+        std::memcpy(page.data() + content, cell, size);
+        qToBigEndian<quint16>(quint16(content), page.data() + kInteriorHeader + 2 * (i - first));
+      }
+      putPageHeader(page.data(), kInteriorPage, int(last - first), content);
+      qToBigEndian<quint32>(children[last].page, page.data() + 8);
+      pages.push_back(page);
+      maxKeys.push_back(children[last].maxKey);
+      first = last + 1;
+    }
+    if (pages.size() == 1) return mFile.put(mRoot, pages.front().data());
+    children.clear();
+    for (size_t i = 0; i < pages.size(); ++i) children.push_back({mFile.append(pages[i].data()), maxKeys[i]});
+  }
+}
+
+// --- records ---
+
+size_t blobRecordHeader(uchar* out, qint64 blobSize) {
+  uchar types[10];
+  types[0] = 0;  // the rowid's own column: null in the record
+  const size_t typesSize = 1 + (blobSize < 0 ? (types[1] = 0, 1) : putVarint(types + 1, quint64(blobSize) * 2 + 12));
+  out[0] = uchar(1 + typesSize);
+  std::memcpy(out + 1, types, typesSize);
+  return 1 + typesSize;
+}
+
+size_t integerRecord(uchar* out, qint64 value) {
+  // The smallest of SQLite's integer forms that holds the value: 1, 2, 3, 4, 6 or 8 bytes.
+  static constexpr struct {
+    int bytes;
+    uchar type;
+  } forms[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {6, 5}, {8, 6}};
+  for (const auto& form : forms) {
+    const qint64 limit = form.bytes == 8 ? 0 : qint64(1) << (8 * form.bytes - 1);
+    if (form.bytes < 8 && (value < -limit || value >= limit)) continue;
+    out[0] = 3;
+    out[1] = 0;
+    out[2] = form.type;
+    for (int i = 0; i < form.bytes; ++i) out[3 + i] = uchar(quint64(value) >> (8 * (form.bytes - 1 - i)));
+    return size_t(3 + form.bytes);
+  }
+  return 0;
+}
+
+}  // namespace mapengine::MirrorPages

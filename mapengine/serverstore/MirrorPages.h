@@ -1,0 +1,106 @@
+#pragma once
+// Tables of a fresh SQLite file written as pages, without SQLite's inserts: each table's B-tree built
+// bottom-up from its rows in key order (leaves filled one after another, then the levels above them,
+// the top one at the table's root page), in SQLite's file format. For the copy built whole
+// (MirrorFile.h), where one insert per row costs several times what the server takes to send it.
+//
+// Only rowid tables are written; a row's record is the caller's (recordOf... below give the two forms
+// the copy needs). Pages are appended after the pages the file already holds and written through the
+// SQLite connection's own file handle, under its lock (another descriptor of the file would drop
+// SQLite's POSIX locks on closing).
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <cstddef>
+#include <vector>
+
+struct sqlite3_file;
+
+namespace mapengine::MirrorPages {
+
+/// Writes size bytes at offset of the file through its own handle; false when a write fails.
+bool writeAt(sqlite3_file* file, const uchar* data, size_t size, qint64 offset);
+
+/// The pages of a file from a given page on, appended in order and written in runs.
+class PageFile {
+ public:
+  /// Pages of pageSize bytes (all usable) appended after page last. With a descriptor of the same file
+  /// (writeback, -1: none), the system is asked to start writing each run of pages to the disk at once,
+  /// so that the sync at the end finds little left to write.
+  PageFile(sqlite3_file* file, int pageSize, quint32 last, int writeback = -1);
+  PageFile(const PageFile&) = delete;
+  PageFile& operator=(const PageFile&) = delete;
+
+  int pageSize() const { return mPageSize; }
+  /// The number the next appended page gets.
+  quint32 nextPage() const { return mLast + 1; }
+  /// The number of the last page appended (or of the last page before).
+  quint32 lastPage() const { return mLast; }
+  /// Appends a page (pageSize bytes); its number.
+  quint32 append(const uchar* page);
+  /// Writes a page at its number (one before the appended ones); false when the write fails.
+  bool put(quint32 number, const uchar* page);
+  /// Writes what waits; false when a write failed (then or before).
+  bool flush();
+  bool failed() const { return mFailed; }
+
+ private:
+  sqlite3_file* mFile;
+  int mPageSize;
+  quint32 mLast;
+  quint32 mFirstWaiting;
+  std::vector<uchar> mWaiting;  // appended pages not yet written, from mFirstWaiting on
+  int mWriteback;
+  bool mFailed = false;
+};
+
+/// One rowid table's B-tree, its rows added in ascending key.
+class TableTree {
+ public:
+  /// The tree whose root is page root (a page before the ones appended, written at finish()).
+  TableTree(PageFile& file, quint32 root);
+  /// Adds a row: its key and its record; false when the key is not above the last one or a write failed.
+  bool add(qint64 key, const uchar* record, size_t size);
+  /// Writes the levels above the leaves and the root; a tree without rows leaves the root page as it
+  /// is. False when a write failed.
+  bool finish();
+  qint64 rows() const { return mRows; }
+  /// The key of the last row added (with rows).
+  qint64 lastKey() const { return mLastKey; }
+
+ private:
+  struct Child {
+    quint32 page;
+    qint64 maxKey;
+  };
+  void startLeaf();
+  void closeLeaf();
+  quint32 spill(const uchar* rest, size_t size);
+  bool writeLevels();
+
+  PageFile& mFile;
+  quint32 mRoot;
+  size_t mUsable;
+  size_t mMaxLocal;
+  size_t mMinLocal;
+  std::vector<uchar> mLeaf;  // the leaf being filled
+  int mLeafCells = 0;
+  size_t mLeafContent = 0;  // where its cells begin
+  qint64 mLeafMax = 0;
+  bool mFirstLeafWaiting = false;  // the first leaf is held: it is the root if no second comes
+  std::vector<uchar> mFirstLeaf;
+  std::vector<uchar> mOverflow;  // an overflow page being filled
+  std::vector<Child> mLeaves;
+  qint64 mRows = 0;
+  qint64 mLastKey = 0;
+};
+
+/// The record of a row (the rowid's column, then a blob of blobSize bytes, or null for a blobSize
+/// below 0): its header, written to out (at least 11 bytes); the header's size. The blob follows it.
+size_t blobRecordHeader(uchar* out, qint64 blobSize);
+/// The whole record of a row (the rowid's column, then an integer), written to out (at least 12
+/// bytes); its size.
+size_t integerRecord(uchar* out, qint64 value);
+
+}  // namespace mapengine::MirrorPages
