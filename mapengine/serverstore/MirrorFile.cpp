@@ -135,7 +135,7 @@ struct MirrorFile::Layer {
   MirrorPages::TableTree table;
   quint32 nodeRoot = 0, parentRoot = 0, rowidRoot = 0;
   int nodeBytes = 0;
-  std::vector<MirrorBox> boxes;
+  RtreeBoxes boxes;
   std::vector<std::pair<qint64, QByteArray>> late;  // "OID" and figure (null: none)
 
   Layer(const QString& layer, MirrorPages::PageFile& pages, quint32 root) : name(layer), table(pages, root) {}
@@ -178,7 +178,8 @@ std::unique_ptr<MirrorFile> MirrorFile::make(sqlite3* db, const std::vector<QStr
   if (opened != SQLITE_OK ||
       sqlite3_exec(raw, QByteArray("PRAGMA page_size = " + QByteArray::number(pageSize)).constData(), nullptr, nullptr,
                    nullptr) != SQLITE_OK ||
-      !makeSchema(raw))
+      sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK || !makeSchema(raw) ||
+      sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
     return nullptr;
   std::unique_ptr<MirrorFile> out;
   sqlite3_int64 size = 0;
@@ -226,7 +227,7 @@ bool MirrorFile::addRow(size_t layer, qint64 oid, const char* wkb, int size) {
   Layer& to = *mLayers.at(layer);
   const MapRect bounds =
       size > 0 ? GpkgBlob::wkbBounds(reinterpret_cast<const unsigned char*>(wkb), size_t(size)) : MapRect{};
-  if (!bounds.empty) to.boxes.push_back({oid, bounds});
+  if (!bounds.empty) to.boxes.add(oid, bounds);
   if (to.table.rows() > 0 && oid <= to.table.lastKey()) {
     to.late.emplace_back(oid, size > 0 ? QByteArray(wkb, size) : QByteArray());
     return true;

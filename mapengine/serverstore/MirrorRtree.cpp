@@ -13,12 +13,10 @@ namespace mapengine {
 
 namespace {
 
-// A cell as the R-tree keeps it: the row's id (a leaf) or the child node's number, and the box in
-// 32-bit floats.
-struct Cell {
-  qint64 id = 0;
-  float box[4] = {0, 0, 0, 0};  // minX, maxX, minY, maxY
-};
+using Cell = RtreeCell;
+
+// The boxes of a run sorted at once as they come.
+constexpr size_t kRunCells = 16384;
 
 constexpr int kCellBytes = 8 + 4 * 4;
 
@@ -78,6 +76,10 @@ void radixSort(T* first, T* last, Key key) {
   if (from != first) std::copy(from, from + n, first);
 }
 
+quint64 xKey(const Cell& cell) {
+  return floatKey(centre(cell, 0));
+}
+
 // Builds a tree bottom-up from its leaves' cells into rows; the root is node 1.
 class RtreeBuilder {
  public:
@@ -85,43 +87,51 @@ class RtreeBuilder {
 
   int capacity() const { return (mNodeBytes - 4) / kCellBytes; }
 
-  bool write(std::vector<Cell>& cells) {
-    std::vector<std::pair<qint64, qint64>> rowNodes;  // row id → leaf
-    rowNodes.reserve(cells.size());
+  // The leaves' cells, each id a row's place in ids (ascending: the ids are in ascending order), the
+  // cells sorted by x.
+  bool write(std::vector<Cell>& cells, const std::vector<qint64>& ids, bool ascending) {
+    std::vector<qint64> leafOf(ids.size(), 1);       // the leaf of each row, by its place
     std::vector<std::pair<qint64, qint64>> parents;  // node → parent
     qint64 next = 2;
+    bool sortedByX = true;
     for (int depth = 0;; ++depth) {
+      const qint64* leafIds = depth == 0 ? ids.data() : nullptr;
       if (qsizetype(cells.size()) <= capacity()) {
-        for (const Cell& cell : cells) (depth == 0 ? rowNodes : parents).emplace_back(cell.id, 1);
-        for (auto* pairs : {&parents, &rowNodes})
-          radixSort(pairs->data(), pairs->data() + pairs->size(),
-                    [](const auto& pair) { return integerKey(pair.first); });
-        return node(1, depth, cells.data(), cells.size()) && mRows.parents(parents) && mRows.rowids(rowNodes);
+        if (depth > 0)
+          for (const Cell& cell : cells) parents.emplace_back(cell.id, 1);
+        radixSort(parents.data(), parents.data() + parents.size(),
+                  [](const auto& pair) { return integerKey(pair.first); });
+        return node(1, depth, cells.data(), cells.size(), leafIds) && mRows.parents(parents) &&
+               mRows.rowids(rowLeaves(ids, leafOf, ascending));
       }
       std::vector<Cell> above;
-      for (const auto& [from, count] : tiles(cells)) {
+      for (const auto& [from, count] : tiles(cells, sortedByX)) {
         Cell up{next++, {cells[from].box[0], cells[from].box[1], cells[from].box[2], cells[from].box[3]}};
         for (size_t i = from; i < from + count; ++i) {
           const Cell& cell = cells[i];
           for (int k = 0; k < 4; ++k)
             up.box[k] = k % 2 == 0 ? std::min(up.box[k], cell.box[k]) : std::max(up.box[k], cell.box[k]);
-          (depth == 0 ? rowNodes : parents).emplace_back(cell.id, up.id);
+          if (depth == 0)
+            leafOf[size_t(cell.id)] = up.id;
+          else
+            parents.emplace_back(cell.id, up.id);
         }
-        if (!node(up.id, 0, cells.data() + from, count)) return false;
+        if (!node(up.id, 0, cells.data() + from, count, leafIds)) return false;
         above.push_back(up);
       }
       cells = std::move(above);
+      sortedByX = false;
     }
   }
 
  private:
   // Sort-tile-recursive: cells sorted by x into vertical slices, each slice by y, cut into full
   // nodes. The nodes as (first cell, count).
-  std::vector<std::pair<size_t, size_t>> tiles(std::vector<Cell>& cells) const {
+  std::vector<std::pair<size_t, size_t>> tiles(std::vector<Cell>& cells, bool sortedByX) const {
     const size_t perNode = size_t(capacity());
     const size_t nodes = (cells.size() + perNode - 1) / perNode;
     const size_t perSlice = perNode * size_t(std::ceil(std::sqrt(double(nodes))));
-    radixSort(cells.data(), cells.data() + cells.size(), [](const Cell& cell) { return floatKey(centre(cell, 0)); });
+    if (!sortedByX) radixSort(cells.data(), cells.data() + cells.size(), xKey);
     std::vector<std::pair<size_t, size_t>> out;
     for (size_t slice = 0; slice < cells.size(); slice += perSlice) {
       const auto end = cells.begin() + qsizetype(std::min(cells.size(), slice + perSlice));
@@ -133,15 +143,27 @@ class RtreeBuilder {
     return out;
   }
 
-  // One node: the tree's depth (the root only), the number of cells, the cells, big-endian.
-  bool node(qint64 number, int depth, const Cell* cells, size_t count) {
+  // The map of rows to their leaves in the order of the rows' ids.
+  static std::vector<std::pair<qint64, qint64>> rowLeaves(const std::vector<qint64>& ids,
+                                                          const std::vector<qint64>& leafOf, bool ascending) {
+    std::vector<std::pair<qint64, qint64>> pairs;
+    pairs.reserve(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) pairs.emplace_back(ids[i], leafOf[i]);
+    if (!ascending)
+      radixSort(pairs.data(), pairs.data() + pairs.size(), [](const auto& pair) { return integerKey(pair.first); });
+    return pairs;
+  }
+
+  // One node: the tree's depth (the root only), the number of cells, the cells, big-endian (a leaf's
+  // cells with the ids of their rows' places in leafIds).
+  bool node(qint64 number, int depth, const Cell* cells, size_t count, const qint64* leafIds) {
     QByteArray data(mNodeBytes, '\0');
     auto* at = reinterpret_cast<uchar*>(data.data());
     qToBigEndian<quint16>(quint16(depth), at);
     qToBigEndian<quint16>(quint16(count), at + 2);
     at += 4;
     for (size_t i = 0; i < count; ++i, at += kCellBytes) {
-      qToBigEndian<qint64>(cells[i].id, at);
+      qToBigEndian<qint64>(leafIds ? leafIds[cells[i].id] : cells[i].id, at);
       for (int k = 0; k < 4; ++k) {
         quint32 bits;
         std::memcpy(&bits, &cells[i].box[k], 4);
@@ -204,25 +226,59 @@ int rtreeNodeBytes(sqlite3* db, const QString& rtree) {
   return size && sqlite3_step(size.get()) == SQLITE_ROW ? sqlite3_column_int(size.get(), 0) : 0;
 }
 
-bool buildRtree(int nodeBytes, std::vector<MirrorBox>& boxes, RtreeRows& rows) {
-  if (boxes.empty()) return true;
+void RtreeBoxes::add(qint64 id, const MapRect& box) {
+  mAscending = mAscending && (mIds.empty() || id > mIds.back());
+  mCells.push_back({qint64(mIds.size()),
+                    {roundedFloat(box.minX, true), roundedFloat(box.maxX, false), roundedFloat(box.minY, true),
+                     roundedFloat(box.maxY, false)}});
+  mIds.push_back(id);
+  if (mCells.size() - mSorted >= kRunCells) sortRun();
+}
+
+void RtreeBoxes::sortRun() {
+  if (mSorted == mCells.size()) return;
+  radixSort(mCells.data() + mSorted, mCells.data() + mCells.size(), xKey);
+  mSorted = mCells.size();
+  mRunEnds.push_back(mSorted);
+}
+
+bool buildRtree(int nodeBytes, RtreeBoxes& boxes, RtreeRows& rows) {
+  if (boxes.mCells.empty()) return true;
   RtreeBuilder builder(nodeBytes, rows);
   if (builder.capacity() < 2) return false;
-  std::vector<Cell> cells;
-  cells.reserve(boxes.size());
-  for (const MirrorBox& box : boxes)
-    cells.push_back({box.id,
-                     {roundedFloat(box.box.minX, true), roundedFloat(box.box.maxX, false),
-                      roundedFloat(box.box.minY, true), roundedFloat(box.box.maxY, false)}});
-  boxes.clear();
-  boxes.shrink_to_fit();
-  return builder.write(cells);
+  // The runs merged two by two into one sorted by x.
+  boxes.sortRun();
+  std::vector<size_t> ends = std::move(boxes.mRunEnds);
+  Cell* cells = boxes.mCells.data();
+  const auto byX = [](const Cell& a, const Cell& b) { return xKey(a) < xKey(b); };
+  while (ends.size() > 1) {
+    std::vector<size_t> merged;
+    for (size_t i = 0; i < ends.size(); i += 2) {
+      if (i + 1 == ends.size()) {
+        merged.push_back(ends[i]);
+        continue;
+      }
+      const size_t from = i == 0 ? 0 : ends[i - 1];
+      std::inplace_merge(cells + from, cells + ends[i], cells + ends[i + 1], byX);
+      merged.push_back(ends[i + 1]);
+    }
+    ends = std::move(merged);
+  }
+  std::vector<Cell> sorted = std::move(boxes.mCells);
+  std::vector<qint64> ids = std::move(boxes.mIds);
+  const bool ascending = boxes.mAscending;
+  boxes = RtreeBoxes();
+  return builder.write(sorted, ids, ascending);
 }
 
 bool fillEmptyRtree(sqlite3* db, const QString& rtree, std::vector<MirrorBox>& boxes) {
   if (boxes.empty()) return true;
   RtreeTables tables(db, rtree);
-  return tables.ready() && buildRtree(rtreeNodeBytes(db, rtree), boxes, tables);
+  RtreeBoxes cells;
+  for (const MirrorBox& box : boxes) cells.add(box.id, box.box);
+  boxes.clear();
+  boxes.shrink_to_fit();
+  return tables.ready() && buildRtree(rtreeNodeBytes(db, rtree), cells, tables);
 }
 
 }  // namespace mapengine

@@ -38,9 +38,36 @@ class RtreeRows {
 /// empty) table; 0 when it cannot be read.
 int rtreeNodeBytes(sqlite3* db, const QString& rtree);
 
-/// Builds an R-tree of nodes of nodeBytes from the boxes (none empty) into rows, reordering the
-/// boxes and leaving the vector empty; false when a write fails or the nodes hold less than two boxes.
-bool buildRtree(int nodeBytes, std::vector<MirrorBox>& boxes, RtreeRows& rows);
+/// A box as the R-tree keeps it: a row's id or a child node's number, and the box in 32-bit floats
+/// (minX, maxX, minY, maxY).
+struct RtreeCell {
+  qint64 id = 0;
+  float box[4] = {0, 0, 0, 0};
+};
+
+/// The boxes of one layer gathered for its R-tree as its rows come: kept as the R-tree keeps them and
+/// sorted in runs as they come (while the rows' reader waits for the server), so that the build at the
+/// end merges the runs instead of sorting every box.
+class RtreeBoxes {
+ public:
+  /// Adds a row's box (not empty), in the layer's coordinates.
+  void add(qint64 id, const MapRect& box);
+  size_t size() const { return mCells.size(); }
+
+ private:
+  friend bool buildRtree(int nodeBytes, RtreeBoxes& boxes, RtreeRows& rows);
+  void sortRun();
+
+  std::vector<RtreeCell> mCells;  // each cell's id: the row's place in mIds
+  std::vector<qint64> mIds;       // the rows' ids as they came
+  std::vector<size_t> mRunEnds;
+  size_t mSorted = 0;  // the cells before it are in sorted runs
+  bool mAscending = true;
+};
+
+/// Builds an R-tree of nodes of nodeBytes from the boxes into rows, leaving them empty; false when a
+/// write fails or the nodes hold less than two boxes.
+bool buildRtree(int nodeBytes, RtreeBoxes& boxes, RtreeRows& rows);
 
 /// Fills the R-tree named rtree (the plain name of a 2-D "rtree" table of db, just made and still
 /// empty) with the boxes (none empty), reordering them and leaving the vector empty. Inside the
