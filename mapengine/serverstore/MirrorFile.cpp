@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <thread>
 
 #ifdef __linux__
 #include <fcntl.h>
 #include <unistd.h>
 #endif
-#include <thread>
 
 namespace mapengine {
 
@@ -85,10 +85,8 @@ class RtreePages : public RtreeRows {
     MirrorPages::TableTree nodes(pages, nodeRoot);
     std::vector<uchar> record;
     for (const auto& [number, data] : mNodes) {
-      record.resize(11 + size_t(data.size()));
-      const size_t header = MirrorPages::blobRecordHeader(record.data(), data.size());
-      std::memcpy(record.data() + header, data.constData(), size_t(data.size()));
-      if (!nodes.add(number, record.data(), header + size_t(data.size()))) return false;
+      MirrorPages::blobRecord(record, nullptr, 0, data.constData(), data.size());
+      if (!nodes.add(number, record.data(), record.size())) return false;
     }
     return nodes.finish() && integers(pages, parentRoot, mParents) && integers(pages, rowidRoot, mRowids);
   }
@@ -200,13 +198,13 @@ std::unique_ptr<MirrorFile> MirrorFile::make(sqlite3* db, const std::vector<QStr
         !hasColumns(raw, rtree + QStringLiteral("_parent"), {{"nodeno", true}, {"parentnode", false}}) ||
         !hasColumns(raw, rtree + QStringLiteral("_rowid"), {{"rowid", true}, {"nodeno", false}}))
       return nullptr;
-    auto layer = std::make_unique<Layer>(name, *out->mPages, rootPage(raw, name));
+    const quint32 root = rootPage(raw, name);
+    auto layer = std::make_unique<Layer>(name, *out->mPages, root);
     layer->nodeRoot = rootPage(raw, rtree + QStringLiteral("_node"));
     layer->parentRoot = rootPage(raw, rtree + QStringLiteral("_parent"));
     layer->rowidRoot = rootPage(raw, rtree + QStringLiteral("_rowid"));
     layer->nodeBytes = rtreeNodeBytes(raw, rtree);
-    if (rootPage(raw, name) < 2 || layer->nodeRoot < 2 || layer->parentRoot < 2 || layer->rowidRoot < 2 ||
-        layer->nodeBytes <= 0)
+    if (root < 2 || layer->nodeRoot < 2 || layer->parentRoot < 2 || layer->rowidRoot < 2 || layer->nodeBytes <= 0)
       return nullptr;
     out->mLayers.push_back(std::move(layer));
   }
@@ -232,8 +230,6 @@ bool MirrorFile::addRow(size_t layer, qint64 oid, const char* wkb, int size) {
     to.late.emplace_back(oid, size > 0 ? QByteArray(wkb, size) : QByteArray());
     return true;
   }
-  // The row's record: its header, the blob's header, the WKB.
-  const qint64 blob = size > 0 ? qint64(sizeof kMirrorBlobHeader) + size : -1;
   size_t slot = mSlots.size();
   if (mFreeSlots.empty()) {
     mSlots.emplace_back();
@@ -241,14 +237,9 @@ bool MirrorFile::addRow(size_t layer, qint64 oid, const char* wkb, int size) {
     slot = mFreeSlots.back();
     mFreeSlots.pop_back();
   }
+  // The row's record: the blob's header, then the WKB (none: null).
   std::vector<uchar>& record = mSlots[slot];
-  record.resize(11 + size_t(std::max<qint64>(blob, 0)));
-  const size_t header = MirrorPages::blobRecordHeader(record.data(), blob);
-  if (size > 0) {
-    std::memcpy(record.data() + header, kMirrorBlobHeader, sizeof kMirrorBlobHeader);
-    std::memcpy(record.data() + header + sizeof kMirrorBlobHeader, wkb, size_t(size));
-  }
-  record.resize(header + size_t(std::max<qint64>(blob, 0)));
+  MirrorPages::blobRecord(record, kMirrorBlobHeader, sizeof kMirrorBlobHeader, wkb, size > 0 ? size : -1);
   mWaiting.push_back({oid, slot});
   std::push_heap(mWaiting.begin(), mWaiting.end());
   mWaitingBytes += record.size();

@@ -229,13 +229,22 @@ bool TableTree::writeLevels() {
 
 // --- records ---
 
-size_t blobRecordHeader(uchar* out, qint64 blobSize) {
-  uchar types[10];
-  types[0] = 0;  // the rowid's own column: null in the record
-  const size_t typesSize = 1 + (blobSize < 0 ? (types[1] = 0, 1) : putVarint(types + 1, quint64(blobSize) * 2 + 12));
-  out[0] = uchar(1 + typesSize);
-  std::memcpy(out + 1, types, typesSize);
-  return 1 + typesSize;
+void blobRecord(std::vector<uchar>& record, const char* prefix, size_t prefixSize, const char* data, qint64 size) {
+  const size_t blob = size < 0 ? 0 : prefixSize + size_t(size);
+  record.resize(11 + blob);
+  // The header: its own size, the rowid's column (null in the record), the blob's type.
+  record[1] = 0;
+  size_t header = 2;
+  if (size < 0)
+    record[header++] = 0;
+  else
+    header += putVarint(record.data() + header, quint64(blob) * 2 + 12);
+  record[0] = uchar(header);
+  if (size >= 0) {
+    std::memcpy(record.data() + header, prefix, prefixSize);
+    std::memcpy(record.data() + header + prefixSize, data, size_t(size));
+  }
+  record.resize(header + blob);
 }
 
 size_t integerRecord(uchar* out, qint64 value) {

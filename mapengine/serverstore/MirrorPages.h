@@ -96,9 +96,9 @@ class TableTree {
   qint64 mLastKey = 0;
 };
 
-/// The record of a row (the rowid's column, then a blob of blobSize bytes, or null for a blobSize
-/// below 0): its header, written to out (at least 11 bytes); the header's size. The blob follows it.
-size_t blobRecordHeader(uchar* out, qint64 blobSize);
+/// The record of a row (the rowid's column, then a blob: prefix's bytes and then data's, or null for
+/// a size below 0) into record, which is made as long as the record.
+void blobRecord(std::vector<uchar>& record, const char* prefix, size_t prefixSize, const char* data, qint64 size);
 /// The whole record of a row (the rowid's column, then an integer), written to out (at least 12
 /// bytes); its size.
 size_t integerRecord(uchar* out, qint64 value);
