@@ -40,6 +40,12 @@ constexpr int kMirrorBusyTimeoutMs = 30000;
 
 using MirroredLayers = std::map<qint64, QString>;  // id → name
 
+std::vector<QString> namesOf(const MirroredLayers& layers) {
+  std::vector<QString> names;
+  for (const auto& [id, layer] : layers) names.push_back(layer);
+  return names;
+}
+
 bool mirrorExec(sqlite3* db, const QByteArray& sql) {
   return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -333,10 +339,8 @@ bool ServerMirror::CatchUp::readWhole(const std::vector<QString>& layers) {
 
 // The server's layers read whole into the copy's fresh file (MirrorFile.h), its rows written as pages.
 bool ServerMirror::CatchUp::writeFresh(MirrorFile& file) {
-  std::vector<QString> layers;
-  for (const auto& [id, layer] : mLayers) layers.push_back(layer);
   return file.writeSchema() &&
-         readLayers(layers,
+         readLayers(namesOf(mLayers),
                     [&](const MirrorPipe::Piece& piece) {
                       if (piece.last) return file.endLayer(piece.layer);
                       return PackedRows::eachRow(piece.block, [&](qint64 oid, const char* wkb, int size) {
@@ -479,10 +483,8 @@ bool ServerMirror::CatchUp::run() {
 
 // The copy's fresh file with the server's layers; nullptr when the file cannot be written so.
 std::unique_ptr<MirrorFile> ServerMirror::CatchUp::freshFile() {
-  std::vector<QString> names;
-  for (const auto& [id, layer] : mLayers) names.push_back(layer);
   return MirrorFile::make(
-      mDb, names,
+      mDb, namesOf(mLayers),
       [this](sqlite3* schema) {
         bool made = makeMirrorTables(schema);
         for (auto it = mLayers.begin(); made && it != mLayers.end(); ++it)
@@ -527,9 +529,7 @@ bool ServerMirror::CatchUp::bringUp(bool foreign) {
   ok = ok && readWhole(whole);
   if (!current) {
     ok = ok && applyDeleted(kept);  // before the rows written since: an OID deleted and made again
-    std::vector<QString> names;
-    for (const auto& [id, layer] : kept) names.push_back(layer);
-    ok = ok && readRows(names, mCopyCounter);
+    ok = ok && readRows(namesOf(kept), mCopyCounter);
     // Unjournaled, the counter is noted only once the rows are on the disk (noteWhole).
     ok = ok && (m.mUnjournaled || finish());
   }
