@@ -6,6 +6,7 @@
 #include <proj.h>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -264,6 +265,101 @@ double DisplayProjection::groundPerUnit(const MapPoint& display) const {
   const PJ_FACTORS f = proj_factors(mPj->projection, proj_coord(proj_torad(geo.x), proj_torad(geo.y), 0, 0));
   const double k = (f.meridional_scale + f.parallel_scale) / 2;
   return k > 0 && std::isfinite(k) ? 1 / k : 1;
+}
+
+ProjectionStream::ProjectionStream(const DisplayProjection& projection, ProjType kind, std::vector<QPointF>& points)
+    : mProjection(projection), mKind(kind), mPoints(points) {
+  mOff = projection.isPlane() || !projection.mPj || !projection.mPj->pipeline;
+}
+
+ProjectionStream::~ProjectionStream() {
+  wait();
+}
+
+void ProjectionStream::advance() {
+  if (mOff) return;
+  collect(false);
+  while (mPoints.size() - mHanded >= kGridRun) {
+    if (!mGrid && (layGrid(), mOff)) return;
+    Run& run = mRuns.emplace_back();
+    run.first = mHanded;
+    run.points = mPoints.data() + mHanded;
+    run.count = kGridRun;
+    mHanded += kGridRun;
+    run.done = QtConcurrent::run([this, &run] { take(run); });
+  }
+}
+
+// The runs the pool has not started are taken from the last, while the pool works from the first:
+// a thread that waits never waits for a pool with no thread free.
+void ProjectionStream::wait() {
+  for (auto run = mRuns.rbegin(); run != mRuns.rend(); ++run) take(*run);
+  collect(true);
+}
+
+void ProjectionStream::collect(bool waiting) {
+  while (!mRuns.empty() && (waiting || mRuns.front().done.isFinished())) {
+    Run& run = mRuns.front();
+    run.done.waitForFinished();
+    mLeft.insert(mLeft.end(), run.left.begin(), run.left.end());
+    mRuns.pop_front();
+  }
+}
+
+// The grid over the first run's extent in degrees, widened by a tenth each way: the first points
+// of a layer mostly show where the rest lie. A list that will hold too few points for a grid, or
+// points too far apart, is left to finish().
+void ProjectionStream::layGrid() {
+  const size_t expected = std::max(mPoints.capacity(), mPoints.size());
+  std::vector<QPointF> first(mPoints.begin(), mPoints.begin() + kGridRun);
+  if (mKind == ProjType::GaussPlane)
+    for (QPointF& p : first) takeToDegrees(p);
+  const mapengine::MapRect extent = extentInDegrees(PointRun<QPointF>{first.data(), first.size()});
+  mOff = expected < kGridFrom || extent.empty;
+  if (mOff) return;
+  const double widenX = extent.width() / 10, widenY = extent.height() / 10;
+  const QRectF box(QPointF(extent.minX - widenX, extent.minY - widenY),
+                   QPointF(extent.maxX + widenX, extent.maxY + widenY));
+  PJ* pipeline = mProjection.mPj->pipeline;
+  mGrid = std::make_unique<ProjectionGrid>(box, expected, [pipeline](QPointF* points, size_t count) {
+    transform(pipeline, PointRun<QPointF>{points, count});
+  });
+  mOff = !mGrid->isUsable();
+}
+
+void ProjectionStream::take(Run& run) const {
+  if (!run.taken.exchange(true)) project(run);
+}
+
+void ProjectionStream::project(Run& run) const {
+  for (size_t i = 0; i < run.count; ++i) {
+    QPointF& p = run.points[i];
+    if (mKind == ProjType::GaussPlane) takeToDegrees(p);
+    if (!mGrid->interpolate(p)) run.left.push_back(run.first + i);
+  }
+}
+
+// The last points go through the grid here; those it did not hold (in degrees by now) are
+// projected together, as a list of their own.
+void ProjectionStream::finish() {
+  wait();
+  if (mOff || !mGrid) {
+    mProjection.forward(mPoints, mKind);
+    return;
+  }
+  Run last;
+  last.first = mHanded;
+  last.points = mPoints.data() + mHanded;
+  last.count = mPoints.size() - mHanded;
+  project(last);
+  mHanded = mPoints.size();
+  mLeft.insert(mLeft.end(), last.left.begin(), last.left.end());
+  std::vector<QPointF> left;
+  left.reserve(mLeft.size());
+  for (const size_t i : mLeft) left.push_back(mPoints[i]);
+  mProjection.forward(left, ProjType::Geographic);
+  for (size_t k = 0; k < mLeft.size(); ++k) mPoints[mLeft[k]] = left[k];
+  mLeft.clear();
 }
 
 }  // namespace mapcanvas

@@ -12,12 +12,17 @@
 
 #include "mapengine/MapTypes.h"
 
+#include <QFuture>
 #include <QPointF>
 #include <QString>
+#include <atomic>
+#include <deque>
 #include <memory>
 #include <vector>
 
 namespace mapcanvas {
+
+class ProjectionGrid;
 
 class DisplayProjection {
  public:
@@ -54,6 +59,7 @@ class DisplayProjection {
   double groundPerUnit(const mapengine::MapPoint& display) const;
 
  private:
+  friend class ProjectionStream;
   struct Pj;
   template <typename Point>
   void forwardAll(std::vector<Point>& points, mapengine::ProjType kind) const;
@@ -63,6 +69,57 @@ class DisplayProjection {
   mapengine::MapPoint mCentre;
   QString mKey;
   std::unique_ptr<Pj> mPj;
+};
+
+/// Projects a large list of points of a layer while the list is still being filled, so that the
+/// projection runs on other cores beside the read: the points go to the pool in runs as they come,
+/// through a grid laid over the extent of the first run (widened a little); the points the grid
+/// does not hold, and the last points, are projected by finish(), through a grid of their own when
+/// they are many. The results are those of forward(): each point within ProjectionGrid::kTolerance
+/// of its exact projection, NaN where it cannot be projected. A list too small for a grid is
+/// projected whole by finish(). The list must not be moved nor cut while runs are out: wait() first.
+class ProjectionStream {
+ public:
+  /// For a list of a layer of the kind; the list's capacity when its first run is handed over tells
+  /// how many points it will hold.
+  ProjectionStream(const DisplayProjection& projection, mapengine::ProjType kind, std::vector<QPointF>& points);
+  ~ProjectionStream();
+  ProjectionStream(const ProjectionStream&) = delete;
+  ProjectionStream& operator=(const ProjectionStream&) = delete;
+
+  /// Hands the points added to the list since over to the pool, a run at a time.
+  void advance();
+  /// True while runs are out: the list must then not be moved.
+  bool running() const { return !mRuns.empty(); }
+  /// Waits for the runs out, projecting those the pool has not started on this thread.
+  void wait();
+  /// Projects every point of the list not yet projected; the list is then wholly in the projection.
+  void finish();
+
+ private:
+  struct Run {
+    size_t first = 0;  // index into the list
+    QPointF* points = nullptr;
+    size_t count = 0;
+    std::vector<size_t> left;        // the run's points the grid did not hold
+    std::atomic<bool> taken{false};  // by a thread of the pool, or by finish()
+    QFuture<void> done;
+  };
+  /// Takes the runs done (every run, when waiting) off the front of those out.
+  void collect(bool waiting);
+  void layGrid();
+  /// Projects the run unless another thread has taken it.
+  void take(Run& run) const;
+  void project(Run& run) const;
+
+  const DisplayProjection& mProjection;
+  mapengine::ProjType mKind;
+  std::vector<QPointF>& mPoints;
+  size_t mHanded = 0;  // points handed over to runs
+  bool mOff = false;   // no grid pays off: finish() projects the list whole
+  std::unique_ptr<ProjectionGrid> mGrid;
+  std::deque<Run> mRuns;      // out
+  std::vector<size_t> mLeft;  // of the runs done: the points the grid did not hold
 };
 
 }  // namespace mapcanvas

@@ -3,12 +3,14 @@
 #include "mapcanvas/DisplayProjection.h"
 
 #include <QFuture>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 
 #ifdef Q_OS_LINUX
@@ -24,6 +26,8 @@ using mapengine::MapPoint;
 namespace {
 
 constexpr int kFanout = 16;
+// The figures whose boxes one thread of the pool makes at a time.
+constexpr size_t kFiguresPerPart = 1 << 15;
 // The figures read before the lists are sized for the figures expected.
 constexpr size_t kSampleFigures = 1000;
 
@@ -127,6 +131,23 @@ std::pair<size_t, size_t> sizeOf(const Figure& figure) {
   return {points, rings};
 }
 
+/// The box of points, in one pass with the check that every one is a number; false when one is not.
+bool finiteBox(const QPointF* first, size_t count, QRectF& box) {
+  double minX = first->x(), maxX = minX, minY = first->y(), maxY = minY;
+  bool finite = true;
+  for (const QPointF* p = first; p != first + count; ++p) {
+    // Not a number nor infinite both fail the comparison.
+    finite &= std::abs(p->x()) <= std::numeric_limits<double>::max() &&
+              std::abs(p->y()) <= std::numeric_limits<double>::max();
+    minX = std::min(minX, p->x());
+    maxX = std::max(maxX, p->x());
+    minY = std::min(minY, p->y());
+    maxY = std::max(maxY, p->y());
+  }
+  box = QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
+  return finite;
+}
+
 bool allFinite(const QPointF* first, size_t count) {
   return std::all_of(first, first + count,
                      [](const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); });
@@ -152,14 +173,15 @@ LayerFigures::LayerFigures(const std::map<qint64, Figure>& figures, mapengine::P
 }
 
 LayerFigures::LayerFigures(const FigureReader& read, size_t expected) {
-  readAll(read, expected);
+  readAll(read, expected, nullptr);
 }
 
 LayerFigures::LayerFigures(const FigureReader& read, mapengine::ProjType kind, const DisplayProjection& projection,
                            size_t expected) {
   // The projection checks the points and makes the boxes; those in map coordinates would be thrown away.
   mBoxesInProjection = !projection.isPlane();
-  if (readAll(read, expected)) project(kind, projection);
+  ProjectionStream stream(projection, kind, mPoints);
+  if (readAll(read, expected, &stream) && mBoxesInProjection) keepProjected();
 }
 
 LayerFigures::LayerFigures(const LayerFigures& mapFigures, mapengine::ProjType kind,
@@ -211,23 +233,33 @@ void LayerFigures::appendFrom(const LayerFigures& from, size_t first, size_t las
   }
 }
 
-bool LayerFigures::readAll(const FigureReader& read, size_t expected) {
+// With a stream, the points are projected as they come in: finished with the read, or given up
+// (waited for) when it fails.
+bool LayerFigures::readAll(const FigureReader& read, size_t expected, ProjectionStream* stream) {
   mFigures.reserve(expected);
   preferHugePages(mFigures);
   ReservePrefault prefault;
-  mOk = read([this, expected, &prefault](qint64 oid, const Figure& figure) {
-    // A list about to be moved is no longer set up ahead.
-    if (prefault.running() && !roomFor(figure)) prefault.stop();
+  const auto stopUsing = [&prefault, stream] {
+    prefault.stop();
+    if (stream) stream->wait();
+  };
+  mOk = read([&](qint64 oid, const Figure& figure) {
+    // A list about to be moved is no longer set up ahead, nor projected while it moves.
+    if ((prefault.running() || (stream && stream->running())) && !roomFor(figure)) stopUsing();
     append(oid, figure);
     if (mFigures.size() == kSampleFigures && expected > kSampleFigures) {
+      if (stream) stream->wait();
       reserveFor(expected);
       prefault.add(mFigures);
       prefault.add(mPoints);
       prefault.add(mRingSizes);
       prefault.start();
     }
+    if (stream) stream->advance();
   });
   prefault.stop();
+  if (stream && mOk) stream->finish();
+  if (stream) stream->wait();
   if (mOk) return true;
   mFigures.clear();
   mPoints.clear();
@@ -310,6 +342,12 @@ bool LayerFigures::keep(CachedFigure figure) {
 void LayerFigures::project(mapengine::ProjType kind, const DisplayProjection& projection) {
   if (projection.isPlane()) return;
   projection.forward(mPoints, kind);
+  keepProjected();
+}
+
+// The boxes are made over the cores; the figures are moved only when one was left out.
+void LayerFigures::keepProjected() {
+  if (boxAllOnCores()) return;
   size_t kept = 0;
   int points = 0, rings = 0;
   for (size_t i = 0; i < mFigures.size(); ++i) {
@@ -332,6 +370,30 @@ void LayerFigures::project(mapengine::ProjType kind, const DisplayProjection& pr
   mFigures.resize(kept);
   mPoints.resize(size_t(points));
   mRingSizes.resize(size_t(rings));
+}
+
+bool LayerFigures::boxAllOnCores() {
+  struct Part {
+    size_t first, last;
+    QRectF bounds;
+    bool allKept = true;
+  };
+  std::vector<Part> parts;
+  for (size_t first = 0; first < mFigures.size(); first += kFiguresPerPart)
+    parts.push_back({first, std::min(mFigures.size(), first + kFiguresPerPart), {}});
+  QtConcurrent::blockingMap(parts, [this](Part& part) {
+    for (size_t i = part.first; i < part.last && part.allKept; ++i) {
+      CachedFigure& figure = mFigures[i];
+      part.allKept = finiteBox(mPoints.data() + figure.firstPoint, size_t(pointCount(figure)), figure.box);
+      part.bounds = i == part.first ? figure.box : unite(part.bounds, figure.box);
+    }
+  });
+  mBounds = parts.empty() ? QRectF() : parts.front().bounds;
+  for (const Part& part : parts) {
+    if (!part.allKept) return false;
+    mBounds = unite(mBounds, part.bounds);
+  }
+  return true;
 }
 
 void LayerFigures::buildIndex() const {

@@ -16,6 +16,7 @@
 namespace mapcanvas {
 
 class DisplayProjection;
+class ProjectionStream;
 
 // The members in this order leave no padding: a million figures take 56 MB, not 64.
 struct CachedFigure {
@@ -73,7 +74,7 @@ class LayerFigures {
     int first = 0;  // children: nodes of the next level, or figure indexes at the leaves
     int count = 0;
   };
-  bool readAll(const FigureReader& read, size_t expected);
+  bool readAll(const FigureReader& read, size_t expected, ProjectionStream* stream);
   void reserveFor(size_t expected);
   /// True when the figure fits in the lists' reserves (appending it moves none of them).
   bool roomFor(const mapengine::Figure& figure) const;
@@ -82,6 +83,12 @@ class LayerFigures {
   /// Appends the figures [first, last) of another set with their points and rings.
   void appendFrom(const LayerFigures& from, size_t first, size_t last);
   void project(mapengine::ProjType kind, const DisplayProjection& projection);
+  /// Moves the figures whose points all came through the projection up over those left out, with
+  /// their boxes in the projection.
+  void keepProjected();
+  /// The boxes of every figure, in the projection; false when a figure has a point that is not a
+  /// number (the boxes then are not all made).
+  bool boxAllOnCores();
   bool keep(CachedFigure figure);
   int pointCount(const CachedFigure& figure) const;
   void buildIndex() const;

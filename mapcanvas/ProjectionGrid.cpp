@@ -18,10 +18,13 @@ constexpr size_t kCostShare = 8;
 /// the two middle ones: the cubic through the four.
 void cubicWeights(double t, double w[4]) {
   const double a = t + 1, b = t - 1, c = t - 2;
-  w[0] = -t * b * c / 6;
-  w[1] = a * b * c / 2;
-  w[2] = -a * t * c / 2;
-  w[3] = a * t * b / 6;
+  const double tb = t * b, ac = a * c;
+  // Multiplied by the sixth, not divided by six: a division costs as much as the rest of a point.
+  constexpr double kSixth = 1.0 / 6;
+  w[0] = -kSixth * tb * c;
+  w[1] = 0.5 * ac * b;
+  w[2] = -0.5 * ac * t;
+  w[3] = kSixth * tb * a;
 }
 
 }  // namespace

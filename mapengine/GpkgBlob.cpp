@@ -25,10 +25,36 @@ class WkbReader {
   bool box(MapRect& box) { return read(nullptr, &box); }
 
  private:
-  // Reads into the figure, or (figure nullptr) only grows the box.
+  // Reads into the figure (emptied first, its lists' room kept), or (figure nullptr) only grows
+  // the box.
   bool read(Figure* figure, MapRect* box) {
     Figure unused;
     Figure& out = figure ? *figure : unused;
+    empty(out);
+    const bool read = readInto(out, figure ? &out : nullptr, box);
+    out.polygons.resize(mPolygons);
+    return read;
+  }
+
+  // The figure's points and rings cleared, the lists themselves kept for the next figure.
+  void empty(Figure& figure) {
+    figure.type = EntityType::None;
+    figure.points.clear();
+    for (Polygon& polygon : figure.polygons) {
+      polygon.outer.clear();
+      polygon.holes.clear();
+    }
+    mPolygons = 0;
+  }
+
+  // The next polygon of the figure: one kept from a figure before, else a new one.
+  Polygon* nextPolygon(Figure* figure) {
+    if (!figure) return nullptr;
+    if (mPolygons == figure->polygons.size()) figure->polygons.emplace_back();
+    return &figure->polygons[mPolygons++];
+  }
+
+  bool readInto(Figure& out, Figure* figure, MapRect* box) {
     const std::optional<unsigned> type = header();
     if (!type) return false;
     switch (*type) {
@@ -40,14 +66,14 @@ class WkbReader {
         return points(figure ? &out.points : nullptr, box);
       case 3:
         out.type = EntityType::Area;
-        return polygon(figure ? &out.polygons.emplace_back() : nullptr, box);
+        return polygon(nextPolygon(figure), box);
       case 6: {
         out.type = EntityType::Area;
         std::optional<quint32> count = number();
         if (!count || *count > size_t(mEnd - mData)) return false;
         if (figure) out.polygons.reserve(*count);
         for (quint32 i = 0; i < *count; ++i)
-          if (header() != 3u || !polygon(figure ? &out.polygons.emplace_back() : nullptr, box)) return false;
+          if (header() != 3u || !polygon(nextPolygon(figure), box)) return false;
         return true;
       }
       default:
@@ -127,6 +153,7 @@ class WkbReader {
   const unsigned char* mEnd;
   bool mSwap = false;
   size_t mDims = 2;
+  size_t mPolygons = 0;  // of the figure read into, those holding this figure's rings
 };
 
 constexpr int kEnvelopeBytes[8] = {0, 32, 48, 48, 64, -1, -1, -1};
@@ -142,22 +169,32 @@ Figure fromOgrWkb(const unsigned char* wkb, size_t size) {
 }  // namespace
 
 Figure toFigure(const unsigned char* data, int size) {
-  if (!data || size < 8 || data[0] != 'G' || data[1] != 'P') return {};
+  Figure figure;
+  toFigure(data, size, figure);
+  return figure;
+}
+
+void toFigure(const unsigned char* data, int size, Figure& into) {
+  if (!data || size < 8 || data[0] != 'G' || data[1] != 'P') return void(into = {});
   const unsigned flags = data[3];
-  if (flags & 0x10) return {};  // empty geometry
+  if (flags & 0x10) return void(into = {});  // empty geometry
   const int envelope = kEnvelopeBytes[(flags >> 1) & 7];
-  if (envelope < 0 || size < 8 + envelope) return {};
+  if (envelope < 0 || size < 8 + envelope) return void(into = {});
   const unsigned char* wkb = data + 8 + envelope;
   const size_t wkbSize = size_t(size - 8 - envelope);
-  if (flags & 0x20) return fromOgrWkb(wkb, wkbSize);  // an extended geometry
-  return fromWkb(wkb, wkbSize);
+  if (flags & 0x20) return void(into = fromOgrWkb(wkb, wkbSize));  // an extended geometry
+  fromWkb(wkb, wkbSize, into);
 }
 
 Figure fromWkb(const unsigned char* wkb, size_t size) {
-  if (!wkb || size == 0) return {};
   Figure figure;
-  if (WkbReader(wkb, size).read(figure)) return figure;
-  return fromOgrWkb(wkb, size);
+  fromWkb(wkb, size, figure);
+  return figure;
+}
+
+void fromWkb(const unsigned char* wkb, size_t size, Figure& into) {
+  if (!wkb || size == 0) return void(into = {});
+  if (!WkbReader(wkb, size).read(into)) into = fromOgrWkb(wkb, size);
 }
 
 MapRect wkbBounds(const unsigned char* wkb, size_t size) {

@@ -171,9 +171,10 @@ bool StoredFigures::forEach(const LayerRecord& layer,
   if (!statements) return false;
   sqlite3_stmt* s = statements->all.get();
   int rc;
+  Figure figure;  // one for every row: its lists are not made anew for each
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(s, 1));
-    const Figure figure = GpkgBlob::toFigure(blob, sqlite3_column_bytes(s, 1));
+    GpkgBlob::toFigure(blob, sqlite3_column_bytes(s, 1), figure);
     if (!figure.isEmpty()) visit(sqlite3_column_int64(s, 0), figure);
   }
   sqlite3_reset(s);

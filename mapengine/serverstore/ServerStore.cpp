@@ -131,9 +131,9 @@ std::optional<bool> ServerStore::forEachFigure(const LibraryState&, const LayerR
           "select cast(\"OID\" as bigint), ST_AsBinary(geom) from %1 where geom is not null order by \"OID\"")
           .arg(ServerNames::qualified(mSchema, ServerNames::featureTable(layer.name)));
   bool started = false;
+  Figure figure;  // one for every row: its lists are not made anew for each
   const db::DbResult read = server->forEachRow(sql, {}, [&](const db::ServerStream::Row& row) {
-    const Figure figure =
-        GpkgBlob::fromWkb(reinterpret_cast<const unsigned char*>(row.data(1)), size_t(std::max(0, row.size(1))));
+    GpkgBlob::fromWkb(reinterpret_cast<const unsigned char*>(row.data(1)), size_t(std::max(0, row.size(1))), figure);
     started = true;
     if (!figure.isEmpty()) visit(row.int64(0), figure);
     return true;

@@ -3,8 +3,11 @@
 // through or some are left out.
 #include "mapcanvas/DisplayProjection.h"
 #include "mapcanvas/LayerFigures.h"
+#include "mapcanvas/ProjectionGrid.h"
+#include "mapengine/GaussKruger.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -95,6 +98,86 @@ TEST(LayerFiguresTest, ALargeLayerReadIntoListsSizedAheadHoldsItsFigures) {
     const LayerFigures read(reader, expected);
     ASSERT_TRUE(read.ok());
     expectSame(read, oneByOne);
+  }
+}
+
+/// What projecting each figure's points one by one gives: the projected points of the figures
+/// whose points all come through, by OID.
+std::map<qint64, std::vector<QPointF>> projectedOneByOne(const std::map<qint64, Figure>& figures,
+                                                         mapengine::ProjType kind,
+                                                         const mapcanvas::DisplayProjection& projection) {
+  std::map<qint64, std::vector<QPointF>> projected;
+  for (const auto& [oid, figure] : figures) {
+    std::vector<QPointF> points;
+    bool whole = true;
+    for (MapPoint p : figure.polygons[0].outer) {
+      whole = whole && projection.forward(p, kind);
+      points.emplace_back(p.x, p.y);
+    }
+    if (whole) projected[oid] = points;
+  }
+  return projected;
+}
+
+// A large layer projected while it is read, in runs on other threads through a grid laid over
+// where its first figures lie, holds each figure's points within the grid's tolerance of their
+// exact projection: also the many figures far from the first ones (projected after the read, through
+// a grid of their own), a figure that cannot be projected (left out), and on a Gauss plane layer; a
+// read that fails leaves nothing.
+TEST(LayerFiguresTest, ALargeLayerProjectedAsItIsReadHoldsItsFiguresProjectedOneByOne) {
+  const mapcanvas::DisplayProjection projection(1, {110, 30});
+  std::map<qint64, Figure> geographic, gauss;
+  for (int i = 0; i < 60'000; ++i) {
+    // The first third within a degree of 110° 30°, the rest over twenty degrees each way.
+    const double x = i < 20'000 ? 110 + (i % 200) * 0.005 : 100 + (i * 7919 % 20'000) * 0.001;
+    const double y = i < 20'000 ? 30 + (i / 200) * 0.005 : 20 + (i * 104'729 % 20'000) * 0.001;
+    geographic[i + 1] = {EntityType::Area, {}, {{square(x, y, 0.004), {}}}};
+  }
+  geographic[45'000].polygons[0].outer[2].y = 300;  // no latitude
+  for (const auto& [oid, figure] : geographic) {
+    Figure plane = figure;
+    for (MapPoint& p : plane.polygons[0].outer) {
+      mapengine::GaussKruger zone;
+      std::optional<mapengine::PlaneCoord> projected;
+      if (zone.configure(p.x, 3)) projected = zone.forward({p.x, p.y});
+      p = projected ? MapPoint{projected->y, projected->x} : MapPoint{500, 0};  // no zone digits: left out
+    }
+    gauss[oid] = plane;
+  }
+  for (const auto& [kind, figures] :
+       {std::pair(mapengine::ProjType::Geographic, &geographic), std::pair(mapengine::ProjType::GaussPlane, &gauss)}) {
+    SCOPED_TRACE(int(kind));
+    const auto reader = [figures](const LayerFigures::FigureVisitor& visit) {
+      for (const auto& [oid, figure] : *figures) visit(oid, figure);
+      return true;
+    };
+    const LayerFigures read(reader, kind, projection, figures->size());
+    ASSERT_TRUE(read.ok());
+    const std::map<qint64, std::vector<QPointF>> expected = projectedOneByOne(*figures, kind, projection);
+    ASSERT_EQ(read.figures().size(), expected.size());
+    EXPECT_EQ(read.find(45'000), nullptr);
+    auto oneByOne = expected.begin();
+    for (const mapcanvas::CachedFigure& figure : read.figures()) {
+      ASSERT_EQ(figure.oid, oneByOne->first);
+      ASSERT_EQ(figure.ringCount, 1);
+      ASSERT_EQ(read.ringSizes()[size_t(figure.firstRing)], 5);
+      const QPointF* points = read.points().data() + figure.firstPoint;
+      double left = points->x(), right = left, top = points->y(), bottom = top;
+      for (int k = 0; k < 5; ++k) {
+        const QPointF p = points[k], exactly = oneByOne->second[size_t(k)];
+        ASSERT_NEAR(p.x(), exactly.x(), mapcanvas::ProjectionGrid::kTolerance) << figure.oid;
+        ASSERT_NEAR(p.y(), exactly.y(), mapcanvas::ProjectionGrid::kTolerance) << figure.oid;
+        left = std::min(left, p.x()), right = std::max(right, p.x());
+        top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+      }
+      EXPECT_EQ(figure.box, QRectF(QPointF(left, top), QPointF(right, bottom)));
+      ++oneByOne;
+    }
+    // A read that fails at its end, with runs still out, leaves the set empty.
+    const LayerFigures failed([&reader](const LayerFigures::FigureVisitor& visit) { return !reader(visit); }, kind,
+                              projection, figures->size());
+    EXPECT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.figures().empty() && failed.points().empty());
   }
 }
 

@@ -283,27 +283,42 @@ TEST_F(FreshFile, ARowTwiceFailsTheLayer) {
   }
 }
 
+const char* const kShapes[] = {
+    "POINT (117 39)",
+    "POINT EMPTY",
+    "LINESTRING (117 39, 118 41, 116.5 40)",
+    "POLYGON ((117 39, 118 39, 118 40, 117 40, 117 39), (117.2 39.2, 117.4 39.2, 117.4 39.4, 117.2 39.2))",
+    "POLYGON Z ((117 39 5, 118 39 5, 118 40 5, 117 39 5))",
+    "MULTIPOLYGON (((117 39, 118 39, 118 40, 117 39)), ((120 30, 121 30, 121 31, 120 30)))",
+    "MULTILINESTRING ((117 39, 118 40), (110 30, 111 31))",
+    "MULTIPOINT ((117 39), (118 40))",
+};
+
+std::vector<unsigned char> wkbOf(const char* wkt) {
+  OGRGeometry* raw = nullptr;
+  if (OGRGeometryFactory::createFromWkt(wkt, nullptr, &raw) != OGRERR_NONE) return {};
+  const OgrGeometryPtr geometry(raw);
+  std::vector<unsigned char> wkb(size_t(geometry->WkbSize()));
+  if (geometry->exportToWkb(wkbNDR, wkb.data(), wkbVariantIso) != OGRERR_NONE) return {};
+  return wkb;
+}
+
+// A GeoPackage blob of the WKB, without an envelope.
+std::vector<unsigned char> blobOf(const std::vector<unsigned char>& wkb) {
+  constexpr unsigned char kHeader[8] = {'G', 'P', 0, 1, 0, 0, 0, 0};
+  std::vector<unsigned char> blob(sizeof kHeader + wkb.size());
+  std::copy(std::begin(kHeader), std::end(kHeader), blob.begin());
+  std::copy(wkb.begin(), wkb.end(), blob.begin() + sizeof kHeader);
+  return blob;
+}
+
 // The box from plain WKB is the box of the figure toFigure reads from the same WKB in a blob, for the
 // kinds read directly and for those that go through OGR; damaged or empty WKB gives no box.
 TEST(WkbBounds, MatchesTheFiguresBox) {
-  const char* const shapes[] = {
-      "POINT (117 39)",
-      "POINT EMPTY",
-      "LINESTRING (117 39, 118 41, 116.5 40)",
-      "POLYGON ((117 39, 118 39, 118 40, 117 40, 117 39), (117.2 39.2, 117.4 39.2, 117.4 39.4, 117.2 39.2))",
-      "POLYGON Z ((117 39 5, 118 39 5, 118 40 5, 117 39 5))",
-      "MULTIPOLYGON (((117 39, 118 39, 118 40, 117 39)), ((120 30, 121 30, 121 31, 120 30)))",
-      "MULTILINESTRING ((117 39, 118 40), (110 30, 111 31))",
-      "MULTIPOINT ((117 39), (118 40))",
-  };
-  for (const char* wkt : shapes) {
-    OGRGeometry* raw = nullptr;
-    ASSERT_EQ(OGRGeometryFactory::createFromWkt(wkt, nullptr, &raw), OGRERR_NONE) << wkt;
-    const OgrGeometryPtr geometry(raw);
-    std::vector<unsigned char> wkb(size_t(geometry->WkbSize()));
-    ASSERT_EQ(geometry->exportToWkb(wkbNDR, wkb.data(), wkbVariantIso), OGRERR_NONE);
-    std::vector<unsigned char> blob{'G', 'P', 0, 1, 0, 0, 0, 0};
-    blob.insert(blob.end(), wkb.begin(), wkb.end());
+  for (const char* wkt : kShapes) {
+    const std::vector<unsigned char> wkb = wkbOf(wkt);
+    ASSERT_FALSE(wkb.empty()) << wkt;
+    const std::vector<unsigned char> blob = blobOf(wkb);
     const MapRect expected = GpkgBlob::toFigure(blob.data(), int(blob.size())).bounds();
     const MapRect box = GpkgBlob::wkbBounds(wkb.data(), wkb.size());
     EXPECT_EQ(box.empty, expected.empty) << wkt;
@@ -316,6 +331,22 @@ TEST(WkbBounds, MatchesTheFiguresBox) {
   const unsigned char damaged[] = {1, 3, 0, 0, 0, 1, 0, 0, 0, 200, 0, 0, 0, 0};
   EXPECT_TRUE(GpkgBlob::wkbBounds(damaged, sizeof damaged).empty);
   EXPECT_TRUE(GpkgBlob::wkbBounds(nullptr, 0).empty);
+}
+
+// Figures read one after another into one figure (as a reader of a whole layer does) are each
+// what a read of its own gives, whatever the one before held: more polygons, holes, a damaged blob.
+TEST(WkbBounds, FiguresReadIntoOneAreEachTheirOwn) {
+  std::vector<std::vector<unsigned char>> blobs;
+  for (const char* wkt : kShapes) blobs.push_back(blobOf(wkbOf(wkt)));
+  blobs.push_back({'G', 'P', 0, 1, 0, 0, 0, 0, 1, 3, 0, 0, 0, 1, 0, 0, 0, 200, 0, 0, 0, 0});  // damaged
+  Figure into;
+  for (int round = 0; round < 2; ++round)
+    for (size_t i = 0; i < blobs.size(); ++i) {
+      // Every blob after every other: forwards, then backwards.
+      const std::vector<unsigned char>& blob = blobs[round == 0 ? i : blobs.size() - 1 - i];
+      GpkgBlob::toFigure(blob.data(), int(blob.size()), into);
+      EXPECT_EQ(into, GpkgBlob::toFigure(blob.data(), int(blob.size()))) << round << " " << i;
+    }
 }
 
 }  // namespace copybuild
