@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace mapcanvas {
 
@@ -187,11 +189,14 @@ struct LayerDraw {
       const int index = visible ? (*visible)[i] : int(i);
       const CachedFigure& f = figures.figures()[size_t(index)];
       if (tiny(f))
-        dots.push_back(view.toWindow({f.box.center().x(), f.box.center().y()}));
+        dots.push_back(dotOf(f));
       else
         shapes.push_back(index);
     }
   }
+
+  /// Where a figure below a pixel is drawn as a dot: its box's centre in the window.
+  QPointF dotOf(const CachedFigure& f) const { return view.toWindow({f.box.center().x(), f.box.center().y()}); }
 
   /// The colour a small area shows as a whole (premultiplied): the outline's where one is drawn,
   /// else a solid fill's; none (0) when the style draws neither.
@@ -201,6 +206,19 @@ struct LayerDraw {
     if (style.showFill && style.fillStyle == 1) return qPremultiply(style.fillColour.rgba());
     return 0;
   }
+
+  /// How far a blot reaches beyond its figure's window box.
+  double blotGrowth() const {
+    const mapengine::DrawingStyle& style = layer.config.style;
+    return style.showOutline ? kBlotReach * MapRenderer::pen(style, resolution).widthF() : 0;
+  }
+  /// The group of rows of a blot on an image of the height; -1 for one that does not show.
+  static int blotGroup(const Blots::Box& box, int height) {
+    if (box.bottom <= 0 || box.top >= float(height)) return -1;
+    return std::clamp(int(std::floor(box.top)), 0, height - 1) / kBlotRows;
+  }
+  /// The rows a blot reaches over.
+  static int blotRows(const Blots::Box& box) { return int(std::ceil(box.bottom - box.top)) + 1; }
 
   /// A small area's blot: its window box grown by the outline's reach.
   Blots::Box blotBox(const CachedFigure& f, double grow) const {
@@ -212,15 +230,13 @@ struct LayerDraw {
   /// or below it are left out): counted by group of rows first, so that the list is sized once.
   Blots takeSmall(std::vector<int>& shapes, int height) const {
     const std::vector<CachedFigure>& all = layer.figures->figures();
-    const mapengine::DrawingStyle& style = layer.config.style;
-    const double grow = style.showOutline ? kBlotReach * MapRenderer::pen(style, resolution).widthF() : 0;
+    const double grow = blotGrowth();
     const int groups = (height + kBlotRows - 1) / kBlotRows;
     Blots blots{blotColour(), {}, std::vector<size_t>(size_t(groups) + 1, 0), 0};
-    // The group of rows of a small area's blot; -1 for one that does not show.
     const auto groupOf = [&](const Blots::Box& box) {
-      if (box.bottom <= 0 || box.top >= float(height)) return -1;
-      blots.tallest = std::max(blots.tallest, int(std::ceil(box.bottom - box.top)) + 1);
-      return std::clamp(int(std::floor(box.top)), 0, height - 1) / kBlotRows;
+      const int group = blotGroup(box, height);
+      if (group >= 0) blots.tallest = std::max(blots.tallest, blotRows(box));
+      return group;
     };
     for (int index : shapes)
       if (const CachedFigure& f = all[size_t(index)]; small(f))
@@ -354,31 +370,152 @@ QImage* bandTarget(QPainter& painter) {
   return image;
 }
 
-/// Up to the count of bands of an image of the height, each with the figures that reach into it.
-std::vector<Band> bandsOf(const LayerDraw& draw, const std::vector<int>& shapes, int height, int count) {
-  count = std::min(height, count);
-  const auto [figureReach, pointReach] = draw.reach();
-  std::vector<Band> bands(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) bands[size_t(i)] = {height * i / count, height * (i + 1) / count, {}};
-  // The first and last band a figure reaches into.
-  const auto reached = [&](int index) {
-    const CachedFigure& f = draw.layer.figures->figures()[size_t(index)];
-    const double margin = f.type == EntityType::Point ? pointReach : figureReach;
-    const double top = draw.view.toWindow({0, f.box.bottom()}).y() - margin;
-    const double bottom = draw.view.toWindow({0, f.box.top()}).y() + margin;
+/// The bands of an image a figure drawn whole reaches into: the first and the last, of `count`
+/// bands of rows of an image of the height.
+class BandReach {
+ public:
+  BandReach(const LayerDraw& draw, int height, int count) : mView(draw.view), mHeight(height), mCount(count) {
+    std::tie(mFigureReach, mPointReach) = draw.reach();
+  }
+  std::pair<int, int> operator()(const CachedFigure& f) const {
+    const double margin = f.type == EntityType::Point ? mPointReach : mFigureReach;
+    const double top = mView.toWindow({0, f.box.bottom()}).y() - margin;
+    const double bottom = mView.toWindow({0, f.box.top()}).y() + margin;
     // A band begins at a whole row below its exact share, hence the extra row.
-    return std::pair(std::clamp(int(top * count / height), 0, count - 1),
-                     std::clamp(int((bottom + 1) * count / height), 0, count - 1));
+    return std::pair(std::clamp(int(top * mCount / mHeight), 0, mCount - 1),
+                     std::clamp(int((bottom + 1) * mCount / mHeight), 0, mCount - 1));
+  }
+
+ private:
+  const ViewTransform& mView;
+  int mHeight, mCount;
+  double mFigureReach = 0, mPointReach = 0;
+};
+
+/// The visible figures of a crowded view on an image, parted by how they are drawn: the dots, the
+/// blots by group of rows and, by band of rows, the figures drawn whole; each list in the layer's
+/// order, as split() and takeSmall() and a pass over the bands would make them one after another.
+struct Parted {
+  size_t shapes = 0;  // figures not drawn as dots (blots, hidden blots and figures drawn whole)
+  std::vector<QPointF> dots;
+  Blots blots;
+  std::vector<Band> bands;
+};
+
+/// Parts the figures on the cores: each stretch of them is counted, and then written at its own
+/// place in each list, after the stretches before it. With fewer than `from` figures that are not
+/// dots, only `shapes` is given.
+class CrowdedView {
+ public:
+  CrowdedView(const LayerDraw& draw, const std::vector<int>* visible, bool blotting, int height, int bands)
+      : mDraw(draw),
+        mVisible(visible),
+        mBlotting(blotting),
+        mHeight(height),
+        mGroups((height + kBlotRows - 1) / kBlotRows),
+        mBands(std::min(height, bands)),
+        mReach(draw, height, mBands),
+        mGrow(draw.blotGrowth()) {}
+
+  Parted part(int threads, size_t from) {
+    const size_t count = mVisible ? mVisible->size() : mDraw.layer.figures->figures().size();
+    const size_t perStretch = std::max<size_t>(4096, count / size_t(8 * threads) + 1);
+    for (size_t first = 0; first < count; first += perStretch)
+      mStretches.push_back({first, std::min(count, first + perStretch), 0, 0, 0, {}, {}});
+    QtConcurrent::blockingMap(mStretches, [this](Stretch& stretch) { countIn(stretch); });
+    Parted parted;
+    for (const Stretch& stretch : mStretches) parted.shapes += stretch.shapes;
+    if (parted.shapes < from) return parted;
+    placeStretches(parted);
+    QtConcurrent::blockingMap(mStretches, [this, &parted](Stretch& stretch) { writeOut(stretch, parted); });
+    return parted;
+  }
+
+ private:
+  struct Stretch {
+    size_t first, last;  // of the visible figures
+    size_t shapes = 0;
+    size_t dots = 0;
+    int tallest = 0;
+    std::vector<size_t> inGroup, inBand;  // counted; then where the stretch writes next
   };
-  // Counted first, so that each band's list is sized once.
-  std::vector<size_t> sizes(size_t(count), 0);
-  for (int index : shapes)
-    for (auto [i, last] = reached(index); i <= last; ++i) ++sizes[size_t(i)];
-  for (int i = 0; i < count; ++i) bands[size_t(i)].figures.reserve(sizes[size_t(i)]);
-  for (int index : shapes)
-    for (auto [i, last] = reached(index); i <= last; ++i) bands[size_t(i)].figures.push_back(index);
-  return bands;
-}
+
+  /// Hands each figure of the stretch to the callback of how it is drawn.
+  template <typename Dot, typename Blot, typename Whole>
+  void walk(const Stretch& stretch, Dot&& dot, Blot&& blot, Whole&& whole) const {
+    const std::vector<CachedFigure>& all = mDraw.layer.figures->figures();
+    for (size_t i = stretch.first; i < stretch.last; ++i) {
+      const int index = mVisible ? (*mVisible)[i] : int(i);
+      const CachedFigure& f = all[size_t(index)];
+      if (mDraw.tiny(f)) {
+        dot(f);
+      } else if (mBlotting && mDraw.small(f)) {
+        const Blots::Box box = mDraw.blotBox(f, mGrow);
+        if (const int group = LayerDraw::blotGroup(box, mHeight); group >= 0) blot(box, group);
+      } else {
+        const auto [firstBand, lastBand] = mReach(f);
+        for (int band = firstBand; band <= lastBand; ++band) whole(index, band);
+      }
+    }
+  }
+
+  void countIn(Stretch& stretch) const {
+    stretch.inGroup.assign(size_t(mGroups), 0);
+    stretch.inBand.assign(size_t(mBands), 0);
+    size_t dots = 0;
+    walk(
+        stretch, [&](const CachedFigure&) { ++dots; },
+        [&](const Blots::Box& box, int group) {
+          ++stretch.inGroup[size_t(group)];
+          stretch.tallest = std::max(stretch.tallest, LayerDraw::blotRows(box));
+        },
+        [&](int, int band) { ++stretch.inBand[size_t(band)]; });
+    stretch.dots = dots;
+    stretch.shapes = stretch.last - stretch.first - dots;
+  }
+
+  /// Sizes the lists and turns each stretch's counts into the places it writes at.
+  void placeStretches(Parted& parted) {
+    parted.blots = {mBlotting ? mDraw.blotColour() : 0, {}, std::vector<size_t>(size_t(mGroups) + 1, 0), 0};
+    size_t dots = 0, blots = 0;
+    for (Stretch& stretch : mStretches) {
+      const size_t at = dots;
+      dots += stretch.dots;
+      stretch.dots = at;
+      parted.blots.tallest = std::max(parted.blots.tallest, stretch.tallest);
+    }
+    for (size_t group = 0; group < size_t(mGroups); ++group) {
+      parted.blots.groupStart[group] = blots;
+      for (Stretch& stretch : mStretches) blots += std::exchange(stretch.inGroup[group], blots);
+    }
+    parted.blots.groupStart.back() = blots;
+    parted.dots.resize(dots);
+    parted.blots.boxes.resize(blots);
+    parted.bands.resize(size_t(mBands));
+    for (size_t band = 0; band < size_t(mBands); ++band) {
+      size_t figures = 0;
+      for (Stretch& stretch : mStretches) figures += std::exchange(stretch.inBand[band], figures);
+      const int top = mHeight * int(band) / mBands, bottom = mHeight * (int(band) + 1) / mBands;
+      parted.bands[band] = {top, bottom, std::vector<int>(figures)};
+    }
+  }
+
+  void writeOut(Stretch& stretch, Parted& parted) const {
+    size_t dot = stretch.dots;
+    walk(
+        stretch, [&](const CachedFigure& f) { parted.dots[dot++] = mDraw.dotOf(f); },
+        [&](const Blots::Box& box, int group) { parted.blots.boxes[stretch.inGroup[size_t(group)]++] = box; },
+        [&](int index, int band) { parted.bands[size_t(band)].figures[stretch.inBand[size_t(band)]++] = index; });
+  }
+
+  const LayerDraw& mDraw;
+  const std::vector<int>* mVisible;  // null: every figure of the layer
+  bool mBlotting;
+  int mHeight, mGroups, mBands;
+  BandReach mReach;
+  double mGrow;
+  std::vector<Stretch> mStretches;
+};
 
 void drawFigureLayer(QPainter& painter, const SceneLayer& layer, const MapRenderView& scene, double resolution,
                      const std::atomic<bool>* cancel) {
@@ -392,32 +529,40 @@ void drawFigureLayer(QPainter& painter, const SceneLayer& layer, const MapRender
   const bool whole = rect.contains(layer.figures->bounds());
   const std::vector<int> visible = whole ? std::vector<int>() : layer.figures->query(rect);
   const LayerDraw draw{layer, view, resolution, cancel, scene.textScale, scene.minTextMm};
+  const int threads = std::max(1, QThread::idealThreadCount());
+  const size_t count = whole ? layer.figures->figures().size() : visible.size();
+  QImage* target = count < kParallelFrom ? nullptr : bandTarget(painter);
+  // A crowded view on the screen shows its areas of a pixel or two as blots: as they look drawn
+  // whole at that size, at a fraction of the cost.
+  const bool blotting = target && target->format() != QImage::Format_ARGB32 && draw.blotColour() != 0 &&
+                        painter.testRenderHint(QPainter::Antialiasing);
+  if (target && threads > 1) {
+    Parted parted = CrowdedView(draw, whole ? nullptr : &visible, blotting, target->height(), threads * kBandsPerThread)
+                        .part(threads, kParallelFrom);
+    if (parted.shapes >= kParallelFrom) {
+      draw.drawDots(painter, parted.dots);
+      // Each band draws into its own rows of the image; no band overlaps another, so they need no
+      // images of their own nor compositing, and every pixel sees the figures in the layer's order.
+      const bool antialias = painter.testRenderHint(QPainter::Antialiasing);
+      QtConcurrent::blockingMap(parted.bands, [&](const Band& band) {
+        if (draw.cancelled()) return;
+        draw.drawBlots(*target, parted.blots, band.top, band.bottom);
+        draw.band(*target, band.top, band.bottom, band.figures, antialias);
+      });
+      if (!layer.config.annotations.isEmpty()) draw.annotations(painter);
+      return;
+    }
+    target = nullptr;  // few figures beside the dots: drawn on this thread, whole
+  }
   std::vector<QPointF> dots;
   std::vector<int> shapes;
   draw.split(whole ? nullptr : &visible, dots, shapes);
   draw.drawDots(painter, dots);
-  const int threads = std::max(1, QThread::idealThreadCount());
-  QImage* target = shapes.size() < kParallelFrom ? nullptr : bandTarget(painter);
-  // A crowded view on the screen shows its areas of a pixel or two as blots: as they look drawn
-  // whole at that size, at a fraction of the cost.
-  Blots blots;
-  if (target && target->format() != QImage::Format_ARGB32 && draw.blotColour() != 0 &&
-      painter.testRenderHint(QPainter::Antialiasing))
-    blots = draw.takeSmall(shapes, target->height());
-  if (!target || threads == 1 || shapes.size() < kParallelFrom) {
-    if (target) draw.drawBlots(*target, blots, 0, target->height());
-    draw.shapes(painter, shapes);
-  } else {
-    // Each band draws into its own rows of the image; no band overlaps another, so they need no
-    // images of their own nor compositing, and every pixel sees the figures in the layer's order.
-    const std::vector<Band> bands = bandsOf(draw, shapes, target->height(), threads * kBandsPerThread);
-    const bool antialias = painter.testRenderHint(QPainter::Antialiasing);
-    QtConcurrent::blockingMap(bands, [&](const Band& band) {
-      if (draw.cancelled()) return;
-      draw.drawBlots(*target, blots, band.top, band.bottom);
-      draw.band(*target, band.top, band.bottom, band.figures, antialias);
-    });
+  if (target && blotting && shapes.size() >= kParallelFrom) {
+    const Blots blots = draw.takeSmall(shapes, target->height());
+    draw.drawBlots(*target, blots, 0, target->height());
   }
+  draw.shapes(painter, shapes);
   if (!layer.config.annotations.isEmpty()) draw.annotations(painter);
 }
 
