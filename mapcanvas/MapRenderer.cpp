@@ -101,6 +101,14 @@ inline void prefetch(const void* at) {
 #endif
 }
 
+/// Rows [top, bottom) of an image, the dots and the figures meeting them, in the layer's order.
+struct Band {
+  int top = 0;
+  int bottom = 0;
+  std::vector<QPointF> dots;
+  std::vector<int> figures;
+};
+
 struct LayerDraw {
   const SceneLayer& layer;
   const ViewTransform& view;
@@ -301,15 +309,18 @@ struct LayerDraw {
     }
   }
 
-  /// Draws figures into the rows [top, bottom) of the image, straight into those rows: the rows
-  /// are this call's own, so that bands can be drawn at once.
-  void band(QImage& target, int top, int bottom, const std::vector<int>& indexes, bool antialias) const {
-    uchar* rows = const_cast<uchar*>(target.constBits()) + qsizetype(top) * target.bytesPerLine();
-    QImage image(rows, target.width(), bottom - top, target.bytesPerLine(), target.format());
+  /// Draws a band's dots, the blots meeting its rows and its figures (in that order, as a view
+  /// drawn whole on one thread shows them) into the rows of the image, straight into those rows:
+  /// the rows are this call's own, so that bands can be drawn at once.
+  void band(QImage& target, const Band& band, const Blots& blots, bool antialias) const {
+    uchar* rows = const_cast<uchar*>(target.constBits()) + qsizetype(band.top) * target.bytesPerLine();
+    QImage image(rows, target.width(), band.bottom - band.top, target.bytesPerLine(), target.format());
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, antialias);
-    painter.translate(0, -top);
-    shapes(painter, indexes);
+    painter.translate(0, -band.top);
+    drawDots(painter, band.dots);
+    drawBlots(target, blots, band.top, band.bottom);  // the raster painter has written what it drew
+    shapes(painter, band.figures);
   }
 
   void annotations(QPainter& painter) const {
@@ -332,13 +343,6 @@ struct LayerDraw {
       }
     }
   }
-};
-
-/// Rows [top, bottom) of an image and the figures meeting them, in the layer's order.
-struct Band {
-  int top = 0;
-  int bottom = 0;
-  std::vector<int> figures;
 };
 
 QTransform displayToWindow(const ViewTransform& view) {
@@ -377,27 +381,32 @@ class BandReach {
   BandReach(const LayerDraw& draw, int height, int count) : mView(draw.view), mHeight(height), mCount(count) {
     std::tie(mFigureReach, mPointReach) = draw.reach();
   }
+  /// The bands a dot at a window row reaches into (a pixel each way).
+  std::pair<int, int> ofDot(double y) const { return bandsOf(y - 1, y + 1); }
   std::pair<int, int> operator()(const CachedFigure& f) const {
     const double margin = f.type == EntityType::Point ? mPointReach : mFigureReach;
-    const double top = mView.toWindow({0, f.box.bottom()}).y() - margin;
-    const double bottom = mView.toWindow({0, f.box.top()}).y() + margin;
+    return bandsOf(mView.toWindow({0, f.box.bottom()}).y() - margin, mView.toWindow({0, f.box.top()}).y() + margin);
+  }
+
+ private:
+  /// The bands the window rows from top to bottom reach into.
+  std::pair<int, int> bandsOf(double top, double bottom) const {
     // A band begins at a whole row below its exact share, hence the extra row.
     return std::pair(std::clamp(int(top * mCount / mHeight), 0, mCount - 1),
                      std::clamp(int((bottom + 1) * mCount / mHeight), 0, mCount - 1));
   }
 
- private:
   const ViewTransform& mView;
   int mHeight, mCount;
   double mFigureReach = 0, mPointReach = 0;
 };
 
-/// The visible figures of a crowded view on an image, parted by how they are drawn: the dots, the
-/// blots by group of rows and, by band of rows, the figures drawn whole; each list in the layer's
-/// order, as split() and takeSmall() and a pass over the bands would make them one after another.
+/// The visible figures of a crowded view on an image, parted by how they are drawn: the blots by
+/// group of rows and, by band of rows, the dots and the figures drawn whole; each list in the
+/// layer's order, as split() and takeSmall() and a pass over the bands would make them one after
+/// another.
 struct Parted {
   size_t shapes = 0;  // figures not drawn as dots (blots, hidden blots and figures drawn whole)
-  std::vector<QPointF> dots;
   Blots blots;
   std::vector<Band> bands;
 };
@@ -421,7 +430,7 @@ class CrowdedView {
     const size_t count = mVisible ? mVisible->size() : mDraw.layer.figures->figures().size();
     const size_t perStretch = std::max<size_t>(4096, count / size_t(8 * threads) + 1);
     for (size_t first = 0; first < count; first += perStretch)
-      mStretches.push_back({first, std::min(count, first + perStretch), 0, 0, 0, {}, {}});
+      mStretches.push_back({first, std::min(count, first + perStretch), 0, 0, {}, {}, {}});
     QtConcurrent::blockingMap(mStretches, [this](Stretch& stretch) { countIn(stretch); });
     Parted parted;
     for (const Stretch& stretch : mStretches) parted.shapes += stretch.shapes;
@@ -435,9 +444,8 @@ class CrowdedView {
   struct Stretch {
     size_t first, last;  // of the visible figures
     size_t shapes = 0;
-    size_t dots = 0;
     int tallest = 0;
-    std::vector<size_t> inGroup, inBand;  // counted; then where the stretch writes next
+    std::vector<size_t> inGroup, inBand, dotsInBand;  // counted; then where the stretch writes next
   };
 
   /// Hands each figure of the stretch to the callback of how it is drawn.
@@ -462,48 +470,54 @@ class CrowdedView {
   void countIn(Stretch& stretch) const {
     stretch.inGroup.assign(size_t(mGroups), 0);
     stretch.inBand.assign(size_t(mBands), 0);
+    stretch.dotsInBand.assign(size_t(mBands), 0);
     size_t dots = 0;
     walk(
-        stretch, [&](const CachedFigure&) { ++dots; },
+        stretch,
+        [&](const CachedFigure& f) {
+          ++dots;
+          for (auto [band, last] = mReach.ofDot(mDraw.dotOf(f).y()); band <= last; ++band)
+            ++stretch.dotsInBand[size_t(band)];
+        },
         [&](const Blots::Box& box, int group) {
           ++stretch.inGroup[size_t(group)];
           stretch.tallest = std::max(stretch.tallest, LayerDraw::blotRows(box));
         },
         [&](int, int band) { ++stretch.inBand[size_t(band)]; });
-    stretch.dots = dots;
     stretch.shapes = stretch.last - stretch.first - dots;
   }
 
   /// Sizes the lists and turns each stretch's counts into the places it writes at.
   void placeStretches(Parted& parted) {
     parted.blots = {mBlotting ? mDraw.blotColour() : 0, {}, std::vector<size_t>(size_t(mGroups) + 1, 0), 0};
-    size_t dots = 0, blots = 0;
-    for (Stretch& stretch : mStretches) {
-      const size_t at = dots;
-      dots += stretch.dots;
-      stretch.dots = at;
-      parted.blots.tallest = std::max(parted.blots.tallest, stretch.tallest);
-    }
+    size_t blots = 0;
+    for (const Stretch& stretch : mStretches) parted.blots.tallest = std::max(parted.blots.tallest, stretch.tallest);
     for (size_t group = 0; group < size_t(mGroups); ++group) {
       parted.blots.groupStart[group] = blots;
       for (Stretch& stretch : mStretches) blots += std::exchange(stretch.inGroup[group], blots);
     }
     parted.blots.groupStart.back() = blots;
-    parted.dots.resize(dots);
     parted.blots.boxes.resize(blots);
     parted.bands.resize(size_t(mBands));
     for (size_t band = 0; band < size_t(mBands); ++band) {
-      size_t figures = 0;
-      for (Stretch& stretch : mStretches) figures += std::exchange(stretch.inBand[band], figures);
+      size_t dots = 0, figures = 0;
+      for (Stretch& stretch : mStretches) {
+        dots += std::exchange(stretch.dotsInBand[band], dots);
+        figures += std::exchange(stretch.inBand[band], figures);
+      }
       const int top = mHeight * int(band) / mBands, bottom = mHeight * (int(band) + 1) / mBands;
-      parted.bands[band] = {top, bottom, std::vector<int>(figures)};
+      parted.bands[band] = {top, bottom, std::vector<QPointF>(dots), std::vector<int>(figures)};
     }
   }
 
   void writeOut(Stretch& stretch, Parted& parted) const {
-    size_t dot = stretch.dots;
     walk(
-        stretch, [&](const CachedFigure& f) { parted.dots[dot++] = mDraw.dotOf(f); },
+        stretch,
+        [&](const CachedFigure& f) {
+          const QPointF dot = mDraw.dotOf(f);
+          for (auto [band, last] = mReach.ofDot(dot.y()); band <= last; ++band)
+            parted.bands[size_t(band)].dots[stretch.dotsInBand[size_t(band)]++] = dot;
+        },
         [&](const Blots::Box& box, int group) { parted.blots.boxes[stretch.inGroup[size_t(group)]++] = box; },
         [&](int index, int band) { parted.bands[size_t(band)].figures[stretch.inBand[size_t(band)]++] = index; });
   }
@@ -540,14 +554,11 @@ void drawFigureLayer(QPainter& painter, const SceneLayer& layer, const MapRender
     Parted parted = CrowdedView(draw, whole ? nullptr : &visible, blotting, target->height(), threads * kBandsPerThread)
                         .part(threads, kParallelFrom);
     if (parted.shapes >= kParallelFrom) {
-      draw.drawDots(painter, parted.dots);
       // Each band draws into its own rows of the image; no band overlaps another, so they need no
       // images of their own nor compositing, and every pixel sees the figures in the layer's order.
       const bool antialias = painter.testRenderHint(QPainter::Antialiasing);
       QtConcurrent::blockingMap(parted.bands, [&](const Band& band) {
-        if (draw.cancelled()) return;
-        draw.drawBlots(*target, parted.blots, band.top, band.bottom);
-        draw.band(*target, band.top, band.bottom, band.figures, antialias);
+        if (!draw.cancelled()) draw.band(*target, band, parted.blots, antialias);
       });
       if (!layer.config.annotations.isEmpty()) draw.annotations(painter);
       return;

@@ -134,14 +134,22 @@ TEST(MapRenderer, ALayerDrawnOverTheCoresLooksAsDrawnOnOneThread) {
   const struct {
     const char* what;
     bool withLines;
+    bool withDots;  // areas below a pixel among the others, on every row of the image
     double allowed;
-  } cases[] = {{"areas and points", false, 0}, {"with lines", true, 0.005}};
+  } cases[] = {
+      {"areas and points", false, false, 0}, {"with lines", true, false, 0.005}, {"with dots", false, true, 0}};
   for (const auto& c : cases) {
     const DisplayProjection plane;
     SceneLayer layer;
     layer.config.style.fillColour = QColor(255, 200, 200);
     layer.config.style.lineColour = QColor(160, 0, 0);
-    layer.figures = std::make_shared<LayerFigures>(crowdedLayer(c.withLines), mapengine::ProjType::Geographic, plane);
+    std::map<qint64, mapengine::Figure> figures = crowdedLayer(c.withLines);
+    for (int i = 0; c.withDots && i < 4000; ++i) {
+      const double x = (i * 37 % 680) + 0.35, y = i * 0.1171 - 2;
+      figures[100'000 + i] = {
+          mapengine::EntityType::Area, {}, {{{{x, y}, {x + 0.3, y}, {x + 0.3, y + 0.3}, {x, y}}, {}}}};
+    }
+    layer.figures = std::make_shared<LayerFigures>(figures, mapengine::ProjType::Geographic, plane);
     MapRenderView view;
     view.layers.push_back(layer);
     view.transform = ViewTransform::fitting({-5, -5, 680, 470, false}, QSize(700, 480), 96);
