@@ -80,21 +80,25 @@ class ReservePrefault {
   void start() {
 #if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
     if (mRanges.empty()) return;
+    mRunning = true;
     mRun = QtConcurrent::run([this] {
       size_t total = 0;
       for (const Range& range : mRanges) total += range.size;
       const size_t steps = std::max<size_t>(1, total / kStep);
       for (size_t step = 1; step <= steps && !mStop.load(std::memory_order_relaxed); ++step)
         for (const Range& range : mRanges) populate(range, range.size * (step - 1) / steps, range.size * step / steps);
+      mRunning = false;
     });
 #endif
   }
+  /// Asked for every figure read: a flag, not the future's lock.
   bool running() const {
-    return mRun.isValid() && !mRun.isFinished();
+    return mRunning.load(std::memory_order_relaxed);
   }
   void stop() {
     mStop = true;
     mRun.waitForFinished();
+    mRunning = false;
   }
 
  private:
@@ -116,6 +120,7 @@ class ReservePrefault {
 
   std::vector<Range> mRanges;
   std::atomic<bool> mStop{false};
+  std::atomic<bool> mRunning{false};  // true from start() until the pages are set up or stop() is asked
   QFuture<void> mRun;
 };
 
