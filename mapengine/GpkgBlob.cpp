@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 namespace mapengine::GpkgBlob {
 
@@ -130,6 +131,15 @@ class WkbReader {
   bool points(std::vector<MapPoint>* out, MapRect* box) {
     const std::optional<quint32> count = number();
     if (!count || *count > size_t(mEnd - mData) / (8 * mDims)) return false;
+    if (out && !mSwap && mDims == 2) {
+      // Plain points in this machine's byte order are a MapPoint list as they stand.
+      static_assert(sizeof(MapPoint) == 16 && std::is_trivially_copyable_v<MapPoint>);
+      const size_t first = out->size();
+      out->resize(first + *count);
+      std::memcpy(out->data() + first, mData, 16 * size_t(*count));
+      mData += 16 * size_t(*count);
+      return true;
+    }
     if (out) out->reserve(*count);
     for (quint32 i = 0; i < *count; ++i) {
       const double x = coordinate();

@@ -4,6 +4,7 @@
 // the box of the figure itself.
 #include "mapengine/GdalHandles.h"
 #include "mapengine/GpkgBlob.h"
+#include "mapengine/OgrFigure.h"
 #include "mapengine/SqliteHandles.h"
 #include "mapengine/serverstore/MirrorFile.h"
 #include "mapengine/serverstore/MirrorRtree.h"
@@ -331,6 +332,21 @@ TEST(WkbBounds, MatchesTheFiguresBox) {
   const unsigned char damaged[] = {1, 3, 0, 0, 0, 1, 0, 0, 0, 200, 0, 0, 0, 0};
   EXPECT_TRUE(GpkgBlob::wkbBounds(damaged, sizeof damaged).empty);
   EXPECT_TRUE(GpkgBlob::wkbBounds(nullptr, 0).empty);
+}
+
+// The blob's own reader gives the figure OGR reads from the same WKB (no figure where OGR has none).
+TEST(WkbBounds, TheFigureIsOgrsFigure) {
+  for (const char* wkt : kShapes) {
+    OGRGeometry* raw = nullptr;
+    ASSERT_EQ(OGRGeometryFactory::createFromWkt(wkt, nullptr, &raw), OGRERR_NONE) << wkt;
+    const OgrGeometryPtr geometry(raw);
+    const std::vector<unsigned char> blob = blobOf(wkbOf(wkt));
+    const Figure read = GpkgBlob::toFigure(blob.data(), int(blob.size())), ogrs = OgrFigure::fromOgr(geometry.get());
+    if (ogrs.isEmpty())
+      EXPECT_TRUE(read.isEmpty()) << wkt;  // an empty point keeps its kind here
+    else
+      EXPECT_EQ(read, ogrs) << wkt;
+  }
 }
 
 // Figures read one after another into one figure (as a reader of a whole layer does) are each
