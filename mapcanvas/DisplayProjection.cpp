@@ -335,7 +335,11 @@ void ProjectionStream::project(Run& run) const {
   for (size_t i = 0; i < run.count; ++i) {
     QPointF& p = run.points[i];
     if (mKind == ProjType::GaussPlane) takeToDegrees(p);
-    if (!mGrid->interpolate(p)) run.left.push_back(run.first + i);
+    if (mGrid->interpolate(p)) continue;
+    if (!run.left.empty() && run.left.back().first + run.left.back().count == run.first + i)
+      ++run.left.back().count;
+    else
+      run.left.push_back({run.first + i, 1});
   }
 }
 
@@ -355,10 +359,14 @@ void ProjectionStream::finish() {
   mHanded = mPoints.size();
   mLeft.insert(mLeft.end(), last.left.begin(), last.left.end());
   std::vector<QPointF> left;
-  left.reserve(mLeft.size());
-  for (const size_t i : mLeft) left.push_back(mPoints[i]);
+  for (const Stretch& stretch : mLeft)
+    left.insert(left.end(), mPoints.begin() + stretch.first, mPoints.begin() + stretch.first + stretch.count);
   mProjection.forward(left, ProjType::Geographic);
-  for (size_t k = 0; k < mLeft.size(); ++k) mPoints[mLeft[k]] = left[k];
+  const QPointF* next = left.data();
+  for (const Stretch& stretch : mLeft) {
+    std::copy_n(next, stretch.count, mPoints.begin() + stretch.first);
+    next += stretch.count;
+  }
   mLeft.clear();
 }
 

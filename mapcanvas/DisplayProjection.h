@@ -97,11 +97,17 @@ class ProjectionStream {
   void finish();
 
  private:
+  /// Points of the list next to each other: those the grid leaves come in stretches where the
+  /// layer's figures lie outside it.
+  struct Stretch {
+    size_t first = 0;
+    size_t count = 0;
+  };
   struct Run {
     size_t first = 0;  // index into the list
     QPointF* points = nullptr;
     size_t count = 0;
-    std::vector<size_t> left;        // the run's points the grid did not hold
+    std::vector<Stretch> left;       // the run's points the grid did not hold
     std::atomic<bool> taken{false};  // by a thread of the pool, or by finish()
     QFuture<void> done;
   };
@@ -118,8 +124,8 @@ class ProjectionStream {
   size_t mHanded = 0;  // points handed over to runs
   bool mOff = false;   // no grid pays off: finish() projects the list whole
   std::unique_ptr<ProjectionGrid> mGrid;
-  std::deque<Run> mRuns;      // out
-  std::vector<size_t> mLeft;  // of the runs done: the points the grid did not hold
+  std::deque<Run> mRuns;       // out
+  std::vector<Stretch> mLeft;  // of the runs done: the points the grid did not hold
 };
 
 }  // namespace mapcanvas
