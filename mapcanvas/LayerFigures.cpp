@@ -31,6 +31,17 @@ constexpr size_t kFiguresPerPart = 1 << 15;
 // The figures read before the lists are sized for the figures expected.
 constexpr size_t kSampleFigures = 1000;
 
+QRectF boxOf(const QPointF* first, size_t count) {
+  double minX = first->x(), maxX = minX, minY = first->y(), maxY = minY;
+  for (const QPointF* p = first + 1; p != first + count; ++p) {
+    minX = std::min(minX, p->x());
+    maxX = std::max(maxX, p->x());
+    minY = std::min(minY, p->y());
+    maxY = std::max(maxY, p->y());
+  }
+  return QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
+}
+
 /// Asks the system to back the unwritten reserve of a large list with huge pages: the list is
 /// written once from end to end, and each page the system sets up on first touch costs about the
 /// same whatever its size. Only a hint; elsewhere than on Linux, nothing.
@@ -140,6 +151,11 @@ bool finiteBox(const QPointF* first, size_t count, QRectF& box) {
   }
   box = QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
   return finite;
+}
+
+bool allFinite(const QPointF* first, size_t count) {
+  return std::all_of(first, first + count,
+                     [](const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); });
 }
 
 /// The box holding both (QRectF::united passes over boxes of no size, such as a point's).
@@ -318,7 +334,8 @@ bool LayerFigures::keep(CachedFigure figure) {
   }
   const QPointF* first = mPoints.data() + figure.firstPoint;
   const size_t count = size_t(pointCount(figure));
-  if (!finiteBox(first, count, figure.box)) return false;
+  if (!allFinite(first, count)) return false;
+  figure.box = boxOf(first, count);
   mBounds = mFigures.empty() ? figure.box : unite(mBounds, figure.box);
   mFigures.push_back(figure);
   return true;
@@ -342,12 +359,13 @@ void LayerFigures::keepProjected() {
     CachedFigure figure = mFigures[i];
     const int count = pointCount(figure);
     const auto from = mPoints.begin() + figure.firstPoint;
-    if (!finiteBox(&*from, size_t(count), figure.box)) continue;
+    if (!allFinite(&*from, size_t(count))) continue;
     if (figure.firstPoint != points) std::copy(from, from + count, mPoints.begin() + points);
     const auto ringsFrom = mRingSizes.begin() + figure.firstRing;
     if (figure.firstRing != rings) std::copy(ringsFrom, ringsFrom + figure.ringCount, mRingSizes.begin() + rings);
     figure.firstPoint = points;
     figure.firstRing = rings;
+    figure.box = boxOf(&*(mPoints.begin() + points), size_t(count));
     mBounds = kept == 0 ? figure.box : unite(mBounds, figure.box);
     mFigures[kept++] = figure;
     points += count;

@@ -234,6 +234,39 @@ struct LayerDraw {
     return {float(a.x() - grow), float(a.y() - grow), float(b.x() + grow), float(b.y() + grow)};
   }
 
+  /// Moves the small areas out of shapes into blots on an image of the height (those wholly above
+  /// or below it are left out): counted by group of rows first, so that the list is sized once.
+  Blots takeSmall(std::vector<int>& shapes, int height) const {
+    const std::vector<CachedFigure>& all = layer.figures->figures();
+    const double grow = blotGrowth();
+    const int groups = (height + kBlotRows - 1) / kBlotRows;
+    Blots blots{blotColour(), {}, std::vector<size_t>(size_t(groups) + 1, 0), 0};
+    const auto groupOf = [&](const Blots::Box& box) {
+      const int group = blotGroup(box, height);
+      if (group >= 0) blots.tallest = std::max(blots.tallest, blotRows(box));
+      return group;
+    };
+    for (int index : shapes)
+      if (const CachedFigure& f = all[size_t(index)]; small(f))
+        if (const int group = groupOf(blotBox(f, grow)); group >= 0) ++blots.groupStart[size_t(group) + 1];
+    for (size_t group = 1; group < blots.groupStart.size(); ++group)
+      blots.groupStart[group] += blots.groupStart[group - 1];
+    blots.boxes.resize(blots.groupStart.back());
+    std::vector<size_t> next(blots.groupStart.begin(), blots.groupStart.end() - 1);
+    size_t kept = 0;
+    for (int index : shapes) {  // kept never passes the figure in hand
+      const CachedFigure& f = all[size_t(index)];
+      if (!small(f)) {
+        shapes[kept++] = index;
+        continue;
+      }
+      const Blots::Box box = blotBox(f, grow);
+      if (const int group = groupOf(box); group >= 0) blots.boxes[next[size_t(group)]++] = box;
+    }
+    shapes.resize(kept);
+    return blots;
+  }
+
   /// Draws the blots meeting the rows [top, bottom) of the image, within those rows (those of the
   /// groups at either end that lie outside draw nothing).
   static void drawBlots(QImage& image, const Blots& blots, int top, int bottom) {
@@ -370,7 +403,8 @@ class BandReach {
 
 /// The visible figures of a crowded view on an image, parted by how they are drawn: the blots by
 /// group of rows and, by band of rows, the dots and the figures drawn whole; each list in the
-/// layer's order.
+/// layer's order, as split() and takeSmall() and a pass over the bands would make them one after
+/// another.
 struct Parted {
   size_t shapes = 0;  // figures not drawn as dots (blots, hidden blots and figures drawn whole)
   Blots blots;
@@ -516,11 +550,9 @@ void drawFigureLayer(QPainter& painter, const SceneLayer& layer, const MapRender
   // whole at that size, at a fraction of the cost.
   const bool blotting = target && target->format() != QImage::Format_ARGB32 && draw.blotColour() != 0 &&
                         painter.testRenderHint(QPainter::Antialiasing);
-  if (target) {
-    // On one core, one band of the whole image, drawn on this thread.
-    const int bands = threads > 1 ? threads * kBandsPerThread : 1;
-    Parted parted =
-        CrowdedView(draw, whole ? nullptr : &visible, blotting, target->height(), bands).part(threads, kParallelFrom);
+  if (target && threads > 1) {
+    Parted parted = CrowdedView(draw, whole ? nullptr : &visible, blotting, target->height(), threads * kBandsPerThread)
+                        .part(threads, kParallelFrom);
     if (parted.shapes >= kParallelFrom) {
       // Each band draws into its own rows of the image; no band overlaps another, so they need no
       // images of their own nor compositing, and every pixel sees the figures in the layer's order.
@@ -531,12 +563,16 @@ void drawFigureLayer(QPainter& painter, const SceneLayer& layer, const MapRender
       if (!layer.config.annotations.isEmpty()) draw.annotations(painter);
       return;
     }
+    target = nullptr;  // few figures beside the dots: drawn on this thread, whole
   }
-  // Few figures beside the dots: drawn on this thread, whole.
   std::vector<QPointF> dots;
   std::vector<int> shapes;
   draw.split(whole ? nullptr : &visible, dots, shapes);
   draw.drawDots(painter, dots);
+  if (target && blotting && shapes.size() >= kParallelFrom) {
+    const Blots blots = draw.takeSmall(shapes, target->height());
+    draw.drawBlots(*target, blots, 0, target->height());
+  }
   draw.shapes(painter, shapes);
   if (!layer.config.annotations.isEmpty()) draw.annotations(painter);
 }
