@@ -108,7 +108,7 @@ class ProjectionStream {
     QPointF* points = nullptr;
     size_t count = 0;
     std::vector<Stretch> left;       // the run's points the grid did not hold
-    std::atomic<bool> taken{false};  // by a thread of the pool, or by finish()
+    std::atomic<bool> taken{false};  // by a thread of the pool, or by the one that waits
     QFuture<void> done;
   };
   /// Takes the runs done (every run, when waiting) off the front of those out.

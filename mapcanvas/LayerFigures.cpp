@@ -1,9 +1,9 @@
 #include "mapcanvas/LayerFigures.h"
 
 #include "mapcanvas/DisplayProjection.h"
+#include "mapcanvas/OnCores.h"
 
 #include <QFuture>
-#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -30,17 +30,6 @@ constexpr int kFanout = 16;
 constexpr size_t kFiguresPerPart = 1 << 15;
 // The figures read before the lists are sized for the figures expected.
 constexpr size_t kSampleFigures = 1000;
-
-QRectF boxOf(const QPointF* first, size_t count) {
-  double minX = first->x(), maxX = minX, minY = first->y(), maxY = minY;
-  for (const QPointF* p = first + 1; p != first + count; ++p) {
-    minX = std::min(minX, p->x());
-    maxX = std::max(maxX, p->x());
-    minY = std::min(minY, p->y());
-    maxY = std::max(maxY, p->y());
-  }
-  return QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
-}
 
 /// Asks the system to back the unwritten reserve of a large list with huge pages: the list is
 /// written once from end to end, and each page the system sets up on first touch costs about the
@@ -151,11 +140,6 @@ bool finiteBox(const QPointF* first, size_t count, QRectF& box) {
   }
   box = QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
   return finite;
-}
-
-bool allFinite(const QPointF* first, size_t count) {
-  return std::all_of(first, first + count,
-                     [](const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); });
 }
 
 /// The box holding both (QRectF::united passes over boxes of no size, such as a point's).
@@ -334,8 +318,7 @@ bool LayerFigures::keep(CachedFigure figure) {
   }
   const QPointF* first = mPoints.data() + figure.firstPoint;
   const size_t count = size_t(pointCount(figure));
-  if (!allFinite(first, count)) return false;
-  figure.box = boxOf(first, count);
+  if (!finiteBox(first, count, figure.box)) return false;
   mBounds = mFigures.empty() ? figure.box : unite(mBounds, figure.box);
   mFigures.push_back(figure);
   return true;
@@ -359,13 +342,12 @@ void LayerFigures::keepProjected() {
     CachedFigure figure = mFigures[i];
     const int count = pointCount(figure);
     const auto from = mPoints.begin() + figure.firstPoint;
-    if (!allFinite(&*from, size_t(count))) continue;
+    if (!finiteBox(&*from, size_t(count), figure.box)) continue;
     if (figure.firstPoint != points) std::copy(from, from + count, mPoints.begin() + points);
     const auto ringsFrom = mRingSizes.begin() + figure.firstRing;
     if (figure.firstRing != rings) std::copy(ringsFrom, ringsFrom + figure.ringCount, mRingSizes.begin() + rings);
     figure.firstPoint = points;
     figure.firstRing = rings;
-    figure.box = boxOf(&*(mPoints.begin() + points), size_t(count));
     mBounds = kept == 0 ? figure.box : unite(mBounds, figure.box);
     mFigures[kept++] = figure;
     points += count;
@@ -386,7 +368,7 @@ bool LayerFigures::boxAllOnCores() {
   std::vector<Part> parts;
   for (size_t first = 0; first < mFigures.size(); first += kFiguresPerPart)
     parts.push_back({first, std::min(mFigures.size(), first + kFiguresPerPart), {}});
-  QtConcurrent::blockingMap(parts, [this](Part& part) {
+  forEachOnCores(parts, [this](Part& part) {
     for (size_t i = part.first; i < part.last && part.allKept; ++i) {
       CachedFigure& figure = mFigures[i];
       part.allKept = finiteBox(mPoints.data() + figure.firstPoint, size_t(pointCount(figure)), figure.box);

@@ -1,11 +1,12 @@
 #include "mapcanvas/MapRenderer.h"
 
+#include "mapcanvas/OnCores.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <QThread>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -234,39 +235,6 @@ struct LayerDraw {
     return {float(a.x() - grow), float(a.y() - grow), float(b.x() + grow), float(b.y() + grow)};
   }
 
-  /// Moves the small areas out of shapes into blots on an image of the height (those wholly above
-  /// or below it are left out): counted by group of rows first, so that the list is sized once.
-  Blots takeSmall(std::vector<int>& shapes, int height) const {
-    const std::vector<CachedFigure>& all = layer.figures->figures();
-    const double grow = blotGrowth();
-    const int groups = (height + kBlotRows - 1) / kBlotRows;
-    Blots blots{blotColour(), {}, std::vector<size_t>(size_t(groups) + 1, 0), 0};
-    const auto groupOf = [&](const Blots::Box& box) {
-      const int group = blotGroup(box, height);
-      if (group >= 0) blots.tallest = std::max(blots.tallest, blotRows(box));
-      return group;
-    };
-    for (int index : shapes)
-      if (const CachedFigure& f = all[size_t(index)]; small(f))
-        if (const int group = groupOf(blotBox(f, grow)); group >= 0) ++blots.groupStart[size_t(group) + 1];
-    for (size_t group = 1; group < blots.groupStart.size(); ++group)
-      blots.groupStart[group] += blots.groupStart[group - 1];
-    blots.boxes.resize(blots.groupStart.back());
-    std::vector<size_t> next(blots.groupStart.begin(), blots.groupStart.end() - 1);
-    size_t kept = 0;
-    for (int index : shapes) {  // kept never passes the figure in hand
-      const CachedFigure& f = all[size_t(index)];
-      if (!small(f)) {
-        shapes[kept++] = index;
-        continue;
-      }
-      const Blots::Box box = blotBox(f, grow);
-      if (const int group = groupOf(box); group >= 0) blots.boxes[next[size_t(group)]++] = box;
-    }
-    shapes.resize(kept);
-    return blots;
-  }
-
   /// Draws the blots meeting the rows [top, bottom) of the image, within those rows (those of the
   /// groups at either end that lie outside draw nothing).
   static void drawBlots(QImage& image, const Blots& blots, int top, int bottom) {
@@ -403,8 +371,7 @@ class BandReach {
 
 /// The visible figures of a crowded view on an image, parted by how they are drawn: the blots by
 /// group of rows and, by band of rows, the dots and the figures drawn whole; each list in the
-/// layer's order, as split() and takeSmall() and a pass over the bands would make them one after
-/// another.
+/// layer's order.
 struct Parted {
   size_t shapes = 0;  // figures not drawn as dots (blots, hidden blots and figures drawn whole)
   Blots blots;
@@ -431,12 +398,12 @@ class CrowdedView {
     const size_t perStretch = std::max<size_t>(4096, count / size_t(8 * threads) + 1);
     for (size_t first = 0; first < count; first += perStretch)
       mStretches.push_back({first, std::min(count, first + perStretch), 0, 0, {}, {}, {}});
-    QtConcurrent::blockingMap(mStretches, [this](Stretch& stretch) { countIn(stretch); });
+    forEachOnCores(mStretches, [this](Stretch& stretch) { countIn(stretch); });
     Parted parted;
     for (const Stretch& stretch : mStretches) parted.shapes += stretch.shapes;
     if (parted.shapes < from) return parted;
     placeStretches(parted);
-    QtConcurrent::blockingMap(mStretches, [this, &parted](Stretch& stretch) { writeOut(stretch, parted); });
+    forEachOnCores(mStretches, [this, &parted](Stretch& stretch) { writeOut(stretch, parted); });
     return parted;
   }
 
@@ -543,36 +510,35 @@ void drawFigureLayer(QPainter& painter, const SceneLayer& layer, const MapRender
   const bool whole = rect.contains(layer.figures->bounds());
   const std::vector<int> visible = whole ? std::vector<int>() : layer.figures->query(rect);
   const LayerDraw draw{layer, view, resolution, cancel, scene.textScale, scene.minTextMm};
-  const int threads = std::max(1, QThread::idealThreadCount());
+  // The threads the frame may use: those of the pool (the frame may be drawn on one of them).
+  const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
   const size_t count = whole ? layer.figures->figures().size() : visible.size();
   QImage* target = count < kParallelFrom ? nullptr : bandTarget(painter);
   // A crowded view on the screen shows its areas of a pixel or two as blots: as they look drawn
   // whole at that size, at a fraction of the cost.
   const bool blotting = target && target->format() != QImage::Format_ARGB32 && draw.blotColour() != 0 &&
                         painter.testRenderHint(QPainter::Antialiasing);
-  if (target && threads > 1) {
-    Parted parted = CrowdedView(draw, whole ? nullptr : &visible, blotting, target->height(), threads * kBandsPerThread)
-                        .part(threads, kParallelFrom);
+  if (target) {
+    // On one core, one band of the whole image, drawn on this thread.
+    const int bands = threads > 1 ? threads * kBandsPerThread : 1;
+    Parted parted =
+        CrowdedView(draw, whole ? nullptr : &visible, blotting, target->height(), bands).part(threads, kParallelFrom);
     if (parted.shapes >= kParallelFrom) {
       // Each band draws into its own rows of the image; no band overlaps another, so they need no
       // images of their own nor compositing, and every pixel sees the figures in the layer's order.
       const bool antialias = painter.testRenderHint(QPainter::Antialiasing);
-      QtConcurrent::blockingMap(parted.bands, [&](const Band& band) {
+      forEachOnCores(parted.bands, [&](const Band& band) {
         if (!draw.cancelled()) draw.band(*target, band, parted.blots, antialias);
       });
       if (!layer.config.annotations.isEmpty()) draw.annotations(painter);
       return;
     }
-    target = nullptr;  // few figures beside the dots: drawn on this thread, whole
   }
+  // Few figures beside the dots: drawn on this thread, whole.
   std::vector<QPointF> dots;
   std::vector<int> shapes;
   draw.split(whole ? nullptr : &visible, dots, shapes);
   draw.drawDots(painter, dots);
-  if (target && blotting && shapes.size() >= kParallelFrom) {
-    const Blots blots = draw.takeSmall(shapes, target->height());
-    draw.drawBlots(*target, blots, 0, target->height());
-  }
   draw.shapes(painter, shapes);
   if (!layer.config.annotations.isEmpty()) draw.annotations(painter);
 }

@@ -7,8 +7,10 @@
 
 #include <QPdfWriter>
 #include <QProcess>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 namespace mapcanvas::test {
 namespace {
@@ -129,6 +131,40 @@ TEST_F(CanvasFixture, TheRTreeFindsOnlyFiguresMeetingTheRectangle) {
   EXPECT_EQ(figures->query(QRectF(QPointF(100, 20), QPointF(120, 40))).size(), 2u);
 }
 
+/// A crowded layer of areas (and lines), with areas below a pixel among them on every row of the
+/// image when asked, filling a view of 700 × 480 pixels.
+MapRenderView crowdedView(bool withLines, bool withDots) {
+  const DisplayProjection plane;
+  SceneLayer layer;
+  layer.config.style.fillColour = QColor(255, 200, 200);
+  layer.config.style.lineColour = QColor(160, 0, 0);
+  std::map<qint64, mapengine::Figure> figures = crowdedLayer(withLines);
+  for (int i = 0; withDots && i < 4000; ++i) {
+    const double x = (i * 37 % 680) + 0.35, y = i * 0.1171 - 2;
+    figures[100'000 + i] = {
+        mapengine::EntityType::Area, {}, {{{{x, y}, {x + 0.3, y}, {x + 0.3, y + 0.3}, {x, y}}, {}}}};
+  }
+  layer.figures = std::make_shared<LayerFigures>(figures, mapengine::ProjType::Geographic, plane);
+  MapRenderView view;
+  view.layers.push_back(layer);
+  view.transform = ViewTransform::fitting({-5, -5, 680, 470, false}, QSize(700, 480), 96);
+  view.scale = view.transform.scale(1);
+  return view;
+}
+
+/// The view drawn on an image `shift` rows taller, `shift` rows down (a painter with a transform
+/// keeps the layer on the calling thread); the view's rows of it.
+QImage drawShifted(const MapRenderView& view, int shift) {
+  QImage image(view.transform.size + QSize(0, shift), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.translate(0, shift);
+  MapRenderer::render(painter, view, 96);
+  painter.end();
+  return image.copy(0, shift, image.width(), image.height() - shift);
+}
+
 TEST(MapRenderer, ALayerDrawnOverTheCoresLooksAsDrawnOnOneThread) {
   // Lines are clipped to each band, which moves their antialiasing a little.
   const struct {
@@ -139,39 +175,44 @@ TEST(MapRenderer, ALayerDrawnOverTheCoresLooksAsDrawnOnOneThread) {
   } cases[] = {
       {"areas and points", false, false, 0}, {"with lines", true, false, 0.005}, {"with dots", false, true, 0}};
   for (const auto& c : cases) {
-    const DisplayProjection plane;
-    SceneLayer layer;
-    layer.config.style.fillColour = QColor(255, 200, 200);
-    layer.config.style.lineColour = QColor(160, 0, 0);
-    std::map<qint64, mapengine::Figure> figures = crowdedLayer(c.withLines);
-    for (int i = 0; c.withDots && i < 4000; ++i) {
-      const double x = (i * 37 % 680) + 0.35, y = i * 0.1171 - 2;
-      figures[100'000 + i] = {
-          mapengine::EntityType::Area, {}, {{{{x, y}, {x + 0.3, y}, {x + 0.3, y + 0.3}, {x, y}}, {}}}};
-    }
-    layer.figures = std::make_shared<LayerFigures>(figures, mapengine::ProjType::Geographic, plane);
-    MapRenderView view;
-    view.layers.push_back(layer);
-    view.transform = ViewTransform::fitting({-5, -5, 680, 470, false}, QSize(700, 480), 96);
-    view.scale = view.transform.scale(1);
-    // Drawn 10 pixels lower on a taller image, the layer stays on the calling thread (the painter
-    // has a transform); the same rows of both are compared.
-    const auto draw = [&](int shift) {
-      QImage image(view.transform.size + QSize(0, shift), QImage::Format_ARGB32_Premultiplied);
-      image.fill(Qt::white);
-      QPainter painter(&image);
-      painter.setRenderHint(QPainter::Antialiasing);
-      painter.translate(0, shift);
-      MapRenderer::render(painter, view, 96);
-      painter.end();
-      return image.copy(0, shift, image.width(), image.height() - shift);
-    };
-    const QImage banded = draw(0), single = draw(10);
+    const MapRenderView view = crowdedView(c.withLines, c.withDots);
+    const QImage banded = drawShifted(view, 0), single = drawShifted(view, 10);
     QImage blank(banded.size(), banded.format());
     blank.fill(Qt::white);
     EXPECT_GT(differingShare(banded, blank), 0.5) << "the figures cover most of the image: " << c.what;
     EXPECT_LE(differingShare(banded, single), c.allowed) << c.what;
   }
+}
+
+// The window draws its frames on the pool. With every other thread of the pool busy, or a pool of
+// one thread (a machine of one core), a crowded frame is still drawn whole, on the frame's thread.
+TEST(MapRenderer, ACrowdedFrameOnThePoolsOnlyFreeThreadIsDrawnWhole) {
+  const MapRenderView view = crowdedView(false, true);
+  const QImage onCores = drawShifted(view, 0);
+  QThreadPool* pool = QThreadPool::globalInstance();
+  const int threads = pool->maxThreadCount();
+  for (const int poolThreads : {1, 2}) {
+    pool->setMaxThreadCount(poolThreads);
+    QSemaphore blockers, release;
+    for (int i = 1; i < poolThreads; ++i)  // the other threads held busy until the frame is drawn
+      pool->start([&] {
+        blockers.release();
+        release.acquire();
+      });
+    ASSERT_TRUE(blockers.tryAcquire(poolThreads - 1, 10'000));
+    QImage onPool;
+    QSemaphore drawn;
+    pool->start([&] {
+      onPool = drawShifted(view, 0);
+      drawn.release();
+    });
+    const bool finished = drawn.tryAcquire(1, 60'000);
+    release.release(poolThreads - 1);
+    ASSERT_TRUE(finished) << "the frame never finished on a pool of " << poolThreads;
+    // One band on a pool of one thread; the frame then looks as drawn in bands.
+    EXPECT_LE(differingShare(onPool, onCores), 0.0) << poolThreads;
+  }
+  pool->setMaxThreadCount(threads);
 }
 
 /// The mean over blocks of side × side pixels of the largest difference, in levels of any channel,
