@@ -24,6 +24,9 @@ namespace {
 
 const QColor kHighlight(0, 200, 255);
 constexpr double kClickSlop = 4;  // pixels a press may move and still be a click
+// The most a frame is blown up to stand in for a resized view while that view is drawn: beyond it,
+// its pixels show as blocks, not as the map.
+constexpr double kMostStandInEnlargement = 4;
 
 struct Drawn {
   Figure figure;  // map coordinates
@@ -531,11 +534,24 @@ void MapCanvas::resizeEvent(QResizeEvent*) {
   if (size().isEmpty()) return;
   // A view asked for as a rectangle or as the whole map keeps showing it whole (the window was
   // hidden or not laid out yet when it was set, and the map may have gained figures since).
-  if (mWholeMap) return showWholeMap();
-  const std::optional<MapRect> fit = mFit;
-  mView = fit ? ViewTransform::fitting(*fit, size(), logicalDpiX()) : mView.resized(size(), logicalDpiX());
-  viewChanged();
-  mFit = fit;
+  if (mWholeMap) {
+    showWholeMap();
+  } else {
+    const std::optional<MapRect> fit = mFit;
+    mView = fit ? ViewTransform::fitting(*fit, size(), logicalDpiX()) : mView.resized(size(), logicalDpiX());
+    viewChanged();
+    mFit = fit;
+  }
+  dropBlownUpFrame();
+}
+
+void MapCanvas::dropBlownUpFrame() {
+  // A frame drawn for a much smaller canvas (a window not yet laid out or maximized) leaves the
+  // canvas white until the view is drawn at its size.
+  if (mHasBuffer && mBufferView.unitsPerPixel > kMostStandInEnlargement * mView.unitsPerPixel) {
+    mHasBuffer = false;
+    mBuffer = QImage();
+  }
 }
 
 // --- mouse and keys ---

@@ -169,6 +169,7 @@ class MapCanvas : public QWidget {
   struct Job;
   MapRenderView renderView(const ViewTransform& view);
   void viewChanged();
+  void dropBlownUpFrame();
   void startFrame();
   void frameDone();
   void select(const QPoint& window);

@@ -397,6 +397,28 @@ TEST(MapRenderer, PointTextsFollowThePageScaleAndKeepTheMinimumOnlyOnTheMapWindo
   EXPECT_GE(smallOnWindow, 2 * page);
 }
 
+// Until the resized view is drawn, the last frame stands in for it, blown up or shrunk, unless it
+// would be blown up into blocks: the frame of a window not yet laid out or maximized.
+TEST_F(CanvasFixture, TheLastFrameStandsInForAResizedViewUnlessBlownUpIntoBlocks) {
+  const struct {
+    QSize before;
+    bool standsIn;
+  } cases[] = {{{360, 180}, true}, {{40, 20}, false}};
+  for (const auto& c : cases) {
+    MapCanvas canvas;
+    canvas.resize(c.before);
+    canvas.setCompoundMap(&map);
+    canvas.show();
+    canvas.showWholeMap();
+    canvas.waitForFrame();
+    canvas.resize(400, 200);
+    const QImage shown = canvas.grab().toImage();
+    const auto at = canvas.mapToWindow({110.05, 30.05});
+    ASSERT_TRUE(at) << c.before.width();
+    EXPECT_EQ(shown.pixelColor(at->toPoint()) == QColor(Qt::red), c.standsIn) << c.before.width();
+  }
+}
+
 TEST_F(CanvasFixture, ThePdfOfTheMapShowsTheFiguresAtTheirPlaces) {
   const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
   if (pdftoppm.isEmpty()) GTEST_SKIP() << "pdftoppm not installed";
