@@ -8,6 +8,9 @@
 #include <libpq-fe.h>
 #include <odbcinst.h>
 #include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace db {
@@ -28,25 +31,49 @@ const char kIdentitySql[] =
     "select current_database(), current_setting('port'), cast(extract(epoch from pg_postmaster_start_time()) as text), "
     "session_user";
 
+// A binary copy begins with its signature, 32 bits of flags and the length of an extension of the
+// header (PostgreSQL's COPY, "Binary Format").
+constexpr char kCopySignature[] = "PGCOPY\n\377\r\n";
+constexpr int kCopySignatureSize = 11;  // with its closing zero byte
+
+/// Reads a big-endian integer at `at`, moving past it; false when the bytes end before it.
+template <typename Integer>
+bool take(const char*& at, const char* end, Integer& value) {
+  if (end - at < qsizetype(sizeof(Integer))) return false;
+  value = qFromBigEndian<Integer>(reinterpret_cast<const uchar*>(at));
+  at += sizeof(Integer);
+  return true;
+}
+
+/// Moves past the copy's header; false when it is none.
+bool skipCopyHeader(const char*& at, const char* end) {
+  qint32 flags = 0, extension = 0;
+  if (end - at < kCopySignatureSize || memcmp(at, kCopySignature, kCopySignatureSize) != 0) return false;
+  at += kCopySignatureSize;
+  if (!take(at, end, flags) || !take(at, end, extension) || extension < 0 || end - at < extension) return false;
+  at += extension;
+  return true;
+}
+
 }  // namespace
 
 // --- Row ---
 
 int ServerStream::Row::columns() const {
-  return PQnfields(mResult);
+  return int(mValues.size());
 }
 
 const char* ServerStream::Row::data(int column) const {
-  return PQgetisnull(mResult, 0, column) ? nullptr : PQgetvalue(mResult, 0, column);
+  return mValues[size_t(column)].data;
 }
 
 int ServerStream::Row::size(int column) const {
-  return PQgetisnull(mResult, 0, column) ? -1 : PQgetlength(mResult, 0, column);
+  return mValues[size_t(column)].size;
 }
 
 qint64 ServerStream::Row::int64(int column) const {
   if (size(column) != 8) return 0;
-  return qFromBigEndian<qint64>(reinterpret_cast<const uchar*>(PQgetvalue(mResult, 0, column)));
+  return qFromBigEndian<qint64>(reinterpret_cast<const uchar*>(data(column)));
 }
 
 // --- ServerStream ---
@@ -217,20 +244,36 @@ void ServerStream::resetSessionDefaults(Connection& connection) {
 
 DbResult ServerStream::forEachRow(const QString& sql, const QStringList& params,
                                   const std::function<bool(const Row&)>& visit) {
+  if (!mConnection) return DbResult::failure(QStringLiteral("未连接到服务器"));
+  return params.isEmpty() ? eachCopiedRow(sql, visit) : eachResultRow(sql, params, visit);
+}
+
+void ServerStream::cancel() {
+  if (PGcancel* cancel = PQgetCancel(mConnection)) {
+    char why[256];
+    PQcancel(cancel, why, int(sizeof why));
+    PQfreeCancel(cancel);
+  }
+}
+
+DbResult ServerStream::eachResultRow(const QString& sql, const QStringList& params,
+                                     const std::function<bool(const Row&)>& visit) {
   const DbResult sent = send(sql, params);
   if (!sent) return sent;
+  Row row;
   while (PGresult* result = PQgetResult(mConnection)) {
     const ExecStatusType status = PQresultStatus(result);
     if (status == PGRES_SINGLE_TUPLE) {
-      const bool more = visit(Row(result));
+      row.mValues.resize(size_t(PQnfields(result)));
+      for (int i = 0; i < row.columns(); ++i)
+        row.mValues[size_t(i)] = PQgetisnull(result, 0, i)
+                                     ? Row::Value{nullptr, -1}
+                                     : Row::Value{PQgetvalue(result, 0, i), PQgetlength(result, 0, i)};
+      const bool more = visit(row);
       PQclear(result);
       if (more) continue;
       // Stopped early: the rest is not waited for.
-      if (PGcancel* cancel = PQgetCancel(mConnection)) {
-        char why[256];
-        PQcancel(cancel, why, int(sizeof why));
-        PQfreeCancel(cancel);
-      }
+      cancel();
       (void)drain();
       return DbResult::success();
     }
@@ -242,6 +285,60 @@ DbResult ServerStream::forEachRow(const QString& sql, const QStringList& params,
     return outcome ? rest : outcome;
   }
   return failure(QString::fromUtf8(PQerrorMessage(mConnection)));
+}
+
+ServerStream::CopyPiece ServerStream::readCopied(const char* piece, int size, bool& headerRead, Row& row) {
+  const char *at = piece, *end = piece + size;
+  if (!headerRead) {
+    if (!skipCopyHeader(at, end)) return CopyPiece::Unreadable;
+    headerRead = true;
+    if (at == end) return CopyPiece::NoRow;
+  }
+  qint16 columns = 0;
+  if (!take(at, end, columns)) return CopyPiece::Unreadable;
+  if (columns == -1) return at == end ? CopyPiece::NoRow : CopyPiece::Unreadable;
+  row.mValues.resize(size_t(std::max<qint16>(columns, 0)));
+  for (Row::Value& value : row.mValues) {
+    qint32 bytes = 0;
+    if (!take(at, end, bytes) || end - at < std::max(bytes, 0)) return CopyPiece::Unreadable;
+    value = bytes < 0 ? Row::Value{nullptr, -1} : Row::Value{at, bytes};
+    at += std::max(bytes, 0);
+  }
+  return columns >= 0 && at == end ? CopyPiece::Row : CopyPiece::Unreadable;
+}
+
+// The rows come as the server's bytes, a piece each, that the row points into: no result is made of
+// each row, which costs libpq several times the row's own bytes.
+DbResult ServerStream::eachCopiedRow(const QString& sql, const std::function<bool(const Row&)>& visit) {
+  const QByteArray text = "copy (" + sql.toUtf8() + ") to stdout (format binary)";
+  if (!PQsendQuery(mConnection, text.constData())) return failure(QString::fromUtf8(PQerrorMessage(mConnection)));
+  PGresult* begun = PQgetResult(mConnection);
+  const bool copying = PQresultStatus(begun) == PGRES_COPY_OUT;
+  const DbResult refused =
+      copying ? DbResult::success()
+              : failure(QString::fromUtf8(begun ? PQresultErrorMessage(begun) : PQerrorMessage(mConnection)));
+  PQclear(begun);
+  if (!copying) {
+    (void)drain();
+    return refused;
+  }
+  Row row;
+  bool headerRead = false, more = true;
+  CopyPiece read = CopyPiece::Row;
+  char* piece = nullptr;
+  int size = 0;
+  while (more && read != CopyPiece::Unreadable && (size = PQgetCopyData(mConnection, &piece, 0)) > 0) {
+    read = readCopied(piece, size, headerRead, row);
+    if (read == CopyPiece::Row) more = visit(row);
+    PQfreemem(piece);
+  }
+  if (more && read != CopyPiece::Unreadable)
+    return size == -2 ? failure(QString::fromUtf8(PQerrorMessage(mConnection))) : drain();
+  // Stopped early, or bytes that are no copy's: the rest is not waited for.
+  cancel();
+  while (PQgetCopyData(mConnection, &piece, 0) > 0) PQfreemem(piece);
+  (void)drain();
+  return more ? DbResult::failure(QStringLiteral("服务器送来的数据无法读取")) : DbResult::success();
 }
 
 }  // namespace db

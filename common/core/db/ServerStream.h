@@ -21,9 +21,9 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct pg_conn;
-struct pg_result;
 
 namespace db {
 
@@ -45,8 +45,11 @@ class ServerStream {
 
    private:
     friend class ServerStream;
-    explicit Row(const pg_result* result) : mResult(result) {}
-    const pg_result* mResult;
+    struct Value {
+      const char* data;  // nullptr for Null
+      int size;          // -1 for Null
+    };
+    std::vector<Value> mValues;  // the row's own, or the server's bytes of a copied row
   };
 
   ServerStream();
@@ -94,6 +97,16 @@ class ServerStream {
   static void resetSessionDefaults(Connection& connection);
   /// Sends a statement and asks for its rows one at a time in binary.
   DbResult send(const QString& sql, const QStringList& params);
+  /// forEachRow of a statement with parameters: its rows one at a time as results of their own.
+  DbResult eachResultRow(const QString& sql, const QStringList& params, const std::function<bool(const Row&)>& visit);
+  /// forEachRow of a statement without: its rows copied out in the server's binary form.
+  DbResult eachCopiedRow(const QString& sql, const std::function<bool(const Row&)>& visit);
+  /// Asks the server to stop the statement under way.
+  void cancel();
+  enum class CopyPiece { Row, NoRow, Unreadable };  // NoRow: the copy's header alone, or its end
+  /// Reads a piece of a binary copy (the first after the copy's header) into row, whose values then
+  /// point into the piece.
+  static CopyPiece readCopied(const char* piece, int size, bool& headerRead, Row& row);
 
   pg_conn* mConnection = nullptr;
   bool mInTransaction = false;

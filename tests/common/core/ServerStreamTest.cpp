@@ -66,6 +66,7 @@ TEST_F(ServerStreamTest, ReadsTheServersValuesAsTheyAre) {
                                   return true;
                                 }));
   EXPECT_EQ(big, -9007199254740993LL);
+  EXPECT_EQ(streamed(stream, QStringLiteral("select 1 where false")), QStringList());
 }
 
 // The database asked for when the connection opened (another than the data source's) and the login.
@@ -97,6 +98,12 @@ TEST_F(ServerStreamTest, StopsEarlyAndGoesOnAfterAFailure) {
   EXPECT_FALSE(refused.ok);
   EXPECT_FALSE(refused.connectionLost);
   EXPECT_TRUE(refused.message.contains(QStringLiteral("no_such_table_here"))) << refused.message.toStdString();
+  seen = 0;
+  const DbResult midway = stream.forEachRow(QStringLiteral("select 1 / (3 - g) from generate_series(1, 5) as g"), {},
+                                            [&](const ServerStream::Row&) { return ++seen > 0; });
+  EXPECT_FALSE(midway.ok);
+  EXPECT_EQ(seen, 2);
+  EXPECT_TRUE(midway.message.contains(QStringLiteral("division by zero"))) << midway.message.toStdString();
   EXPECT_EQ(streamed(stream, QStringLiteral("select cast(7 as bigint)")),
             QStringList(QStringLiteral("0000000000000007")));
 }
