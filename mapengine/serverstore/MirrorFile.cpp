@@ -221,10 +221,13 @@ bool MirrorFile::writeSchema() {
                               size_t(mSchema.size() - pageSize), pageSize);
 }
 
-bool MirrorFile::addRow(size_t layer, qint64 oid, const char* wkb, int size) {
+MapRect MirrorFile::figureBounds(const char* wkb, int size) {
+  return size > 0 ? GpkgBlob::wkbBounds(reinterpret_cast<const unsigned char*>(wkb), size_t(size)) : MapRect{};
+}
+
+bool MirrorFile::addRow(size_t layer, qint64 oid, const char* wkb, int size, const MapRect* given) {
   Layer& to = *mLayers.at(layer);
-  const MapRect bounds =
-      size > 0 ? GpkgBlob::wkbBounds(reinterpret_cast<const unsigned char*>(wkb), size_t(size)) : MapRect{};
+  const MapRect bounds = given ? *given : figureBounds(wkb, size);
   if (!bounds.empty) to.boxes.add(oid, bounds);
   if (to.table.rows() > 0 && oid <= to.table.lastKey()) {
     to.late.emplace_back(oid, size > 0 ? QByteArray(wkb, size) : QByteArray());

@@ -56,8 +56,11 @@ class MirrorFile {
   bool writeSchema();
   /// Adds a row to the layer (its index in the layers; size -1: no figure); rows of one layer come
   /// one after another, best in ascending "OID" (a row after many above it comes late). False when a
-  /// write failed; an "OID" that comes twice fails the layer (here or at endLayer()).
-  bool addRow(size_t layer, qint64 oid, const char* wkb, int size);
+  /// write failed; an "OID" that comes twice fails the layer (here or at endLayer()). The figure's
+  /// box is made from its WKB unless given.
+  bool addRow(size_t layer, qint64 oid, const char* wkb, int size, const MapRect* bounds = nullptr);
+  /// The box of a row's figure in the layer's R-tree (none for a row without figure).
+  static MapRect figureBounds(const char* wkb, int size);
   /// After the layer's last row: its table's upper levels and its R-tree written.
   bool endLayer(size_t layer);
   /// After the last layer: the header written and the file cut after its last page.

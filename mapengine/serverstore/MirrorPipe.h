@@ -4,6 +4,8 @@
 // before. The writing thread is the pipe's own (not a pool's), so that a caller on a pool thread
 // never waits for a pool slot.
 
+#include "mapengine/MapTypes.h"
+
 #include <QByteArray>
 
 #include <condition_variable>
@@ -12,6 +14,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace mapengine {
 
@@ -23,6 +26,7 @@ class MirrorPipe {
     size_t layer = 0;
     QByteArray block;
     bool last = false;
+    std::vector<MapRect> bounds;  // of the block's figures, when the reading thread made them
   };
   using Writer = std::function<bool(const Piece&)>;
 

@@ -129,9 +129,9 @@ class ServerMirror::CatchUp {
   std::unique_ptr<MirrorFile> freshFile();
   bool writeFresh(MirrorFile& file);
   bool bringUp(bool foreign);
-  bool readLayers(const std::vector<QString>& layers, const MirrorPipe::Writer& write);
+  bool readLayers(const std::vector<QString>& layers, const MirrorPipe::Writer& write, bool withBounds = false);
   bool readPieces(const QString& layer, size_t index, MirrorPipe& pipe);
-  bool streamLayer(const QString& layer, size_t index, MirrorPipe& pipe);
+  bool streamLayer(const QString& layer, size_t index, MirrorPipe& pipe, bool withBounds);
   bool applyDeleted(const MirroredLayers& layers);
   bool finish();
   bool noteWhole();
@@ -340,13 +340,18 @@ bool ServerMirror::CatchUp::readWhole(const std::vector<QString>& layers) {
 // The server's layers read whole into the copy's fresh file (MirrorFile.h), its rows written as pages.
 bool ServerMirror::CatchUp::writeFresh(MirrorFile& file) {
   return file.writeSchema() &&
-         readLayers(namesOf(mLayers),
-                    [&](const MirrorPipe::Piece& piece) {
-                      if (piece.last) return file.endLayer(piece.layer);
-                      return PackedRows::eachRow(piece.block, [&](qint64 oid, const char* wkb, int size) {
-                        return file.addRow(piece.layer, oid, wkb, size);
-                      });
-                    }) &&
+         readLayers(
+             namesOf(mLayers),
+             [&](const MirrorPipe::Piece& piece) {
+               if (piece.last) return file.endLayer(piece.layer);
+               const bool bounded =
+                   !piece.bounds.empty() && qint64(piece.bounds.size()) == PackedRows::rowsOf(piece.block);
+               const MapRect* bounds = bounded ? piece.bounds.data() : nullptr;
+               return PackedRows::eachRow(piece.block, [&](qint64 oid, const char* wkb, int size) {
+                 return file.addRow(piece.layer, oid, wkb, size, bounds ? bounds++ : nullptr);
+               });
+             },
+             true) &&
          file.finish() &&
          // Rows that came late go in by SQLite, which reads the file anew in a transaction of its own.
          (!file.hasLateRows() ||
@@ -354,32 +359,37 @@ bool ServerMirror::CatchUp::writeFresh(MirrorFile& file) {
 }
 
 // Reads the layers whole, each in pieces one after another on this thread, while the pipe's thread
-// writes the piece before (write); true when every read and write succeeded.
-bool ServerMirror::CatchUp::readLayers(const std::vector<QString>& layers, const MirrorPipe::Writer& write) {
+// writes the piece before (write); true when every read and write succeeded. With bounds, a streamed
+// piece comes with its figures' boxes, made on this thread, which mostly waits for the server.
+bool ServerMirror::CatchUp::readLayers(const std::vector<QString>& layers, const MirrorPipe::Writer& write,
+                                       bool withBounds) {
   MirrorPipe pipe(write);
   // The stream reads the layers in the catch-up's snapshot; without one they come through the connection.
   const bool streamed = m.mStream && m.mStream->inTransaction();
   bool read = true;
   for (size_t i = 0; read && i < layers.size(); ++i)
-    read = streamed ? streamLayer(layers[i], i, pipe) : readPieces(layers[i], i, pipe);
+    read = streamed ? streamLayer(layers[i], i, pipe, withBounds) : readPieces(layers[i], i, pipe);
   return pipe.finish() && read;
 }
 
 // One layer's rows streamed in the server's order of storage (mostly "OID" order; asking for that
 // order would make the server read them through the index, at twice the time), handed to the pipe in
 // blocks; false when the read fails or the pipe stopped.
-bool ServerMirror::CatchUp::streamLayer(const QString& layer, size_t index, MirrorPipe& pipe) {
+bool ServerMirror::CatchUp::streamLayer(const QString& layer, size_t index, MirrorPipe& pipe, bool withBounds) {
   const QString sql = QStringLiteral("select cast(\"OID\" as bigint), ST_AsBinary(geom) from %1")
                           .arg(ServerNames::qualified(m.mSchema, ServerNames::featureTable(layer)));
   PackedRows::Packer packer;
+  std::vector<MapRect> bounds;
+  const auto handOver = [&] { return pipe.push({index, packer.take(), false, std::exchange(bounds, {})}); };
   bool handed = true;
   const db::DbResult read = m.mStream->forEachRow(sql, {}, [&](const db::ServerStream::Row& row) {
     packer.add(row.int64(0), row.data(1), row.size(1));
-    if (packer.rows() >= kMirrorBlockRows) handed = pipe.push({index, packer.take()});
+    if (withBounds) bounds.push_back(MirrorFile::figureBounds(row.data(1), row.size(1)));
+    if (packer.rows() >= kMirrorBlockRows) handed = handOver();
     return handed;
   });
   if (!read || !handed) return false;
-  return (packer.rows() == 0 || pipe.push({index, packer.take()})) && pipe.push({index, {}, true});
+  return (packer.rows() == 0 || handOver()) && pipe.push({index, {}, true, {}});
 }
 
 // One layer's rows in pieces of kMirrorPieceRows in "OID" order, each after the last "OID" of the one
@@ -403,11 +413,11 @@ bool ServerMirror::CatchUp::readPieces(const QString& layer, size_t index, Mirro
         m.mServer.forEachRow(after.isEmpty() ? first : next, after, [&](const db::Record& record) {
           rows += record.value(0).toLongLong();
           after = {record.value(1).toLongLong()};
-          handed = pipe.push({index, ServerNames::bytesOf(record.value(2))});
+          handed = pipe.push({index, ServerNames::bytesOf(record.value(2)), false, {}});
           return handed;
         });
     if (!read || !handed) return false;
-    if (rows < kMirrorPieceRows) return pipe.push({index, {}, true});
+    if (rows < kMirrorPieceRows) return pipe.push({index, {}, true, {}});
   }
 }
 
