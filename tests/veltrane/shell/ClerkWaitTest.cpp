@@ -23,6 +23,7 @@
 #include "veltrane/spatial/ProjectOverlap.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <iostream>
 
 namespace {
@@ -46,7 +47,22 @@ class ServerProbe {
     if (clerk.isFileDatabase() || !mServer.available()) return;
     mPid = readValue(clerk.scalar(QStringLiteral("select pg_backend_pid()"))).toLongLong();
   }
+  /// An idle session told by the server to catch up with the catalogue's changes (other sessions'
+  /// tables and roles made and dropped) does so in a short transaction of the server's own, its state
+  /// staying idle: such a look is taken again.
   std::optional<SessionState> look() const {
+    std::optional<SessionState> seen = lookOnce();
+    for (int again = 0;
+         again < 10 && seen && seen->state == QStringLiteral("idle") && !seen->secondsInTransaction.isEmpty();
+         ++again) {
+      QThread::msleep(20);
+      seen = lookOnce();
+    }
+    return seen;
+  }
+
+ private:
+  std::optional<SessionState> lookOnce() const {
     if (mPid == 0) return std::nullopt;
     const auto [ok, out] = mServer.sql(
         QStringLiteral("postgres"),
@@ -58,7 +74,6 @@ class ServerProbe {
     return SessionState{parts.value(0), parts.value(1)};
   }
 
- private:
   OfficeServer mServer;
   qint64 mPid = 0;
 };
