@@ -297,14 +297,15 @@ ServerStream::CopyPiece ServerStream::readCopied(const char* piece, int size, bo
   qint16 columns = 0;
   if (!take(at, end, columns)) return CopyPiece::Unreadable;
   if (columns == -1) return at == end ? CopyPiece::NoRow : CopyPiece::Unreadable;
-  row.mValues.resize(size_t(std::max<qint16>(columns, 0)));
+  if (columns < 0) return CopyPiece::Unreadable;
+  row.mValues.resize(size_t(columns));
   for (Row::Value& value : row.mValues) {
     qint32 bytes = 0;
     if (!take(at, end, bytes) || end - at < std::max(bytes, 0)) return CopyPiece::Unreadable;
     value = bytes < 0 ? Row::Value{nullptr, -1} : Row::Value{at, bytes};
     at += std::max(bytes, 0);
   }
-  return columns >= 0 && at == end ? CopyPiece::Row : CopyPiece::Unreadable;
+  return at == end ? CopyPiece::Row : CopyPiece::Unreadable;
 }
 
 // The rows come as the server's bytes, a piece each, that the row points into: no result is made of
