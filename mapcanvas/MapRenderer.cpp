@@ -139,29 +139,34 @@ struct LayerDraw {
     return f.type != EntityType::Point && f.box.width() < view.unitsPerPixel && f.box.height() < view.unitsPerPixel;
   }
 
-  /// The ring's window points into the reused polygon (no allocation per figure once it is large).
-  void ring(QPolygonF& polygon, const LayerFigures& figures, int firstPoint, int size) const {
+  /// The ring's window points, the window's rows from `top` on, into the reused polygon (no
+  /// allocation per figure once it is large).
+  void ring(QPolygonF& polygon, const LayerFigures& figures, int firstPoint, int size, int top) const {
     polygon.resize(size);
     const QPointF* pts = figures.points().data() + firstPoint;
     // toWindow with the division taken out of the loop, written through the list's data once (no
     // detach check per point).
     const double k = 1 / view.unitsPerPixel;
-    const double x0 = view.size.width() / 2.0 - view.centre.x * k, y0 = view.size.height() / 2.0 + view.centre.y * k;
+    const double x0 = view.size.width() / 2.0 - view.centre.x * k,
+                 y0 = view.size.height() / 2.0 + view.centre.y * k - top;
     QPointF* out = polygon.data();
     for (int i = 0; i < size; ++i) out[i] = QPointF(x0 + pts[i].x() * k, y0 - pts[i].y() * k);
   }
 
-  void figure(QPainter& painter, QPolygonF& polygon, const LayerFigures& figures, const CachedFigure& f) const {
+  /// Draws a figure whole, the window's rows from `top` on (a band's painter draws from its first
+  /// row with no transform: Qt then maps no point).
+  void figure(QPainter& painter, QPolygonF& polygon, const LayerFigures& figures, const CachedFigure& f,
+              int top) const {
     const std::vector<int>& rings = figures.ringSizes();
     if (f.type == EntityType::Point) {
       if (layer.config.style.symbolSize <= 0) return;  // anchors of texts only
       const QPointF& p = figures.points()[size_t(f.firstPoint)];
       const double r = symbolRadius();
-      painter.drawEllipse(view.toWindow({p.x(), p.y()}), r, r);
+      painter.drawEllipse(view.toWindow({p.x(), p.y()}) - QPointF(0, top), r, r);
       return;
     }
     if (f.type == EntityType::Line || f.ringCount == 1) {
-      ring(polygon, figures, f.firstPoint, rings[size_t(f.firstRing)]);
+      ring(polygon, figures, f.firstPoint, rings[size_t(f.firstRing)], top);
       if (f.type == EntityType::Line)
         painter.drawPolyline(polygon);
       else
@@ -173,7 +178,7 @@ struct LayerDraw {
     int first = f.firstPoint;
     for (int r = 0; r < f.ringCount; ++r) {
       const int size = rings[size_t(f.firstRing + r)];
-      ring(polygon, figures, first, size);
+      ring(polygon, figures, first, size, top);
       path.addPolygon(polygon);
       path.closeSubpath();
       first += size;
@@ -258,10 +263,10 @@ struct LayerDraw {
     painter.setBrush(MapRenderer::brush(layer.config.style));
   }
 
-  /// Draws the listed figures whole, in order. The figures of a crowded view lie far apart in
-  /// memory: each one's record is fetched kRecordsAhead figures, its points kPointsAhead figures
-  /// before it is drawn.
-  void shapes(QPainter& painter, const std::vector<int>& indexes) const {
+  /// Draws the listed figures whole, in order, the window's rows from `top` on. The figures of a
+  /// crowded view lie far apart in memory: each one's record is fetched kRecordsAhead figures, its
+  /// points kPointsAhead figures before it is drawn.
+  void shapes(QPainter& painter, const std::vector<int>& indexes, int top = 0) const {
     constexpr size_t kRecordsAhead = 16, kPointsAhead = 8;
     const LayerFigures& figures = *layer.figures;
     const CachedFigure* records = figures.figures().data();
@@ -273,7 +278,7 @@ struct LayerDraw {
       if (i + kRecordsAhead < indexes.size()) prefetch(records + size_t(indexes[i + kRecordsAhead]));
       if (i + kPointsAhead < indexes.size())
         prefetch(points + size_t(records[size_t(indexes[i + kPointsAhead])].firstPoint));
-      figure(painter, polygon, figures, records[size_t(indexes[i])]);
+      figure(painter, polygon, figures, records[size_t(indexes[i])], top);
     }
   }
 
@@ -288,7 +293,8 @@ struct LayerDraw {
     painter.translate(0, -band.top);
     drawDots(painter, band.dots);
     drawBlots(target, blots, band.top, band.bottom);  // the raster painter has written what it drew
-    shapes(painter, band.figures);
+    painter.resetTransform();
+    shapes(painter, band.figures, band.top);
   }
 
   void annotations(QPainter& painter) const {

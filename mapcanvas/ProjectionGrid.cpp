@@ -41,6 +41,7 @@ ProjectionGrid::ProjectionGrid(const QRectF& extent, size_t pointCount, const Ex
     if (2 * columns * rows <= double(budget)) break;
   }
   mStep = step;
+  mPerStep = 1 / step;
   mWest = std::floor(extent.left() / step) * step - step;
   mSouth = std::floor(extent.top() / step) * step - step;
   mColumns = int(std::floor((extent.right() - mWest) / step)) + 3;
@@ -75,20 +76,23 @@ QPointF ProjectionGrid::interpolateInCell(int column, int row, double t, double 
   double wx[4], wy[4];
   cubicWeights(t, wx);
   cubicWeights(s, wy);
-  double x = 0, y = 0;
-  for (int j = 0; j < 4; ++j) {
-    const QPointF* node = &mNodes[size_t(row - 1 + j) * size_t(mColumns) + size_t(column - 1)];
-    const double rowX = wx[0] * node[0].x() + wx[1] * node[1].x() + wx[2] * node[2].x() + wx[3] * node[3].x();
-    const double rowY = wx[0] * node[0].y() + wx[1] * node[1].y() + wx[2] * node[2].y() + wx[3] * node[3].y();
-    x += wy[j] * rowX;
-    y += wy[j] * rowY;
-  }
-  return {x, y};
+  const QPointF* node = &mNodes[size_t(row - 1) * size_t(mColumns) + size_t(column - 1)];
+  const size_t stride = size_t(mColumns);
+  // Each row of four grid points along, the four rows then across; the rows apart, so that the
+  // processor works on them at once.
+  const auto along = [&wx](const QPointF* n) {
+    return QPointF((wx[0] * n[0].x() + wx[1] * n[1].x()) + (wx[2] * n[2].x() + wx[3] * n[3].x()),
+                   (wx[0] * n[0].y() + wx[1] * n[1].y()) + (wx[2] * n[2].y() + wx[3] * n[3].y()));
+  };
+  const QPointF r0 = along(node), r1 = along(node + stride), r2 = along(node + 2 * stride),
+                r3 = along(node + 3 * stride);
+  return {(wy[0] * r0.x() + wy[1] * r1.x()) + (wy[2] * r2.x() + wy[3] * r3.x()),
+          (wy[0] * r0.y() + wy[1] * r1.y()) + (wy[2] * r2.y() + wy[3] * r3.y())};
 }
 
 bool ProjectionGrid::interpolate(QPointF& point) const {
   if (mCellChecked.empty()) return false;
-  const double u = (point.x() - mWest) / mStep, v = (point.y() - mSouth) / mStep;
+  const double u = (point.x() - mWest) * mPerStep, v = (point.y() - mSouth) * mPerStep;
   // Written so that a point that is not a number fails too.
   if (!(u >= 1 && u < mColumns - 2 && v >= 1 && v < mRows - 2)) return false;
   const int column = int(u), row = int(v);

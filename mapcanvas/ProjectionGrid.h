@@ -32,7 +32,8 @@ class ProjectionGrid {
  private:
   QPointF interpolateInCell(int column, int row, double t, double s) const;
 
-  double mStep = 0;  // degrees between grid points, both ways
+  double mStep = 0;     // degrees between grid points, both ways
+  double mPerStep = 0;  // its inverse: a point's place in the grid by multiplication
   double mWest = 0;
   double mSouth = 0;
   int mColumns = 0;  // grid points in a row
