@@ -1,6 +1,8 @@
 #include "mapcanvas/MapRenderer.h"
 
 #include "mapcanvas/OnCores.h"
+#include "mapcanvas/Prefetch.h"
+#include "mapcanvas/SmallAreaRaster.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -61,15 +64,6 @@ struct BlotTarget {
         opaque(image.format() == QImage::Format_RGB32) {}
 };
 
-/// Each byte of a pixel times a / 255, rounded, two channels at a time.
-QRgb byteMul(QRgb x, uint a) {
-  uint t = (x & 0xff00ffu) * a;
-  t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
-  x = ((x >> 8) & 0xff00ffu) * a;
-  x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
-  return x | t;
-}
-
 /// Blends a colour (premultiplied) over the pixels of a box of window coordinates within the rows
 /// [top, bottom), each pixel by the share of its square the box covers.
 void blot(const BlotTarget& target, const Blots::Box& box, QRgb colour, int top, int bottom) {
@@ -83,23 +77,9 @@ void blot(const BlotTarget& target, const Blots::Box& box, QRgb colour, int top,
     for (int x = left; x < right; ++x) {
       const float share = rowShare * (std::min(box.right, float(x) + 1) - std::max(box.left, float(x)));
       const int coverage = int(share * 255 + 0.5f);
-      if (coverage <= 0) continue;
-      // Source over: the colour at its coverage, and what it leaves of the pixel below.
-      const QRgb source = byteMul(colour, uint(coverage));
-      const QRgb pixel = source + byteMul(row[x], 255 - qAlpha(source));
-      row[x] = target.opaque ? pixel | 0xff000000u : pixel;
+      if (coverage > 0) row[x] = SmallAreaRaster::over(row[x], colour, uint(coverage), target.opaque);
     }
   }
-}
-
-/// Asks the processor to bring what a pointer points at into its cache ahead of its use: only a
-/// hint, and nothing where the compiler has no such hint.
-inline void prefetch(const void* at) {
-#if defined(__GNUC__)
-  __builtin_prefetch(at);
-#else
-  Q_UNUSED(at);
-#endif
 }
 
 /// Rows [top, bottom) of an image, the dots and the figures meeting them, in the layer's order.
@@ -154,10 +134,17 @@ struct LayerDraw {
   }
 
   /// Draws a figure whole, the window's rows from `top` on (a band's painter draws from its first
-  /// row with no transform: Qt then maps no point).
-  void figure(QPainter& painter, QPolygonF& polygon, const LayerFigures& figures, const CachedFigure& f,
-              int top) const {
+  /// row with no transform: Qt then maps no point); an area of a few pixels through the raster when
+  /// one is given.
+  void figure(QPainter& painter, QPolygonF& polygon, const LayerFigures& figures, const CachedFigure& f, int top,
+              SmallAreaRaster* raster) const {
     const std::vector<int>& rings = figures.ringSizes();
+    if (raster && rastered(f)) {
+      int points = 0;
+      for (int r = 0; r < f.ringCount; ++r) points += rings[size_t(f.firstRing + r)];
+      ring(polygon, figures, f.firstPoint, points, top);
+      if (raster->draw(polygon.constData(), rings.data() + f.firstRing, f.ringCount)) return;
+    }
     if (f.type == EntityType::Point) {
       if (layer.config.style.symbolSize <= 0) return;  // anchors of texts only
       const QPointF& p = figures.points()[size_t(f.firstPoint)];
@@ -258,6 +245,29 @@ struct LayerDraw {
     painter.drawPoints(dots.data(), int(dots.size()));
   }
 
+  /// Whether an area is drawn through the raster, when there is one.
+  bool rastered(const CachedFigure& f) const {
+    return f.type == EntityType::Area &&
+           SmallAreaRaster::takes(f.box.width() / view.unitsPerPixel, f.box.height() / view.unitsPerPixel);
+  }
+
+  /// The raster for the layer's areas of a few pixels on the rows [top, bottom) of an image, when
+  /// the raster draws its style as the painter does: a solid fill or none, an outline of a pixel or
+  /// none.
+  std::optional<SmallAreaRaster> smallAreas(QImage& image, int top, int bottom) const {
+    const mapengine::DrawingStyle& style = layer.config.style;
+    const QPen pen = MapRenderer::pen(style, resolution);
+    const QBrush brush = MapRenderer::brush(style);
+    const bool line = pen.style() == Qt::SolidLine, fill = brush.style() == Qt::SolidPattern;
+    if ((line && pen.widthF() != 1 && pen.widthF() != 0) || (!fill && brush.style() != Qt::NoBrush) || (!line && !fill))
+      return std::nullopt;
+    const SmallAreaRaster::Target rows{const_cast<uchar*>(image.constBits()) + qsizetype(top) * image.bytesPerLine(),
+                                       image.bytesPerLine(), image.width(), bottom - top,
+                                       image.format() == QImage::Format_RGB32};
+    return SmallAreaRaster(rows, fill ? qPremultiply(brush.color().rgba()) : 0,
+                           line ? qPremultiply(pen.color().rgba()) : 0);
+  }
+
   void setStyle(QPainter& painter) const {
     painter.setPen(MapRenderer::pen(layer.config.style, resolution));
     painter.setBrush(MapRenderer::brush(layer.config.style));
@@ -265,9 +275,11 @@ struct LayerDraw {
 
   /// Draws the listed figures whole, in order, the window's rows from `top` on. The figures of a
   /// crowded view lie far apart in memory: each one's record is fetched kRecordsAhead figures, its
-  /// points kPointsAhead figures before it is drawn.
-  void shapes(QPainter& painter, const std::vector<int>& indexes, int top = 0) const {
-    constexpr size_t kRecordsAhead = 16, kPointsAhead = 8;
+  /// points kPointsAhead figures, and the pixels of an area for the raster kPixelsAhead figures
+  /// before it is drawn.
+  void shapes(QPainter& painter, const std::vector<int>& indexes, int top = 0,
+              SmallAreaRaster* raster = nullptr) const {
+    constexpr size_t kRecordsAhead = 16, kPointsAhead = 8, kPixelsAhead = 4;
     const LayerFigures& figures = *layer.figures;
     const CachedFigure* records = figures.figures().data();
     const QPointF* points = figures.points().data();
@@ -278,13 +290,22 @@ struct LayerDraw {
       if (i + kRecordsAhead < indexes.size()) prefetch(records + size_t(indexes[i + kRecordsAhead]));
       if (i + kPointsAhead < indexes.size())
         prefetch(points + size_t(records[size_t(indexes[i + kPointsAhead])].firstPoint));
-      figure(painter, polygon, figures, records[size_t(indexes[i])], top);
+      if (raster && i + kPixelsAhead < indexes.size()) {
+        const CachedFigure& ahead = records[size_t(indexes[i + kPixelsAhead])];
+        if (rastered(ahead)) {
+          const QPointF corner = view.toWindow({ahead.box.left(), ahead.box.bottom()});
+          raster->fetchAhead(corner.x(), corner.y() - top, ahead.box.height() / view.unitsPerPixel);
+        }
+      }
+      figure(painter, polygon, figures, records[size_t(indexes[i])], top, raster);
     }
   }
 
   /// Draws a band's dots, the blots meeting its rows and its figures (in that order, as a view
   /// drawn whole on one thread shows them) into the rows of the image, straight into those rows:
-  /// the rows are this call's own, so that bands can be drawn at once.
+  /// the rows are this call's own, so that bands can be drawn at once. A view of blots draws its
+  /// areas of a few pixels through the raster (the raster painter writes each figure as it is
+  /// drawn, so the two keep the layer's order).
   void band(QImage& target, const Band& band, const Blots& blots, bool antialias) const {
     uchar* rows = const_cast<uchar*>(target.constBits()) + qsizetype(band.top) * target.bytesPerLine();
     QImage image(rows, target.width(), band.bottom - band.top, target.bytesPerLine(), target.format());
@@ -294,7 +315,9 @@ struct LayerDraw {
     drawDots(painter, band.dots);
     drawBlots(target, blots, band.top, band.bottom);  // the raster painter has written what it drew
     painter.resetTransform();
-    shapes(painter, band.figures, band.top);
+    std::optional<SmallAreaRaster> raster;
+    if (blots.colour != 0) raster = smallAreas(target, band.top, band.bottom);
+    shapes(painter, band.figures, band.top, raster ? &*raster : nullptr);
   }
 
   void annotations(QPainter& painter) const {

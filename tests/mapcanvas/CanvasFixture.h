@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 namespace mapcanvas::test {
 
@@ -101,6 +102,28 @@ inline double differingShare(const QImage& a, const QImage& b) {
       if (most > 12) ++differing;
     }
   return double(differing) / (a.width() * a.height());
+}
+
+/// For each block of side × side pixels, the largest difference, in levels of any channel, between
+/// the block's mean colours in the two images: how far apart they look from a little way off.
+inline std::vector<double> blockDifferences(const QImage& a, const QImage& b, int side) {
+  std::vector<double> differences;
+  for (int top = 0; top + side <= a.height(); top += side)
+    for (int left = 0; left + side <= a.width(); left += side) {
+      int sums[2][3] = {};
+      for (int y = top; y < top + side; ++y)
+        for (int x = left; x < left + side; ++x)
+          for (int i = 0; i < 2; ++i) {
+            const QRgb p = (i == 0 ? a : b).pixel(x, y);
+            sums[i][0] += qRed(p);
+            sums[i][1] += qGreen(p);
+            sums[i][2] += qBlue(p);
+          }
+      int most = 0;
+      for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(sums[0][c] - sums[1][c]));
+      differences.push_back(double(most) / (side * side));
+    }
+  return differences;
 }
 
 }  // namespace mapcanvas::test

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <numeric>
+
 namespace mapcanvas::test {
 namespace {
 
@@ -215,27 +217,10 @@ TEST(MapRenderer, ACrowdedFrameOnThePoolsOnlyFreeThreadIsDrawnWhole) {
   pool->setMaxThreadCount(threads);
 }
 
-/// The mean over blocks of side × side pixels of the largest difference, in levels of any channel,
-/// between the block's mean colours in the two images: how far apart they look from a little way off.
+/// The mean over blocks of side × side pixels of how far apart they look in the two images.
 double blockMeanDifference(const QImage& a, const QImage& b, int side) {
-  double total = 0;
-  int blocks = 0;
-  for (int top = 0; top + side <= a.height(); top += side)
-    for (int left = 0; left + side <= a.width(); left += side, ++blocks) {
-      int sums[2][3] = {};
-      for (int y = top; y < top + side; ++y)
-        for (int x = left; x < left + side; ++x)
-          for (int i = 0; i < 2; ++i) {
-            const QRgb p = (i == 0 ? a : b).pixel(x, y);
-            sums[i][0] += qRed(p);
-            sums[i][1] += qGreen(p);
-            sums[i][2] += qBlue(p);
-          }
-      int most = 0;
-      for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(sums[0][c] - sums[1][c]));
-      total += double(most) / (side * side);
-    }
-  return total / blocks;
+  const std::vector<double> differences = blockDifferences(a, b, side);
+  return std::accumulate(differences.begin(), differences.end(), 0.0) / double(differences.size());
 }
 
 // In a crowded view the areas below two pixels are drawn as blots, the larger ones and those of a
