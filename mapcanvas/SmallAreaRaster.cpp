@@ -131,12 +131,17 @@ bool SmallAreaRaster::draw(const QPointF* points, const int* ringSizes, int ring
   int count = 0;
   for (int r = 0; r < rings; ++r) count += ringSizes[r];
   if (count == 0) return true;
-  double minX = points[0].x(), maxX = minX, minY = points[0].y(), maxY = minY;
-  for (int i = 1; i < count; ++i) {
-    minX = std::min(minX, points[i].x());
-    maxX = std::max(maxX, points[i].x());
-    minY = std::min(minY, points[i].y());
-    maxY = std::max(maxY, points[i].y());
+  // A point far off the image, or not a number, leaves the area to the painter (the cells'
+  // coordinates are ints).
+  constexpr double kFar = 1e6;
+  double minX = kFar, maxX = -kFar, minY = kFar, maxY = -kFar;
+  for (int i = 0; i < count; ++i) {
+    const double x = points[i].x(), y = points[i].y();
+    if (!(x > -kFar && x < kFar && y > -kFar && y < kFar)) return false;
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
   }
   // The outline reaches half a pixel beyond the points; the fill's sums, and the outline's second
   // pixel across, end a cell past the last point's.

@@ -45,7 +45,7 @@ class SmallAreaRaster {
 
   /// Draws an area of `rings` rings, their sizes in `ringSizes`, their points one after the other
   /// in the target's pixels (a ring need not repeat its first point at its end). False, and nothing
-  /// drawn, for an area larger than kMostPixels.
+  /// drawn, for an area larger than kMostPixels or with a point far off the image or not a number.
   bool draw(const QPointF* points, const int* ringSizes, int rings);
 
  private:

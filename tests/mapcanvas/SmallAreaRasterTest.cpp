@@ -159,7 +159,7 @@ TEST(SmallAreaRaster, AreasOfAFewPixelsLookAsThePainterDrawsThem) {
   }
 }
 
-TEST(SmallAreaRaster, AnAreaLargerThanItTakesIsLeftToThePainter) {
+TEST(SmallAreaRaster, AnAreaTooLargeFarOffOrNotANumberIsLeftToThePainter) {
   const double side = SmallAreaRaster::kMostPixels + 2;
   EXPECT_FALSE(SmallAreaRaster::takes(side, 3));
   EXPECT_TRUE(SmallAreaRaster::takes(SmallAreaRaster::kMostPixels, SmallAreaRaster::kMostPixels));
@@ -170,6 +170,11 @@ TEST(SmallAreaRaster, AnAreaLargerThanItTakesIsLeftToThePainter) {
   const std::vector<QPointF> square{{2, 2}, {2 + side, 2}, {2 + side, 2 + side}, {2, 2 + side}};
   const int ring = 4;
   EXPECT_FALSE(raster.draw(square.data(), &ring, 1));
+  const double nan = std::nan("");
+  const std::vector<QPointF> broken{{2, 2}, {4, 2}, {nan, 4}, {2, 4}}, far{{-1e9, 2}, {-1e9 + 3, 2}, {-1e9, 5}};
+  EXPECT_FALSE(raster.draw(broken.data(), &ring, 1));
+  const int triangle = 3;
+  EXPECT_FALSE(raster.draw(far.data(), &triangle, 1));
   EXPECT_EQ(image, before);
 }
 
