@@ -49,24 +49,9 @@ struct Blots {
   int tallest = 0;                 // rows the tallest blot reaches over
 };
 
-/// The pixels blots are blended into: those of a premultiplied or opaque 32-bit image, written
-/// through the painter's pixels as the bands are (no detach of the image).
-struct BlotTarget {
-  uchar* bits;
-  qsizetype bytesPerLine;
-  int width;
-  bool opaque;
-
-  explicit BlotTarget(QImage& image)
-      : bits(const_cast<uchar*>(image.constBits())),
-        bytesPerLine(image.bytesPerLine()),
-        width(image.width()),
-        opaque(image.format() == QImage::Format_RGB32) {}
-};
-
 /// Blends a colour (premultiplied) over the pixels of a box of window coordinates within the rows
 /// [top, bottom), each pixel by the share of its square the box covers.
-void blot(const BlotTarget& target, const Blots::Box& box, QRgb colour, int top, int bottom) {
+void blot(const SmallAreaRaster::Target& target, const Blots::Box& box, QRgb colour, int top, int bottom) {
   const int left = std::max(0, int(std::floor(box.left)));
   const int right = std::min(target.width, int(std::ceil(box.right)));
   top = std::max(top, int(std::floor(box.top)));
@@ -234,7 +219,7 @@ struct LayerDraw {
     const int groups = int(blots.groupStart.size()) - 1;
     const size_t first = blots.groupStart[size_t(std::max(0, top - blots.tallest) / kBlotRows)];
     const size_t last = blots.groupStart[size_t(std::min(groups, (bottom + kBlotRows - 1) / kBlotRows))];
-    const BlotTarget target(image);
+    const SmallAreaRaster::Target target = SmallAreaRaster::rowsOf(image, 0, image.height());
     for (size_t i = first; i < last; ++i) blot(target, blots.boxes[i], blots.colour, top, bottom);
   }
 
@@ -261,10 +246,7 @@ struct LayerDraw {
     const bool line = pen.style() == Qt::SolidLine, fill = brush.style() == Qt::SolidPattern;
     if ((line && pen.widthF() != 1 && pen.widthF() != 0) || (!fill && brush.style() != Qt::NoBrush) || (!line && !fill))
       return std::nullopt;
-    const SmallAreaRaster::Target rows{const_cast<uchar*>(image.constBits()) + qsizetype(top) * image.bytesPerLine(),
-                                       image.bytesPerLine(), image.width(), bottom - top,
-                                       image.format() == QImage::Format_RGB32};
-    return SmallAreaRaster(rows, fill ? qPremultiply(brush.color().rgba()) : 0,
+    return SmallAreaRaster(SmallAreaRaster::rowsOf(image, top, bottom), fill ? qPremultiply(brush.color().rgba()) : 0,
                            line ? qPremultiply(pen.color().rgba()) : 0);
   }
 

@@ -120,6 +120,11 @@ void SmallAreaRaster::addSide(Cells& cells, QPointF fromPoint, QPointF toPoint) 
   }
 }
 
+SmallAreaRaster::Target SmallAreaRaster::rowsOf(QImage& image, int top, int bottom) {
+  return {const_cast<uchar*>(image.constBits()) + qsizetype(top) * image.bytesPerLine(), image.bytesPerLine(),
+          image.width(), bottom - top, image.format() == QImage::Format_RGB32};
+}
+
 void SmallAreaRaster::fetchAhead(double left, double top, double height) const {
   const int column = std::clamp(int(left), 0, mTarget.width - 1);
   const int first = std::max(0, int(top)), end = std::min(mTarget.height, int(top + height) + 2);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointF>
 #include <QRgb>
 #include <QtGlobal>
@@ -24,6 +25,10 @@ class SmallAreaRaster {
     int height = 0;
     bool opaque = false;  // Format_RGB32: every pixel keeps an alpha of 255
   };
+
+  /// The rows [top, bottom) of a premultiplied or opaque 32-bit image, written through its pixels as
+  /// a painter on it writes them (no detach of the image).
+  static Target rowsOf(QImage& image, int top, int bottom);
 
   /// Fill and outline colours premultiplied; 0 leaves the fill, or the outline, out.
   SmallAreaRaster(const Target& target, QRgb fill, QRgb line) : mTarget(target), mFill(fill), mLine(line) {}

@@ -94,9 +94,9 @@ QImage drawnByPainter(const std::vector<Area>& areas, QSize size, QImage::Format
 QImage drawnByRaster(const std::vector<Area>& areas, QSize size, QImage::Format format, const QColor& fill,
                      const QColor& line) {
   QImage image = blankImage(size, format);
-  SmallAreaRaster raster(
-      {image.bits(), image.bytesPerLine(), image.width(), image.height(), format == QImage::Format_RGB32},
-      fill.isValid() ? qPremultiply(fill.rgba()) : 0, line.isValid() ? qPremultiply(line.rgba()) : 0);
+  SmallAreaRaster raster(SmallAreaRaster::rowsOf(image, 0, image.height()),
+                         fill.isValid() ? qPremultiply(fill.rgba()) : 0,
+                         line.isValid() ? qPremultiply(line.rgba()) : 0);
   for (const Area& area : areas)
     EXPECT_TRUE(raster.draw(area.points.data(), area.ringSizes.data(), int(area.ringSizes.size())));
   return image;
@@ -165,8 +165,7 @@ TEST(SmallAreaRaster, AnAreaTooLargeFarOffOrNotANumberIsLeftToThePainter) {
   EXPECT_TRUE(SmallAreaRaster::takes(SmallAreaRaster::kMostPixels, SmallAreaRaster::kMostPixels));
   QImage image = blankImage(QSize(40, 40), QImage::Format_ARGB32_Premultiplied);
   const QImage before = image;
-  SmallAreaRaster raster({image.bits(), image.bytesPerLine(), image.width(), image.height(), false}, 0xff000000u,
-                         0xff000000u);
+  SmallAreaRaster raster(SmallAreaRaster::rowsOf(image, 0, image.height()), 0xff000000u, 0xff000000u);
   const std::vector<QPointF> square{{2, 2}, {2 + side, 2}, {2 + side, 2 + side}, {2, 2 + side}};
   const int ring = 4;
   EXPECT_FALSE(raster.draw(square.data(), &ring, 1));
