@@ -332,15 +332,11 @@ void ProjectionStream::take(Run& run) const {
 }
 
 void ProjectionStream::project(Run& run) const {
-  for (size_t i = 0; i < run.count; ++i) {
-    QPointF& p = run.points[i];
-    if (mKind == ProjType::GaussPlane) takeToDegrees(p);
-    if (mGrid->interpolate(p)) continue;
-    if (!run.left.empty() && run.left.back().first + run.left.back().count == run.first + i)
-      ++run.left.back().count;
-    else
-      run.left.push_back({run.first + i, 1});
-  }
+  if (mKind == ProjType::GaussPlane)
+    for (size_t i = 0; i < run.count; ++i) takeToDegrees(run.points[i]);
+  run.left.clear();
+  mGrid->interpolate(run.points, run.count, run.left);
+  for (Stretch& stretch : run.left) stretch.first += run.first;
 }
 
 // The last points go through the grid here; those it did not hold (in degrees by now) are

@@ -10,6 +10,7 @@
 // layer that hold degrees are taken as degrees. An unknown code
 // falls back to the automatic projection.
 
+#include "mapcanvas/ProjectionGrid.h"
 #include "mapengine/MapTypes.h"
 
 #include <QFuture>
@@ -21,8 +22,6 @@
 #include <vector>
 
 namespace mapcanvas {
-
-class ProjectionGrid;
 
 class DisplayProjection {
  public:
@@ -99,10 +98,7 @@ class ProjectionStream {
  private:
   /// Points of the list next to each other: those the grid leaves come in stretches where the
   /// layer's figures lie outside it.
-  struct Stretch {
-    size_t first = 0;
-    size_t count = 0;
-  };
+  using Stretch = ProjectionGrid::Stretch;
   struct Run {
     size_t first = 0;  // index into the list
     QPointF* points = nullptr;

@@ -2,6 +2,7 @@
 
 #include "mapcanvas/DisplayProjection.h"
 #include "mapcanvas/OnCores.h"
+#include "mapcanvas/ProcessorBuild.h"
 
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -126,7 +127,7 @@ std::pair<size_t, size_t> sizeOf(const Figure& figure) {
 }
 
 /// The box of points, in one pass with the check that every one is a number; false when one is not.
-bool finiteBox(const QPointF* first, size_t count, QRectF& box) {
+MRR_INLINED_INTO_BOTH_BUILDS bool finiteBox(const QPointF* first, size_t count, QRectF& box) {
   double minX = first->x(), maxX = minX, minY = first->y(), maxY = minY;
   bool finite = true;
   for (const QPointF* p = first; p != first + count; ++p) {
@@ -143,7 +144,7 @@ bool finiteBox(const QPointF* first, size_t count, QRectF& box) {
 }
 
 /// The box holding both (QRectF::united passes over boxes of no size, such as a point's).
-QRectF unite(const QRectF& a, const QRectF& b) {
+MRR_INLINED_INTO_BOTH_BUILDS QRectF unite(const QRectF& a, const QRectF& b) {
   return QRectF(QPointF(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
                 QPointF(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
 }
@@ -274,7 +275,11 @@ bool LayerFigures::roomFor(const Figure& figure) const {
 }
 
 void LayerFigures::appendPoints(const std::vector<MapPoint>& points) {
-  for (const MapPoint& p : points) mPoints.emplace_back(p.x, p.y);
+  // Sized once, then written as a plain copy (no check of the list's room for each point).
+  const size_t at = mPoints.size();
+  mPoints.resize(at + points.size());
+  QPointF* out = mPoints.data() + at;
+  for (size_t i = 0; i < points.size(); ++i) out[i] = QPointF(points[i].x, points[i].y);
 }
 
 // The figure's points and rings go straight onto the ends of the set's lists, and come off again
@@ -369,11 +374,13 @@ bool LayerFigures::boxAllOnCores() {
   for (size_t first = 0; first < mFigures.size(); first += kFiguresPerPart)
     parts.push_back({first, std::min(mFigures.size(), first + kFiguresPerPart), {}});
   forEachOnCores(parts, [this](Part& part) {
-    for (size_t i = part.first; i < part.last && part.allKept; ++i) {
-      CachedFigure& figure = mFigures[i];
-      part.allKept = finiteBox(mPoints.data() + figure.firstPoint, size_t(pointCount(figure)), figure.box);
-      part.bounds = i == part.first ? figure.box : unite(part.bounds, figure.box);
-    }
+    inThisProcessorsBuild([&]() MRR_LAMBDA_INLINED_INTO_BOTH_BUILDS {
+      for (size_t i = part.first; i < part.last && part.allKept; ++i) {
+        CachedFigure& figure = mFigures[i];
+        part.allKept = finiteBox(mPoints.data() + figure.firstPoint, size_t(pointCount(figure)), figure.box);
+        part.bounds = i == part.first ? figure.box : unite(part.bounds, figure.box);
+      }
+    });
   });
   mBounds = parts.empty() ? QRectF() : parts.front().bounds;
   for (const Part& part : parts) {

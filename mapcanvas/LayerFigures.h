@@ -3,6 +3,7 @@
 // projection changes, with a packed R-tree over their boxes for culling (built when first asked).
 // Immutable once built, so that drawing threads can share it.
 
+#include "mapcanvas/ProcessorBuild.h"
 #include "mapengine/MapTypes.h"
 
 #include <QPointF>
@@ -90,7 +91,7 @@ class LayerFigures {
   /// number (the boxes then are not all made).
   bool boxAllOnCores();
   bool keep(CachedFigure figure);
-  int pointCount(const CachedFigure& figure) const;
+  MRR_INLINED_INTO_BOTH_BUILDS int pointCount(const CachedFigure& figure) const;
   void buildIndex() const;
   void search(int level, int node, const QRectF& rect, std::vector<int>& out) const;
 

@@ -2,6 +2,7 @@
 
 #include "mapcanvas/OnCores.h"
 #include "mapcanvas/Prefetch.h"
+#include "mapcanvas/ProcessorBuild.h"
 #include "mapcanvas/SmallAreaRaster.h"
 
 #include <QFont>
@@ -51,7 +52,8 @@ struct Blots {
 
 /// Blends a colour (premultiplied) over the pixels of a box of window coordinates within the rows
 /// [top, bottom), each pixel by the share of its square the box covers.
-void blot(const SmallAreaRaster::Target& target, const Blots::Box& box, QRgb colour, int top, int bottom) {
+MRR_INLINED_INTO_BOTH_BUILDS void blot(const SmallAreaRaster::Target& target, const Blots::Box& box, QRgb colour,
+                                       int top, int bottom) {
   const int left = std::max(0, int(std::floor(box.left)));
   const int right = std::min(target.width, int(std::ceil(box.right)));
   top = std::max(top, int(std::floor(box.top)));
@@ -220,7 +222,9 @@ struct LayerDraw {
     const size_t first = blots.groupStart[size_t(std::max(0, top - blots.tallest) / kBlotRows)];
     const size_t last = blots.groupStart[size_t(std::min(groups, (bottom + kBlotRows - 1) / kBlotRows))];
     const SmallAreaRaster::Target target = SmallAreaRaster::rowsOf(image, 0, image.height());
-    for (size_t i = first; i < last; ++i) blot(target, blots.boxes[i], blots.colour, top, bottom);
+    inThisProcessorsBuild([&]() MRR_LAMBDA_INLINED_INTO_BOTH_BUILDS {
+      for (size_t i = first; i < last; ++i) blot(target, blots.boxes[i], blots.colour, top, bottom);
+    });
   }
 
   void drawDots(QPainter& painter, const std::vector<QPointF>& dots) const {

@@ -16,7 +16,7 @@ constexpr size_t kCostShare = 8;
 
 /// The weights of the grid points before, at, after and two after a position t (0 to 1) between
 /// the two middle ones: the cubic through the four.
-void cubicWeights(double t, double w[4]) {
+MRR_INLINED_INTO_BOTH_BUILDS void cubicWeights(double t, double w[4]) {
   const double a = t + 1, b = t - 1, c = t - 2;
   const double tb = t * b, ac = a * c;
   // Multiplied by the sixth, not divided by six: a division costs as much as the rest of a point.
@@ -90,15 +90,44 @@ QPointF ProjectionGrid::interpolateInCell(int column, int row, double t, double 
           (wy[0] * r0.y() + wy[1] * r1.y()) + (wy[2] * r2.y() + wy[3] * r3.y())};
 }
 
-bool ProjectionGrid::interpolate(QPointF& point) const {
-  if (mCellChecked.empty()) return false;
+bool ProjectionGrid::place(const QPointF& point, int& column, int& row, double& t, double& s) const {
   const double u = (point.x() - mWest) * mPerStep, v = (point.y() - mSouth) * mPerStep;
   // Written so that a point that is not a number fails too.
   if (!(u >= 1 && u < mColumns - 2 && v >= 1 && v < mRows - 2)) return false;
-  const int column = int(u), row = int(v);
+  column = int(u);
+  row = int(v);
   if (!mCellChecked[size_t(row) * size_t(mColumns) + size_t(column)]) return false;
-  point = interpolateInCell(column, row, u - column, v - row);
+  t = u - column;
+  s = v - row;
   return true;
+}
+
+bool ProjectionGrid::interpolate(QPointF& point) const {
+  int column, row;
+  double t, s;
+  if (mCellChecked.empty() || !place(point, column, row, t, s)) return false;
+  point = interpolateInCell(column, row, t, s);
+  return true;
+}
+
+void ProjectionGrid::interpolate(QPointF* points, size_t count, std::vector<Stretch>& left) const {
+  if (mCellChecked.empty()) {
+    if (count > 0) left.push_back({0, count});
+    return;
+  }
+  inThisProcessorsBuild([&]() MRR_LAMBDA_INLINED_INTO_BOTH_BUILDS {
+    for (size_t i = 0; i < count; ++i) {
+      int column, row;
+      double t, s;
+      if (place(points[i], column, row, t, s)) {
+        points[i] = interpolateInCell(column, row, t, s);
+      } else if (!left.empty() && left.back().first + left.back().count == i) {
+        ++left.back().count;
+      } else {
+        left.push_back({i, 1});
+      }
+    }
+  });
 }
 
 }  // namespace mapcanvas

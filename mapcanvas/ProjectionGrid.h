@@ -5,6 +5,8 @@
 // middle, where the interpolation strays most, against the exact projection; a point in a cell that
 // strays more than kTolerance, or outside the grid, is left to the exact projection.
 
+#include "mapcanvas/ProcessorBuild.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <functional>
@@ -29,8 +31,20 @@ class ProjectionGrid {
   /// left to the exact projection.
   bool interpolate(QPointF& point) const;
 
+  /// Points next to each other in a list.
+  struct Stretch {
+    size_t first = 0;
+    size_t count = 0;
+  };
+  /// The points projected by interpolation, in place, as interpolate() projects each; those left to
+  /// the exact projection stay as they are, their stretches (indexes into `points`) appended to
+  /// `left`.
+  void interpolate(QPointF* points, size_t count, std::vector<Stretch>& left) const;
+
  private:
-  QPointF interpolateInCell(int column, int row, double t, double s) const;
+  MRR_INLINED_INTO_BOTH_BUILDS QPointF interpolateInCell(int column, int row, double t, double s) const;
+  /// Where a point lies in the grid: false when the grid leaves it to the exact projection.
+  MRR_INLINED_INTO_BOTH_BUILDS bool place(const QPointF& point, int& column, int& row, double& t, double& s) const;
 
   double mStep = 0;     // degrees between grid points, both ways
   double mPerStep = 0;  // its inverse: a point's place in the grid by multiplication

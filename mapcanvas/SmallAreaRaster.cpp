@@ -17,7 +17,7 @@ struct CellPoint {
 
 /// The share of a pixel inside the rings, from the sum of the edges' windings over it: even-odd,
 /// as the painter fills an area.
-float evenOdd(float winding) {
+MRR_INLINED_INTO_BOTH_BUILDS float evenOdd(float winding) {
   float w = std::fabs(winding);
   if (w > 1) {
     w = std::fmod(w, 2.0f);
@@ -26,21 +26,21 @@ float evenOdd(float winding) {
   return w;
 }
 
-int toCoverage(float share) {
+MRR_INLINED_INTO_BOTH_BUILDS int toCoverage(float share) {
   return int(std::min(share, 1.0f) * 255 + 0.5f);
 }
 
 // Whole parts of the cells' coordinates, which are never below 0 (the conversion truncates).
-int below(float x) {
+MRR_INLINED_INTO_BOTH_BUILDS int below(float x) {
   return int(x);
 }
-int above(float x) {
+MRR_INLINED_INTO_BOTH_BUILDS int above(float x) {
   return int(x) + (x > float(int(x)));
 }
 
 /// Adds a side's share of a pixel to what the sides before it cover there: as the painter blends
 /// one line after another, each over what the others left uncovered.
-void cover(float& cell, float share) {
+MRR_INLINED_INTO_BOTH_BUILDS void cover(float& cell, float share) {
   cell += share * (1 - cell);
 }
 
@@ -133,49 +133,51 @@ void SmallAreaRaster::fetchAhead(double left, double top, double height) const {
 }
 
 bool SmallAreaRaster::draw(const QPointF* points, const int* ringSizes, int rings) {
-  int count = 0;
-  for (int r = 0; r < rings; ++r) count += ringSizes[r];
-  if (count == 0) return true;
-  // A point far off the image, or not a number, leaves the area to the painter (the cells'
-  // coordinates are ints).
-  constexpr double kFar = 1e6;
-  double minX = kFar, maxX = -kFar, minY = kFar, maxY = -kFar;
-  for (int i = 0; i < count; ++i) {
-    const double x = points[i].x(), y = points[i].y();
-    if (!(x > -kFar && x < kFar && y > -kFar && y < kFar)) return false;
-    minX = std::min(minX, x);
-    maxX = std::max(maxX, x);
-    minY = std::min(minY, y);
-    maxY = std::max(maxY, y);
-  }
-  // The outline reaches half a pixel beyond the points; the fill's sums, and the outline's second
-  // pixel across, end a cell past the last point's.
-  Cells cells;
-  cells.left = int(std::floor(minX - 0.5));
-  cells.top = int(std::floor(minY - 0.5));
-  cells.columns = int(std::floor(maxX)) - cells.left + 2;
-  cells.rows = int(std::floor(maxY)) - cells.top + 2;
-  if (cells.columns > kCells || cells.rows > kCells) return false;
-  if (cells.top >= mTarget.height || cells.top + cells.rows <= 0 || cells.left >= mTarget.width ||
-      cells.left + cells.columns <= 0)
-    return true;
-  const size_t used = size_t(cells.rows * cells.columns);
-  if (mFill) std::memset(cells.fill, 0, used * sizeof(float));
-  if (mLine) std::memset(cells.line, 0, used * sizeof(float));
-
-  const QPointF* ring = points;
-  for (int r = 0; r < rings; ++r) {
-    const int size = ringSizes[r];
-    for (int i = 0; i < size; ++i) {
-      const QPointF& from = ring[i];
-      const QPointF& to = ring[i + 1 < size ? i + 1 : 0];
-      if (mFill) addEdge(cells, from, to);
-      if (mLine) addSide(cells, from, to);
+  return inThisProcessorsBuild([&]() MRR_LAMBDA_INLINED_INTO_BOTH_BUILDS {
+    int count = 0;
+    for (int r = 0; r < rings; ++r) count += ringSizes[r];
+    if (count == 0) return true;
+    // A point far off the image, or not a number, leaves the area to the painter (the cells'
+    // coordinates are ints).
+    constexpr double kFar = 1e6;
+    double minX = kFar, maxX = -kFar, minY = kFar, maxY = -kFar;
+    for (int i = 0; i < count; ++i) {
+      const double x = points[i].x(), y = points[i].y();
+      if (!(x > -kFar && x < kFar && y > -kFar && y < kFar)) return false;
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
     }
-    ring += size;
-  }
-  blend(cells);
-  return true;
+    // The outline reaches half a pixel beyond the points; the fill's sums, and the outline's second
+    // pixel across, end a cell past the last point's.
+    Cells cells;
+    cells.left = int(std::floor(minX - 0.5));
+    cells.top = int(std::floor(minY - 0.5));
+    cells.columns = int(std::floor(maxX)) - cells.left + 2;
+    cells.rows = int(std::floor(maxY)) - cells.top + 2;
+    if (cells.columns > kCells || cells.rows > kCells) return false;
+    if (cells.top >= mTarget.height || cells.top + cells.rows <= 0 || cells.left >= mTarget.width ||
+        cells.left + cells.columns <= 0)
+      return true;
+    const size_t used = size_t(cells.rows * cells.columns);
+    if (mFill) std::memset(cells.fill, 0, used * sizeof(float));
+    if (mLine) std::memset(cells.line, 0, used * sizeof(float));
+
+    const QPointF* ring = points;
+    for (int r = 0; r < rings; ++r) {
+      const int size = ringSizes[r];
+      for (int i = 0; i < size; ++i) {
+        const QPointF& from = ring[i];
+        const QPointF& to = ring[i + 1 < size ? i + 1 : 0];
+        if (mFill) addEdge(cells, from, to);
+        if (mLine) addSide(cells, from, to);
+      }
+      ring += size;
+    }
+    blend(cells);
+    return true;
+  });
 }
 
 void SmallAreaRaster::blend(const Cells& cells) const {

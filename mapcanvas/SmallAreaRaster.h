@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mapcanvas/ProcessorBuild.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QRgb>
@@ -74,9 +76,9 @@ class SmallAreaRaster {
     return x | t;
   }
 
-  static void addEdge(Cells& cells, QPointF from, QPointF to);
-  static void addSide(Cells& cells, QPointF from, QPointF to);
-  void blend(const Cells& cells) const;
+  MRR_INLINED_INTO_BOTH_BUILDS static void addEdge(Cells& cells, QPointF from, QPointF to);
+  MRR_INLINED_INTO_BOTH_BUILDS static void addSide(Cells& cells, QPointF from, QPointF to);
+  MRR_INLINED_INTO_BOTH_BUILDS void blend(const Cells& cells) const;
 
   Target mTarget;
   QRgb mFill, mLine;

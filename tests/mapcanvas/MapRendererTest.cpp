@@ -3,6 +3,7 @@
 #include "common/core/db/SchemaNames.h"
 #include "mapcanvas/DisplayProjection.h"
 #include "mapcanvas/MapCanvas.h"
+#include "mapcanvas/ProcessorBuild.h"
 #include "mapcanvas/ProjectionGrid.h"
 
 #include <QPdfWriter>
@@ -267,6 +268,10 @@ TEST(MapRenderer, SmallAreasOfACrowdedViewLookAsDrawnWhole) {
       return image.copy(0, whole ? 1 : 0, image.width(), image.height() - 1);
     };
     const QImage fast = draw(false), whole = draw(true);
+    holdToBaselineBuild(true);
+    const QImage fastOnAnyProcessor = draw(false);
+    holdToBaselineBuild(false);
+    EXPECT_EQ(fast, fastOnAnyProcessor) << "the builds for newer processors and for any draw the same";
     if (shown.width() < 320) {
       EXPECT_EQ(differingShare(fast, whole), 0);
       continue;

@@ -2,11 +2,15 @@
 // interpolated point within the tolerance of the exact projection, and points in cells where the
 // interpolation strays (near a quarter of the globe off the central meridian) or outside the grid
 // left to the exact projection.
+#include "mapcanvas/ProcessorBuild.h"
 #include "mapcanvas/ProjectionGrid.h"
 
 #include <gtest/gtest.h>
 #include <proj.h>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -67,6 +71,47 @@ TEST(ProjectionGridTest, InterpolatesWithinTheToleranceAndLeavesTheRestToTheExac
     QPointF point = outside;
     EXPECT_FALSE(grid.interpolate(point));
   }
+}
+
+// A list through the grid comes out as each of its points through it, to the bit, in the build for
+// every processor and in the build for newer ones; the points left keep their values and come in
+// stretches.
+TEST(ProjectionGridTest, AListComesOutAsEachOfItsPointsInEitherBuild) {
+  const Exact exact;
+  const auto projectExactly = [&exact](QPointF* first, size_t count) { exact(first, count); };
+  const ProjectionGrid grid(QRectF(QPointF(110, -2), QPointF(205, 2)), 10'000'000, projectExactly);
+  ASSERT_TRUE(grid.isUsable());
+  std::vector<QPointF> degrees;
+  for (double x = 110.013; x < 210; x += 0.61)
+    for (double y = -1.99; y < 2.5; y += 0.173) degrees.emplace_back(x, y);
+  degrees.insert(degrees.begin() + 5, {QPointF(qQNaN(), 0), QPointF(100, 0)});
+
+  std::vector<QPointF> oneByOne = degrees;
+  std::vector<bool> leftOne(degrees.size(), false);
+  for (size_t i = 0; i < oneByOne.size(); ++i) leftOne[i] = !grid.interpolate(oneByOne[i]);
+
+  const auto throughList = [&](bool baseline) {
+    mapcanvas::holdToBaselineBuild(baseline);
+    std::vector<QPointF> points = degrees;
+    std::vector<ProjectionGrid::Stretch> left;
+    grid.interpolate(points.data(), points.size(), left);
+    mapcanvas::holdToBaselineBuild(false);
+    std::vector<bool> leftInList(points.size(), false);
+    for (size_t s = 0; s < left.size(); ++s) {
+      if (s > 0) {
+        EXPECT_GT(left[s].first, left[s - 1].first + left[s - 1].count) << "stretches apart";
+      }
+      for (size_t i = left[s].first; i < left[s].first + left[s].count; ++i) leftInList[i] = true;
+    }
+    EXPECT_EQ(leftInList, leftOne);
+    return points;
+  };
+  for (const bool baseline : {true, false}) {
+    const std::vector<QPointF> points = throughList(baseline);
+    ASSERT_EQ(points.size(), oneByOne.size());
+    EXPECT_EQ(std::memcmp(points.data(), oneByOne.data(), points.size() * sizeof(QPointF)), 0) << baseline;
+  }
+  EXPECT_GT(std::count(leftOne.begin(), leftOne.end(), true), 2);
 }
 
 }  // namespace

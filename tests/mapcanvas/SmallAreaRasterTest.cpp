@@ -1,5 +1,6 @@
 #include "CanvasFixture.h"
 
+#include "mapcanvas/ProcessorBuild.h"
 #include "mapcanvas/SmallAreaRaster.h"
 
 #include <QImage>
@@ -156,6 +157,19 @@ TEST(SmallAreaRaster, AreasOfAFewPixelsLookAsThePainterDrawsThem) {
       for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x) ASSERT_EQ(qAlpha(raster.pixel(x, y)), 255) << x << "," << y;
     }
+  }
+}
+
+// The build for every processor and the build for newer ones draw the same pixels, to the bit.
+TEST(SmallAreaRaster, BothBuildsDrawTheSamePixels) {
+  const QSize size(320, 240);
+  for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+    const std::vector<Area> areas = scatteredAreas(size, 16, true, 3000);
+    holdToBaselineBuild(true);
+    const QImage baseline = drawnByRaster(areas, size, format, QColor(0, 120, 0, 128), QColor(160, 0, 0));
+    holdToBaselineBuild(false);
+    const QImage newer = drawnByRaster(areas, size, format, QColor(0, 120, 0, 128), QColor(160, 0, 0));
+    EXPECT_EQ(baseline, newer) << format;
   }
 }
 
