@@ -59,11 +59,12 @@ ProjectionGrid::ProjectionGrid(const QRectF& extent, size_t pointCount, const Ex
       middles.emplace_back(mWest + (column + 0.5) * step, mSouth + (row + 0.5) * step);
   exact(middles.data(), middles.size());
   std::vector<char> checked(mNodes.size(), 0);
+  const Frame grid = frame();
   size_t next = 0;
   for (int row = 1; row <= mRows - 3; ++row)
     for (int column = 1; column <= mColumns - 3; ++column) {
       const QPointF exactly = middles[next++];
-      const QPointF between = interpolateInCell(column, row, 0.5, 0.5);
+      const QPointF between = grid.interpolateInCell(column, row, 0.5, 0.5);
       // Halved: the cubic strays most at the middle, each way; the two ways add up at most.
       checked[size_t(row) * size_t(mColumns) + size_t(column)] =
           std::abs(between.x() - exactly.x()) <= kTolerance / 2 &&
@@ -72,12 +73,16 @@ ProjectionGrid::ProjectionGrid(const QRectF& extent, size_t pointCount, const Ex
   mCellChecked = std::move(checked);
 }
 
-QPointF ProjectionGrid::interpolateInCell(int column, int row, double t, double s) const {
+ProjectionGrid::Frame ProjectionGrid::frame() const {
+  return {mNodes.data(), mCellChecked.data(),  size_t(mColumns), mWest, mSouth,
+          mPerStep,      double(mColumns - 2), double(mRows - 2)};
+}
+
+QPointF ProjectionGrid::Frame::interpolateInCell(int column, int row, double t, double s) const {
   double wx[4], wy[4];
   cubicWeights(t, wx);
   cubicWeights(s, wy);
-  const QPointF* node = &mNodes[size_t(row - 1) * size_t(mColumns) + size_t(column - 1)];
-  const size_t stride = size_t(mColumns);
+  const QPointF* node = nodes + size_t(row - 1) * stride + size_t(column - 1);
   // Each row of four grid points along, the four rows then across; the rows apart, so that the
   // processor works on them at once.
   const auto along = [&wx](const QPointF* n) {
@@ -90,23 +95,25 @@ QPointF ProjectionGrid::interpolateInCell(int column, int row, double t, double 
           (wy[0] * r0.y() + wy[1] * r1.y()) + (wy[2] * r2.y() + wy[3] * r3.y())};
 }
 
-bool ProjectionGrid::place(const QPointF& point, int& column, int& row, double& t, double& s) const {
-  const double u = (point.x() - mWest) * mPerStep, v = (point.y() - mSouth) * mPerStep;
+bool ProjectionGrid::Frame::place(const QPointF& point, int& column, int& row, double& t, double& s) const {
+  const double u = (point.x() - west) * perStep, v = (point.y() - south) * perStep;
   // Written so that a point that is not a number fails too.
-  if (!(u >= 1 && u < mColumns - 2 && v >= 1 && v < mRows - 2)) return false;
+  if (!(u >= 1 && u < columnsInside && v >= 1 && v < rowsInside)) return false;
   column = int(u);
   row = int(v);
-  if (!mCellChecked[size_t(row) * size_t(mColumns) + size_t(column)]) return false;
+  if (!checked[size_t(row) * stride + size_t(column)]) return false;
   t = u - column;
   s = v - row;
   return true;
 }
 
 bool ProjectionGrid::interpolate(QPointF& point) const {
+  if (mCellChecked.empty()) return false;
+  const Frame grid = frame();
   int column, row;
   double t, s;
-  if (mCellChecked.empty() || !place(point, column, row, t, s)) return false;
-  point = interpolateInCell(column, row, t, s);
+  if (!grid.place(point, column, row, t, s)) return false;
+  point = grid.interpolateInCell(column, row, t, s);
   return true;
 }
 
@@ -115,12 +122,18 @@ void ProjectionGrid::interpolate(QPointF* points, size_t count, std::vector<Stre
     if (count > 0) left.push_back({0, count});
     return;
   }
+  const Frame frameOfGrid = frame();
   inThisProcessorsBuild([&]() MRR_LAMBDA_INLINED_INTO_BOTH_BUILDS {
-    for (size_t i = 0; i < count; ++i) {
+    // Copies of the loop's own, which it keeps in registers (what it captures may change with each
+    // stretch appended, as far as the compiler knows).
+    const Frame grid = frameOfGrid;
+    QPointF* const first = points;
+    const size_t end = count;
+    for (size_t i = 0; i < end; ++i) {
       int column, row;
       double t, s;
-      if (place(points[i], column, row, t, s)) {
-        points[i] = interpolateInCell(column, row, t, s);
+      if (grid.place(first[i], column, row, t, s)) {
+        first[i] = grid.interpolateInCell(column, row, t, s);
       } else if (!left.empty() && left.back().first + left.back().count == i) {
         ++left.back().count;
       } else {

@@ -42,9 +42,20 @@ class ProjectionGrid {
   void interpolate(QPointF* points, size_t count, std::vector<Stretch>& left) const;
 
  private:
-  MRR_INLINED_INTO_BOTH_BUILDS QPointF interpolateInCell(int column, int row, double t, double s) const;
-  /// Where a point lies in the grid: false when the grid leaves it to the exact projection.
-  MRR_INLINED_INTO_BOTH_BUILDS bool place(const QPointF& point, int& column, int& row, double& t, double& s) const;
+  /// What the interpolation of a point reads of the grid, as one value: a loop over many points
+  /// keeps it in registers.
+  struct Frame {
+    const QPointF* nodes;
+    const char* checked;  // per cell
+    size_t stride;        // grid points in a row
+    double west, south, perStep;
+    double columnsInside, rowsInside;  // a point's place in the grid lies below these (and from 1 on)
+
+    /// Where a point lies in the grid: false when the grid leaves it to the exact projection.
+    MRR_INLINED_INTO_BOTH_BUILDS bool place(const QPointF& point, int& column, int& row, double& t, double& s) const;
+    MRR_INLINED_INTO_BOTH_BUILDS QPointF interpolateInCell(int column, int row, double t, double s) const;
+  };
+  Frame frame() const;
 
   double mStep = 0;     // degrees between grid points, both ways
   double mPerStep = 0;  // its inverse: a point's place in the grid by multiplication
