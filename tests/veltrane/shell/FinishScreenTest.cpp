@@ -123,9 +123,11 @@ TEST_F(FinishScreenTest, TheLicencesValidityIsKeptToTheDayThroughItsMonthBoxes) 
   ASSERT_TRUE(screen->Find_XKZ(testworld::kScreenRight, true));
   EXPECT_EQ(forms::boxText(zx(finishbox::kValidFrom)), QStringLiteral("2026/12"));
   EXPECT_EQ(forms::boxText(sp(approvalbox::kValidTo)), QStringLiteral("2031/12"));
-  forms::setBoxText(sp(approvalbox::kIssueYear), QStringLiteral("2026"));
-  forms::setBoxText(sp(approvalbox::kIssueMonth), QStringLiteral("12"));
-  forms::setBoxText(sp(approvalbox::kIssueDay), QStringLiteral("20"));
+  // Issued today: an issue date before the case's acceptance (today) is refused.
+  const QDate today = QDate::currentDate();
+  forms::setBoxText(sp(approvalbox::kIssueYear), QString::number(today.year()));
+  forms::setBoxText(sp(approvalbox::kIssueMonth), QString::number(today.month()));
+  forms::setBoxText(sp(approvalbox::kIssueDay), QString::number(today.day()));
   screen->runCommand(QStringLiteral("SAVE"));
   ASSERT_FALSE(screen->isModified()) << messages.texts().join('\n').toStdString();
   const auto storedDates = [this] {
