@@ -63,7 +63,7 @@ std::vector<std::pair<qint64, quint64>> FigureCache::layerCounts(const mapengine
 // One pass over the layer's figures straight into the set; a read that fails part way is dropped and
 // the figures are asked for as a whole.
 std::shared_ptr<const LayerFigures> FigureCache::read(mapengine::MapLayer layer, const DisplayProjection& projection) {
-  const auto reader = [&layer](const LayerFigures::FigureVisitor& visit) { return layer.forEachFigure(visit); };
+  const auto reader = [&layer](const LayerFigures::FigureVisitor& visit) { return layer.forEachFlatFigure(visit); };
   const auto expected = size_t(layer.allEntityCount());
   auto figures = projection.isPlane()
                      ? std::make_shared<const LayerFigures>(reader, expected)

@@ -114,18 +114,6 @@ class ReservePrefault {
   QFuture<void> mRun;
 };
 
-/// The points and rings a figure adds to the lists.
-std::pair<size_t, size_t> sizeOf(const Figure& figure) {
-  if (figure.type != EntityType::Area) return {figure.points.size(), 1};
-  size_t points = 0, rings = 0;
-  for (const mapengine::Polygon& polygon : figure.polygons) {
-    points += polygon.outer.size();
-    for (const mapengine::Ring& hole : polygon.holes) points += hole.size();
-    rings += 1 + polygon.holes.size();
-  }
-  return {points, rings};
-}
-
 /// The box of points, in one pass with the check that every one is a number; false when one is not.
 MRR_INLINED_INTO_BOTH_BUILDS bool finiteBox(const QPointF* first, size_t count, QRectF& box) {
   double minX = first->x(), maxX = minX, minY = first->y(), maxY = minY;
@@ -158,7 +146,11 @@ bool meets(const QRectF& a, const QRectF& b) {
 LayerFigures::LayerFigures(const std::map<qint64, Figure>& figures, mapengine::ProjType kind,
                            const DisplayProjection& projection) {
   mFigures.reserve(figures.size());
-  for (const auto& [oid, figure] : figures) append(oid, figure);
+  mapengine::FlatFigure flat;
+  for (const auto& [oid, figure] : figures) {
+    flat.assign(figure);
+    append(oid, flat);
+  }
   project(kind, projection);
 }
 
@@ -233,7 +225,7 @@ bool LayerFigures::readAll(const FigureReader& read, size_t expected, Projection
     prefault.stop();
     if (stream) stream->wait();
   };
-  mOk = read([&](qint64 oid, const Figure& figure) {
+  mOk = read([&](qint64 oid, const mapengine::FlatFigure& figure) {
     // A list about to be moved is no longer set up ahead, nor projected while it moves.
     if ((prefault.running() || (stream && stream->running())) && !roomFor(figure)) stopUsing();
     append(oid, figure);
@@ -268,43 +260,26 @@ void LayerFigures::reserveFor(size_t expected) {
   preferHugePages(mRingSizes);
 }
 
-bool LayerFigures::roomFor(const Figure& figure) const {
-  const auto [points, rings] = sizeOf(figure);
-  return mFigures.size() < mFigures.capacity() && mPoints.capacity() - mPoints.size() >= points &&
-         mRingSizes.capacity() - mRingSizes.size() >= rings;
-}
-
-void LayerFigures::appendPoints(const std::vector<MapPoint>& points) {
-  // Sized once, then written as a plain copy (no check of the list's room for each point).
-  const size_t at = mPoints.size();
-  mPoints.resize(at + points.size());
-  QPointF* out = mPoints.data() + at;
-  for (size_t i = 0; i < points.size(); ++i) out[i] = QPointF(points[i].x, points[i].y);
+bool LayerFigures::roomFor(const mapengine::FlatFigure& figure) const {
+  return mFigures.size() < mFigures.capacity() && mPoints.capacity() - mPoints.size() >= figure.points.size() &&
+         mRingSizes.capacity() - mRingSizes.size() >= figure.ringSizes.size();
 }
 
 // The figure's points and rings go straight onto the ends of the set's lists, and come off again
 // when the figure has no points or one that is not a number.
-void LayerFigures::append(qint64 oid, const Figure& figure) {
+void LayerFigures::append(qint64 oid, const mapengine::FlatFigure& figure) {
   CachedFigure cached;
   cached.oid = oid;
   cached.type = figure.type;
   cached.firstRing = int(mRingSizes.size());
   cached.firstPoint = int(mPoints.size());
-  if (figure.type == EntityType::Area) {
-    for (const mapengine::Polygon& polygon : figure.polygons) {
-      appendPoints(polygon.outer);
-      mRingSizes.push_back(int(polygon.outer.size()));
-      for (const mapengine::Ring& hole : polygon.holes) {
-        appendPoints(hole);
-        mRingSizes.push_back(int(hole.size()));
-      }
-    }
-  } else {
-    appendPoints(figure.points);
-    mRingSizes.push_back(int(figure.points.size()));
-  }
-  cached.ringCount = int(mRingSizes.size()) - cached.firstRing;
-  if (int(mPoints.size()) > cached.firstPoint && keep(cached)) return;
+  cached.ringCount = int(figure.ringSizes.size());
+  // Sized once, then written as a plain copy (no check of the list's room for each point).
+  mPoints.resize(mPoints.size() + figure.points.size());
+  QPointF* out = mPoints.data() + cached.firstPoint;
+  for (const MapPoint& point : figure.points) *out++ = QPointF(point.x, point.y);
+  mRingSizes.insert(mRingSizes.end(), figure.ringSizes.begin(), figure.ringSizes.end());
+  if (!figure.points.empty() && keep(cached)) return;
   mPoints.resize(size_t(cached.firstPoint));
   mRingSizes.resize(size_t(cached.firstRing));
 }

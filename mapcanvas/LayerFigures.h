@@ -31,8 +31,9 @@ struct CachedFigure {
 
 class LayerFigures {
  public:
-  /// Hands every figure of a layer (by ascending OID) to a visitor; false when the read failed.
-  using FigureVisitor = std::function<void(qint64 oid, const mapengine::Figure& figure)>;
+  /// Hands every figure of a layer (by ascending OID), flattened, to a visitor; false when the read
+  /// failed.
+  using FigureVisitor = std::function<void(qint64 oid, const mapengine::FlatFigure& figure)>;
   using FigureReader = std::function<bool(const FigureVisitor& visit)>;
 
   /// Projects the figures (by OID) of a layer of the kind; figures that cannot be projected whole
@@ -78,9 +79,8 @@ class LayerFigures {
   bool readAll(const FigureReader& read, size_t expected, ProjectionStream* stream);
   void reserveFor(size_t expected);
   /// True when the figure fits in the lists' reserves (appending it moves none of them).
-  bool roomFor(const mapengine::Figure& figure) const;
-  void append(qint64 oid, const mapengine::Figure& figure);
-  void appendPoints(const std::vector<mapengine::MapPoint>& points);
+  bool roomFor(const mapengine::FlatFigure& figure) const;
+  void append(qint64 oid, const mapengine::FlatFigure& figure);
   /// Appends the figures [first, last) of another set with their points and rings.
   void appendFrom(const LayerFigures& from, size_t first, size_t last);
   void project(mapengine::ProjType kind, const DisplayProjection& projection);

@@ -14,67 +14,91 @@ namespace mapengine::GpkgBlob {
 
 namespace {
 
-/// Reads WKB (ISO or the old 2.5D flag, byte order per geometry) into a figure.
-class WkbReader {
+/// What a WkbReader reads into: a figure's polygons, kept from figure to figure so that a reader of
+/// many makes its lists once.
+class IntoFigure {
  public:
-  WkbReader(const unsigned char* data, size_t size) : mData(data), mEnd(data + size) {}
-
-  bool read(Figure& figure) { return read(&figure, nullptr); }
-
-  // The box of the figure as Figure::bounds() gives it (the outer rings and the points), without
-  // building the figure.
-  bool box(MapRect& box) { return read(nullptr, &box); }
-
- private:
-  // Reads into the figure (emptied first, its lists' room kept), or (figure nullptr) only grows
-  // the box.
-  bool read(Figure* figure, MapRect* box) {
-    Figure unused;
-    Figure& out = figure ? *figure : unused;
-    empty(out);
-    const bool read = readInto(out, figure ? &out : nullptr, box);
-    out.polygons.resize(mPolygons);
-    return read;
-  }
-
-  // The figure's points and rings cleared, the lists themselves kept for the next figure.
-  void empty(Figure& figure) {
-    figure.type = EntityType::None;
-    figure.points.clear();
-    for (Polygon& polygon : figure.polygons) {
+  explicit IntoFigure(Figure& figure) : mFigure(figure) {
+    mFigure.type = EntityType::None;
+    mFigure.points.clear();
+    for (Polygon& polygon : mFigure.polygons) {
       polygon.outer.clear();
       polygon.holes.clear();
     }
-    mPolygons = 0;
   }
+  ~IntoFigure() { mFigure.polygons.resize(mPolygons); }
+  IntoFigure(const IntoFigure&) = delete;
+  IntoFigure& operator=(const IntoFigure&) = delete;
 
-  // The next polygon of the figure: one kept from a figure before, else a new one.
-  Polygon* nextPolygon(Figure* figure) {
-    if (!figure) return nullptr;
-    if (mPolygons == figure->polygons.size()) figure->polygons.emplace_back();
-    return &figure->polygons[mPolygons++];
+  void setType(EntityType type) { mFigure.type = type; }
+  std::vector<MapPoint>* points() { return &mFigure.points; }
+  void reservePolygons(size_t count) { mFigure.polygons.reserve(count); }
+  // The outer ring opens the next polygon: one kept from a figure before, else a new one.
+  std::vector<MapPoint>* ring(bool outer) {
+    if (!outer) return &mFigure.polygons[mPolygons - 1].holes.emplace_back();
+    if (mPolygons == mFigure.polygons.size()) mFigure.polygons.emplace_back();
+    return &mFigure.polygons[mPolygons++].outer;
   }
+  void ringRead(size_t) {}
 
-  bool readInto(Figure& out, Figure* figure, MapRect* box) {
+ private:
+  Figure& mFigure;
+  size_t mPolygons = 0;  // those holding this figure's rings
+};
+
+/// What a WkbReader reads into: one list of points and the sizes of the rings.
+class IntoFlatFigure {
+ public:
+  explicit IntoFlatFigure(FlatFigure& figure) : mFigure(figure) { mFigure.clear(); }
+
+  void setType(EntityType type) { mFigure.type = type; }
+  std::vector<MapPoint>* points() { return &mFigure.points; }
+  void reservePolygons(size_t) {}
+  std::vector<MapPoint>* ring(bool) { return &mFigure.points; }
+  void ringRead(size_t count) { mFigure.ringSizes.push_back(int(count)); }
+
+ private:
+  FlatFigure& mFigure;
+};
+
+/// What a WkbReader reads into when only the box is wanted: nothing.
+struct IntoNothing {
+  void setType(EntityType) {}
+  std::vector<MapPoint>* points() { return nullptr; }
+  void reservePolygons(size_t) {}
+  std::vector<MapPoint>* ring(bool) { return nullptr; }
+  void ringRead(size_t) {}
+};
+
+/// Reads WKB (ISO or the old 2.5D flag, byte order per geometry) into what Into gives (see above),
+/// and the box of the figure as Figure::bounds() gives it (the outer rings and the points) when
+/// one is asked for.
+template <typename Into>
+class WkbReader {
+ public:
+  WkbReader(const unsigned char* data, size_t size, Into& into, MapRect* box = nullptr)
+      : mData(data), mEnd(data + size), mInto(into), mBox(box) {}
+
+  bool read() {
     const std::optional<unsigned> type = header();
     if (!type) return false;
     switch (*type) {
       case 1:
-        out.type = EntityType::Point;
-        return point(figure ? &out.points : nullptr, box);
+        mInto.setType(EntityType::Point);
+        return point();
       case 2:
-        out.type = EntityType::Line;
-        return points(figure ? &out.points : nullptr, box);
+        mInto.setType(EntityType::Line);
+        return line();
       case 3:
-        out.type = EntityType::Area;
-        return polygon(nextPolygon(figure), box);
+        mInto.setType(EntityType::Area);
+        return polygon();
       case 6: {
-        out.type = EntityType::Area;
+        mInto.setType(EntityType::Area);
         std::optional<quint32> count = number();
         if (!count || *count > size_t(mEnd - mData)) return false;
-        if (figure) out.polygons.reserve(*count);
+        mInto.reservePolygons(*count);
         for (quint32 i = 0; i < *count; ++i)
-          if (header() != 3u || !polygon(nextPolygon(figure), box)) return false;
+          if (header() != 3u || !polygon()) return false;
         return true;
       }
       default:
@@ -82,6 +106,7 @@ class WkbReader {
     }
   }
 
+ private:
   std::optional<unsigned> header() {
     if (mEnd - mData < 5) return std::nullopt;
     mSwap = (*mData++ == 0) == (QSysInfo::ByteOrder == QSysInfo::LittleEndian);
@@ -113,57 +138,70 @@ class WkbReader {
     std::memcpy(&value, &raw, 8);
     return value;
   }
-  // The points go to out, or (out nullptr) into the box when there is one.
-  static void keep(std::vector<MapPoint>* out, MapRect* box, const MapPoint& p) {
-    if (out)
-      out->push_back(p);
-    else if (box)
-      box->include(p);
-  }
-  bool point(std::vector<MapPoint>* out, MapRect* box) {
+  bool point() {
     if (size_t(mEnd - mData) < 8 * mDims) return false;
     const double x = coordinate();
     const double y = coordinate();
     mData += 8 * (mDims - 2);
-    if (!std::isnan(x)) keep(out, box, {x, y});  // POINT EMPTY is NaN, NaN
+    std::vector<MapPoint>* out = mInto.points();
+    size_t kept = 0;
+    if (!std::isnan(x)) {  // POINT EMPTY is NaN, NaN
+      if (out) out->push_back({x, y});
+      if (mBox) mBox->include(MapPoint{x, y});
+      kept = 1;
+    }
+    mInto.ringRead(kept);
     return true;
   }
+  bool line() {
+    if (!points(mInto.points(), mBox)) return false;
+    mInto.ringRead(mRead);
+    return true;
+  }
+  // The holes lie inside the outer ring: the box takes the outer ring only.
+  bool polygon() {
+    const std::optional<quint32> rings = number();
+    if (!rings) return false;
+    for (quint32 i = 0; i < *rings; ++i) {
+      if (!points(mInto.ring(i == 0), i == 0 ? mBox : nullptr)) return false;
+      mInto.ringRead(mRead);
+    }
+    return true;
+  }
+  // Appends a list of points to out (when there is one) and grows the box (when there is one).
   bool points(std::vector<MapPoint>* out, MapRect* box) {
     const std::optional<quint32> count = number();
     if (!count || *count > size_t(mEnd - mData) / (8 * mDims)) return false;
+    mRead = *count;
+    const size_t first = out ? out->size() : 0;
     if (out && !mSwap && mDims == 2) {
       // Plain points in this machine's byte order are a MapPoint list as they stand.
       static_assert(sizeof(MapPoint) == 16 && std::is_trivially_copyable_v<MapPoint>);
-      const size_t first = out->size();
       out->resize(first + *count);
       std::memcpy(out->data() + first, mData, 16 * size_t(*count));
       mData += 16 * size_t(*count);
+      if (box)
+        for (size_t i = first; i < out->size(); ++i) box->include((*out)[i]);
       return true;
     }
-    if (out) out->reserve(*count);
+    if (out) out->reserve(first + *count);
     for (quint32 i = 0; i < *count; ++i) {
       const double x = coordinate();
       const double y = coordinate();
       mData += 8 * (mDims - 2);
-      keep(out, box, {x, y});
+      if (out) out->push_back({x, y});
+      if (box) box->include(MapPoint{x, y});
     }
-    return true;
-  }
-  // The holes lie inside the outer ring: the box takes the outer ring only.
-  bool polygon(Polygon* out, MapRect* box) {
-    const std::optional<quint32> rings = number();
-    if (!rings) return false;
-    for (quint32 i = 0; i < *rings; ++i)
-      if (!points(out ? (i == 0 ? &out->outer : &out->holes.emplace_back()) : nullptr, i == 0 ? box : nullptr))
-        return false;
     return true;
   }
 
   const unsigned char* mData;
   const unsigned char* mEnd;
+  Into& mInto;
+  MapRect* mBox;
   bool mSwap = false;
   size_t mDims = 2;
-  size_t mPolygons = 0;  // of the figure read into, those holding this figure's rings
+  size_t mRead = 0;  // the points of the list read last
 };
 
 constexpr int kEnvelopeBytes[8] = {0, 32, 48, 48, 64, -1, -1, -1};
@@ -176,6 +214,27 @@ Figure fromOgrWkb(const unsigned char* wkb, size_t size) {
   return OgrFigure::fromOgr(owned.get());
 }
 
+/// The WKB of a blob: where it starts and its size, and whether it is an extended geometry (which
+/// only OGR reads); nullopt for an empty, damaged or unknown blob.
+struct BlobWkb {
+  const unsigned char* wkb;
+  size_t size;
+  bool extended;
+};
+std::optional<BlobWkb> wkbOf(const unsigned char* data, int size) {
+  if (!data || size < 8 || data[0] != 'G' || data[1] != 'P') return std::nullopt;
+  const unsigned flags = data[3];
+  if (flags & 0x10) return std::nullopt;  // empty geometry
+  const int envelope = kEnvelopeBytes[(flags >> 1) & 7];
+  if (envelope < 0 || size < 8 + envelope) return std::nullopt;
+  return BlobWkb{data + 8 + envelope, size_t(size - 8 - envelope), (flags & 0x20) != 0};
+}
+
+bool readWkb(const unsigned char* wkb, size_t size, Figure& into) {
+  IntoFigure figure(into);
+  return WkbReader(wkb, size, figure).read();
+}
+
 }  // namespace
 
 Figure toFigure(const unsigned char* data, int size) {
@@ -185,15 +244,20 @@ Figure toFigure(const unsigned char* data, int size) {
 }
 
 void toFigure(const unsigned char* data, int size, Figure& into) {
-  if (!data || size < 8 || data[0] != 'G' || data[1] != 'P') return void(into = {});
-  const unsigned flags = data[3];
-  if (flags & 0x10) return void(into = {});  // empty geometry
-  const int envelope = kEnvelopeBytes[(flags >> 1) & 7];
-  if (envelope < 0 || size < 8 + envelope) return void(into = {});
-  const unsigned char* wkb = data + 8 + envelope;
-  const size_t wkbSize = size_t(size - 8 - envelope);
-  if (flags & 0x20) return void(into = fromOgrWkb(wkb, wkbSize));  // an extended geometry
-  fromWkb(wkb, wkbSize, into);
+  const std::optional<BlobWkb> wkb = wkbOf(data, size);
+  if (!wkb) return void(into = {});
+  if (wkb->extended) return void(into = fromOgrWkb(wkb->wkb, wkb->size));
+  fromWkb(wkb->wkb, wkb->size, into);
+}
+
+void toFlatFigure(const unsigned char* data, int size, FlatFigure& into) {
+  const std::optional<BlobWkb> wkb = wkbOf(data, size);
+  if (!wkb) return into.clear();
+  if (!wkb->extended && wkb->size > 0) {
+    IntoFlatFigure flat(into);
+    if (WkbReader(wkb->wkb, wkb->size, flat).read()) return;
+  }
+  into.assign(fromOgrWkb(wkb->wkb, wkb->size));
 }
 
 Figure fromWkb(const unsigned char* wkb, size_t size) {
@@ -204,13 +268,14 @@ Figure fromWkb(const unsigned char* wkb, size_t size) {
 
 void fromWkb(const unsigned char* wkb, size_t size, Figure& into) {
   if (!wkb || size == 0) return void(into = {});
-  if (!WkbReader(wkb, size).read(into)) into = fromOgrWkb(wkb, size);
+  if (!readWkb(wkb, size, into)) into = fromOgrWkb(wkb, size);
 }
 
 MapRect wkbBounds(const unsigned char* wkb, size_t size) {
   MapRect box;
   if (!wkb || size == 0) return box;
-  if (WkbReader(wkb, size).box(box)) return box;
+  IntoNothing nothing;
+  if (WkbReader(wkb, size, nothing, &box).read()) return box;
   return fromOgrWkb(wkb, size).bounds();
 }
 

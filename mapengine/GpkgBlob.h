@@ -13,6 +13,9 @@ namespace mapengine::GpkgBlob {
 Figure toFigure(const unsigned char* data, int size);
 /// The same into a figure whose lists keep their room for the next one (for a reader of many).
 void toFigure(const unsigned char* data, int size, Figure& into);
+/// The figure of a blob flattened, as toFigure reads it (an empty figure where toFigure gives one),
+/// without building its polygons; the lists keep their room for the next one.
+void toFlatFigure(const unsigned char* data, int size, FlatFigure& into);
 
 /// The figure of plain WKB (size bytes), as toFigure reads it from a blob; an empty figure as there.
 Figure fromWkb(const unsigned char* wkb, size_t size);

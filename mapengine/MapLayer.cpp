@@ -263,16 +263,43 @@ std::map<qint64, Figure> MapLayer::figuresIn(const MapRect& rect) {
 }
 
 bool MapLayer::forEachFigure(const std::function<void(qint64 oid, const Figure& figure)>& visit) {
+  return forEachFigureRead(
+      [&](StoredFigures& stored, const LayerRecord& layer, bool& started) {
+        return stored.forEach(layer, [&](qint64 oid, const Figure& figure) {
+          started = true;
+          visit(oid, figure);
+        });
+      },
+      visit);
+}
+
+bool MapLayer::forEachFlatFigure(const std::function<void(qint64 oid, const FlatFigure& figure)>& visit) {
+  FlatFigure flat;
+  return forEachFigureRead(
+      [&](StoredFigures& stored, const LayerRecord& layer, bool& started) {
+        return stored.forEachFlat(layer, [&](qint64 oid, const FlatFigure& figure) {
+          started = true;
+          visit(oid, figure);
+        });
+      },
+      [&](qint64 oid, const Figure& figure) {
+        flat.assign(figure);
+        visit(oid, flat);
+      });
+}
+
+// The file's rows read straight (readStored), else the store's own pass, else every figure of the
+// layer's envelope.
+bool MapLayer::forEachFigureRead(
+    const std::function<bool(StoredFigures& stored, const LayerRecord& layer, bool& started)>& readStored,
+    const std::function<void(qint64 oid, const Figure& figure)>& visit) {
   LibraryState* state = LibraryAccess::readState(mHandle);
   const LayerRecord* layer = record();
   if (!state || !layer) return true;
   if (StoredFigures* stored = state->storedFigures()) {
     const StoredFigures::Read read(stored);
     bool started = false;
-    const bool whole = stored->forEach(*layer, [&](qint64 oid, const Figure& figure) {
-      started = true;
-      visit(oid, figure);
-    });
+    const bool whole = readStored(*stored, *layer, started);
     if (whole || started) return whole;
   } else if (const std::optional<bool> whole =
                  state->store ? state->store->forEachFigure(*state, *layer, visit) : std::nullopt) {

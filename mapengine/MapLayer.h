@@ -24,6 +24,7 @@
 namespace mapengine {
 
 class MapLibrary;
+class StoredFigures;
 struct LayerRecord;
 
 class MapLayer {
@@ -105,6 +106,8 @@ class MapLayer {
   /// programs' commits when that is due (MapLibrary.h), and so are not const; the other reads read
   /// what the library holds.
   bool forEachFigure(const std::function<void(qint64 oid, const Figure& figure)>& visit);
+  /// The same, each figure flattened: read straight into the flat form where the layer's rows allow.
+  bool forEachFlatFigure(const std::function<void(qint64 oid, const FlatFigure& figure)>& visit);
   /// OIDs of the top-level entities of one kind (EntityType::None: all).
   OidList entitiesOfType(EntityType type);
   /// The top-level entity at a point: the last-made area containing it, else the nearest line or
@@ -139,6 +142,11 @@ class MapLayer {
   friend struct LibraryAccess;
   MapLibrary* library() const;
   LayerRecord* record() const;
+  /// The pass of forEachFigure: over the file's rows through readStored where the library reads
+  /// its file straight (started: whether it handed over a figure), else handing Figures to visit.
+  bool forEachFigureRead(
+      const std::function<bool(StoredFigures& stored, const LayerRecord& layer, bool& started)>& readStored,
+      const std::function<void(qint64 oid, const Figure& figure)>& visit);
   int mHandle = 0;
   qint64 mId = 0;
 };

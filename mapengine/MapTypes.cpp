@@ -106,6 +106,26 @@ Figure Figure::area(Ring ring) {
   return figure;
 }
 
+void FlatFigure::clear() {
+  type = EntityType::None;
+  points.clear();
+  ringSizes.clear();
+}
+
+void FlatFigure::assign(const Figure& figure) {
+  clear();
+  type = figure.type;
+  const auto add = [this](const Ring& ring) {
+    points.insert(points.end(), ring.begin(), ring.end());
+    ringSizes.push_back(int(ring.size()));
+  };
+  if (figure.type != EntityType::Area) return add(figure.points);
+  for (const Polygon& polygon : figure.polygons) {
+    add(polygon.outer);
+    for (const Ring& hole : polygon.holes) add(hole);
+  }
+}
+
 void closeRing(Ring& ring) {
   if (!ring.empty() && !(ring.front() == ring.back())) ring.push_back(ring.front());
 }

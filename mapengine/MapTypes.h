@@ -130,6 +130,22 @@ struct Figure {
   static Figure area(Ring ring);
 };
 
+/// A figure as one list of points and the sizes of its rings, for readers that draw figures
+/// rather than work with their polygons: a point or a line is one ring; an area's rings follow its
+/// polygons, each outer ring before that polygon's holes.
+struct FlatFigure {
+  EntityType type = EntityType::None;
+  std::vector<MapPoint> points;
+  std::vector<int> ringSizes;
+  friend bool operator==(const FlatFigure&, const FlatFigure&) = default;
+
+  bool isEmpty() const { return points.empty(); }
+  /// Empties the figure, its lists' room kept for the next one.
+  void clear();
+  /// The figure flattened (its lists' room kept).
+  void assign(const Figure& figure);
+};
+
 /// Closes a ring in place: appends the first point when the last one differs from it.
 void closeRing(Ring& ring);
 

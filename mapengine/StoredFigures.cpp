@@ -165,20 +165,36 @@ std::optional<std::map<qint64, Figure>> StoredFigures::byOid(const LayerRecord& 
   return found;
 }
 
-bool StoredFigures::forEach(const LayerRecord& layer,
-                            const std::function<void(qint64 oid, const Figure& figure)>& visit) {
+bool StoredFigures::forEachBlob(const LayerRecord& layer,
+                                const std::function<void(qint64 oid, const unsigned char* blob, int size)>& visit) {
   Statements* statements = statementsOf(layer);
   if (!statements) return false;
   sqlite3_stmt* s = statements->all.get();
   int rc;
-  Figure figure;  // one for every row: its lists are not made anew for each
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(s, 1));
-    GpkgBlob::toFigure(blob, sqlite3_column_bytes(s, 1), figure);
-    if (!figure.isEmpty()) visit(sqlite3_column_int64(s, 0), figure);
+    visit(sqlite3_column_int64(s, 0), blob, sqlite3_column_bytes(s, 1));
   }
   sqlite3_reset(s);
   return rc == SQLITE_DONE;
+}
+
+bool StoredFigures::forEach(const LayerRecord& layer,
+                            const std::function<void(qint64 oid, const Figure& figure)>& visit) {
+  Figure figure;  // one for every row: its lists are not made anew for each
+  return forEachBlob(layer, [&](qint64 oid, const unsigned char* blob, int size) {
+    GpkgBlob::toFigure(blob, size, figure);
+    if (!figure.isEmpty()) visit(oid, figure);
+  });
+}
+
+bool StoredFigures::forEachFlat(const LayerRecord& layer,
+                                const std::function<void(qint64 oid, const FlatFigure& figure)>& visit) {
+  FlatFigure figure;
+  return forEachBlob(layer, [&](qint64 oid, const unsigned char* blob, int size) {
+    GpkgBlob::toFlatFigure(blob, size, figure);
+    if (!figure.isEmpty()) visit(oid, figure);
+  });
 }
 
 sqlite3_stmt* StoredFigures::kept(SqliteStatementPtr& slot, const char* sql) {

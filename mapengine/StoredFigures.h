@@ -73,6 +73,8 @@ class StoredFigures {
   /// table, without its R-tree. false when the layer cannot be read this way or a read fails; the
   /// caller then drops what it was handed.
   bool forEach(const LayerRecord& layer, const std::function<void(qint64 oid, const Figure& figure)>& visit);
+  /// The same, each figure flattened (no polygons built).
+  bool forEachFlat(const LayerRecord& layer, const std::function<void(qint64 oid, const FlatFigure& figure)>& visit);
   /// Drops the statements of a layer (the layer is gone).
   void forget(qint64 layerId) { mLayers.erase(layerId); }
   /// True while a Read of this reader is under way.
@@ -118,6 +120,9 @@ class StoredFigures {
     Kept kept;
   };
   Statements* statementsOf(const LayerRecord& layer);
+  /// The pass of forEach over the layer's rows, each row's stored blob as SQLite holds it.
+  bool forEachBlob(const LayerRecord& layer,
+                   const std::function<void(qint64 oid, const unsigned char* blob, int size)>& visit);
   sqlite3_stmt* kept(SqliteStatementPtr& slot, const char* sql);
   /// Looks at the file's version inside the read transaction; drops what is kept when it moved.
   bool lookAtVersion();

@@ -32,6 +32,18 @@ std::map<qint64, Figure> someFigures(double lastLatitude) {
   return figures;
 }
 
+/// A reader handing the figures over flattened, as a layer's pass over its rows does.
+LayerFigures::FigureReader readerOf(const std::map<qint64, Figure>& figures) {
+  return [&figures](const LayerFigures::FigureVisitor& visit) {
+    mapengine::FlatFigure flat;
+    for (const auto& [oid, figure] : figures) {
+      flat.assign(figure);
+      visit(oid, flat);
+    }
+    return true;
+  };
+}
+
 void expectSame(const LayerFigures& a, const LayerFigures& b) {
   ASSERT_EQ(a.figures().size(), b.figures().size());
   for (size_t i = 0; i < a.figures().size(); ++i) {
@@ -55,10 +67,7 @@ TEST(LayerFiguresTest, ASetCarriedIntoAProjectionIsItsFiguresProjectedOneByOne) 
   for (const double lastLatitude : {30.5, 300.0}) {  // the second leaves the line out
     SCOPED_TRACE(lastLatitude);
     const std::map<qint64, Figure> figures = someFigures(lastLatitude);
-    const auto reader = [&figures](const LayerFigures::FigureVisitor& visit) {
-      for (const auto& [oid, figure] : figures) visit(oid, figure);
-      return true;
-    };
+    const auto reader = readerOf(figures);
     const LayerFigures stored(reader);
     ASSERT_TRUE(stored.ok());
     const LayerFigures carried(stored, mapengine::ProjType::Geographic, projection);
@@ -87,10 +96,7 @@ TEST(LayerFiguresTest, ALargeLayerReadIntoListsSizedAheadHoldsItsFigures) {
     }
     figures[i + 1] = figure;
   }
-  const auto reader = [&figures](const LayerFigures::FigureVisitor& visit) {
-    for (const auto& [oid, figure] : figures) visit(oid, figure);
-    return true;
-  };
+  const auto reader = readerOf(figures);
   const mapcanvas::DisplayProjection plane;
   const LayerFigures oneByOne(figures, mapengine::ProjType::Geographic, plane);
   for (const size_t expected : {size_t(150'000), size_t(60'000)}) {
@@ -147,10 +153,7 @@ TEST(LayerFiguresTest, ALargeLayerProjectedAsItIsReadHoldsItsFiguresProjectedOne
   for (const auto& [kind, figures] :
        {std::pair(mapengine::ProjType::Geographic, &geographic), std::pair(mapengine::ProjType::GaussPlane, &gauss)}) {
     SCOPED_TRACE(int(kind));
-    const auto reader = [figures](const LayerFigures::FigureVisitor& visit) {
-      for (const auto& [oid, figure] : *figures) visit(oid, figure);
-      return true;
-    };
+    const auto reader = readerOf(*figures);
     const LayerFigures read(reader, kind, projection, figures->size());
     ASSERT_TRUE(read.ok());
     const std::map<qint64, std::vector<QPointF>> expected = projectedOneByOne(*figures, kind, projection);

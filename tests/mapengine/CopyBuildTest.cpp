@@ -350,19 +350,45 @@ TEST(WkbBounds, TheFigureIsOgrsFigure) {
 }
 
 // Figures read one after another into one figure (as a reader of a whole layer does) are each
-// what a read of its own gives, whatever the one before held: more polygons, holes, a damaged blob.
+// what a read of its own gives, whatever the one before held: more polygons, holes, a damaged blob;
+// and read flat, each is that figure flattened.
 TEST(WkbBounds, FiguresReadIntoOneAreEachTheirOwn) {
   std::vector<std::vector<unsigned char>> blobs;
   for (const char* wkt : kShapes) blobs.push_back(blobOf(wkbOf(wkt)));
   blobs.push_back({'G', 'P', 0, 1, 0, 0, 0, 0, 1, 3, 0, 0, 0, 1, 0, 0, 0, 200, 0, 0, 0, 0});  // damaged
+  {  // a polygon with a hole beside another, in the other byte order
+    OGRGeometry* raw = nullptr;
+    ASSERT_EQ(OGRGeometryFactory::createFromWkt("MULTIPOLYGON (((117 39, 118 39, 118 40, 117 39), (117.6 39.1, "
+                                                "117.9 39.1, 117.9 39.4, 117.6 39.1)), ((120 30, 121 30, 121 31, "
+                                                "120 30)))",
+                                                nullptr, &raw),
+              OGRERR_NONE);
+    const OgrGeometryPtr geometry(raw);
+    std::vector<unsigned char> wkb(size_t(geometry->WkbSize()));
+    ASSERT_EQ(geometry->exportToWkb(wkbXDR, wkb.data(), wkbVariantIso), OGRERR_NONE);
+    blobs.push_back(blobOf(wkb));
+  }
   Figure into;
+  FlatFigure flatInto;
   for (int round = 0; round < 2; ++round)
     for (size_t i = 0; i < blobs.size(); ++i) {
       // Every blob after every other: forwards, then backwards.
       const std::vector<unsigned char>& blob = blobs[round == 0 ? i : blobs.size() - 1 - i];
+      const Figure own = GpkgBlob::toFigure(blob.data(), int(blob.size()));
       GpkgBlob::toFigure(blob.data(), int(blob.size()), into);
-      EXPECT_EQ(into, GpkgBlob::toFigure(blob.data(), int(blob.size()))) << round << " " << i;
+      EXPECT_EQ(into, own) << round << " " << i;
+      FlatFigure flattened;
+      flattened.assign(own);
+      GpkgBlob::toFlatFigure(blob.data(), int(blob.size()), flatInto);
+      EXPECT_EQ(flatInto, flattened) << round << " " << i;
     }
+  // The two polygons in the other byte order: the first's outer ring, its hole, the second's ring.
+  GpkgBlob::toFlatFigure(blobs.back().data(), int(blobs.back().size()), flatInto);
+  EXPECT_EQ(flatInto.type, EntityType::Area);
+  EXPECT_EQ(flatInto.ringSizes, (std::vector<int>{4, 4, 4}));
+  ASSERT_EQ(flatInto.points.size(), 12u);
+  EXPECT_EQ(flatInto.points[4], (MapPoint{117.6, 39.1}));
+  EXPECT_EQ(flatInto.points[8], (MapPoint{120, 30}));
 }
 
 }  // namespace copybuild
