@@ -367,11 +367,13 @@ void BM_CopyMadeWhole(benchmark::State& state) {
     state.PauseTiming();
     QDir(folder).removeRecursively();
     state.ResumeTiming();
+    // The layers streamed from the server where it lets a stream in, the stream opened first, as the
+    // program's builder does.
+    db::ServerStream stream;
+    const bool streamed = stream.open(server->connection, mapengine::ServerMirror::streamWarmUp()).ok;
     const std::unique_ptr<mapengine::ServerMirror> copy =
         mapengine::ServerMirror::open(folder, server->connection, server->schema);
-    // The layers streamed from the server where it lets a stream in, as the program's builder does.
-    db::ServerStream stream;
-    if (copy && stream.open(server->connection)) copy->setStream(&stream);
+    if (copy && streamed) copy->setStream(&stream);
     if (!copy || copy->catchUp()) return state.SkipWithError("cannot make the copy");
   }
   QDir(folder).removeRecursively();

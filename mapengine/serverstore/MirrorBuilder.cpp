@@ -104,16 +104,15 @@ void MirrorBuilder::run() {
 MirrorBuilder::Outcome MirrorBuilder::build(db::Connection& second) {
   const db::ScalarResult backend = second.scalar(QStringLiteral("select pg_backend_pid()"));
   if (backend.ok()) mBackend = backend.value().toLongLong();
+  // The stream first: its server process warms up while the copy is opened.
+  db::ServerStream stream;
+  if (!mStop && stream.open(second, ServerMirror::streamWarmUp())) mStreamBackend = stream.backendPid();
   mTotal = serverFigures(second, mSchema);
   if (mStop || !QDir().mkpath(mFolder) || !waitForFile(ServerMirror::pathIn(mFolder, second, mSchema)))
     return mStop ? Outcome::Stopped : Outcome::Unusable;
   const std::unique_ptr<ServerMirror> mirror = ServerMirror::open(mFolder, second, mSchema);
   if (!mirror) return Outcome::Unusable;
-  db::ServerStream stream;
-  if (!mStop && stream.open(second)) {
-    mStreamBackend = stream.backendPid();
-    mirror->setStream(&stream);
-  }
+  if (stream.isOpen()) mirror->setStream(&stream);
   mirror->setRowsWritten(&mCopied);  // rows written as pages, which the update hook does not see
   CopyWatch watch{&mStop, &mCopied, mirror->db()};
   sqlite3_progress_handler(watch.db, kStopLookSteps, stopRequested, &watch);

@@ -6,8 +6,6 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
-#include <map>
-#include <thread>
 
 #ifdef __linux__
 #include <fcntl.h>
@@ -64,46 +62,36 @@ quint32 rootPage(sqlite3* db, const QString& table) {
   return sqlite3_step(root.get()) == SQLITE_ROW ? quint32(sqlite3_column_int64(root.get(), 0)) : 0;
 }
 
-// The rows of one R-tree, kept as they are built, then written as the pages of its three tables in
-// key order.
+// The rows of one R-tree written as the pages of its three tables as they are built (each table's
+// rows come in key order).
 class RtreePages : public RtreeRows {
  public:
-  bool node(qint64 number, const QByteArray& data) override {
-    mNodes.emplace(number, data);
-    return true;
-  }
-  bool parents(const std::vector<std::pair<qint64, qint64>>& pairs) override {
-    mParents = pairs;
-    return true;
-  }
-  bool rowids(const std::vector<std::pair<qint64, qint64>>& pairs) override {
-    mRowids = pairs;
-    return true;
-  }
+  RtreePages(MirrorPages::PageFile& pages, quint32 nodeRoot, quint32 parentRoot, quint32 rowidRoot)
+      : mPages(pages), mNodes(pages, nodeRoot), mParentRoot(parentRoot), mRowidRoot(rowidRoot) {}
 
-  bool write(MirrorPages::PageFile& pages, quint32 nodeRoot, quint32 parentRoot, quint32 rowidRoot) const {
-    MirrorPages::TableTree nodes(pages, nodeRoot);
-    std::vector<uchar> record;
-    for (const auto& [number, data] : mNodes) {
-      MirrorPages::blobRecord(record, nullptr, 0, data.constData(), data.size());
-      if (!nodes.add(number, record.data(), record.size())) return false;
-    }
-    return nodes.finish() && integers(pages, parentRoot, mParents) && integers(pages, rowidRoot, mRowids);
+  bool node(qint64 number, const QByteArray& data) override {
+    MirrorPages::blobRecord(mRecord, nullptr, 0, data.constData(), data.size());
+    return mNodes.add(number, mRecord.data(), mRecord.size());
   }
+  bool parents(std::vector<std::pair<qint64, qint64>>&& pairs) override {
+    return mNodes.finish() && integers(mParentRoot, pairs);
+  }
+  bool rowids(std::vector<std::pair<qint64, qint64>>&& pairs) override { return integers(mRowidRoot, pairs); }
 
  private:
-  static bool integers(MirrorPages::PageFile& pages, quint32 root,
-                       const std::vector<std::pair<qint64, qint64>>& pairs) {
-    MirrorPages::TableTree tree(pages, root);
+  bool integers(quint32 root, const std::vector<std::pair<qint64, qint64>>& pairs) {
+    MirrorPages::TableTree tree(mPages, root);
     uchar record[12];
     for (const auto& [key, value] : pairs)
       if (!tree.add(key, record, MirrorPages::integerRecord(record, value))) return false;
     return tree.finish();
   }
 
-  std::map<qint64, QByteArray> mNodes;
-  std::vector<std::pair<qint64, qint64>> mParents;
-  std::vector<std::pair<qint64, qint64>> mRowids;
+  MirrorPages::PageFile& mPages;
+  MirrorPages::TableTree mNodes;
+  quint32 mParentRoot;
+  quint32 mRowidRoot;
+  std::vector<uchar> mRecord;
 };
 
 }  // namespace
@@ -114,11 +102,7 @@ class RtreePages : public RtreeRows {
 // by SQLite once the file is whole.
 constexpr size_t kWaitingRows = 4096;
 constexpr size_t kWaitingBytes = size_t(16) << 20;
-// The boxes of a layer whose table is synced while its R-tree is computed (the computing then takes
-// about as long as the sync).
-constexpr size_t kEarlySyncBoxes = 20000;
-// A descriptor of the file at path for the system's early writeback of the pages (Linux); -1 where
-// there is none.
+// A descriptor of the file at path for the syncs behind the writes (Linux); -1 where there is none.
 int openWriteback(const QByteArray& path) {
 #ifdef __linux__
   return path.isEmpty() ? -1 : ::open(path.constData(), O_RDONLY | O_CLOEXEC);
@@ -152,6 +136,7 @@ MirrorFile::MirrorFile(sqlite3_file* file, const QByteArray& path, int pageSize,
       mPages(std::make_unique<MirrorPages::PageFile>(file, pageSize, schemaPages, mWriteback)) {}
 
 MirrorFile::~MirrorFile() {
+  mPages.reset();  // its syncs use the descriptor
 #ifdef __linux__
   if (mWriteback >= 0) ::close(mWriteback);
 #endif
@@ -268,19 +253,9 @@ bool MirrorFile::endLayer(size_t layer) {
   Layer& done = *mLayers.at(layer);
   while (!mWaiting.empty())
     if (!writeLowest(done)) return false;
-  if (!done.table.finish() || !mPages->flush()) return false;
-  RtreePages rtree;
-  bool built = false;
-  if (done.boxes.size() >= kEarlySyncBoxes) {
-    // A large layer's R-tree computed on a thread of its own while its table's pages go to the disk.
-    std::thread compute([&] { built = buildRtree(done.nodeBytes, done.boxes, rtree); });
-    const bool synced = mFile->pMethods->xSync(mFile, SQLITE_SYNC_NORMAL) == SQLITE_OK;
-    compute.join();
-    built = built && synced;
-  } else {
-    built = buildRtree(done.nodeBytes, done.boxes, rtree);
-  }
-  return built && rtree.write(*mPages, done.nodeRoot, done.parentRoot, done.rowidRoot) && !mPages->failed();
+  // The R-tree's pages follow the table's, written as its nodes are made.
+  RtreePages rtree(*mPages, done.nodeRoot, done.parentRoot, done.rowidRoot);
+  return done.table.finish() && buildRtree(done.nodeBytes, done.boxes, rtree) && !mPages->failed();
 }
 
 bool MirrorFile::hasLateRows() const {

@@ -9,8 +9,8 @@
 // (no other connection reads or writes it) and writes nothing itself meanwhile; the header written
 // last tells that connection that the file changed, so that it reads it anew. A build that fails
 // leaves the file damaged: the caller makes it anew. The caller syncs the file once it is whole; the
-// system is asked to write the pages to the disk as they go (Linux), and a large layer's table is
-// synced here while its R-tree is computed on a thread of its own, so that little is left for that sync.
+// pages are synced behind the writes as they go (Linux, MirrorPages.h), so that little is left for
+// that sync.
 
 #include "mapengine/serverstore/MirrorPages.h"
 #include "mapengine/serverstore/MirrorRtree.h"

@@ -3,7 +3,7 @@
 #include <sqlite3.h>
 
 #ifdef __linux__
-#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 #include <QtEndian>
@@ -20,6 +20,7 @@ constexpr uchar kLeafPage = 0x0D;
 constexpr size_t kLeafHeader = 8;
 constexpr size_t kInteriorHeader = 12;
 constexpr size_t kWriteRun = 1 << 20;  // appended pages written in runs of about this many bytes
+constexpr size_t kSyncRun = 1 << 20;   // written between two syncs behind the writes
 // The most one write of SQLite's own file handle takes: its Unix layer writes less than 128 KiB a call
 // (and reports the rest as a full disk).
 constexpr size_t kMostPerWrite = 1 << 16;
@@ -72,6 +73,35 @@ bool writeAt(sqlite3_file* file, const uchar* data, size_t size, qint64 offset) 
 PageFile::PageFile(sqlite3_file* file, int pageSize, quint32 last, int writeback)
     : mFile(file), mPageSize(pageSize), mLast(last), mFirstWaiting(last + 1), mWriteback(writeback) {
   mWaiting.reserve(kWriteRun + size_t(pageSize));
+#ifdef __linux__
+  if (mWriteback >= 0) mSyncer = std::thread([this] { syncWhileWriting(); });
+#endif
+}
+
+PageFile::~PageFile() {
+  if (!mSyncer.joinable()) return;
+  {
+    const std::lock_guard<std::mutex> lock(mSyncLock);
+    mSyncEnd = true;
+  }
+  mSyncOrder.notify_one();
+  mSyncer.join();
+}
+
+// Each sync asked for, one after another; one asked for while one is under way follows it. A sync
+// that fails here fails again at the end, where the file's own handle reports it.
+void PageFile::syncWhileWriting() {
+  std::unique_lock<std::mutex> lock(mSyncLock);
+  for (;;) {
+    mSyncOrder.wait(lock, [this] { return mSyncWanted || mSyncEnd; });
+    if (mSyncEnd) return;
+    mSyncWanted = false;
+    lock.unlock();
+#ifdef __linux__
+    (void)::fdatasync(mWriteback);
+#endif
+    lock.lock();
+  }
 }
 
 quint32 PageFile::append(const uchar* page) {
@@ -90,12 +120,15 @@ bool PageFile::put(quint32 number, const uchar* page) {
 bool PageFile::flush() {
   if (!mWaiting.empty() && !mFailed)
     mFailed = !writeAt(mFile, mWaiting.data(), mWaiting.size(), qint64(mFirstWaiting - 1) * mPageSize);
-#ifdef __linux__
-  // Written back now rather than when the system would: the disk writes while the rows come.
-  if (mWriteback >= 0 && !mWaiting.empty())
-    (void)sync_file_range(mWriteback, off64_t(mFirstWaiting - 1) * mPageSize, off64_t(mWaiting.size()),
-                          SYNC_FILE_RANGE_WRITE);
-#endif
+  mUnsynced += mWaiting.size();
+  if (mSyncer.joinable() && mUnsynced >= kSyncRun) {
+    mUnsynced = 0;
+    {
+      const std::lock_guard<std::mutex> lock(mSyncLock);
+      mSyncWanted = true;
+    }
+    mSyncOrder.notify_one();
+  }
   mWaiting.clear();
   mFirstWaiting = mLast + 1;
   return !mFailed;

@@ -12,7 +12,10 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 struct sqlite3_file;
@@ -26,9 +29,13 @@ bool writeAt(sqlite3_file* file, const uchar* data, size_t size, qint64 offset);
 class PageFile {
  public:
   /// Pages of pageSize bytes (all usable) appended after page last. With a descriptor of the same file
-  /// (writeback, -1: none), the system is asked to start writing each run of pages to the disk at once,
-  /// so that the sync at the end finds little left to write.
+  /// (writeback, -1: none; open until the page file is gone; Linux), a thread of the page file's own
+  /// syncs what was written through it after each MiB while the writing goes on, so that the sync at
+  /// the end finds little left to write (the system's own early writeback leaves a virtual machine's
+  /// disk cache to that sync).
   PageFile(sqlite3_file* file, int pageSize, quint32 last, int writeback = -1);
+  /// Waits for a sync under way.
+  ~PageFile();
   PageFile(const PageFile&) = delete;
   PageFile& operator=(const PageFile&) = delete;
 
@@ -46,6 +53,8 @@ class PageFile {
   bool failed() const { return mFailed; }
 
  private:
+  void syncWhileWriting();
+
   sqlite3_file* mFile;
   int mPageSize;
   quint32 mLast;
@@ -53,6 +62,14 @@ class PageFile {
   std::vector<uchar> mWaiting;  // appended pages not yet written, from mFirstWaiting on
   int mWriteback;
   bool mFailed = false;
+  // The syncs behind the writes: the bytes written since the last one asked for, and the thread's
+  // orders (a sync to make, the end).
+  size_t mUnsynced = 0;
+  std::mutex mSyncLock;
+  std::condition_variable mSyncOrder;
+  bool mSyncWanted = false;
+  bool mSyncEnd = false;
+  std::thread mSyncer;
 };
 
 /// One rowid table's B-tree, its rows added in ascending key.

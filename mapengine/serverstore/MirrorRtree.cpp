@@ -87,41 +87,45 @@ class RtreeBuilder {
 
   int capacity() const { return (mNodeBytes - 4) / kCellBytes; }
 
-  // The leaves' cells, each id a row's place in ids (ascending: the ids are in ascending order), the
-  // cells sorted by x.
-  bool write(std::vector<Cell>& cells, const std::vector<qint64>& ids, bool ascending) {
-    std::vector<qint64> leafOf(ids.size(), 1);       // the leaf of each row, by its place
+  // The leaves' cells, each id a row's place in rows (each row its id and its leaf, 1 until the tree
+  // has more than the root; ascending: the ids are in ascending order), the cells sorted by x. The
+  // levels are made from the leaves up, then the nodes handed over in the order of their numbers:
+  // the root, the leaves, the levels above them.
+  bool write(std::vector<Cell>& cells, std::vector<std::pair<qint64, qint64>>& rows, bool ascending) {
+    std::vector<Level> levels;
     std::vector<std::pair<qint64, qint64>> parents;  // node → parent
     qint64 next = 2;
-    bool sortedByX = true;
-    for (int depth = 0;; ++depth) {
-      const qint64* leafIds = depth == 0 ? ids.data() : nullptr;
-      if (qsizetype(cells.size()) <= capacity()) {
-        if (depth > 0)
-          for (const Cell& cell : cells) parents.emplace_back(cell.id, 1);
-        radixSort(parents.data(), parents.data() + parents.size(),
-                  [](const auto& pair) { return integerKey(pair.first); });
-        return node(1, depth, cells.data(), cells.size(), leafIds) && mRows.parents(parents) &&
-               mRows.rowids(rowLeaves(ids, leafOf, ascending));
-      }
+    while (qsizetype(cells.size()) > capacity()) {
+      Level level{{}, tiles(cells, levels.empty())};
       std::vector<Cell> above;
-      for (const auto& [from, count] : tiles(cells, sortedByX)) {
+      for (const auto& [from, count] : level.nodes) {
         Cell up{next++, {cells[from].box[0], cells[from].box[1], cells[from].box[2], cells[from].box[3]}};
         for (size_t i = from; i < from + count; ++i) {
           const Cell& cell = cells[i];
           for (int k = 0; k < 4; ++k)
             up.box[k] = k % 2 == 0 ? std::min(up.box[k], cell.box[k]) : std::max(up.box[k], cell.box[k]);
-          if (depth == 0)
-            leafOf[size_t(cell.id)] = up.id;
+          if (levels.empty())
+            rows[size_t(cell.id)].second = up.id;
           else
             parents.emplace_back(cell.id, up.id);
         }
-        if (!node(up.id, 0, cells.data() + from, count, leafIds)) return false;
         above.push_back(up);
       }
-      cells = std::move(above);
-      sortedByX = false;
+      level.cells = std::exchange(cells, std::move(above));
+      levels.push_back(std::move(level));
     }
+    if (!levels.empty())
+      for (const Cell& cell : cells) parents.emplace_back(cell.id, 1);
+    if (!node(1, int(levels.size()), cells.data(), cells.size(), levels.empty() ? rows.data() : nullptr)) return false;
+    qint64 number = 2;
+    for (size_t depth = 0; depth < levels.size(); ++depth)
+      for (const auto& [from, count] : levels[depth].nodes)
+        if (!node(number++, 0, levels[depth].cells.data() + from, count, depth == 0 ? rows.data() : nullptr))
+          return false;
+    radixSort(parents.data(), parents.data() + parents.size(), [](const auto& pair) { return integerKey(pair.first); });
+    // The rows' leaves in the order of their ids: mostly so already, sorted where they are not.
+    if (!ascending) std::sort(rows.begin(), rows.end());
+    return mRows.parents(std::move(parents)) && mRows.rowids(std::move(rows));
   }
 
  private:
@@ -143,38 +147,35 @@ class RtreeBuilder {
     return out;
   }
 
-  // The map of rows to their leaves in the order of the rows' ids.
-  static std::vector<std::pair<qint64, qint64>> rowLeaves(const std::vector<qint64>& ids,
-                                                          const std::vector<qint64>& leafOf, bool ascending) {
-    std::vector<std::pair<qint64, qint64>> pairs;
-    pairs.reserve(ids.size());
-    for (size_t i = 0; i < ids.size(); ++i) pairs.emplace_back(ids[i], leafOf[i]);
-    if (!ascending)
-      radixSort(pairs.data(), pairs.data() + pairs.size(), [](const auto& pair) { return integerKey(pair.first); });
-    return pairs;
-  }
-
   // One node: the tree's depth (the root only), the number of cells, the cells, big-endian (a leaf's
-  // cells with the ids of their rows' places in leafIds).
-  bool node(qint64 number, int depth, const Cell* cells, size_t count, const qint64* leafIds) {
-    QByteArray data(mNodeBytes, '\0');
-    auto* at = reinterpret_cast<uchar*>(data.data());
+  // cells with the ids of the rows at their places in leafRows).
+  bool node(qint64 number, int depth, const Cell* cells, size_t count, const std::pair<qint64, qint64>* leafRows) {
+    if (mNode.size() != mNodeBytes) mNode = QByteArray(mNodeBytes, '\0');
+    auto* at = reinterpret_cast<uchar*>(mNode.data());
+    std::fill(at, at + mNodeBytes, uchar(0));
     qToBigEndian<quint16>(quint16(depth), at);
     qToBigEndian<quint16>(quint16(count), at + 2);
     at += 4;
     for (size_t i = 0; i < count; ++i, at += kCellBytes) {
-      qToBigEndian<qint64>(leafIds ? leafIds[cells[i].id] : cells[i].id, at);
+      qToBigEndian<qint64>(leafRows ? leafRows[cells[i].id].first : cells[i].id, at);
       for (int k = 0; k < 4; ++k) {
         quint32 bits;
         std::memcpy(&bits, &cells[i].box[k], 4);
         qToBigEndian<quint32>(bits, at + 8 + 4 * k);
       }
     }
-    return mRows.node(number, data);
+    return mRows.node(number, mNode);
   }
+
+  // A level below the root: its cells in the order of its nodes, each node as (first cell, count).
+  struct Level {
+    std::vector<Cell> cells;
+    std::vector<std::pair<size_t, size_t>> nodes;
+  };
 
   int mNodeBytes;
   RtreeRows& mRows;
+  QByteArray mNode;  // the node handed over, its buffer kept from node to node
 };
 
 // The rows written into the R-tree module's own tables of an open file.
@@ -197,8 +198,8 @@ class RtreeTables : public RtreeRows {
     sqlite3_reset(mNode.get());
     return written;
   }
-  bool parents(const std::vector<std::pair<qint64, qint64>>& pairs) override { return pairsInto(mParent.get(), pairs); }
-  bool rowids(const std::vector<std::pair<qint64, qint64>>& pairs) override { return pairsInto(mRowid.get(), pairs); }
+  bool parents(std::vector<std::pair<qint64, qint64>>&& pairs) override { return pairsInto(mParent.get(), pairs); }
+  bool rowids(std::vector<std::pair<qint64, qint64>>&& pairs) override { return pairsInto(mRowid.get(), pairs); }
 
  private:
   static bool pairsInto(sqlite3_stmt* s, const std::vector<std::pair<qint64, qint64>>& pairs) {
@@ -227,11 +228,12 @@ int rtreeNodeBytes(sqlite3* db, const QString& rtree) {
 }
 
 void RtreeBoxes::add(qint64 id, const MapRect& box) {
-  mAscending = mAscending && (mIds.empty() || id > mIds.back());
-  mCells.push_back({qint64(mIds.size()),
+  mAscending = mAscending && (mRows.empty() || id > mRows.back().first);
+  mCells.push_back({qint64(mRows.size()),
                     {roundedFloat(box.minX, true), roundedFloat(box.maxX, false), roundedFloat(box.minY, true),
                      roundedFloat(box.maxY, false)}});
-  mIds.push_back(id);
+  mMerged.push_back(mCells.back());
+  mRows.emplace_back(id, 1);
   if (mCells.size() - mSorted >= kRunCells) sortRun();
 }
 
@@ -242,33 +244,49 @@ void RtreeBoxes::sortRun() {
   mRunEnds.push_back(mSorted);
 }
 
+// The runs' first cells in a heap, the lowest x on top (of equal ones the earlier cell), each
+// taken in turn.
+void RtreeBoxes::mergeRuns() {
+  sortRun();
+  if (mRunEnds.size() < 2) return;
+  struct Head {
+    quint64 key;
+    size_t at, end;
+  };
+  const auto later = [](const Head& a, const Head& b) { return a.key != b.key ? a.key > b.key : a.at > b.at; };
+  std::vector<Head> heads;
+  size_t from = 0;
+  for (const size_t end : mRunEnds) {
+    heads.push_back({xKey(mCells[from]), from, end});
+    from = end;
+  }
+  std::make_heap(heads.begin(), heads.end(), later);
+  size_t out = 0;
+  while (!heads.empty()) {
+    std::pop_heap(heads.begin(), heads.end(), later);
+    Head& head = heads.back();
+    mMerged[out++] = mCells[head.at++];
+    if (head.at == head.end) {
+      heads.pop_back();
+      continue;
+    }
+    head.key = xKey(mCells[head.at]);
+    std::push_heap(heads.begin(), heads.end(), later);
+  }
+  mCells.swap(mMerged);
+  mRunEnds = {mCells.size()};
+}
+
 bool buildRtree(int nodeBytes, RtreeBoxes& boxes, RtreeRows& rows) {
   if (boxes.mCells.empty()) return true;
   RtreeBuilder builder(nodeBytes, rows);
   if (builder.capacity() < 2) return false;
-  // The runs merged two by two into one sorted by x.
-  boxes.sortRun();
-  std::vector<size_t> ends = std::move(boxes.mRunEnds);
-  Cell* cells = boxes.mCells.data();
-  const auto byX = [](const Cell& a, const Cell& b) { return xKey(a) < xKey(b); };
-  while (ends.size() > 1) {
-    std::vector<size_t> merged;
-    for (size_t i = 0; i < ends.size(); i += 2) {
-      if (i + 1 == ends.size()) {
-        merged.push_back(ends[i]);
-        continue;
-      }
-      const size_t from = i == 0 ? 0 : ends[i - 1];
-      std::inplace_merge(cells + from, cells + ends[i], cells + ends[i + 1], byX);
-      merged.push_back(ends[i + 1]);
-    }
-    ends = std::move(merged);
-  }
+  boxes.mergeRuns();
   std::vector<Cell> sorted = std::move(boxes.mCells);
-  std::vector<qint64> ids = std::move(boxes.mIds);
+  std::vector<std::pair<qint64, qint64>> rowsOfBoxes = std::move(boxes.mRows);
   const bool ascending = boxes.mAscending;
   boxes = RtreeBoxes();
-  return builder.write(sorted, ids, ascending);
+  return builder.write(sorted, rowsOfBoxes, ascending);
 }
 
 bool fillEmptyRtree(sqlite3* db, const QString& rtree, std::vector<MirrorBox>& boxes) {

@@ -24,14 +24,15 @@ struct MirrorBox {
   MapRect box;
 };
 
-/// Where the rows of an R-tree built at once go: its nodes (node 1 the root, in any order), the map of
-/// nodes to their parents and of rows to their leaves (each in key order). Each false when a write fails.
+/// Where the rows of an R-tree built at once go: its nodes in the order of their numbers (node 1 the
+/// root; a node's data only for the call), then the map of nodes to their parents and of rows to their
+/// leaves (each in key order, handed over). Each false when a write fails.
 class RtreeRows {
  public:
   virtual ~RtreeRows() = default;
   virtual bool node(qint64 number, const QByteArray& data) = 0;
-  virtual bool parents(const std::vector<std::pair<qint64, qint64>>& pairs) = 0;
-  virtual bool rowids(const std::vector<std::pair<qint64, qint64>>& pairs) = 0;
+  virtual bool parents(std::vector<std::pair<qint64, qint64>>&& pairs) = 0;
+  virtual bool rowids(std::vector<std::pair<qint64, qint64>>&& pairs) = 0;
 };
 
 /// The size of a node of the R-tree named rtree of db, as the module chose it when it made the (still
@@ -47,7 +48,8 @@ struct RtreeCell {
 
 /// The boxes of one layer gathered for its R-tree as its rows come: kept as the R-tree keeps them and
 /// sorted in runs as they come (while the rows' reader waits for the server), so that the build at the
-/// end merges the runs instead of sorting every box.
+/// end merges the runs instead of sorting every box. The memory the build writes grows with the boxes,
+/// so that the system's fresh pages (costly on a virtual machine) are had before the build.
 class RtreeBoxes {
  public:
   /// Adds a row's box (not empty), in the layer's coordinates.
@@ -57,9 +59,12 @@ class RtreeBoxes {
  private:
   friend bool buildRtree(int nodeBytes, RtreeBoxes& boxes, RtreeRows& rows);
   void sortRun();
+  /// The runs merged into one, sorted by x as one stable sort of all the boxes would sort them.
+  void mergeRuns();
 
-  std::vector<RtreeCell> mCells;  // each cell's id: the row's place in mIds
-  std::vector<qint64> mIds;       // the rows' ids as they came
+  std::vector<RtreeCell> mCells;                 // each cell's id: the row's place in mRows
+  std::vector<RtreeCell> mMerged;                // as many cells: the runs merged into them
+  std::vector<std::pair<qint64, qint64>> mRows;  // the rows' ids as they came, each with its leaf once built
   std::vector<size_t> mRunEnds;
   size_t mSorted = 0;  // the cells before it are in sorted runs
   bool mAscending = true;

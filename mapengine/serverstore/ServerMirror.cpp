@@ -364,8 +364,9 @@ bool ServerMirror::CatchUp::writeFresh(MirrorFile& file) {
 bool ServerMirror::CatchUp::readLayers(const std::vector<QString>& layers, const MirrorPipe::Writer& write,
                                        bool withBounds) {
   MirrorPipe pipe(write);
-  // The stream reads the layers in the catch-up's snapshot; without one they come through the connection.
-  const bool streamed = m.mStream && m.mStream->inTransaction();
+  // The stream reads the layers in the catch-up's snapshot, which it joins now (the server's process
+  // meanwhile warmed up); without one they come through the connection.
+  const bool streamed = m.mStream && m.mStream->joinSharedRead();
   bool read = true;
   for (size_t i = 0; read && i < layers.size(); ++i)
     read = streamed ? streamLayer(layers[i], i, pipe, withBounds) : readPieces(layers[i], i, pipe);
@@ -578,6 +579,11 @@ ServerMirror::ServerMirror(db::Connection& server, const QString& schema, const 
 
 ServerMirror::~ServerMirror() = default;
 
+QString ServerMirror::streamWarmUp() {
+  // A figure made and handed over in the server's binary form: the process loads PostGIS.
+  return QStringLiteral("select ST_AsBinary(ST_GeomFromText('POINT(0 0)'))");
+}
+
 QString ServerMirror::deletionsNoteKey() {
   return kDeletedFromKey;
 }
@@ -646,7 +652,7 @@ std::optional<QString> ServerMirror::catchUp(bool wholeHere) {
   // program has the file open (a failed or interrupted build leaves no counter and is built again).
   mUnjournaled = mirrorCounter(mDb.get()) < 0 && setMirrorBuilding(mDb.get(), true);
   // Layers read whole are streamed in the connection's snapshot where the stream can share it.
-  const bool shared = mStream && mStream->isOpen() && mStream->beginSharedRead(mServer);
+  const bool shared = mStream && mStream->isOpen() && mStream->exportSharedRead(mServer);
   db::DbResult server = shared ? db::DbResult::success() : mServer.beginTransaction();
   if (!server) {
     if (mUnjournaled) mUnjournaled = !setMirrorBuilding(mDb.get(), false);

@@ -75,6 +75,9 @@ class ServerMirror {
   /// A stream to the same server (open, on the thread of the catch-ups) for the layers read whole,
   /// in the catch-up's snapshot; nullptr: they are read through the connection.
   void setStream(db::ServerStream* stream) { mStream = stream; }
+  /// The warm-up of such a stream (db::ServerStream::open): the server's process loads PostGIS while
+  /// the copy is opened and the catch-up begins, rather than at the first layer read whole.
+  static QString streamWarmUp();
   /// Counts the rows a build whole writes into the layers' tables as pages of a fresh file (where
   /// SQLite's update hook sees none); nullptr: not counted.
   void setRowsWritten(std::atomic<qint64>* rows) { mRowsWritten = rows; }

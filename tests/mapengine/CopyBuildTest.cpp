@@ -74,9 +74,9 @@ std::vector<MirrorBox> randomBoxes(int count) {
   return boxes;
 }
 
-// Empty, one root leaf, a full root, one level above the leaves, two levels: the tree passes the
-// module's check, finds every box it holds (and only those meeting the window), and takes inserts
-// and deletes through the module afterwards.
+// Empty, one root leaf, a full root, one level above the leaves, two levels, boxes sorted in three
+// runs as they came: the tree passes the module's check, finds every box it holds (and only those
+// meeting the window), and takes inserts and deletes through the module afterwards.
 TEST_P(PackedRtree, FindsWhatItHoldsAndChangesAsItsOwn) {
   const std::vector<MirrorBox> boxes = randomBoxes(GetParam());
   std::vector<MirrorBox> filled = boxes;
@@ -113,7 +113,7 @@ TEST_P(PackedRtree, FindsWhatItHoldsAndChangesAsItsOwn) {
   EXPECT_EQ(text("SELECT count(*) FROM rtree_x_geom"), QString::number(even + 150));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, PackedRtree, testing::Values(0, 1, 51, 52, 2601, 2602, 20000));
+INSTANTIATE_TEST_SUITE_P(Sizes, PackedRtree, testing::Values(0, 1, 51, 52, 2601, 2602, 20000, 40000));
 
 // The WKB of a square of side size at x, y, its ring closed by as many points again as extra.
 QByteArray squareWkb(double x, double y, double size, int extra = 0) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -96,7 +97,7 @@ bool ServerStream::isLost() const {
   return mConnection && (mLost || PQstatus(mConnection) == CONNECTION_BAD);
 }
 
-DbResult ServerStream::open(Connection& dataSource) {
+DbResult ServerStream::open(Connection& dataSource, const QString& warmUp) {
   close();
   mSource = dataSource.source();
   if (dataSource.isFileDatabase() || !dataSource.isOpen() ||
@@ -109,8 +110,17 @@ DbResult ServerStream::open(Connection& dataSource) {
   if (expected.isEmpty()) return DbResult::failure(QStringLiteral("服务器未答复"));
   DbResult opened = connect(dataSource.mLogin, expected.at(0).value(4).toBool());
   if (opened) opened = checkIdentity(expected.at(0));
-  if (!opened) close();
+  if (!opened) {
+    close();
+    return opened;
+  }
+  if (!warmUp.isEmpty()) mWarming = PQsendQuery(mConnection, warmUp.toUtf8().constData()) == 1;
   return opened;
+}
+
+void ServerStream::settleWarmUp() {
+  if (!std::exchange(mWarming, false)) return;
+  while (PGresult* result = PQgetResult(mConnection)) PQclear(result);
 }
 
 DbResult ServerStream::connect(const Connection::Login& login, bool encrypted) {
@@ -153,6 +163,8 @@ void ServerStream::close() {
   mConnection = nullptr;
   mInTransaction = false;
   mLost = false;
+  mWarming = false;
+  mSnapshot.clear();
 }
 
 DbResult ServerStream::failure(const QString& serverText) {
@@ -166,6 +178,7 @@ DbResult ServerStream::failure(const QString& serverText) {
 
 DbResult ServerStream::send(const QString& sql, const QStringList& params) {
   if (!mConnection) return DbResult::failure(QStringLiteral("未连接到服务器"));
+  settleWarmUp();
   std::vector<QByteArray> texts;
   std::vector<const char*> values;
   texts.reserve(size_t(params.size()));
@@ -199,12 +212,25 @@ DbResult ServerStream::execute(const QString& sql, const QStringList& params) {
   return sent ? drain() : sent;
 }
 
+DbResult ServerStream::beginSharedRead(Connection& connection) {
+  const DbResult exported = exportSharedRead(connection);
+  if (!exported) return exported;
+  const DbResult joined = joinSnapshot();
+  if (!joined) {
+    connection.rollback();
+    resetSessionDefaults(connection);
+    mSnapshot.clear();
+  }
+  return joined;
+}
+
 // The connection's driver runs every statement of a transaction but its first in a savepoint of its
 // own, where the server exports no snapshot: the connection's transaction takes its isolation from the
 // session's defaults, set for its beginning, and exports its snapshot with its first statement; the
 // defaults are given back once it ended.
-DbResult ServerStream::beginSharedRead(Connection& connection) {
-  if (mInTransaction || connection.inTransaction())
+DbResult ServerStream::exportSharedRead(Connection& connection) {
+  if (!mConnection) return DbResult::failure(QStringLiteral("未连接到服务器"));
+  if (mInTransaction || !mSnapshot.isEmpty() || connection.inTransaction())
     return DbResult::failure(QStringLiteral("共享读取只能在事务之外开始"));
   DbResult begun = connection.execute(
       QStringLiteral("set session characteristics as transaction isolation level repeatable read, read only"));
@@ -216,13 +242,20 @@ DbResult ServerStream::beginSharedRead(Connection& connection) {
     resetSessionDefaults(connection);
     return snapshot.error();
   }
-  begun = execute(QStringLiteral("begin isolation level repeatable read, read only"));
+  mSnapshot = snapshot.value().toString();
+  return DbResult::success();
+}
+
+bool ServerStream::joinSharedRead() {
+  return mInTransaction || (!mSnapshot.isEmpty() && joinSnapshot().ok);
+}
+
+DbResult ServerStream::joinSnapshot() {
+  DbResult begun = execute(QStringLiteral("begin isolation level repeatable read, read only"));
   // The snapshot's name is the server's own; quoted all the same.
-  if (begun) begun = execute(QStringLiteral("set transaction snapshot ") + quote(snapshot.value().toString()));
+  if (begun) begun = execute(QStringLiteral("set transaction snapshot ") + quote(mSnapshot));
   if (!begun) {
     (void)execute(QStringLiteral("rollback"));
-    connection.rollback();
-    resetSessionDefaults(connection);
     return begun;
   }
   mInTransaction = true;
@@ -232,6 +265,7 @@ DbResult ServerStream::beginSharedRead(Connection& connection) {
 DbResult ServerStream::endSharedRead(Connection& connection) {
   const DbResult stream = mInTransaction ? execute(QStringLiteral("commit")) : DbResult::success();
   mInTransaction = false;
+  mSnapshot.clear();
   const DbResult ended = connection.commit();
   resetSessionDefaults(connection);
   return ended ? stream : ended;
@@ -312,6 +346,7 @@ ServerStream::CopyPiece ServerStream::readCopied(const char* piece, int size, bo
 // each row, which costs libpq several times the row's own bytes.
 DbResult ServerStream::eachCopiedRow(const QString& sql, const std::function<bool(const Row&)>& visit) {
   const QByteArray text = "copy (" + sql.toUtf8() + ") to stdout (format binary)";
+  settleWarmUp();
   if (!PQsendQuery(mConnection, text.constData())) return failure(QString::fromUtf8(PQerrorMessage(mConnection)));
   PGresult* begun = PQgetResult(mConnection);
   const bool copying = PQresultStatus(begun) == PGRES_COPY_OUT;

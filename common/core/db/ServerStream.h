@@ -59,8 +59,11 @@ class ServerStream {
 
   /// Opens a stream to the server of dataSource (an open ODBC connection to PostgreSQL), logged in as
   /// it is; the failure says why when none can be opened (a database file, a server of another kind,
-  /// the server refusing the stream's connection, another server or database answering).
-  DbResult open(Connection& dataSource);
+  /// the server refusing the stream's connection, another server or database answering). With
+  /// warmUp, that statement is sent once the stream is open and its rows are dropped at the stream's
+  /// next call (a failure of it is not the stream's): the server's process loads what the reads to
+  /// come need while the caller goes on.
+  DbResult open(Connection& dataSource, const QString& warmUp = {});
   void close();
   bool isOpen() const;
   /// The server's process of the stream, for a cancel through another connection; 0 when closed.
@@ -74,9 +77,15 @@ class ServerStream {
   /// read-only transaction of connection in repeatable read and one of the stream in the very same
   /// snapshot, so that both read one state of the server. Nothing begun on a failure.
   DbResult beginSharedRead(Connection& connection);
-  /// Ends both transactions of beginSharedRead; the connection's failure first.
+  /// The same in two steps: the connection's transaction begun now, which the stream joins when it
+  /// first reads in it (joinSharedRead), in the snapshot of the beginning. Nothing begun on a failure.
+  DbResult exportSharedRead(Connection& connection);
+  /// The stream's transaction begun in the snapshot of exportSharedRead (true at once when it is
+  /// under way); false when there is none to join or the join fails, the connection's going on.
+  bool joinSharedRead();
+  /// Ends the transactions of beginSharedRead or exportSharedRead; the connection's failure first.
   DbResult endSharedRead(Connection& connection);
-  /// True while a shared read is under way.
+  /// True while the stream reads in a shared read.
   bool inTransaction() const { return mInTransaction; }
   /// Runs a query and hands each row to visit as it arrives, keeping none; visit returns false to
   /// stop, which is no failure (the rest of the statement is cancelled). A failure may come after
@@ -93,6 +102,9 @@ class ServerStream {
   DbResult failure(const QString& serverText);
   /// Reads what is left of a statement's results, keeping none; its failure when one came.
   DbResult drain();
+  /// Drops the warm-up's rows when it was sent and not yet read.
+  void settleWarmUp();
+  DbResult joinSnapshot();
   /// Gives connection's session back its defaults of the transactions (beginSharedRead).
   static void resetSessionDefaults(Connection& connection);
   /// Sends a statement and asks for its rows one at a time in binary.
@@ -111,7 +123,9 @@ class ServerStream {
   pg_conn* mConnection = nullptr;
   bool mInTransaction = false;
   bool mLost = false;
-  QString mSource;  // the data source's name, for the failures' texts
+  bool mWarming = false;  // the warm-up sent, its results not yet read
+  QString mSnapshot;      // the snapshot of exportSharedRead, until the shared read ends
+  QString mSource;        // the data source's name, for the failures' texts
 };
 
 }  // namespace db

@@ -1,7 +1,7 @@
 // A stream of a data source's server (PostgreSQL's own client library, binary rows): it reaches the
 // database the connection reached, with its login, and hands the server's values over as they are;
-// it stops early on its reader's word and stays usable after a failed statement; a read it shares
-// with the connection sees one state of the server, and the connection's session keeps its defaults;
+// it stops early on its reader's word and stays usable after a failed statement or warm-up; a read it
+// shares with the connection sees one state of the server, and the connection's session keeps its defaults;
 // a data source whose configuration leads elsewhere, or to nothing, gives no stream. A restarted
 // server ends the stream (it says so); a new one is opened afterwards.
 #include "common/core/db/Connection.h"
@@ -44,6 +44,13 @@ class ServerStreamTest : public ::testing::Test {
   void SetUp() override {
     if (qEnvironmentVariable("MRR_TEST_DSN").isEmpty()) GTEST_SKIP() << "MRR_TEST_DSN not set (no test server)";
     ASSERT_TRUE(openTestServer(connection));
+  }
+  /// A new table of the test server with one row (1).
+  QString tableOfOneRow() {
+    const QString table = uniqueTableName(QStringLiteral("流读"));
+    EXPECT_TRUE(connection.execute(QStringLiteral("create table %1 (编号 bigint)").arg(table)));
+    EXPECT_TRUE(connection.execute(QStringLiteral("insert into %1 values (1)").arg(table)));
+    return table;
   }
   Connection connection;
 };
@@ -108,35 +115,55 @@ TEST_F(ServerStreamTest, StopsEarlyAndGoesOnAfterAFailure) {
             QStringList(QStringLiteral("0000000000000007")));
 }
 
-// Both read the state of the server as the shared read began; afterwards both see later commits, and
-// the connection's transactions are as before (read committed, and they write).
+// Both read the state of the server as the shared read began, the stream's transaction begun with
+// the connection's or joined after a commit; afterwards both see later commits, and the connection's
+// transactions are as before (read committed, and they write). Without a shared read the stream has
+// none to join.
 TEST_F(ServerStreamTest, ASharedReadSeesOneStateOfTheServer) {
-  const QString table = uniqueTableName(QStringLiteral("流读"));
-  ASSERT_TRUE(connection.execute(QStringLiteral("create table %1 (编号 bigint)").arg(table)));
-  ASSERT_TRUE(connection.execute(QStringLiteral("insert into %1 values (1)").arg(table)));
-  Connection other;
-  ASSERT_TRUE(openTestServer(other));
-  ServerStream stream;
-  ASSERT_TRUE(stream.open(connection));
-  const QString count = QStringLiteral("select count(*) from %1").arg(table);
-  ASSERT_TRUE(stream.beginSharedRead(connection));
-  EXPECT_TRUE(connection.inTransaction());
-  ASSERT_TRUE(other.execute(QStringLiteral("insert into %1 values (2)").arg(table)));
-  EXPECT_EQ(streamed(stream, count), QStringList(QStringLiteral("0000000000000001")));
-  EXPECT_EQ(readValue(connection.scalar(count)).toLongLong(), 1);
-  EXPECT_TRUE(stream.endSharedRead(connection));
-  EXPECT_FALSE(connection.inTransaction());
-  EXPECT_EQ(streamed(stream, count), QStringList(QStringLiteral("0000000000000002")));
-  EXPECT_EQ(readValue(connection.scalar(count)).toLongLong(), 2);
-  EXPECT_EQ(readValue(connection.scalar(QStringLiteral("show default_transaction_isolation"))).toString(),
-            QStringLiteral("read committed"));
-  {
-    Transaction write(connection);
-    ASSERT_TRUE(write.started());
-    EXPECT_TRUE(connection.execute(QStringLiteral("insert into %1 values (3)").arg(table)));
-    EXPECT_TRUE(write.commit());
+  for (const bool joinedLater : {false, true}) {
+    SCOPED_TRACE(joinedLater ? "joined later" : "begun at once");
+    const QString table = tableOfOneRow();
+    Connection other;
+    ASSERT_TRUE(openTestServer(other));
+    ServerStream stream;
+    ASSERT_TRUE(stream.open(connection));
+    EXPECT_FALSE(stream.joinSharedRead());
+    const QString count = QStringLiteral("select count(*) from %1").arg(table);
+    ASSERT_TRUE(joinedLater ? stream.exportSharedRead(connection) : stream.beginSharedRead(connection));
+    EXPECT_TRUE(connection.inTransaction());
+    EXPECT_EQ(stream.inTransaction(), !joinedLater);
+    ASSERT_TRUE(other.execute(QStringLiteral("insert into %1 values (2)").arg(table)));
+    ASSERT_TRUE(stream.joinSharedRead());
+    EXPECT_EQ(streamed(stream, count), QStringList(QStringLiteral("0000000000000001")));
+    EXPECT_EQ(readValue(connection.scalar(count)).toLongLong(), 1);
+    EXPECT_TRUE(stream.endSharedRead(connection));
+    EXPECT_FALSE(connection.inTransaction());
+    EXPECT_FALSE(stream.inTransaction());
+    EXPECT_EQ(streamed(stream, count), QStringList(QStringLiteral("0000000000000002")));
+    EXPECT_EQ(readValue(connection.scalar(count)).toLongLong(), 2);
+    EXPECT_EQ(readValue(connection.scalar(QStringLiteral("show default_transaction_isolation"))).toString(),
+              QStringLiteral("read committed"));
+    {
+      Transaction write(connection);
+      ASSERT_TRUE(write.started());
+      EXPECT_TRUE(connection.execute(QStringLiteral("insert into %1 values (3)").arg(table)));
+      EXPECT_TRUE(write.commit());
+    }
+    EXPECT_TRUE(connection.execute(QStringLiteral("drop table %1").arg(table)));
   }
-  EXPECT_TRUE(connection.execute(QStringLiteral("drop table %1").arg(table)));
+}
+
+// A warm-up's rows, or its failure, never reach the stream's reads.
+TEST_F(ServerStreamTest, AWarmUpLeavesTheReadsAsTheyAre) {
+  for (const QString& warmUp : {QStringLiteral("select cast(5 as bigint) from generate_series(1, 3)"),
+                                QStringLiteral("select 1 / 0"), QStringLiteral("select * from no_such_table_here")}) {
+    ServerStream stream;
+    ASSERT_TRUE(stream.open(connection, warmUp)) << warmUp.toStdString();
+    EXPECT_EQ(streamed(stream, QStringLiteral("select cast(7 as bigint)")),
+              QStringList(QStringLiteral("0000000000000007")))
+        << warmUp.toStdString();
+    EXPECT_TRUE(stream.execute(QStringLiteral("select 1"))) << warmUp.toStdString();
+  }
 }
 
 // A data source whose configuration no longer leads to the connection's database (changed since the
