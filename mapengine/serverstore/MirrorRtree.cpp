@@ -76,6 +76,18 @@ void radixSort(T* first, T* last, Key key) {
   if (from != first) std::copy(from, from + n, first);
 }
 
+// Asks for the cache line at address ahead of its use (a hint; nothing where the compiler has none).
+inline void prefetch(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(address, 1);
+#else
+  Q_UNUSED(address);
+#endif
+}
+
+// Places ahead that a leaf's rows are asked for, in the rows of the boxes' arrival order.
+constexpr size_t kRowsAhead = 16;
+
 quint64 xKey(const Cell& cell) {
   return floatKey(centre(cell, 0));
 }
@@ -101,13 +113,18 @@ class RtreeBuilder {
       for (const auto& [from, count] : level.nodes) {
         Cell up{next++, {cells[from].box[0], cells[from].box[1], cells[from].box[2], cells[from].box[3]}};
         for (size_t i = from; i < from + count; ++i) {
-          const Cell& cell = cells[i];
+          Cell& cell = cells[i];
           for (int k = 0; k < 4; ++k)
             up.box[k] = k % 2 == 0 ? std::min(up.box[k], cell.box[k]) : std::max(up.box[k], cell.box[k]);
-          if (levels.empty())
-            rows[size_t(cell.id)].second = up.id;
-          else
+          if (levels.empty()) {
+            // The row's leaf noted, and the row's id put in its cell for the leaf's node.
+            if (i + kRowsAhead < cells.size()) prefetch(&rows[size_t(cells[i + kRowsAhead].id)]);
+            auto& row = rows[size_t(cell.id)];
+            row.second = up.id;
+            cell.id = row.first;
+          } else {
             parents.emplace_back(cell.id, up.id);
+          }
         }
         above.push_back(up);
       }
@@ -120,8 +137,7 @@ class RtreeBuilder {
     qint64 number = 2;
     for (size_t depth = 0; depth < levels.size(); ++depth)
       for (const auto& [from, count] : levels[depth].nodes)
-        if (!node(number++, 0, levels[depth].cells.data() + from, count, depth == 0 ? rows.data() : nullptr))
-          return false;
+        if (!node(number++, 0, levels[depth].cells.data() + from, count, nullptr)) return false;
     radixSort(parents.data(), parents.data() + parents.size(), [](const auto& pair) { return integerKey(pair.first); });
     // The rows' leaves in the order of their ids: mostly so already, sorted where they are not.
     if (!ascending) std::sort(rows.begin(), rows.end());
@@ -147,8 +163,8 @@ class RtreeBuilder {
     return out;
   }
 
-  // One node: the tree's depth (the root only), the number of cells, the cells, big-endian (a leaf's
-  // cells with the ids of the rows at their places in leafRows).
+  // One node: the tree's depth (the root only), the number of cells, the cells, big-endian (with
+  // leafRows, cells that hold the places of their rows in it: a root that is the only leaf).
   bool node(qint64 number, int depth, const Cell* cells, size_t count, const std::pair<qint64, qint64>* leafRows) {
     if (mNode.size() != mNodeBytes) mNode = QByteArray(mNodeBytes, '\0');
     auto* at = reinterpret_cast<uchar*>(mNode.data());
@@ -237,44 +253,37 @@ void RtreeBoxes::add(qint64 id, const MapRect& box) {
   if (mCells.size() - mSorted >= kRunCells) sortRun();
 }
 
+// A run sorted, then merged with the runs before it as long as they are no larger (their sizes halve
+// from the first on), so that the merging is spread over the rows as they come.
 void RtreeBoxes::sortRun() {
   if (mSorted == mCells.size()) return;
   radixSort(mCells.data() + mSorted, mCells.data() + mCells.size(), xKey);
   mSorted = mCells.size();
   mRunEnds.push_back(mSorted);
+  while (mRunEnds.size() > 1 && runSize(mRunEnds.size() - 2) <= runSize(mRunEnds.size() - 1)) mergeLastRuns();
 }
 
-// The runs' first cells in a heap, the lowest x on top (of equal ones the earlier cell), each
-// taken in turn.
+size_t RtreeBoxes::runSize(size_t run) const {
+  return mRunEnds[run] - (run == 0 ? 0 : mRunEnds[run - 1]);
+}
+
+// The last two runs merged into one (through mMerged), the earlier's cells first of equal ones.
+void RtreeBoxes::mergeLastRuns() {
+  const size_t end = mRunEnds.back();
+  mRunEnds.pop_back();
+  const size_t middle = mRunEnds.back();
+  mRunEnds.pop_back();
+  const size_t from = mRunEnds.empty() ? 0 : mRunEnds.back();
+  const auto cells = mCells.begin();
+  std::merge(cells + qsizetype(from), cells + qsizetype(middle), cells + qsizetype(middle), cells + qsizetype(end),
+             mMerged.begin() + qsizetype(from), [](const Cell& a, const Cell& b) { return xKey(a) < xKey(b); });
+  std::copy(mMerged.begin() + qsizetype(from), mMerged.begin() + qsizetype(end), cells + qsizetype(from));
+  mRunEnds.push_back(end);
+}
+
 void RtreeBoxes::mergeRuns() {
   sortRun();
-  if (mRunEnds.size() < 2) return;
-  struct Head {
-    quint64 key;
-    size_t at, end;
-  };
-  const auto later = [](const Head& a, const Head& b) { return a.key != b.key ? a.key > b.key : a.at > b.at; };
-  std::vector<Head> heads;
-  size_t from = 0;
-  for (const size_t end : mRunEnds) {
-    heads.push_back({xKey(mCells[from]), from, end});
-    from = end;
-  }
-  std::make_heap(heads.begin(), heads.end(), later);
-  size_t out = 0;
-  while (!heads.empty()) {
-    std::pop_heap(heads.begin(), heads.end(), later);
-    Head& head = heads.back();
-    mMerged[out++] = mCells[head.at++];
-    if (head.at == head.end) {
-      heads.pop_back();
-      continue;
-    }
-    head.key = xKey(mCells[head.at]);
-    std::push_heap(heads.begin(), heads.end(), later);
-  }
-  mCells.swap(mMerged);
-  mRunEnds = {mCells.size()};
+  while (mRunEnds.size() > 1) mergeLastRuns();
 }
 
 bool buildRtree(int nodeBytes, RtreeBoxes& boxes, RtreeRows& rows) {

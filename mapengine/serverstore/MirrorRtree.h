@@ -59,6 +59,8 @@ class RtreeBoxes {
  private:
   friend bool buildRtree(int nodeBytes, RtreeBoxes& boxes, RtreeRows& rows);
   void sortRun();
+  size_t runSize(size_t run) const;
+  void mergeLastRuns();
   /// The runs merged into one, sorted by x as one stable sort of all the boxes would sort them.
   void mergeRuns();
 
