@@ -95,7 +95,7 @@ quint64 xKey(const Cell& cell) {
 // Builds a tree bottom-up from its leaves' cells into rows; the root is node 1.
 class RtreeBuilder {
  public:
-  RtreeBuilder(int nodeBytes, RtreeRows& rows) : mNodeBytes(nodeBytes), mRows(rows) {}
+  RtreeBuilder(int nodeBytes, RtreeRows& rows) : mNodeBytes(nodeBytes), mRows(rows), mNode(nodeBytes, '\0') {}
 
   int capacity() const { return (mNodeBytes - 4) / kCellBytes; }
 
@@ -131,13 +131,17 @@ class RtreeBuilder {
       level.cells = std::exchange(cells, std::move(above));
       levels.push_back(std::move(level));
     }
-    if (!levels.empty())
-      for (const Cell& cell : cells) parents.emplace_back(cell.id, 1);
-    if (!node(1, int(levels.size()), cells.data(), cells.size(), levels.empty() ? rows.data() : nullptr)) return false;
+    for (Cell& cell : cells) {
+      if (levels.empty())
+        cell.id = rows[size_t(cell.id)].first;  // the root is the only leaf
+      else
+        parents.emplace_back(cell.id, 1);
+    }
+    if (!node(1, int(levels.size()), cells.data(), cells.size())) return false;
     qint64 number = 2;
-    for (size_t depth = 0; depth < levels.size(); ++depth)
-      for (const auto& [from, count] : levels[depth].nodes)
-        if (!node(number++, 0, levels[depth].cells.data() + from, count, nullptr)) return false;
+    for (const Level& level : levels)
+      for (const auto& [from, count] : level.nodes)
+        if (!node(number++, 0, level.cells.data() + from, count)) return false;
     radixSort(parents.data(), parents.data() + parents.size(), [](const auto& pair) { return integerKey(pair.first); });
     // The rows' leaves in the order of their ids: mostly so already, sorted where they are not.
     if (!ascending) std::sort(rows.begin(), rows.end());
@@ -163,17 +167,15 @@ class RtreeBuilder {
     return out;
   }
 
-  // One node: the tree's depth (the root only), the number of cells, the cells, big-endian (with
-  // leafRows, cells that hold the places of their rows in it: a root that is the only leaf).
-  bool node(qint64 number, int depth, const Cell* cells, size_t count, const std::pair<qint64, qint64>* leafRows) {
-    if (mNode.size() != mNodeBytes) mNode = QByteArray(mNodeBytes, '\0');
+  // One node: the tree's depth (the root only), the number of cells, the cells, big-endian.
+  bool node(qint64 number, int depth, const Cell* cells, size_t count) {
     auto* at = reinterpret_cast<uchar*>(mNode.data());
     std::fill(at, at + mNodeBytes, uchar(0));
     qToBigEndian<quint16>(quint16(depth), at);
     qToBigEndian<quint16>(quint16(count), at + 2);
     at += 4;
     for (size_t i = 0; i < count; ++i, at += kCellBytes) {
-      qToBigEndian<qint64>(leafRows ? leafRows[cells[i].id].first : cells[i].id, at);
+      qToBigEndian<qint64>(cells[i].id, at);
       for (int k = 0; k < 4; ++k) {
         quint32 bits;
         std::memcpy(&bits, &cells[i].box[k], 4);

@@ -104,6 +104,7 @@ class ServerStream {
   DbResult drain();
   /// Drops the warm-up's rows when it was sent and not yet read.
   void settleWarmUp();
+  /// Begins the stream's transaction in the snapshot of exportSharedRead; nothing begun on a failure.
   DbResult joinSnapshot();
   /// Gives connection's session back its defaults of the transactions (beginSharedRead).
   static void resetSessionDefaults(Connection& connection);
