@@ -3,6 +3,7 @@
 #include "veltrane/documents/TextListPrint.h"
 
 #include "common/core/db/Connection.h"
+#include "common/core/db/RowValues.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/runtime/VbFormat.h"
 
@@ -41,18 +42,18 @@ void appendYearMonth(QString& out, const QDate& date) {
   out.append(QStringView(text, std::size(text)));
 }
 
-ExpiryRow rowOf(const db::Record& record, const QDate& end) {
+ExpiryRow rowOf(const db::RowValues& values, const QDate& end) {
   ExpiryRow row;
-  row.licence = record.text(kLicence);
-  row.holder = record.text(kHolder);
-  const QDate start = record.date(kStart);
+  row.licence = values.text(kLicence);
+  row.holder = values.text(kHolder);
+  const QDate start = values.date(kStart);
   if (start.isValid()) {
     row.validity.reserve(17);
     appendYearMonth(row.validity, start);
     row.validity += u'至';
     appendYearMonth(row.validity, end);
   }
-  row.sqxh = qint32(record.value(kSerial).toLongLong());  // an integer key: no conversion through double
+  row.sqxh = qint32(values.integer(kSerial));  // an integer key: no conversion through double
   return row;
 }
 
@@ -85,12 +86,12 @@ db::ReadResult<int> registeredRightCount(db::Connection& connection) {
 
 namespace {
 
-// An end of validity stored in the stored form ("yyyy/mm/dd", which sorts as the dates do) that the
-// mode cannot list is left out by the query: only those rows are never read. Every other row is read
-// and matched as before (other date texts included). A data source keeps its dates as dates and
-// knows no glob: there every registered right is read. The comparison comes first, so that the
-// pattern is tried only on the rows it might leave out.
-const QString kStoredDate = QStringLiteral("有效期止 glob '[0-9][0-9][0-9][0-9]/[0-9][0-9]/[0-9][0-9]'");
+// An end of validity stored as a day in the stored form ("yyyy/mm/dd", which sorts as the dates do)
+// that the mode cannot list is left out by the query: only those rows are never read. Every other row
+// is read and matched as before (other date texts included). A data source keeps its dates as dates
+// and knows no such function: there every registered right is read. The comparison comes first, so
+// that the form is looked at only on the rows it might leave out.
+const QString kStoredDay = QStringLiteral("mrr_is_stored_day(有效期止)");
 
 std::pair<QString, QVariantList> scanQuery(bool fileDatabase, ExpiryMode mode, const QDate& checkDate,
                                            const QDateTime& now) {
@@ -100,8 +101,8 @@ std::pair<QString, QVariantList> scanQuery(bool fileDatabase, ExpiryMode mode, c
   if (!fileDatabase) return {sql, {}};
   const QDate today = now.date();
   if (mode == ExpiryMode::Expired)
-    return {sql + QStringLiteral(" and not (有效期止>? and ") + kStoredDate + u')', {today}};
-  return {sql + QStringLiteral(" and not ((有效期止<=? or 有效期止>?) and ") + kStoredDate + u')', {today, checkDate}};
+    return {sql + QStringLiteral(" and not (有效期止>? and ") + kStoredDay + u')', {today}};
+  return {sql + QStringLiteral(" and not ((有效期止<=? or 有效期止>?) and ") + kStoredDay + u')', {today, checkDate}};
 }
 
 }  // namespace
@@ -111,10 +112,12 @@ db::ReadResult<int> scanExpiry(db::Connection& connection, ExpiryMode mode, cons
                                const std::function<bool()>& goOn) {
   int found = 0;
   const auto [sql, params] = scanQuery(connection.isFileDatabase(), mode, checkDate, now);
-  const db::DbResult read = connection.forEachRow(sql, params, [&](const db::Record& record) {
-    const QDate end = record.date(kEnd);
+  // The rows' values are read as the driver holds them: a record of every row costs more than the
+  // scan's own work.
+  const db::DbResult read = connection.forEachRowValues(sql, params, [&](const db::RowValues& values) {
+    const QDate end = values.date(kEnd);
     if (end.isValid() && expiryMatches(mode, end, now, checkDate)) {
-      add(rowOf(record, end));
+      add(rowOf(values, end));
       ++found;
     }
     return goOn();

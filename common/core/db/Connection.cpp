@@ -4,6 +4,7 @@
 #include "common/core/db/DbPassword.h"
 #include "common/core/db/HeldLocks.h"
 #include "common/core/db/JetFunctions.h"
+#include "common/core/db/RowValues.h"
 #include "common/core/db/SqliteStatements.h"
 #include "common/core/db/SqliteValues.h"
 #include "common/core/db/StoredDateFunctions.h"
@@ -202,26 +203,33 @@ DbResult Connection::run(const QString& sql, const QVariantList& params, const R
 }
 
 DbResult Connection::runSqlite(const QString& sql, const QVariantList& params, const RowSink* sink, FieldsPtr& fields) {
+  if (!sink) return stepSqlite(sql, params, nullptr, nullptr);
+  const StatementSink records = [&](sqlite3_stmt* s) {
+    const int columns = fields->count();
+    std::vector<QVariant> values;
+    values.reserve(size_t(columns));
+    for (int i = 0; i < columns; ++i) values.push_back(SqliteValues::column(s, i));
+    Record record(fields, std::move(values));
+    return (*sink)(record);
+  };
+  return stepSqlite(sql, params, &records, &fields);
+}
+
+DbResult Connection::stepSqlite(const QString& sql, const QVariantList& params, const StatementSink* row,
+                                FieldsPtr* fields) {
   const ReadResult<SqliteStatements::Lease> statement = mStatements->prepare(sql);
   if (!statement.ok()) return statement.error();
   sqlite3_stmt* s = statement->get();
   std::vector<QByteArray> texts;  // the UTF-8 of bound text, alive until the statement is done
   if (SqliteValues::bindAll(s, params, texts) != SQLITE_OK) return mStatements->lastError();
-  const int columns = sqlite3_column_count(s);
-  if (sink) {
+  if (fields) {
     QStringList names;
-    for (int i = 0; i < columns; ++i) names << SqliteValues::columnName(s, i);
-    fields = std::make_shared<const Fields>(names);
+    for (int i = 0; i < sqlite3_column_count(s); ++i) names << SqliteValues::columnName(s, i);
+    *fields = std::make_shared<const Fields>(names);
   }
   int rc;
-  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-    if (!sink) continue;
-    std::vector<QVariant> values;
-    values.reserve(size_t(columns));
-    for (int i = 0; i < columns; ++i) values.push_back(SqliteValues::column(s, i));
-    Record record(fields, std::move(values));
-    if (!(*sink)(record)) return DbResult::success();
-  }
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+    if (row && !(*row)(s)) return DbResult::success();
   if (rc != SQLITE_DONE) return mStatements->lastError();
   return DbResult::success(sqlite3_changes(mStatements->db()));
 }
@@ -307,6 +315,15 @@ DbResult Connection::forEachRow(const QString& sql, const QVariantList& params,
                                 const std::function<bool(const Record&)>& visit) {
   const RowSink sink = [&](Record& record) { return visit(record); };
   const DbResult r = run(sql, params, &sink, nullptr);
+  return r.ok ? DbResult::success() : r;
+}
+
+DbResult Connection::forEachRowValues(const QString& sql, const QVariantList& params,
+                                      const std::function<bool(const RowValues&)>& visit) {
+  if (!isOpen() || !isFileDatabase())
+    return forEachRow(sql, params, [&](const Record& record) { return visit(RowValues(record)); });
+  const StatementSink row = [&](sqlite3_stmt* s) { return visit(RowValues(s)); };
+  const DbResult r = stepSqlite(dialectSql(sql), params, &row, nullptr);
   return r.ok ? DbResult::success() : r;
 }
 

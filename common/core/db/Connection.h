@@ -39,10 +39,12 @@
 class QSqlDatabase;
 class QSqlError;
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
 class SqliteStatements;
+class RowValues;
 
 enum class Engine { SQLiteFile, Odbc };
 
@@ -109,6 +111,10 @@ class Connection {
   [[nodiscard]] DbResult forEachRow(const QString& sql, const std::function<bool(const Record&)>& visit) {
     return forEachRow(sql, {}, visit);
   }
+  /// As forEachRow, each row handed as its values, without a record made of it: for long scans that
+  /// read a few values of every row. The values are valid during the call only.
+  [[nodiscard]] DbResult forEachRowValues(const QString& sql, const QVariantList& params,
+                                          const std::function<bool(const RowValues&)>& visit);
   /// The first column of the first row (an invalid value when there is no row), or the failure.
   ScalarResult scalar(const QString& sql, const QVariantList& params = {});
 
@@ -173,6 +179,10 @@ class Connection {
   /// and *fields receives the result's column names.
   DbResult run(const QString& sql, const QVariantList& params, const RowSink* sink, FieldsPtr* fields);
   DbResult runSqlite(const QString& sql, const QVariantList& params, const RowSink* sink, FieldsPtr& fields);
+  /// Runs one statement on the database file, handing each row's statement to row (when given) until
+  /// it returns false; *fields (when asked) receives the result's column names.
+  using StatementSink = std::function<bool(sqlite3_stmt*)>;
+  DbResult stepSqlite(const QString& sql, const QVariantList& params, const StatementSink* row, FieldsPtr* fields);
   DbResult runOdbc(const QString& sql, const QVariantList& params, const RowSink* sink, FieldsPtr& fields,
                    bool& delivered);
   DbResult executeManyOdbc(const QString& sql, const std::vector<QVariantList>& rows, bool& delivered);

@@ -46,7 +46,11 @@ QString Record::text(const QString& name) const {
 }
 
 QString Record::text(int position) const {
-  const QVariant v = value(position);
+  if (position < 0 || position >= count()) return {};
+  return textOf(mValues[size_t(position)]);
+}
+
+QString Record::textOf(const QVariant& v) {
   if (!v.isValid() || v.isNull()) return {};
   if (v.typeId() == QMetaType::QDate) return v.toDate().toString("yyyy/MM/dd");
   if (v.typeId() == QMetaType::QDateTime) {
@@ -94,15 +98,19 @@ QDate Record::date(const QString& name) const {
 
 QDate Record::date(int position) const {
   if (position < 0 || position >= count()) return {};
-  const QVariant& v = mValues[size_t(position)];  // not copied: dates are read on every row of long scans
+  return dateOf(mValues[size_t(position)]);  // not copied: dates are read on every row of long scans
+}
+
+QDate Record::dateOf(const QVariant& v) {
   if (!v.isValid() || v.isNull()) return {};
   if (v.typeId() == QMetaType::QDate) return v.toDate();
   if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-  const QString converted = v.typeId() == QMetaType::QString ? QString() : v.toString();
-  const QStringView t =
-      (v.typeId() == QMetaType::QString ? QStringView(*static_cast<const QString*>(v.constData())) : converted)
-          .trimmed()
-          .left(10);
+  if (v.typeId() == QMetaType::QString) return dateOfText(*static_cast<const QString*>(v.constData()));
+  return dateOfText(v.toString());
+}
+
+QDate Record::dateOfText(QStringView text) {
+  const QStringView t = text.trimmed().left(10);
   if (const std::optional<QDate> d = fixedWidthDate(t)) return *d;
   for (const char* fmt : {"yyyy/MM/dd", "yyyy-MM-dd"}) {
     const QDate d = QDate::fromString(t.toString(), QLatin1String(fmt));

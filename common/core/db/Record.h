@@ -51,6 +51,12 @@ class Record {
   QDate date(const QString& name) const;
   QDate date(int position) const;
 
+  /// What text() and date() give for a value.
+  static QString textOf(const QVariant& value);
+  static QDate dateOf(const QVariant& value);
+  /// What date() gives for a text value.
+  static QDate dateOfText(QStringView text);
+
   void setValue(int position, const QVariant& value);
   const std::vector<QVariant>& values() const { return mValues; }
 

@@ -63,6 +63,12 @@ void storedDate(sqlite3_context* context, int, sqlite3_value** argv) {
   SqliteValues::result(context, *date);
 }
 
+void isStoredDay(sqlite3_context* context, int, sqlite3_value** argv) {
+  int length = 0;
+  const unsigned char* text = argumentText(argv[0], &length);
+  sqlite3_result_int(context, text && length == 10 && storedForm(text, length) ? 1 : 0);
+}
+
 void dateYear(sqlite3_context* context, int, sqlite3_value** argv) {
   int length = 0;
   const unsigned char* text = argumentText(argv[0], &length);
@@ -78,6 +84,7 @@ void dateYear(sqlite3_context* context, int, sqlite3_value** argv) {
 void registerStoredDateFunctions(sqlite3* handle) {
   const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
   sqlite3_create_function_v2(handle, "mrr_stored_date", 1, flags, nullptr, storedDate, nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(handle, "mrr_is_stored_day", 1, flags, nullptr, isStoredDay, nullptr, nullptr, nullptr);
   sqlite3_create_function_v2(handle, "mrr_date_year", 1, flags, nullptr, dateYear, nullptr, nullptr, nullptr);
 }
 

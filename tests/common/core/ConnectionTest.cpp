@@ -3,6 +3,7 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/PreparedStatement.h"
 #include "common/core/db/RowCursor.h"
+#include "common/core/db/RowValues.h"
 #include "common/core/db/SchemaSql.h"
 #include "common/core/db/SqlQuote.h"
 #include "support/Reads.h"
@@ -343,6 +344,56 @@ TEST_P(ConnectionTest, CursorValuesAreTheValuesOfARecord) {
   RowCursor largeCursor(conn(), large);
   ASSERT_EQ(largeCursor.readValues(3, blobRows), 3);
   for (int r = 0; r < 3; ++r) EXPECT_EQ(blobRows.value(r + 1, 1), largeRecords.at(r).value(1)) << r;
+}
+
+// A row's values read without a record read as a record of the row gives them: texts of dates in
+// every form (short or long, ASCII or not), dates, numbers, Null and an unknown column. A scan stops
+// when told to, and a query that cannot run gives its failure and no row.
+TEST_P(ConnectionTest, RowValuesReadAsARecordDoes) {
+  const QVariant names[] = {QStringLiteral("2020/05/01"),
+                            QStringLiteral(" 2020/05/01 "),
+                            QStringLiteral("2020/5/1"),
+                            QStringLiteral("2020-05-01"),
+                            QStringLiteral("2020/05/01 12:30:00"),
+                            QStringLiteral("2023/02/29"),
+                            QStringLiteral("２０２０/05/01"),
+                            QStringLiteral("2020年5月1日"),
+                            QStringLiteral("2020/05/01") + QString(30, QLatin1Char(' ')),
+                            QStringLiteral("12"),
+                            QString(""),
+                            QVariant()};
+  int id = 0;
+  for (const QVariant& name : names) {
+    ++id;
+    ASSERT_TRUE(
+        insert(id, name, id % 3 ? QVariant(QDate(2020, 5, id)) : QVariant(), id % 2 ? QVariant(id * 1.5) : QVariant()));
+  }
+  const QString select = QStringLiteral("select 编号, 名称, 日期, 面积 from %1 order by 编号").arg(mTable);
+  const Recordset records = readRows(conn().query(select));
+  ASSERT_EQ(records.rowCount(), id);
+  int row = 0;
+  const DbResult all = conn().forEachRowValues(select, {}, [&](const RowValues& values) {
+    const Record& record = records.at(row++);
+    for (int c = -1; c <= record.count(); ++c) {
+      EXPECT_EQ(values.text(c), record.text(c)) << row << ',' << c;
+      EXPECT_EQ(values.date(c), record.date(c)) << row << ',' << c;
+      EXPECT_EQ(values.integer(c), record.value(c).toLongLong()) << row << ',' << c;
+    }
+    return true;
+  });
+  ASSERT_TRUE(all) << all.message.toStdString();
+  EXPECT_EQ(row, id);
+  EXPECT_EQ(records.at(1).date(1), QDate(2020, 5, 1));  // the forms above are read as dates, not skipped
+
+  int seen = 0;
+  EXPECT_TRUE(conn().forEachRowValues(select, {}, [&](const RowValues&) { return ++seen < 2; }));
+  EXPECT_EQ(seen, 2);
+  EXPECT_FALSE(
+      conn().forEachRowValues(QStringLiteral("select 没有这列 from %1").arg(mTable), {}, [&](const RowValues&) {
+        ++seen;
+        return true;
+      }));
+  EXPECT_EQ(seen, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ConnectionTest, ::testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL),

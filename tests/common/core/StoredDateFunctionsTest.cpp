@@ -63,6 +63,30 @@ TEST(StoredDateFunctions, GiveWhatReadingAndWritingBackGives) {
   }
 }
 
+// Only a valid day of a year from 1001 on, written "yyyy/mm/dd" and nothing more, is a stored day.
+TEST(StoredDateFunctions, AStoredDayIsTheDayFormAlone) {
+  QTemporaryDir dir;
+  Connection c;
+  ASSERT_TRUE(c.createFile(dir.filePath(QStringLiteral("dates.mdb"))));
+  const struct {
+    QVariant value;
+    int storedDay;
+  } cases[] = {
+      {QStringLiteral("2020/01/05"), 1},  {QStringLiteral("2024/02/29"), 1},
+      {QStringLiteral("1001/05/01"), 1},  {QStringLiteral("2020/1/5"), 0},
+      {QStringLiteral("2020-01-05"), 0},  {QStringLiteral("2020/01/05 00:00:00"), 0},
+      {QStringLiteral(" 2020/01/05"), 0}, {QStringLiteral("2023/02/29"), 0},
+      {QStringLiteral("2020/13/01"), 0},  {QStringLiteral("1000/05/01"), 0},
+      {QStringLiteral("20a0/01/05"), 0},  {QString(""), 0},
+      {QVariant(qint64(20200105)), 0},    {QVariant(QMetaType::fromType<QString>()), 0},
+  };
+  for (const auto& test : cases) {
+    const ScalarResult got = c.scalar(QStringLiteral("select mrr_is_stored_day(?)"), {test.value});
+    ASSERT_TRUE(got) << got.error().message.toStdString();
+    EXPECT_EQ(got->toInt(), test.storedDay) << test.value.toString().toStdString();
+  }
+}
+
 // A date bound to a statement is stored as its stored text, whatever its year and time, also when
 // one prepared insert binds a long text, a short one and a date of another form in turn.
 TEST(StoredDateFunctions, DatesAreBoundAsTheirStoredText) {

@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QTreeWidget>
 
 using namespace documents;
@@ -176,6 +177,42 @@ TEST_P(ExpiryCheckTest, ValidityTextsOfListedRights) {
     EXPECT_EQ(listed.value(c.serial), QString::fromUtf8(c.validity));
   }
   EXPECT_EQ(listed.value(1), QStringLiteral("2001年01月至") + QDate::currentDate().addDays(-10).toString("yyyy年MM月"));
+}
+
+// Ends of validity kept as texts of other forms than the stored day are listed as the dates they
+// give, also where the text sorts on the other side of the day it gives.
+TEST_P(ExpiryCheckTest, EndsInOtherFormsAreListedByTheirDates) {
+  const QDate today = QDate::currentDate();
+  const QDate check = today.addDays(90);
+  const struct {
+    int serial;
+    QString end;
+    bool expired;
+    bool expiring;
+  } cases[] = {
+      {21, today.toString("yyyy/MM/dd") + QStringLiteral(" 10:00:00"), true, false},
+      {22, check.toString("yyyy/MM/dd") + QStringLiteral(" 00:00:00"), false, true},
+      {23, today.addDays(-40).toString("yyyy-MM-dd"), true, false},
+      {24, today.addDays(30).toString("yyyy-MM-dd"), false, true},
+      {25, check.addDays(1).toString("yyyy/MM/dd") + QStringLiteral(" 00:00:00"), false, false},
+  };
+  for (const auto& c : cases)
+    data.insert(schema::kRegisterTable, {{"申请序号", c.serial},
+                                         {"许可证号", "11000005100" + QString::number(c.serial)},
+                                         {"申请人", QStringLiteral("辛")},
+                                         {"有效期止", c.end},
+                                         {"项目类型", 1030}});
+  for (const ExpiryMode mode : {ExpiryMode::Expired, ExpiryMode::Expiring}) {
+    QSet<qint32> listed;
+    const db::ReadResult<int> scanned = scanExpiry(
+        data.conn(), mode, check, QDateTime(today, QTime(9, 30)),
+        [&listed](const ExpiryRow& row) { listed.insert(row.sqxh); }, [] { return true; });
+    ASSERT_TRUE(scanned.ok()) << scanned.error().message.toStdString();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.serial);
+      EXPECT_EQ(listed.contains(c.serial), mode == ExpiryMode::Expired ? c.expired : c.expiring);
+    }
+  }
 }
 
 TEST_P(ExpiryCheckTest, ListsPrintToPdfInThePrintFont) {
