@@ -40,8 +40,8 @@ QDate defaultCheckDate(const QString& aheadDays, const QDate& today);
 db::ReadResult<int> registeredRightCount(db::Connection& connection);
 
 /// Check01's loop: every registered right in query order; matching rows go to add. Rights whose end
-/// of validity is stored in the stored form ("yyyy/mm/dd") and falls outside the mode are left out
-/// by the query itself; every other row is read and matched. After each row read goOn runs (the
+/// of validity is stored as a valid day in the stored form ("yyyy/mm/dd") and falls outside the mode
+/// are left out by the query itself; every other row is read and matched. After each row read goOn runs (the
 /// caller lets pending events run there) and false stops the scan. Returns the number of rows added;
 /// the failure when the rights cannot be read to their end (the rows added before it stay added).
 db::ReadResult<int> scanExpiry(db::Connection& connection, ExpiryMode mode, const QDate& checkDate,
