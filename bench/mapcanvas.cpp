@@ -367,13 +367,15 @@ void BM_CopyMadeWhole(benchmark::State& state) {
     state.PauseTiming();
     QDir(folder).removeRecursively();
     state.ResumeTiming();
-    // The layers streamed from the server where it lets a stream in, the stream opened first, as the
+    // The layers streamed from the server where it lets streams in, the streams opened first, as the
     // program's builder does.
-    db::ServerStream stream;
-    const bool streamed = stream.open(server->connection, mapengine::ServerMirror::streamWarmUp()).ok;
+    const std::vector<std::unique_ptr<db::ServerStream>> streams =
+        mapengine::ServerMirror::openStreams(server->connection);
     const std::unique_ptr<mapengine::ServerMirror> copy =
         mapengine::ServerMirror::open(folder, server->connection, server->schema);
-    if (copy && streamed) copy->setStream(&stream);
+    std::vector<db::ServerStream*> streaming;
+    for (const auto& stream : streams) streaming.push_back(stream.get());
+    if (copy) copy->setStreams(streaming);
     if (!copy || copy->catchUp()) return state.SkipWithError("cannot make the copy");
   }
   QDir(folder).removeRecursively();

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <vector>
 
 namespace mapengine {
 
@@ -79,11 +80,17 @@ void MirrorBuilder::stop() {
 // The statements under way on the second connection and the stream (the server may be packing rows
 // before it sends any) are cancelled through a short connection with the same login, as the login may.
 void MirrorBuilder::cancelOnServer() {
-  const qint64 backend = mBackend.load(), stream = mStreamBackend.load();
-  if ((backend <= 0 && stream <= 0) || mOutcome.load() != Outcome::Building) return;
+  std::vector<qint64> processes{mBackend.load()};
+  {
+    const std::lock_guard lock(mStreamsLock);
+    for (const db::ServerStream* stream : mStreams) processes.push_back(stream->backendPid());
+  }
+  if (std::all_of(processes.begin(), processes.end(), [](qint64 process) { return process <= 0; }) ||
+      mOutcome.load() != Outcome::Building)
+    return;
   db::Connection canceller;
   if (!mOpenSecond(canceller)) return;
-  for (const qint64 process : {backend, stream})
+  for (const qint64 process : processes)
     if (process > 0) (void)canceller.scalar(QStringLiteral("select pg_cancel_backend(?)"), {process});
 }
 
@@ -101,18 +108,34 @@ void MirrorBuilder::run() {
   mOutcome = mStop ? Outcome::Stopped : outcome;
 }
 
+// The streams of a build known to the cancel while they live.
+struct MirrorBuilder::StreamsWatched {
+  StreamsWatched(MirrorBuilder& builder, const std::vector<db::ServerStream*>& streams) : builder(builder) {
+    const std::lock_guard lock(builder.mStreamsLock);
+    builder.mStreams.assign(streams.begin(), streams.end());
+  }
+  ~StreamsWatched() {
+    const std::lock_guard lock(builder.mStreamsLock);
+    builder.mStreams.clear();
+  }
+  MirrorBuilder& builder;
+};
+
 MirrorBuilder::Outcome MirrorBuilder::build(db::Connection& second) {
   const db::ScalarResult backend = second.scalar(QStringLiteral("select pg_backend_pid()"));
   if (backend.ok()) mBackend = backend.value().toLongLong();
-  // The stream first: its server process warms up while the copy is opened.
-  db::ServerStream stream;
-  if (!mStop && stream.open(second, ServerMirror::streamWarmUp())) mStreamBackend = stream.backendPid();
+  // The streams first: their server processes warm up while the copy is opened.
+  const std::vector<std::unique_ptr<db::ServerStream>> streams =
+      mStop ? std::vector<std::unique_ptr<db::ServerStream>>{} : ServerMirror::openStreams(second);
+  std::vector<db::ServerStream*> streaming;
+  for (const auto& stream : streams) streaming.push_back(stream.get());
+  const StreamsWatched watched(*this, streaming);
   mTotal = serverFigures(second, mSchema);
   if (mStop || !QDir().mkpath(mFolder) || !waitForFile(ServerMirror::pathIn(mFolder, second, mSchema)))
     return mStop ? Outcome::Stopped : Outcome::Unusable;
   const std::unique_ptr<ServerMirror> mirror = ServerMirror::open(mFolder, second, mSchema);
   if (!mirror) return Outcome::Unusable;
-  if (stream.isOpen()) mirror->setStream(&stream);
+  mirror->setStreams(streaming);
   mirror->setRowsWritten(&mCopied);  // rows written as pages, which the update hook does not see
   CopyWatch watch{&mStop, &mCopied, mirror->db()};
   sqlite3_progress_handler(watch.db, kStopLookSteps, stopRequested, &watch);

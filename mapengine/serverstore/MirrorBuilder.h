@@ -6,7 +6,8 @@
 // calling thread to open once the build is done. For the server store.
 //
 // - The layers are streamed from the server (db::ServerStream, with the same login) where the server
-//   lets a stream in; otherwise they are read through the second connection.
+//   lets a stream in, over ServerMirror::kStreams streams side by side; otherwise they are read
+//   through the second connection.
 // - Stopping (stop(), or the builder going) interrupts the copy's writes and cancels the server's
 //   statements under way (through a connection of its own: the program's may be gone or inside a
 //   transaction): the copy then carries no counter and is built again next time, never used.
@@ -18,12 +19,15 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace db {
 class Connection;
-}
+class ServerStream;
+}  // namespace db
 
 namespace mapengine {
 
@@ -60,6 +64,7 @@ class MirrorBuilder {
   /// Waits while another program writes the file at path; false when stopped meanwhile.
   bool waitForFile(const QString& path);
   void cancelOnServer();
+  struct StreamsWatched;
 
   const std::function<db::DbResult(db::Connection&)> mOpenSecond;  // a connection with the program's login
   QString mFolder;
@@ -67,10 +72,11 @@ class MirrorBuilder {
   QString mFailure;  // written by the thread before it sets the outcome
   std::atomic<Outcome> mOutcome{Outcome::Building};
   std::atomic<bool> mStop{false};
-  std::atomic<qint64> mBackend{0};        // the second connection's server process, for the cancel
-  std::atomic<qint64> mStreamBackend{0};  // the stream's
-  std::atomic<qint64> mTotal{0};          // the server's figures
-  std::atomic<qint64> mCopied{0};         // rows written into the copy's feature tables
+  std::atomic<qint64> mBackend{0};  // the second connection's server process, for the cancel
+  std::mutex mStreamsLock;
+  std::vector<const db::ServerStream*> mStreams;  // while the build reads through them, for the cancel
+  std::atomic<qint64> mTotal{0};                  // the server's figures
+  std::atomic<qint64> mCopied{0};                 // rows written into the copy's feature tables
   std::thread mThread;
 };
 

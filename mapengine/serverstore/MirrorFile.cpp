@@ -96,8 +96,8 @@ class RtreePages : public RtreeRows {
 
 }  // namespace
 
-// Rows wait in a heap by "OID" (at most kWaitingRows of them, kWaitingBytes of records) before the
-// lowest goes into the table: rows a little out of order (as a table's rows come in the server's
+// Rows wait by "OID" (at most kWaitingRows of them, kWaitingBytes of records) before the lowest goes
+// into the table: rows a little out of order (as a table's rows come in the server's
 // order of storage) are written in order. A row below one already written comes late: it is inserted
 // by SQLite once the file is whole.
 constexpr size_t kWaitingRows = 4096;
@@ -211,9 +211,16 @@ MapRect MirrorFile::figureBounds(const char* wkb, int size) {
 }
 
 bool MirrorFile::addRow(size_t layer, qint64 oid, const char* wkb, int size, const MapRect* given) {
+  addBox(layer, oid, given ? *given : figureBounds(wkb, size));
+  return addRowAlone(layer, oid, wkb, size);
+}
+
+void MirrorFile::addBox(size_t layer, qint64 oid, const MapRect& box) {
+  if (!box.empty) mLayers.at(layer)->boxes.add(oid, box);
+}
+
+bool MirrorFile::addRowAlone(size_t layer, qint64 oid, const char* wkb, int size) {
   Layer& to = *mLayers.at(layer);
-  const MapRect bounds = given ? *given : figureBounds(wkb, size);
-  if (!bounds.empty) to.boxes.add(oid, bounds);
   if (to.table.rows() > 0 && oid <= to.table.lastKey()) {
     to.late.emplace_back(oid, size > 0 ? QByteArray(wkb, size) : QByteArray());
     return true;
@@ -228,19 +235,33 @@ bool MirrorFile::addRow(size_t layer, qint64 oid, const char* wkb, int size, con
   // The row's record: the blob's header, then the WKB (none: null).
   std::vector<uchar>& record = mSlots[slot];
   MirrorPages::blobRecord(record, kMirrorBlobHeader, sizeof kMirrorBlobHeader, wkb, size > 0 ? size : -1);
-  mWaiting.push_back({oid, slot});
-  std::push_heap(mWaiting.begin(), mWaiting.end());
+  if (mWaitingInOrder.empty() || oid > mWaitingInOrder.back().oid) {
+    mWaitingInOrder.push_back({oid, slot});
+  } else {
+    mWaiting.push_back({oid, slot});
+    std::push_heap(mWaiting.begin(), mWaiting.end());
+  }
   mWaitingBytes += record.size();
-  while (mWaiting.size() > kWaitingRows || mWaitingBytes > kWaitingBytes)
+  while (waitingRows() > kWaitingRows || mWaitingBytes > kWaitingBytes)
     if (!writeLowest(to)) return false;
   return true;
 }
 
+size_t MirrorFile::waitingRows() const {
+  return mWaitingInOrder.size() + mWaiting.size();
+}
+
 // The lowest row waiting into the table.
 bool MirrorFile::writeLowest(Layer& to) {
-  std::pop_heap(mWaiting.begin(), mWaiting.end());
-  const Waiting lowest = mWaiting.back();
-  mWaiting.pop_back();
+  Waiting lowest;
+  if (!mWaitingInOrder.empty() && (mWaiting.empty() || mWaitingInOrder.front().oid <= mWaiting.front().oid)) {
+    lowest = mWaitingInOrder.front();
+    mWaitingInOrder.pop_front();
+  } else {
+    std::pop_heap(mWaiting.begin(), mWaiting.end());
+    lowest = mWaiting.back();
+    mWaiting.pop_back();
+  }
   std::vector<uchar>& record = mSlots[lowest.slot];
   mWaitingBytes -= record.size();
   mFreeSlots.push_back(lowest.slot);
@@ -251,7 +272,7 @@ bool MirrorFile::writeLowest(Layer& to) {
 
 bool MirrorFile::endLayer(size_t layer) {
   Layer& done = *mLayers.at(layer);
-  while (!mWaiting.empty())
+  while (waitingRows() > 0)
     if (!writeLowest(done)) return false;
   // The R-tree's pages follow the table's, written as its nodes are made.
   RtreePages rtree(*mPages, done.nodeRoot, done.parentRoot, done.rowidRoot);

@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -59,6 +60,12 @@ class MirrorFile {
   /// write failed; an "OID" that comes twice fails the layer (here or at endLayer()). The figure's
   /// box is made from its WKB unless given.
   bool addRow(size_t layer, qint64 oid, const char* wkb, int size, const MapRect* bounds = nullptr);
+  /// Adds a row as addRow() does, without its box: the caller puts the boxes of the layer's rows
+  /// (addBox()) in the order of its rows.
+  bool addRowAlone(size_t layer, qint64 oid, const char* wkb, int size);
+  /// Puts a row's box into the layer's R-tree (nothing for an empty box); on one thread at a time,
+  /// which may be another than addRow's, and never during the layer's endLayer().
+  void addBox(size_t layer, qint64 oid, const MapRect& box);
   /// The box of a row's figure in the layer's R-tree (none for a row without figure).
   static MapRect figureBounds(const char* wkb, int size);
   /// After the layer's last row: its table's upper levels and its R-tree written.
@@ -75,6 +82,7 @@ class MirrorFile {
   struct Layer;
   struct Waiting;
   bool writeLowest(Layer& to);
+  size_t waitingRows() const;
   MirrorFile(sqlite3_file* file, const QByteArray& path, int pageSize, quint32 schemaPages);
 
   sqlite3_file* mFile;
@@ -84,7 +92,10 @@ class MirrorFile {
   std::unique_ptr<MirrorPages::PageFile> mPages;
   std::vector<std::unique_ptr<Layer>> mLayers;
   std::atomic<qint64>* mRowsWritten = nullptr;
-  std::vector<Waiting> mWaiting;           // a heap: the rows waiting, the lowest "OID" first
+  // The rows waiting: those that came in ascending "OID" in order, the others in a heap (the lowest
+  // on top), so that rows in order cost no look at the heap.
+  std::deque<Waiting> mWaitingInOrder;
+  std::vector<Waiting> mWaiting;
   std::vector<std::vector<uchar>> mSlots;  // their records, each buffer kept for the next row
   std::vector<size_t> mFreeSlots;
   size_t mWaitingBytes = 0;

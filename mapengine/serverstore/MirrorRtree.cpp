@@ -46,19 +46,23 @@ quint64 integerKey(qint64 value) {
 
 // Sorts [first, last) by key (an unsigned key of each item), a byte of the keys at a time from the
 // lowest (stable); a byte that all keys share is passed over. Several times faster than comparisons
-// for the hundreds of thousands of boxes of a layer.
+// for the hundreds of thousands of boxes of a layer. The buffers are the caller's, kept from sort to
+// sort.
 template <typename T, typename Key>
-void radixSort(T* first, T* last, Key key) {
+void radixSort(T* first, T* last, Key key, RadixBuffers<T>& buffers) {
   const size_t n = size_t(last - first);
   if (n < 64) {
     std::stable_sort(first, last, [&](const T& a, const T& b) { return key(a) < key(b); });
     return;
   }
-  std::vector<quint64> keys(n), keysMoved(n);
-  std::vector<T> moved(n);
+  std::vector<quint64>& keys = buffers.keys;
+  std::vector<quint64>& keysMoved = buffers.movedKeys;
+  keys.resize(n);
+  keysMoved.resize(n);
+  buffers.moved.resize(n);
   for (size_t i = 0; i < n; ++i) keys[i] = key(first[i]);
   T* from = first;
-  T* to = moved.data();
+  T* to = buffers.moved.data();
   for (int shift = 0; shift < 64; shift += 8) {
     size_t counts[256] = {};
     for (size_t i = 0; i < n; ++i) ++counts[(keys[i] >> shift) & 0xff];
@@ -95,7 +99,8 @@ quint64 xKey(const Cell& cell) {
 // Builds a tree bottom-up from its leaves' cells into rows; the root is node 1.
 class RtreeBuilder {
  public:
-  RtreeBuilder(int nodeBytes, RtreeRows& rows) : mNodeBytes(nodeBytes), mRows(rows), mNode(nodeBytes, '\0') {}
+  RtreeBuilder(int nodeBytes, RtreeRows& rows, RadixBuffers<Cell>& buffers)
+      : mNodeBytes(nodeBytes), mRows(rows), mNode(nodeBytes, '\0'), mCellBuffers(buffers) {}
 
   int capacity() const { return (mNodeBytes - 4) / kCellBytes; }
 
@@ -142,9 +147,11 @@ class RtreeBuilder {
     for (const Level& level : levels)
       for (const auto& [from, count] : level.nodes)
         if (!node(number++, 0, level.cells.data() + from, count)) return false;
-    radixSort(parents.data(), parents.data() + parents.size(), [](const auto& pair) { return integerKey(pair.first); });
+    RadixBuffers<std::pair<qint64, qint64>> pairBuffers;
+    const auto byKey = [](const auto& pair) { return integerKey(pair.first); };
+    radixSort(parents.data(), parents.data() + parents.size(), byKey, pairBuffers);
     // The rows' leaves in the order of their ids: mostly so already, sorted where they are not.
-    if (!ascending) std::sort(rows.begin(), rows.end());
+    if (!ascending) radixSort(rows.data(), rows.data() + rows.size(), byKey, pairBuffers);
     return mRows.parents(std::move(parents)) && mRows.rowids(std::move(rows));
   }
 
@@ -155,12 +162,13 @@ class RtreeBuilder {
     const size_t perNode = size_t(capacity());
     const size_t nodes = (cells.size() + perNode - 1) / perNode;
     const size_t perSlice = perNode * size_t(std::ceil(std::sqrt(double(nodes))));
-    if (!sortedByX) radixSort(cells.data(), cells.data() + cells.size(), xKey);
+    if (!sortedByX) radixSort(cells.data(), cells.data() + cells.size(), xKey, mCellBuffers);
     std::vector<std::pair<size_t, size_t>> out;
     for (size_t slice = 0; slice < cells.size(); slice += perSlice) {
       const auto end = cells.begin() + qsizetype(std::min(cells.size(), slice + perSlice));
-      radixSort(cells.data() + slice, cells.data() + (end - cells.begin()),
-                [](const Cell& cell) { return floatKey(centre(cell, 1)); });
+      radixSort(
+          cells.data() + slice, cells.data() + (end - cells.begin()),
+          [](const Cell& cell) { return floatKey(centre(cell, 1)); }, mCellBuffers);
       for (size_t at = slice; at < size_t(end - cells.begin()); at += perNode)
         out.emplace_back(at, std::min(perNode, size_t(end - cells.begin()) - at));
     }
@@ -194,6 +202,7 @@ class RtreeBuilder {
   int mNodeBytes;
   RtreeRows& mRows;
   QByteArray mNode;  // the node handed over, its buffer kept from node to node
+  RadixBuffers<Cell>& mCellBuffers;
 };
 
 // The rows written into the R-tree module's own tables of an open file.
@@ -259,7 +268,7 @@ void RtreeBoxes::add(qint64 id, const MapRect& box) {
 // from the first on), so that the merging is spread over the rows as they come.
 void RtreeBoxes::sortRun() {
   if (mSorted == mCells.size()) return;
-  radixSort(mCells.data() + mSorted, mCells.data() + mCells.size(), xKey);
+  radixSort(mCells.data() + mSorted, mCells.data() + mCells.size(), xKey, mSortBuffers);
   mSorted = mCells.size();
   mRunEnds.push_back(mSorted);
   while (mRunEnds.size() > 1 && runSize(mRunEnds.size() - 2) <= runSize(mRunEnds.size() - 1)) mergeLastRuns();
@@ -290,13 +299,16 @@ void RtreeBoxes::mergeRuns() {
 
 bool buildRtree(int nodeBytes, RtreeBoxes& boxes, RtreeRows& rows) {
   if (boxes.mCells.empty()) return true;
-  RtreeBuilder builder(nodeBytes, rows);
-  if (builder.capacity() < 2) return false;
+  if ((nodeBytes - 4) / kCellBytes < 2) return false;
   boxes.mergeRuns();
   std::vector<Cell> sorted = std::move(boxes.mCells);
   std::vector<std::pair<qint64, qint64>> rowsOfBoxes = std::move(boxes.mRows);
   const bool ascending = boxes.mAscending;
+  // The sorts of the tiles take the buffers and the merges' cells, whose memory is had already.
+  RadixBuffers<Cell> buffers = std::move(boxes.mSortBuffers);
+  buffers.moved = std::move(boxes.mMerged);
   boxes = RtreeBoxes();
+  RtreeBuilder builder(nodeBytes, rows, buffers);
   return builder.write(sorted, rowsOfBoxes, ascending);
 }
 

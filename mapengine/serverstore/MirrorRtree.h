@@ -46,6 +46,14 @@ struct RtreeCell {
   float box[4] = {0, 0, 0, 0};
 };
 
+/// The buffers of a radix sort of items of T, kept from one sort to the next: fresh memory costs more
+/// than the sort's own passes.
+template <typename T>
+struct RadixBuffers {
+  std::vector<quint64> keys, movedKeys;
+  std::vector<T> moved;
+};
+
 /// The boxes of one layer gathered for its R-tree as its rows come: kept as the R-tree keeps them and
 /// sorted in runs as they come (while the rows' reader waits for the server), so that the build at the
 /// end merges the runs instead of sorting every box. The memory the build writes grows with the boxes,
@@ -70,6 +78,7 @@ class RtreeBoxes {
   std::vector<size_t> mRunEnds;
   size_t mSorted = 0;  // the cells before it are in sorted runs
   bool mAscending = true;
+  RadixBuffers<RtreeCell> mSortBuffers;
 };
 
 /// Builds an R-tree of nodes of nodeBytes from the boxes into rows, leaving them empty; false when a

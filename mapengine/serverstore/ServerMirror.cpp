@@ -23,6 +23,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace mapengine {
@@ -37,6 +38,16 @@ const QLatin1String kDeletedFromKey("deletions_listed_from");
 constexpr char kMetaTable[] = "mapengine_mirror";
 constexpr char kLayerTable[] = "mapengine_mirror_layers";
 constexpr int kMirrorBusyTimeoutMs = 30000;
+
+// A layer read whole over several streams is read side by side in parts of its pages, each part one
+// statement of the snapshot (a range of the rows' places, which the server reads without a scan of
+// the rest): about four parts a stream, so that the streams end together, within these bounds.
+constexpr qint64 kMirrorPartPagesAtLeast = 128;
+constexpr qint64 kMirrorPartPagesAtMost = 1024;
+constexpr int kMirrorPartsPerStream = 4;
+// The server reads a range of the rows' places by itself from PostgreSQL 14 on; before, each part
+// would scan the whole table.
+constexpr int kTidRangeServerVersion = 140000;
 
 using MirroredLayers = std::map<qint64, QString>;  // id → name
 
@@ -121,6 +132,7 @@ class ServerMirror::CatchUp {
 
  private:
   bool readServer();
+  bool readPages(const std::vector<QString>& layers);
   bool readCopy();
   bool dropLayer(qint64 id, const QString& layer);
   bool makeLayer(qint64 id, const QString& layer);
@@ -132,6 +144,18 @@ class ServerMirror::CatchUp {
   bool readLayers(const std::vector<QString>& layers, const MirrorPipe::Writer& write, bool withBounds = false);
   bool readPieces(const QString& layer, size_t index, MirrorPipe& pipe);
   bool streamLayer(const QString& layer, size_t index, MirrorPipe& pipe, bool withBounds);
+  /// A part of a layer read side by side: the rows in its pages [from, to) (to below 0: to the end).
+  struct Part {
+    size_t layer;
+    qint64 from;
+    qint64 to;
+    bool lastOfLayer;
+  };
+  std::vector<Part> partsOf(const std::vector<QString>& layers, size_t streams) const;
+  bool readSideBySide(const std::vector<QString>& layers, MirrorPipe& pipe, bool withBounds);
+  bool streamRows(db::ServerStream& stream, const QString& sql, size_t index, size_t part, MirrorPipe& pipe,
+                  bool withBounds);
+  QString streamSql(const QString& layer) const;
   bool applyDeleted(const MirroredLayers& layers);
   bool finish();
   bool noteWhole();
@@ -145,7 +169,8 @@ class ServerMirror::CatchUp {
   MirroredLayers mLayers;
   QSet<QString> mStamped;  // feature tables with the stamp column
   bool mDeletedListed = false;
-  qint64 mDeletedFrom = 0;  // the lowest stamp whose deletions are all listed
+  qint64 mDeletedFrom = 0;        // the lowest stamp whose deletions are all listed
+  QHash<QString, qint64> mPages;  // the feature tables' pages, where layers are read side by side
   // The copy's.
   qint64 mCopyCounter = -1;
   QString mCopyIdentity;
@@ -178,6 +203,24 @@ bool ServerMirror::CatchUp::readServer() {
   if (!layers || !stamped) return false;
   for (const db::Record& layer : layers) mLayers.emplace(layer.value(0).toLongLong(), layer.text(1));
   for (const db::Record& table : stamped) mStamped.insert(table.text(0));
+  return true;
+}
+
+// The pages of the layers' feature tables, where the server reads a range of them by itself (else
+// none: the layers are read by the first stream alone). The server waits for a lock on each table
+// as the stream's read would.
+bool ServerMirror::CatchUp::readPages(const std::vector<QString>& layers) {
+  QStringList tables;
+  for (const QString& layer : layers) tables << ServerNames::featureTable(layer);
+  const db::QueryResult pages = m.mServer.query(
+      QStringLiteral("select c.relname, pg_relation_size(c.oid) / cast(current_setting('block_size') as bigint) "
+                     "from pg_catalog.pg_class c join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
+                     "where n.nspname = ? and c.relkind = 'r' and c.relname = any(string_to_array(?, ',')) and "
+                     "cast(current_setting('server_version_num') as integer) >= ?"),
+      {m.mSchema, tables.join(u','), kTidRangeServerVersion});
+  if (!pages) return false;
+  mPages.clear();
+  for (const db::Record& table : pages) mPages.insert(table.text(0), table.value(1).toLongLong());
   return true;
 }
 
@@ -337,22 +380,28 @@ bool ServerMirror::CatchUp::readWhole(const std::vector<QString>& layers) {
   });
 }
 
-// The server's layers read whole into the copy's fresh file (MirrorFile.h), its rows written as pages.
+// The server's layers read whole into the copy's fresh file (MirrorFile.h), its rows written as pages
+// while the figures' boxes go into the layers' R-trees on a thread of their own.
 bool ServerMirror::CatchUp::writeFresh(MirrorFile& file) {
-  return file.writeSchema() &&
-         readLayers(
-             namesOf(mLayers),
-             [&](const MirrorPipe::Piece& piece) {
-               if (piece.last) return file.endLayer(piece.layer);
-               const bool bounded =
-                   !piece.bounds.empty() && qint64(piece.bounds.size()) == PackedRows::rowsOf(piece.block);
-               const MapRect* bounds = bounded ? piece.bounds.data() : nullptr;
-               return PackedRows::eachRow(piece.block, [&](qint64 oid, const char* wkb, int size) {
-                 return file.addRow(piece.layer, oid, wkb, size, bounds ? bounds++ : nullptr);
-               });
-             },
-             true) &&
-         file.finish() &&
+  MirrorPipe boxes([&](MirrorPipe::Piece& piece) {
+    const bool bounded = !piece.bounds.empty() && qint64(piece.bounds.size()) == PackedRows::rowsOf(piece.block);
+    const MapRect* bounds = bounded ? piece.bounds.data() : nullptr;
+    return PackedRows::eachRow(piece.block, [&](qint64 oid, const char* wkb, int size) {
+      file.addBox(piece.layer, oid, bounds ? *bounds++ : MirrorFile::figureBounds(wkb, size));
+      return true;
+    });
+  });
+  const auto write = [&](MirrorPipe::Piece& piece) {
+    // The layer's R-tree once all its boxes are in.
+    if (piece.last) return boxes.drain() && file.endLayer(piece.layer);
+    const size_t layer = piece.layer;
+    const QByteArray block = piece.block;  // shared with the boxes' piece
+    return boxes.push(std::move(piece)) && PackedRows::eachRow(block, [&](qint64 oid, const char* wkb, int size) {
+             return file.addRowAlone(layer, oid, wkb, size);
+           });
+  };
+  const bool written = file.writeSchema() && readLayers(namesOf(mLayers), write, true);
+  return boxes.finish() && written && file.finish() &&
          // Rows that came late go in by SQLite, which reads the file anew in a transaction of its own.
          (!file.hasLateRows() ||
           (mirrorExec(mDb, "COMMIT") && mirrorExec(mDb, "BEGIN EXCLUSIVE") && file.insertLateRows(mDb)));
@@ -367,30 +416,94 @@ bool ServerMirror::CatchUp::readLayers(const std::vector<QString>& layers, const
   // The stream reads the layers in the catch-up's snapshot, which it joins now (the server's process
   // meanwhile warmed up); without one they come through the connection.
   const bool streamed = m.mStream && m.mStream->joinSharedRead();
+  if (streamed && !m.mSideStreams.empty()) {
+    // A failure here (a cancel among them) fails the catch-up, as a failed read does.
+    const bool read = readPages(layers) && (mPages.isEmpty() || readSideBySide(layers, pipe, withBounds));
+    if (!read || !mPages.isEmpty()) return pipe.finish() && read;
+  }
   bool read = true;
   for (size_t i = 0; read && i < layers.size(); ++i)
     read = streamed ? streamLayer(layers[i], i, pipe, withBounds) : readPieces(layers[i], i, pipe);
   return pipe.finish() && read;
 }
 
+QString ServerMirror::CatchUp::streamSql(const QString& layer) const {
+  return QStringLiteral("select cast(\"OID\" as bigint), ST_AsBinary(geom) from %1")
+      .arg(ServerNames::qualified(m.mSchema, ServerNames::featureTable(layer)));
+}
+
 // One layer's rows streamed in the server's order of storage (mostly "OID" order; asking for that
 // order would make the server read them through the index, at twice the time), handed to the pipe in
 // blocks; false when the read fails or the pipe stopped.
 bool ServerMirror::CatchUp::streamLayer(const QString& layer, size_t index, MirrorPipe& pipe, bool withBounds) {
-  const QString sql = QStringLiteral("select cast(\"OID\" as bigint), ST_AsBinary(geom) from %1")
-                          .arg(ServerNames::qualified(m.mSchema, ServerNames::featureTable(layer)));
+  return streamRows(*m.mStream, streamSql(layer), index, 0, pipe, withBounds) && pipe.push({index, {}, true, {}});
+}
+
+// The rows of sql handed to the pipe in blocks as part; false when the read fails or the pipe stopped.
+bool ServerMirror::CatchUp::streamRows(db::ServerStream& stream, const QString& sql, size_t index, size_t part,
+                                       MirrorPipe& pipe, bool withBounds) {
   PackedRows::Packer packer;
   std::vector<MapRect> bounds;
-  const auto handOver = [&] { return pipe.push({index, packer.take(), false, std::exchange(bounds, {})}); };
+  const auto handOver = [&] { return pipe.push({index, packer.take(), false, std::exchange(bounds, {})}, part); };
   bool handed = true;
-  const db::DbResult read = m.mStream->forEachRow(sql, {}, [&](const db::ServerStream::Row& row) {
+  const db::DbResult read = stream.forEachRow(sql, {}, [&](const db::ServerStream::Row& row) {
     packer.add(row.int64(0), row.data(1), row.size(1));
     if (withBounds) bounds.push_back(MirrorFile::figureBounds(row.data(1), row.size(1)));
     if (packer.rows() >= kMirrorBlockRows) handed = handOver();
     return handed;
   });
-  if (!read || !handed) return false;
-  return (packer.rows() == 0 || handOver()) && pipe.push({index, {}, true, {}});
+  return read && handed && (packer.rows() == 0 || handOver());
+}
+
+// Each layer in parts of its pages, in the order of storage: one part for a small layer.
+std::vector<ServerMirror::CatchUp::Part> ServerMirror::CatchUp::partsOf(const std::vector<QString>& layers,
+                                                                        size_t streams) const {
+  std::vector<Part> parts;
+  for (size_t i = 0; i < layers.size(); ++i) {
+    const qint64 pages = mPages.value(ServerNames::featureTable(layers[i]), 0);
+    const qint64 size =
+        std::clamp(pages / qint64(kMirrorPartsPerStream * streams), kMirrorPartPagesAtLeast, kMirrorPartPagesAtMost);
+    const qint64 count = std::max<qint64>(1, pages / size);
+    // The last part reads to the end: pages the table gained since its size was read included.
+    for (qint64 k = 0; k < count; ++k)
+      parts.push_back({i, k * size, k + 1 < count ? (k + 1) * size : -1, k + 1 == count});
+  }
+  return parts;
+}
+
+// The layers' parts read by every stream that joins the catch-up's snapshot, each taking the next
+// part as it is done with one, while the pipe writes them in order; false when a read or write
+// failed (the other readers then stop).
+bool ServerMirror::CatchUp::readSideBySide(const std::vector<QString>& layers, MirrorPipe& pipe, bool withBounds) {
+  const size_t readers = 1 + m.mSideStreams.size();
+  const std::vector<Part> parts = partsOf(layers, readers);
+  std::atomic<size_t> next{0};
+  std::atomic<bool> failed{false};
+  const auto readParts = [&](db::ServerStream& stream) {
+    for (size_t at; (at = next.fetch_add(1)) < parts.size();) {
+      const Part& part = parts[at];
+      QString sql = streamSql(layers[part.layer]);
+      if (part.from > 0) sql += QStringLiteral(" where ctid >= '(%1,0)'").arg(part.from);
+      if (part.to >= 0) sql += QStringLiteral(" %1 ctid < '(%2,0)'").arg(part.from > 0 ? "and" : "where").arg(part.to);
+      if (!pipe.waitForTurn(at, readers) || !streamRows(stream, sql, part.layer, at, pipe, withBounds) ||
+          (part.lastOfLayer && !pipe.push({part.layer, {}, true, {}}, at)) || !pipe.endPart(at)) {
+        failed = true;
+        pipe.stop();
+        return;
+      }
+    }
+  };
+  const QString snapshot = m.mStream->sharedSnapshot();
+  std::vector<std::thread> sides;
+  for (db::ServerStream* side : m.mSideStreams)
+    sides.emplace_back([&readParts, &snapshot, side] {
+      if (!side->isOpen() || !side->joinSharedReadOf(snapshot)) return;
+      readParts(*side);
+      (void)side->endJoinedRead();
+    });
+  readParts(*m.mStream);
+  for (std::thread& side : sides) side.join();
+  return !failed;
 }
 
 // One layer's rows in pieces of kMirrorPieceRows in "OID" order, each after the last "OID" of the one
@@ -578,6 +691,22 @@ ServerMirror::ServerMirror(db::Connection& server, const QString& schema, const 
     : mServer(server), mSchema(schema), mPath(path) {}
 
 ServerMirror::~ServerMirror() = default;
+
+void ServerMirror::setStreams(const std::vector<db::ServerStream*>& streams) {
+  mStream = streams.empty() ? nullptr : streams.front();
+  mSideStreams.clear();
+  for (size_t i = 1; i < streams.size(); ++i)
+    if (streams[i]) mSideStreams.push_back(streams[i]);
+}
+
+std::vector<std::unique_ptr<db::ServerStream>> ServerMirror::openStreams(db::Connection& server) {
+  std::vector<std::unique_ptr<db::ServerStream>> streams;
+  std::vector<db::ServerStream*> opening;
+  for (size_t i = 0; i < kStreams; ++i)
+    opening.push_back(streams.emplace_back(std::make_unique<db::ServerStream>()).get());
+  if (!db::ServerStream::openSideBySide(server, opening, streamWarmUp())) streams.clear();
+  return streams;
+}
 
 QString ServerMirror::streamWarmUp() {
   // A figure made and handed over in the server's binary form: the process loads PostGIS.

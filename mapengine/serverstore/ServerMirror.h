@@ -22,7 +22,9 @@
 // - A copy without a counter (new, or one whose building never finished) is read whole in one pass:
 //   each layer streamed in one statement of the snapshot (db::ServerStream, when the copy was given
 //   one; else in pieces of rows, one statement each, through the connection), read on the calling
-//   thread while a thread of the build's own writes the rows before (MirrorPipe.h); each layer's
+//   thread while a thread of the build's own writes the rows before (MirrorPipe.h). Given several
+//   streams, each that joins the snapshot reads the layers' parts (ranges of their pages) on a
+//   thread of its own, side by side, and the rows are written in the order of storage; each layer's
 //   R-tree built at once from its boxes (MirrorRtree.h). When no other program has the file open,
 //   the file is written anew as pages, its schema made by SQLite and the rows written in SQLite's
 //   file format without its inserts (MirrorFile.h), else the rows are inserted without SQLite's
@@ -38,6 +40,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -74,10 +77,18 @@ class ServerMirror {
   std::optional<QString> catchUp(bool wholeHere = true);
   /// A stream to the same server (open, on the thread of the catch-ups) for the layers read whole,
   /// in the catch-up's snapshot; nullptr: they are read through the connection.
-  void setStream(db::ServerStream* stream) { mStream = stream; }
+  void setStream(db::ServerStream* stream) { setStreams({stream}); }
+  /// Streams to the same server for the layers read whole: the first as setStream's, the others (open
+  /// or not) read beside it in its snapshot, each on a thread of its own, during a catch-up.
+  void setStreams(const std::vector<db::ServerStream*>& streams);
   /// The warm-up of such a stream (db::ServerStream::open): the server's process loads PostGIS while
   /// the copy is opened and the catch-up begins, rather than at the first layer read whole.
   static QString streamWarmUp();
+  /// The streams a copy read whole is read over (kStreams of them) with server's login, each with the
+  /// warm-up: the first opened here, the others connecting behind it (db::ServerStream::openSideBySide);
+  /// empty when the server lets no stream in.
+  static std::vector<std::unique_ptr<db::ServerStream>> openStreams(db::Connection& server);
+  static constexpr size_t kStreams = 2;
   /// Counts the rows a build whole writes into the layers' tables as pages of a fresh file (where
   /// SQLite's update hook sees none); nullptr: not counted.
   void setRowsWritten(std::atomic<qint64>* rows) { mRowsWritten = rows; }
@@ -110,6 +121,7 @@ class ServerMirror {
 
   db::Connection& mServer;
   db::ServerStream* mStream = nullptr;
+  std::vector<db::ServerStream*> mSideStreams;  // beside mStream
   std::atomic<qint64>* mRowsWritten = nullptr;
   QString mSchema;
   QString mPath;

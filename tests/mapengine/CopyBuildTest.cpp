@@ -1,12 +1,14 @@
 // The building blocks of a copy read whole: the R-tree filled at once from sorted boxes is one the
 // R-tree module reads, checks and goes on changing as its own, a fresh file written as pages is one
 // SQLite reads, checks and goes on changing as its own, and the box of a figure read from plain WKB is
-// the box of the figure itself.
+// the box of the figure itself. The pipe between the readers and the writer writes the parts handed
+// over side by side in order, and a failure on either side lets every thread go.
 #include "mapengine/GdalHandles.h"
 #include "mapengine/GpkgBlob.h"
 #include "mapengine/OgrFigure.h"
 #include "mapengine/SqliteHandles.h"
 #include "mapengine/serverstore/MirrorFile.h"
+#include "mapengine/serverstore/MirrorPipe.h"
 #include "mapengine/serverstore/MirrorRtree.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <QtEndian>
 #include <map>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace mapengine {
@@ -389,6 +392,57 @@ TEST(WkbBounds, FiguresReadIntoOneAreEachTheirOwn) {
   ASSERT_EQ(flatInto.points.size(), 12u);
   EXPECT_EQ(flatInto.points[4], (MapPoint{117.6, 39.1}));
   EXPECT_EQ(flatInto.points[8], (MapPoint{120, 30}));
+}
+
+// Readers of alternate parts hand their pieces over side by side, the later parts' first: the writer
+// sees every part whole and in the order of the parts, each part's pieces in the order handed over.
+TEST(MirrorPipe, PartsHandedOverSideBySideAreWrittenInOrder) {
+  constexpr size_t kParts = 12, kPiecesPerPart = 40, kReaders = 3;
+  std::vector<std::pair<size_t, qint64>> written;  // (part, piece) as the writer saw them
+  MirrorPipe pipe(
+      [&](const MirrorPipe::Piece& piece) {
+        written.emplace_back(piece.layer, piece.block.toLongLong());
+        return true;
+      },
+      4);
+  std::vector<std::thread> readers;
+  for (size_t reader = 0; reader < kReaders; ++reader)
+    readers.emplace_back([&, reader] {
+      for (size_t part = kReaders - 1 - reader; part < kParts; part += kReaders) {
+        ASSERT_TRUE(pipe.waitForTurn(part, kReaders));
+        for (size_t i = 0; i < kPiecesPerPart; ++i)
+          ASSERT_TRUE(pipe.push({part, QByteArray::number(qint64(i)), false, {}}, part));
+        ASSERT_TRUE(pipe.endPart(part));
+      }
+    });
+  for (std::thread& reader : readers) reader.join();
+  ASSERT_TRUE(pipe.finish());
+  ASSERT_EQ(written.size(), kParts * kPiecesPerPart);
+  for (size_t at = 0; at < written.size(); ++at)
+    EXPECT_EQ(written[at], std::make_pair(at / kPiecesPerPart, qint64(at % kPiecesPerPart))) << at;
+}
+
+// A reader that stops the pipe lets the readers waiting for their turn or for room go, and so does a
+// write that fails; neither pipe then takes a piece.
+TEST(MirrorPipe, AFailureOnEitherSideLetsEveryThreadGo) {
+  for (const bool writeFails : {false, true}) {
+    SCOPED_TRACE(writeFails ? "a write fails" : "a reader stops");
+    MirrorPipe pipe([&](const MirrorPipe::Piece&) { return !writeFails; }, 1);
+    // Part 1 fills its room and waits; part 5 waits for its turn; part 0 is never ended.
+    std::thread full([&] {
+      while (pipe.push({1, "1", false, {}}, 1)) {
+      }
+    });
+    std::thread later([&] { EXPECT_FALSE(pipe.waitForTurn(5, 2)); });
+    if (writeFails)
+      EXPECT_TRUE(pipe.push({0, "0", false, {}}, 0));
+    else
+      pipe.stop();
+    full.join();
+    later.join();
+    EXPECT_FALSE(pipe.push({0, "0", false, {}}, 0));
+    EXPECT_FALSE(pipe.finish());
+  }
 }
 
 }  // namespace copybuild

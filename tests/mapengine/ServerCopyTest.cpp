@@ -398,9 +398,10 @@ TEST_F(ServerCopyTest, ACopyNotBuiltWholeIsBuiltAgain) {
   EXPECT_EQ(onCopy(other.path(), "SELECT count(*) FROM " + rights), 4);
 }
 
-// A layer read whole comes in whole across the ends of its blocks and pieces, streamed or read in
-// pieces through the connection: a last piece full (nothing after it) and one of a single row; each
-// figure as the server stores it, each box in the R-tree.
+// A layer read whole comes in whole across the ends of its blocks and pieces, streamed, streamed side
+// by side in parts of its pages (as many parts as streams, and more) or read in pieces through the
+// connection: a last piece full (nothing after it) and one of a single row; each figure as the server
+// stores it, each box in the R-tree.
 TEST_F(ServerCopyTest, ALayerReadWholeComesInWhole) {
   const QString schema = store->location().schema;
   const QString table = ServerNames::qualified(schema, ServerNames::featureTable(test::kRightsLayer));
@@ -426,15 +427,21 @@ TEST_F(ServerCopyTest, ALayerReadWholeComesInWhole) {
       ASSERT_TRUE(store->admin()->execute(add, {rows + 1, upTo}).ok);
       rows = upTo;
     }
-    for (const bool streamed : {false, true}) {
-      SCOPED_TRACE(streamed ? "streamed" : "in pieces");
+    // Enough pages for two parts of the side-by-side read at least (128 pages a part at least), and
+    // three after the changes.
+    EXPECT_GE(readValue(server().scalar(QStringLiteral("select pg_relation_size(?) / 8192"), {table})).toLongLong(),
+              (upTo == 0 ? 3 : 2) * 128);
+    for (const size_t streams : {0, 1, 2}) {
+      SCOPED_TRACE(streams);
       QTemporaryDir folder;
       std::unique_ptr<ServerMirror> mirror = ServerMirror::open(folder.path(), server(), schema);
       ASSERT_TRUE(mirror);
-      db::ServerStream stream;
-      if (streamed) {
-        ASSERT_TRUE(stream.open(server()));
-        mirror->setStream(&stream);
+      db::ServerStream stream, side;
+      if (streams > 0) {
+        ASSERT_TRUE(db::ServerStream::openSideBySide(server(), {&stream, &side}));
+        ASSERT_TRUE(side.isOpen());
+        mirror->setStreams(streams == 1 ? std::vector<db::ServerStream*>{&stream}
+                                        : std::vector<db::ServerStream*>{&stream, &side});
       }
       ASSERT_EQ(mirror->catchUp(), std::nullopt);
       EXPECT_EQ(copyCounter(folder.path()), serverCounter());

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -86,34 +87,75 @@ ServerStream::~ServerStream() {
 }
 
 bool ServerStream::isOpen() const {
+  settleOpening();
   return mConnection != nullptr;
 }
 
-int ServerStream::backendPid() const {
-  return mConnection ? PQbackendPID(mConnection) : 0;
-}
-
 bool ServerStream::isLost() const {
+  settleOpening();
   return mConnection && (mLost || PQstatus(mConnection) == CONNECTION_BAD);
 }
 
-DbResult ServerStream::open(Connection& dataSource, const QString& warmUp) {
-  close();
-  mSource = dataSource.source();
+bool ServerStream::inTransaction() const {
+  settleOpening();
+  return mInTransaction;
+}
+
+QString ServerStream::sharedSnapshot() const {
+  settleOpening();
+  return mSnapshot;
+}
+
+void ServerStream::settleOpening() const {
+  if (mOpening.joinable()) mOpening.join();
+}
+
+DbResult ServerStream::readTarget(Connection& dataSource, Target& target) {
+  target.source = dataSource.source();
   if (dataSource.isFileDatabase() || !dataSource.isOpen() ||
       !dataSource.serverProduct().contains(QStringLiteral("PostgreSQL"), Qt::CaseInsensitive))
-    return DbResult::failure(QStringLiteral("数据源%1不是PostgreSQL服务器").arg(mSource));
+    return DbResult::failure(QStringLiteral("数据源%1不是PostgreSQL服务器").arg(target.source));
   const QueryResult expected =
       dataSource.query(QString::fromLatin1(kIdentitySql) +
                        QStringLiteral(", (select ssl from pg_stat_ssl where pid = pg_backend_pid())"));
   if (!expected) return expected.error();
   if (expected.isEmpty()) return DbResult::failure(QStringLiteral("服务器未答复"));
-  DbResult opened = connect(dataSource.mLogin, expected.at(0).value(4).toBool());
-  if (opened) opened = checkIdentity(expected.at(0));
+  target.login = dataSource.mLogin;
+  target.encrypted = expected.at(0).value(4).toBool();
+  target.identity.clear();
+  for (int i = 0; i < 4; ++i) target.identity << expected.at(0).text(i);
+  return DbResult::success();
+}
+
+DbResult ServerStream::open(Connection& dataSource, const QString& warmUp) {
+  close();
+  Target target;
+  const DbResult read = readTarget(dataSource, target);
+  mSource = target.source;
+  return read ? openTo(target, warmUp) : read;
+}
+
+DbResult ServerStream::openSideBySide(Connection& dataSource, const std::vector<ServerStream*>& streams,
+                                      const QString& warmUp) {
+  for (ServerStream* stream : streams) stream->close();
+  Target target;
+  const DbResult read = readTarget(dataSource, target);
+  for (ServerStream* stream : streams) stream->mSource = target.source;
+  if (!read || streams.empty()) return read;
+  const DbResult first = streams.front()->openTo(target, warmUp);
+  for (size_t i = 1; first && i < streams.size(); ++i)
+    streams[i]->mOpening = std::thread([target, warmUp, stream = streams[i]] { (void)stream->openTo(target, warmUp); });
+  return first;
+}
+
+DbResult ServerStream::openTo(const Target& target, const QString& warmUp) {
+  DbResult opened = connect(target.login, target.encrypted);
+  if (opened) opened = checkIdentity(target.identity);
   if (!opened) {
-    close();
+    closeConnection();
     return opened;
   }
+  mBackendPid = PQbackendPID(mConnection);
   if (!warmUp.isEmpty()) mWarming = PQsendQuery(mConnection, warmUp.toUtf8().constData()) == 1;
   return opened;
 }
@@ -145,20 +187,27 @@ DbResult ServerStream::connect(const Connection::Login& login, bool encrypted) {
 }
 
 // Only the server, database and user of the data source's own connection.
-DbResult ServerStream::checkIdentity(const Record& expected) {
+DbResult ServerStream::checkIdentity(const QStringList& expected) {
   QStringList there;
-  const DbResult read = forEachRow(QString::fromLatin1(kIdentitySql), {}, [&](const Row& row) {
+  // Not through forEachRow(), which waits for the opening: this may be its thread.
+  const DbResult read = eachCopiedRow(QString::fromLatin1(kIdentitySql), [&](const Row& row) {
     for (int i = 0; i < row.columns(); ++i) there << QString::fromUtf8(row.data(i), std::max(0, row.size(i)));
     return true;
   });
   if (!read) return read;
   for (int i = 0; i < there.size(); ++i)
-    if (there[i] != expected.text(i))
+    if (i >= expected.size() || there[i] != expected[i])
       return DbResult::failure(QStringLiteral("数据源%1的配置指向另一服务器或数据库").arg(mSource));
   return there.size() == 4 ? read : DbResult::failure(QStringLiteral("服务器未答复"));
 }
 
 void ServerStream::close() {
+  settleOpening();
+  closeConnection();
+}
+
+void ServerStream::closeConnection() {
+  mBackendPid = 0;
   if (mConnection) PQfinish(mConnection);
   mConnection = nullptr;
   mInTransaction = false;
@@ -208,11 +257,13 @@ DbResult ServerStream::drain() {
 }
 
 DbResult ServerStream::execute(const QString& sql, const QStringList& params) {
+  settleOpening();
   const DbResult sent = send(sql, params);
   return sent ? drain() : sent;
 }
 
 DbResult ServerStream::beginSharedRead(Connection& connection) {
+  settleOpening();
   const DbResult exported = exportSharedRead(connection);
   if (!exported) return exported;
   const DbResult joined = joinSnapshot();
@@ -229,6 +280,7 @@ DbResult ServerStream::beginSharedRead(Connection& connection) {
 // session's defaults, set for its beginning, and exports its snapshot with its first statement; the
 // defaults are given back once it ended.
 DbResult ServerStream::exportSharedRead(Connection& connection) {
+  settleOpening();
   if (!mConnection) return DbResult::failure(QStringLiteral("未连接到服务器"));
   if (mInTransaction || !mSnapshot.isEmpty() || connection.inTransaction())
     return DbResult::failure(QStringLiteral("共享读取只能在事务之外开始"));
@@ -247,7 +299,25 @@ DbResult ServerStream::exportSharedRead(Connection& connection) {
 }
 
 bool ServerStream::joinSharedRead() {
+  settleOpening();
   return mInTransaction || (!mSnapshot.isEmpty() && joinSnapshot().ok);
+}
+
+bool ServerStream::joinSharedReadOf(const QString& snapshot) {
+  settleOpening();
+  if (!mConnection || mInTransaction || !mSnapshot.isEmpty() || snapshot.isEmpty()) return false;
+  mSnapshot = snapshot;
+  if (joinSnapshot()) return true;
+  mSnapshot.clear();
+  return false;
+}
+
+DbResult ServerStream::endJoinedRead() {
+  settleOpening();
+  const DbResult ended = mInTransaction ? execute(QStringLiteral("commit")) : DbResult::success();
+  mInTransaction = false;
+  mSnapshot.clear();
+  return ended;
 }
 
 DbResult ServerStream::joinSnapshot() {
@@ -263,6 +333,7 @@ DbResult ServerStream::joinSnapshot() {
 }
 
 DbResult ServerStream::endSharedRead(Connection& connection) {
+  settleOpening();
   const DbResult stream = mInTransaction ? execute(QStringLiteral("commit")) : DbResult::success();
   mInTransaction = false;
   mSnapshot.clear();
@@ -278,6 +349,7 @@ void ServerStream::resetSessionDefaults(Connection& connection) {
 
 DbResult ServerStream::forEachRow(const QString& sql, const QStringList& params,
                                   const std::function<bool(const Row&)>& visit) {
+  settleOpening();
   if (!mConnection) return DbResult::failure(QStringLiteral("未连接到服务器"));
   return params.isEmpty() ? eachCopiedRow(sql, visit) : eachResultRow(sql, params, visit);
 }

@@ -19,15 +19,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 struct pg_conn;
 
 namespace db {
-
-class Record;
 
 class ServerStream {
  public:
@@ -64,10 +64,18 @@ class ServerStream {
   /// next call (a failure of it is not the stream's): the server's process loads what the reads to
   /// come need while the caller goes on.
   DbResult open(Connection& dataSource, const QString& warmUp = {});
+  /// Opens several streams to the server of dataSource, each with the warm-up: the first here (its
+  /// failure, as open() gives it), the others each on a thread of its own once the first connected
+  /// (the connections' logins would slow each other), while the caller goes on; each other stream's
+  /// calls wait until its connection is made (backendPid() does not). Those that cannot be opened
+  /// are left closed.
+  static DbResult openSideBySide(Connection& dataSource, const std::vector<ServerStream*>& streams,
+                                 const QString& warmUp = {});
   void close();
   bool isOpen() const;
-  /// The server's process of the stream, for a cancel through another connection; 0 when closed.
-  int backendPid() const;
+  /// The server's process of the stream, for a cancel through another connection (from any thread);
+  /// 0 when closed or still connecting.
+  int backendPid() const { return mBackendPid.load(); }
   /// True once the server's connection went: the stream is of no more use.
   bool isLost() const;
 
@@ -83,10 +91,17 @@ class ServerStream {
   /// The stream's transaction begun in the snapshot of exportSharedRead (true at once when it is
   /// under way); false when there is none to join or the join fails, the connection's going on.
   bool joinSharedRead();
+  /// The snapshot of exportSharedRead, for another stream to the same server to read in; "" when none.
+  QString sharedSnapshot() const;
+  /// Outside every transaction of this stream: begins its read-only transaction in snapshot (another
+  /// stream's sharedSnapshot(), whose shared read is under way); false when the join fails.
+  bool joinSharedReadOf(const QString& snapshot);
+  /// Ends the stream's transaction of joinSharedReadOf.
+  DbResult endJoinedRead();
   /// Ends the transactions of beginSharedRead or exportSharedRead; the connection's failure first.
   DbResult endSharedRead(Connection& connection);
   /// True while the stream reads in a shared read.
-  bool inTransaction() const { return mInTransaction; }
+  bool inTransaction() const;
   /// Runs a query and hands each row to visit as it arrives, keeping none; visit returns false to
   /// stop, which is no failure (the rest of the statement is cancelled). A failure may come after
   /// some rows were visited.
@@ -94,10 +109,26 @@ class ServerStream {
                                     const std::function<bool(const Row&)>& visit);
 
  private:
+  /// Where the streams of a data source connect, as its connection tells: read on the connection's
+  /// thread, connected to from any.
+  struct Target {
+    QString source;
+    Connection::Login login;
+    bool encrypted = false;
+    QStringList identity;  // the server, database and user the stream must reach
+  };
+  /// The target of dataSource; the failure when it is no PostgreSQL server or does not answer.
+  static DbResult readTarget(Connection& dataSource, Target& target);
+  /// Opens the stream to target (libpq only: any thread), then sends the warm-up.
+  DbResult openTo(const Target& target, const QString& warmUp);
+  /// Waits for the connection being made on a thread of its own (openSideBySide).
+  void settleOpening() const;
+  /// Closes the connection (the opening's own thread among the callers).
+  void closeConnection();
   /// Connects to the server the data source's configuration names, with the login.
   DbResult connect(const Connection::Login& login, bool encrypted);
-  /// Fails unless the stream reached the server, database and user of the expected identity row.
-  DbResult checkIdentity(const Record& expected);
+  /// Fails unless the stream reached the server, database and user of the expected identity.
+  DbResult checkIdentity(const QStringList& expected);
   /// The server's text as a failure; a lost connection's failure when the connection went.
   DbResult failure(const QString& serverText);
   /// Reads what is left of a statement's results, keeping none; its failure when one came.
@@ -122,6 +153,8 @@ class ServerStream {
   static CopyPiece readCopied(const char* piece, int size, bool& headerRead, Row& row);
 
   pg_conn* mConnection = nullptr;
+  mutable std::thread mOpening;  // making the connection, until a call of the stream waits for it
+  std::atomic<int> mBackendPid{0};
   bool mInTransaction = false;
   bool mLost = false;
   bool mWarming = false;  // the warm-up sent, its results not yet read
