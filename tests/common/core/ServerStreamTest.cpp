@@ -12,6 +12,7 @@
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -151,6 +152,44 @@ TEST_F(ServerStreamTest, ASharedReadSeesOneStateOfTheServer) {
     }
     EXPECT_TRUE(connection.execute(QStringLiteral("drop table %1").arg(table)));
   }
+}
+
+// Streams opened side by side (the others connecting behind the first) are each a process of their
+// own on the same server; those that join the first's shared read see its state of the server, as
+// the connection does, and end their reads on their own.
+TEST_F(ServerStreamTest, StreamsSideBySideReadOneStateOfTheServer) {
+  const QString table = tableOfOneRow();
+  Connection other;
+  ASSERT_TRUE(openTestServer(other));
+  ServerStream first, second, third;
+  ASSERT_TRUE(ServerStream::openSideBySide(connection, {&first, &second, &third}, QStringLiteral("select 1")));
+  ASSERT_TRUE(second.isOpen() && third.isOpen());
+  const QSet<int> processes{first.backendPid(), second.backendPid(), third.backendPid()};
+  EXPECT_EQ(processes.size(), 3);
+  EXPECT_FALSE(processes.contains(0));
+  EXPECT_FALSE(second.joinSharedReadOf(first.sharedSnapshot()));  // no shared read yet
+  ASSERT_TRUE(first.exportSharedRead(connection));
+  ASSERT_TRUE(other.execute(QStringLiteral("insert into %1 values (2)").arg(table)));
+  const QString count = QStringLiteral("select count(*) from %1").arg(table);
+  ASSERT_TRUE(first.joinSharedRead());
+  for (ServerStream* side : {&second, &third}) {
+    ASSERT_TRUE(side->joinSharedReadOf(first.sharedSnapshot()));
+    EXPECT_TRUE(side->inTransaction());
+    EXPECT_EQ(streamed(*side, count), QStringList(QStringLiteral("0000000000000001")));
+    EXPECT_TRUE(side->endJoinedRead());
+    EXPECT_FALSE(side->inTransaction());
+    EXPECT_EQ(streamed(*side, count), QStringList(QStringLiteral("0000000000000002")));
+  }
+  EXPECT_EQ(streamed(first, count), QStringList(QStringLiteral("0000000000000001")));
+  EXPECT_TRUE(first.endSharedRead(connection));
+
+  // A database file gives none, and leaves every stream closed.
+  QTemporaryDir folder;
+  Connection file;
+  ASSERT_TRUE(file.createFile(folder.filePath(QStringLiteral("file.mdb"))));
+  EXPECT_FALSE(ServerStream::openSideBySide(file, {&first, &second}));
+  EXPECT_FALSE(first.isOpen() || second.isOpen());
+  EXPECT_TRUE(connection.execute(QStringLiteral("drop table %1").arg(table)));
 }
 
 // A warm-up's rows, or its failure, never reach the stream's reads.
