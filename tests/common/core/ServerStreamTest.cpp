@@ -2,7 +2,8 @@
 // database the connection reached, with its login, and hands the server's values over as they are;
 // it stops early on its reader's word and stays usable after a failed statement or warm-up; a read it
 // shares with the connection sees one state of the server, and the connection's session keeps its defaults;
-// a data source whose configuration leads elsewhere, or to nothing, gives no stream. A restarted
+// streams opened side by side read in the first's snapshot; a data source whose configuration leads
+// elsewhere, or to nothing, gives no stream. A restarted
 // server ends the stream (it says so); a new one is opened afterwards.
 #include "common/core/db/Connection.h"
 #include "common/core/db/ServerStream.h"
