@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <iterator>
+#include <memory>
 
 namespace mapcanvas {
 
@@ -23,18 +24,20 @@ void forEachOnCores(Items& items, Work&& work) {
   };
   QThreadPool* pool = QThreadPool::globalInstance();
   const int wanted = int(std::min<size_t>(count, size_t(std::max(1, pool->maxThreadCount())))) - 1;
-  QSemaphore finished;
+  // The helpers share the semaphore: the last one may still be inside its release when the
+  // caller, woken, returns.
+  const auto finished = std::make_shared<QSemaphore>();
   int helpers = 0;
   // Between its items the caller asks for a helper once more: a thread freed meanwhile joins in.
   for (size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
-    while (helpers < wanted && pool->tryStart([&] {
+    while (helpers < wanted && pool->tryStart([&takeAll, finished] {
       takeAll();
-      finished.release();
+      finished->release();
     }))
       ++helpers;
     work(items[i]);
   }
-  finished.acquire(helpers);
+  finished->acquire(helpers);
 }
 
 }  // namespace mapcanvas

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <memory>
 #include <numeric>
 
 namespace mapcanvas::test {
@@ -196,24 +197,28 @@ TEST(MapRenderer, ACrowdedFrameOnThePoolsOnlyFreeThreadIsDrawnWhole) {
   const int threads = pool->maxThreadCount();
   for (const int poolThreads : {1, 2}) {
     pool->setMaxThreadCount(poolThreads);
-    QSemaphore blockers, release;
+    // The tasks own what they wait on and hand over: a semaphore must outlive a thread still
+    // waking from it after the test went on.
+    struct Handover {
+      QSemaphore blockers, release, drawn;
+      QImage onPool;
+    };
+    const auto handover = std::make_shared<Handover>();
     for (int i = 1; i < poolThreads; ++i)  // the other threads held busy until the frame is drawn
-      pool->start([&] {
-        blockers.release();
-        release.acquire();
+      pool->start([handover] {
+        handover->blockers.release();
+        handover->release.acquire();
       });
-    ASSERT_TRUE(blockers.tryAcquire(poolThreads - 1, 10'000));
-    QImage onPool;
-    QSemaphore drawn;
-    pool->start([&] {
-      onPool = drawShifted(view, 0);
-      drawn.release();
+    ASSERT_TRUE(handover->blockers.tryAcquire(poolThreads - 1, 10'000));
+    pool->start([handover, view] {
+      handover->onPool = drawShifted(view, 0);
+      handover->drawn.release();
     });
-    const bool finished = drawn.tryAcquire(1, 60'000);
-    release.release(poolThreads - 1);
+    const bool finished = handover->drawn.tryAcquire(1, 60'000);
+    handover->release.release(poolThreads - 1);
     ASSERT_TRUE(finished) << "the frame never finished on a pool of " << poolThreads;
     // One band on a pool of one thread; the frame then looks as drawn in bands.
-    EXPECT_LE(differingShare(onPool, onCores), 0.0) << poolThreads;
+    EXPECT_LE(differingShare(handover->onPool, onCores), 0.0) << poolThreads;
   }
   pool->setMaxThreadCount(threads);
 }
