@@ -96,6 +96,37 @@ quint64 xKey(const Cell& cell) {
   return floatKey(centre(cell, 0));
 }
 
+// Ids at most this many times their number apart (a layer's "OID"s) are put in order by their place.
+constexpr quint64 kDenseIds = 4;
+
+// Pairs of (id, value ≠ 0) put in the order of their ids: each at its id's place among the ids from the
+// lowest to the highest where they lie close (one pass, no sort), else sorted.
+void putInIdOrder(std::vector<std::pair<qint64, qint64>>& pairs, RadixBuffers<std::pair<qint64, qint64>>& buffers) {
+  const auto byKey = [](const auto& pair) { return integerKey(pair.first); };
+  if (pairs.empty()) return;
+  const auto [lowest, highest] =
+      std::minmax_element(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const qint64 low = lowest->first;
+  const quint64 span = quint64(highest->first) - quint64(low);
+  if (span < kDenseIds * pairs.size()) {
+    std::vector<quint64>& valueOf = buffers.keys;  // by id - low; 0: no pair of that id
+    valueOf.assign(size_t(span) + 1, 0);
+    bool unique = true;
+    for (const auto& [id, value] : pairs) {
+      quint64& at = valueOf[size_t(quint64(id) - quint64(low))];
+      unique = unique && at == 0 && value != 0;
+      at = quint64(value);
+    }
+    if (unique) {
+      size_t next = 0;
+      for (size_t i = 0; i < valueOf.size(); ++i)
+        if (valueOf[i] != 0) pairs[next++] = {qint64(quint64(low) + i), qint64(valueOf[i])};
+      return;
+    }
+  }
+  radixSort(pairs.data(), pairs.data() + pairs.size(), byKey, buffers);
+}
+
 // Builds a tree bottom-up from its leaves' cells into rows; the root is node 1.
 class RtreeBuilder {
  public:
@@ -150,8 +181,8 @@ class RtreeBuilder {
     RadixBuffers<std::pair<qint64, qint64>> pairBuffers;
     const auto byKey = [](const auto& pair) { return integerKey(pair.first); };
     radixSort(parents.data(), parents.data() + parents.size(), byKey, pairBuffers);
-    // The rows' leaves in the order of their ids: mostly so already, sorted where they are not.
-    if (!ascending) radixSort(rows.data(), rows.data() + rows.size(), byKey, pairBuffers);
+    // The rows' leaves in the order of their ids: mostly so already, put in order where they are not.
+    if (!ascending) putInIdOrder(rows, pairBuffers);
     return mRows.parents(std::move(parents)) && mRows.rowids(std::move(rows));
   }
 

@@ -41,10 +41,15 @@ constexpr int kMirrorBusyTimeoutMs = 30000;
 
 // A layer read whole over several streams is read side by side in parts of its pages, each part one
 // statement of the snapshot (a range of the rows' places, which the server reads without a scan of
-// the rest): about four parts a stream, so that the streams end together, within these bounds.
+// the rest): each part a share of the pages left (the parts shrink towards the end, so that the
+// streams end together), within these bounds.
 constexpr qint64 kMirrorPartPagesAtLeast = 128;
 constexpr qint64 kMirrorPartPagesAtMost = 1024;
-constexpr int kMirrorPartsPerStream = 4;
+constexpr int kMirrorPartsOfPagesLeft = 2;  // a part: the pages left ÷ (this × the streams)
+// A stream starts a part while it is less than this many parts a stream past the part being written:
+// the parts read meanwhile wait in memory, and a stream that ended a part goes on while the writer
+// catches up with the parts before it.
+constexpr size_t kMirrorPartsAheadPerStream = 2;
 // The server reads a range of the rows' places by itself from PostgreSQL 14 on; before, each part
 // would scan the whole table.
 constexpr int kTidRangeServerVersion = 140000;
@@ -461,12 +466,18 @@ std::vector<ServerMirror::CatchUp::Part> ServerMirror::CatchUp::partsOf(const st
   std::vector<Part> parts;
   for (size_t i = 0; i < layers.size(); ++i) {
     const qint64 pages = mPages.value(ServerNames::featureTable(layers[i]), 0);
-    const qint64 size =
-        std::clamp(pages / qint64(kMirrorPartsPerStream * streams), kMirrorPartPagesAtLeast, kMirrorPartPagesAtMost);
-    const qint64 count = std::max<qint64>(1, pages / size);
-    // The last part reads to the end: pages the table gained since its size was read included.
-    for (qint64 k = 0; k < count; ++k)
-      parts.push_back({i, k * size, k + 1 < count ? (k + 1) * size : -1, k + 1 == count});
+    for (qint64 from = 0;;) {
+      const qint64 left = pages - from;
+      const qint64 size =
+          std::clamp(left / qint64(kMirrorPartsOfPagesLeft * streams), kMirrorPartPagesAtLeast, kMirrorPartPagesAtMost);
+      // The last part reads to the end: pages the table gained since its size was read included.
+      if (left - size < kMirrorPartPagesAtLeast) {
+        parts.push_back({i, from, -1, true});
+        break;
+      }
+      parts.push_back({i, from, from + size, false});
+      from += size;
+    }
   }
   return parts;
 }
@@ -485,7 +496,8 @@ bool ServerMirror::CatchUp::readSideBySide(const std::vector<QString>& layers, M
       QString sql = streamSql(layers[part.layer]);
       if (part.from > 0) sql += QStringLiteral(" where ctid >= '(%1,0)'").arg(part.from);
       if (part.to >= 0) sql += QStringLiteral(" %1 ctid < '(%2,0)'").arg(part.from > 0 ? "and" : "where").arg(part.to);
-      if (!pipe.waitForTurn(at, readers) || !streamRows(stream, sql, part.layer, at, pipe, withBounds) ||
+      if (!pipe.waitForTurn(at, kMirrorPartsAheadPerStream * readers) ||
+          !streamRows(stream, sql, part.layer, at, pipe, withBounds) ||
           (part.lastOfLayer && !pipe.push({part.layer, {}, true, {}}, at)) || !pipe.endPart(at)) {
         failed = true;
         pipe.stop();

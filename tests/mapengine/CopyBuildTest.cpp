@@ -18,6 +18,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <functional>
 #include <map>
 #include <set>
 #include <thread>
@@ -117,6 +118,33 @@ TEST_P(PackedRtree, FindsWhatItHoldsAndChangesAsItsOwn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PackedRtree, testing::Values(0, 1, 51, 52, 2601, 2602, 20000, 40000));
+
+// Boxes that come out of the order of their ids, with ids close together (a layer's "OID"s after
+// changes), far apart or below zero: each row's leaf is noted under its id, which the module's check
+// and a search for every box read back.
+TEST_F(PackedRtree, BoxesOutOfTheOrderOfTheirIdsAreFoundByTheirIds) {
+  const struct {
+    const char* what;
+    std::function<qint64(int)> id;
+  } cases[] = {
+      {"close, neighbours swapped", [](int i) { return qint64(i % 2 ? i - 1 : i + 1) + 1; }},
+      {"far apart, descending", [](int i) { return qint64(5000 - i) * 1'000'003; }},
+      {"below zero, mixed", [](int i) { return qint64((i * 7919) % 5000) - 2500; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    exec("DROP TABLE rtree_x_geom");
+    exec("CREATE VIRTUAL TABLE rtree_x_geom USING rtree(id, minx, maxx, miny, maxy)");
+    std::vector<MirrorBox> boxes = randomBoxes(5000);
+    for (int i = 0; i < int(boxes.size()); ++i) boxes[size_t(i)].id = c.id(i);
+    std::vector<MirrorBox> filled = boxes;
+    ASSERT_TRUE(fillEmptyRtree(db.get(), QStringLiteral("rtree_x_geom"), filled));
+    EXPECT_EQ(text("SELECT rtreecheck('rtree_x_geom')"), QStringLiteral("ok"));
+    EXPECT_EQ(text("SELECT count(*) FROM rtree_x_geom"), QString::number(boxes.size()));
+    for (const MirrorBox& box : boxes)
+      ASSERT_TRUE(found(box.box.minX, box.box.minY, box.box.minX, box.box.minY).contains(box.id)) << box.id;
+  }
+}
 
 // The WKB of a square of side size at x, y, its ring closed by as many points again as extra.
 QByteArray squareWkb(double x, double y, double size, int extra = 0) {
