@@ -383,14 +383,11 @@ void BM_CopyMadeWhole(benchmark::State& state) {
 BENCHMARK(BM_CopyMadeWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 #ifdef MRR_BENCH_POSTGIS
-/// The anchor of the copy made whole: PostGIS handing over every figure of the rights layer, the plain
-/// statement through libpq (binary results) on the same server.
-void BM_EveryFigureFromPostgis(benchmark::State& state) {
-  ServerFixture* server = serverOrSkip(state);
-  if (!server) return;
-  const db::QueryResult where = server->connection.query(
+/// A libpq connection of the benchmark's login to the fixture's server; nullptr when it cannot be made.
+PGconn* connectToFixture(ServerFixture& server) {
+  const db::QueryResult where = server.connection.query(
       QStringLiteral("select host(inet_server_addr()), current_setting('port'), current_database()"));
-  if (!where || where.isEmpty()) return state.SkipWithError("cannot ask the server where it is");
+  if (!where || where.isEmpty()) return nullptr;
   const QByteArray host = where.at(0).text(0).toUtf8(), port = where.at(0).text(1).toUtf8(),
                    name = where.at(0).text(2).toUtf8(), user = qgetenv("MRR_TEST_DSN_USER"),
                    password = qgetenv("MRR_TEST_DSN_PASSWORD");
@@ -398,26 +395,60 @@ void BM_EveryFigureFromPostgis(benchmark::State& state) {
   const char* const values[] = {host.constData(), port.constData(),     name.constData(),
                                 user.constData(), password.constData(), nullptr};
   PGconn* pg = PQconnectdbParams(keys, values, 0);
-  if (PQstatus(pg) != CONNECTION_OK) {
-    PQfinish(pg);
-    return state.SkipWithError("cannot reach the server through libpq");
-  }
+  if (PQstatus(pg) == CONNECTION_OK) return pg;
+  PQfinish(pg);
+  return nullptr;
+}
+
+/// Every figure of the rights layer from PostGIS, the plain statement through libpq (binary
+/// results); the number of figures, -1 when the statement failed.
+qint64 everyFigure(PGconn* pg, ServerFixture& server) {
   const QByteArray sql =
       QStringLiteral("select \"OID\", ST_AsBinary(geom) from %1")
-          .arg(mapengine::ServerNames::qualified(server->schema, mapengine::ServerNames::featureTable(kLayer)))
+          .arg(mapengine::ServerNames::qualified(server.schema, mapengine::ServerNames::featureTable(kLayer)))
           .toUtf8();
+  PGresult* result = PQexecParams(pg, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 1);
+  const qint64 rows = PQresultStatus(result) == PGRES_TUPLES_OK ? PQntuples(result) : -1;
+  PQclear(result);
+  return rows;
+}
+
+/// The anchor of the copy made whole: PostGIS handing over every figure of the rights layer on one
+/// connection, its server process reading the table again each iteration after the first.
+void BM_EveryFigureFromPostgis(benchmark::State& state) {
+  ServerFixture* server = serverOrSkip(state);
+  if (!server) return;
+  PGconn* pg = connectToFixture(*server);
+  if (!pg) return state.SkipWithError("cannot reach the server through libpq");
   qint64 rows = 0;
-  for (auto _ : state) {
-    PGresult* result = PQexecParams(pg, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 1);
-    rows = PQresultStatus(result) == PGRES_TUPLES_OK ? PQntuples(result) : -1;
-    PQclear(result);
-    if (rows < 0) break;
-  }
+  for (auto _ : state)
+    if ((rows = everyFigure(pg, *server)) < 0) break;
   PQfinish(pg);
   if (rows < 0) return state.SkipWithError("the statement failed");
   state.counters["figures"] = double(rows);
 }
 BENCHMARK(BM_EveryFigureFromPostgis)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+/// The same from a new server process each iteration, as the copy's streams read (the login
+/// outside the clock): its first read of the table maps the server's shared pages into it.
+void BM_EveryFigureFromPostgisAnew(benchmark::State& state) {
+  ServerFixture* server = serverOrSkip(state);
+  if (!server) return;
+  qint64 rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    PGconn* pg = connectToFixture(*server);
+    state.ResumeTiming();
+    rows = pg ? everyFigure(pg, *server) : -1;
+    state.PauseTiming();
+    if (pg) PQfinish(pg);
+    state.ResumeTiming();
+    if (rows < 0) break;
+  }
+  if (rows < 0) return state.SkipWithError("cannot read every figure through libpq");
+  state.counters["figures"] = double(rows);
+}
+BENCHMARK(BM_EveryFigureFromPostgisAnew)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 #endif
 
 /// A canvas of screen size showing a view; each iteration pans (by kPanPixels) or zooms it, and measures either
