@@ -88,7 +88,7 @@ class ServerMirror {
   /// warm-up: the first opened here, the others connecting behind it (db::ServerStream::openSideBySide);
   /// empty when the server lets no stream in.
   static std::vector<std::unique_ptr<db::ServerStream>> openStreams(db::Connection& server);
-  static constexpr size_t kStreams = 2;
+  static constexpr size_t kStreams = 3;
   /// Counts the rows a build whole writes into the layers' tables as pages of a fresh file (where
   /// SQLite's update hook sees none); nullptr: not counted.
   void setRowsWritten(std::atomic<qint64>* rows) { mRowsWritten = rows; }

@@ -431,17 +431,18 @@ TEST_F(ServerCopyTest, ALayerReadWholeComesInWhole) {
     // three after the changes.
     EXPECT_GE(readValue(server().scalar(QStringLiteral("select pg_relation_size(?) / 8192"), {table})).toLongLong(),
               (upTo == 0 ? 3 : 2) * 128);
-    for (const size_t streams : {0, 1, 2}) {
+    for (const size_t streams : {0, 1, 2, 3}) {
       SCOPED_TRACE(streams);
       QTemporaryDir folder;
       std::unique_ptr<ServerMirror> mirror = ServerMirror::open(folder.path(), server(), schema);
       ASSERT_TRUE(mirror);
-      db::ServerStream stream, side;
+      db::ServerStream first, second, third;
+      std::vector<db::ServerStream*> opened{&first, &second, &third};
       if (streams > 0) {
-        ASSERT_TRUE(db::ServerStream::openSideBySide(server(), {&stream, &side}));
-        ASSERT_TRUE(side.isOpen());
-        mirror->setStreams(streams == 1 ? std::vector<db::ServerStream*>{&stream}
-                                        : std::vector<db::ServerStream*>{&stream, &side});
+        opened.resize(streams);
+        ASSERT_TRUE(db::ServerStream::openSideBySide(server(), opened));
+        for (db::ServerStream* stream : opened) ASSERT_TRUE(stream->isOpen());
+        mirror->setStreams(opened);
       }
       ASSERT_EQ(mirror->catchUp(), std::nullopt);
       EXPECT_EQ(copyCounter(folder.path()), serverCounter());
