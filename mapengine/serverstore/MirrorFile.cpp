@@ -210,8 +210,8 @@ MapRect MirrorFile::figureBounds(const char* wkb, int size) {
   return size > 0 ? GpkgBlob::wkbBounds(reinterpret_cast<const unsigned char*>(wkb), size_t(size)) : MapRect{};
 }
 
-bool MirrorFile::addRow(size_t layer, qint64 oid, const char* wkb, int size, const MapRect* given) {
-  addBox(layer, oid, given ? *given : figureBounds(wkb, size));
+bool MirrorFile::addRow(size_t layer, qint64 oid, const char* wkb, int size) {
+  addBox(layer, oid, figureBounds(wkb, size));
   return addRowAlone(layer, oid, wkb, size);
 }
 

@@ -58,8 +58,8 @@ class MirrorFile {
   /// Adds a row to the layer (its index in the layers; size -1: no figure); rows of one layer come
   /// one after another, best in ascending "OID" (a row after many above it comes late). False when a
   /// write failed; an "OID" that comes twice fails the layer (here or at endLayer()). The figure's
-  /// box is made from its WKB unless given.
-  bool addRow(size_t layer, qint64 oid, const char* wkb, int size, const MapRect* bounds = nullptr);
+  /// box is made from its WKB.
+  bool addRow(size_t layer, qint64 oid, const char* wkb, int size);
   /// Adds a row as addRow() does, without its box: the caller puts the boxes of the layer's rows
   /// (addBox()) in the order of its rows.
   bool addRowAlone(size_t layer, qint64 oid, const char* wkb, int size);

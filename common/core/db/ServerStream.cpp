@@ -333,10 +333,7 @@ DbResult ServerStream::joinSnapshot() {
 }
 
 DbResult ServerStream::endSharedRead(Connection& connection) {
-  settleOpening();
-  const DbResult stream = mInTransaction ? execute(QStringLiteral("commit")) : DbResult::success();
-  mInTransaction = false;
-  mSnapshot.clear();
+  const DbResult stream = endJoinedRead();
   const DbResult ended = connection.commit();
   resetSessionDefaults(connection);
   return ended ? stream : ended;
