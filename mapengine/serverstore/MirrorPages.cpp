@@ -21,6 +21,7 @@ constexpr size_t kLeafHeader = 8;
 constexpr size_t kInteriorHeader = 12;
 constexpr size_t kWriteRun = 1 << 20;  // appended pages written in runs of about this many bytes
 constexpr size_t kSyncRun = 1 << 20;   // written between two syncs behind the writes
+constexpr size_t kRunsAhead = 4;       // runs handed over that wait to be written, at most
 // The most one write of SQLite's own file handle takes: its Unix layer writes less than 128 KiB a call
 // (and reports the rest as a full disk).
 constexpr size_t kMostPerWrite = 1 << 16;
@@ -76,9 +77,17 @@ PageFile::PageFile(sqlite3_file* file, int pageSize, quint32 last, int writeback
 #ifdef __linux__
   if (mWriteback >= 0) mSyncer = std::thread([this] { syncWhileWriting(); });
 #endif
+  mWriter = std::thread([this] { writeRuns(); });
 }
 
 PageFile::~PageFile() {
+  {
+    const std::lock_guard<std::mutex> lock(mRunLock);
+    mRuns.clear();
+    mWritingEnd = true;
+  }
+  mRunsChanged.notify_all();
+  mWriter.join();
   if (!mSyncer.joinable()) return;
   {
     const std::lock_guard<std::mutex> lock(mSyncLock);
@@ -86,6 +95,27 @@ PageFile::~PageFile() {
   }
   mSyncOrder.notify_one();
   mSyncer.join();
+}
+
+// Each run handed over written in turn; a failed write fails the page file, and the runs after it are
+// dropped.
+void PageFile::writeRuns() {
+  std::unique_lock<std::mutex> lock(mRunLock);
+  for (;;) {
+    mRunsChanged.wait(lock, [this] { return !mRuns.empty() || mWritingEnd; });
+    if (mRuns.empty()) return;
+    Run run = std::move(mRuns.front());
+    mRuns.pop_front();
+    mWritingRun = true;
+    lock.unlock();
+    if (!failed() && !writeAt(mFile, run.bytes.data(), run.bytes.size(), run.offset)) mFailed = true;
+    askForSync(run.bytes.size());
+    run.bytes.clear();
+    lock.lock();
+    mSpareBuffers.push_back(std::move(run.bytes));
+    mWritingRun = false;
+    mRunsChanged.notify_all();
+  }
 }
 
 // Each sync asked for, one after another; one asked for while one is under way follows it. A sync
@@ -104,34 +134,61 @@ void PageFile::syncWhileWriting() {
   }
 }
 
+// A sync behind the writes asked for after each kSyncRun bytes written.
+void PageFile::askForSync(size_t written) {
+  mUnsynced += written;
+  if (!mSyncer.joinable() || mUnsynced < kSyncRun) return;
+  mUnsynced = 0;
+  {
+    const std::lock_guard<std::mutex> lock(mSyncLock);
+    mSyncWanted = true;
+  }
+  mSyncOrder.notify_one();
+}
+
 quint32 PageFile::append(const uchar* page) {
   mWaiting.insert(mWaiting.end(), page, page + mPageSize);
   const quint32 number = ++mLast;
-  if (mWaiting.size() >= kWriteRun) flush();
+  if (mWaiting.size() >= kWriteRun) handOver();
   return number;
 }
 
+// The pages waiting handed to the writing thread as one run, while at most kRunsAhead wait there.
+void PageFile::handOver() {
+  if (mWaiting.empty()) return;
+  Run run{std::move(mWaiting), qint64(mFirstWaiting - 1) * mPageSize};
+  mFirstWaiting = mLast + 1;
+  std::unique_lock<std::mutex> lock(mRunLock);
+  mRunsChanged.wait(lock, [this] { return mRuns.size() < kRunsAhead; });
+  mRuns.push_back(std::move(run));
+  if (mSpareBuffers.empty()) {
+    mWaiting = {};
+    mWaiting.reserve(kWriteRun + size_t(mPageSize));
+  } else {
+    mWaiting = std::move(mSpareBuffers.back());
+    mSpareBuffers.pop_back();
+  }
+  lock.unlock();
+  mRunsChanged.notify_all();
+}
+
+void PageFile::waitUntilWritten() {
+  std::unique_lock<std::mutex> lock(mRunLock);
+  mRunsChanged.wait(lock, [this] { return mRuns.empty() && !mWritingRun; });
+}
+
 bool PageFile::put(quint32 number, const uchar* page) {
-  mFailed = mFailed || number == 0 || number >= mFirstWaiting ||
-            !writeAt(mFile, page, size_t(mPageSize), qint64(number - 1) * mPageSize);
-  return !mFailed;
+  if (number == 0 || number >= mFirstWaiting) mFailed = true;
+  if (failed()) return false;
+  waitUntilWritten();
+  if (!failed() && !writeAt(mFile, page, size_t(mPageSize), qint64(number - 1) * mPageSize)) mFailed = true;
+  return !failed();
 }
 
 bool PageFile::flush() {
-  if (!mWaiting.empty() && !mFailed)
-    mFailed = !writeAt(mFile, mWaiting.data(), mWaiting.size(), qint64(mFirstWaiting - 1) * mPageSize);
-  mUnsynced += mWaiting.size();
-  if (mSyncer.joinable() && mUnsynced >= kSyncRun) {
-    mUnsynced = 0;
-    {
-      const std::lock_guard<std::mutex> lock(mSyncLock);
-      mSyncWanted = true;
-    }
-    mSyncOrder.notify_one();
-  }
-  mWaiting.clear();
-  mFirstWaiting = mLast + 1;
-  return !mFailed;
+  handOver();
+  waitUntilWritten();
+  return !failed();
 }
 
 // --- TableTree ---

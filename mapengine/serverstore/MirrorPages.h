@@ -12,8 +12,10 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -25,7 +27,9 @@ namespace mapengine::MirrorPages {
 /// Writes size bytes at offset of the file through its own handle; false when a write fails.
 bool writeAt(sqlite3_file* file, const uchar* data, size_t size, qint64 offset);
 
-/// The pages of a file from a given page on, appended in order and written in runs.
+/// The pages of a file from a given page on, appended in order and written in runs by a thread of
+/// the page file's own, so that the thread appending them goes on making pages while the system
+/// copies the last run into its cache.
 class PageFile {
  public:
   /// Pages of pageSize bytes (all usable) appended after page last. With a descriptor of the same file
@@ -34,7 +38,8 @@ class PageFile {
   /// the end finds little left to write (the system's own early writeback leaves a virtual machine's
   /// disk cache to that sync).
   PageFile(sqlite3_file* file, int pageSize, quint32 last, int writeback = -1);
-  /// Waits for a sync under way.
+  /// Drops the runs not yet written (a page file is flushed before it is used) and waits for a write
+  /// and a sync under way.
   ~PageFile();
   PageFile(const PageFile&) = delete;
   PageFile& operator=(const PageFile&) = delete;
@@ -46,22 +51,39 @@ class PageFile {
   quint32 lastPage() const { return mLast; }
   /// Appends a page (pageSize bytes); its number.
   quint32 append(const uchar* page);
-  /// Writes a page at its number (one before the appended ones); false when the write fails.
+  /// Writes a page at its number (one before the appended ones) once the runs handed over before it
+  /// are written; false when a write failed (then or before).
   bool put(quint32 number, const uchar* page);
-  /// Writes what waits; false when a write failed (then or before).
+  /// Writes what waits and waits until it is written; false when a write failed (then or before).
   bool flush();
-  bool failed() const { return mFailed; }
+  /// A write failed (here or on the writing thread).
+  bool failed() const { return mFailed.load(std::memory_order_relaxed); }
 
  private:
+  struct Run {
+    std::vector<uchar> bytes;
+    qint64 offset = 0;
+  };
+  void handOver();
+  void waitUntilWritten();
+  void writeRuns();
+  void askForSync(size_t written);
   void syncWhileWriting();
 
   sqlite3_file* mFile;
   int mPageSize;
   quint32 mLast;
   quint32 mFirstWaiting;
-  std::vector<uchar> mWaiting;  // appended pages not yet written, from mFirstWaiting on
+  std::vector<uchar> mWaiting;  // appended pages not yet handed over, from mFirstWaiting on
   int mWriteback;
-  bool mFailed = false;
+  std::atomic<bool> mFailed{false};
+  // The runs handed over to the writing thread, in order, and their buffers once written.
+  std::mutex mRunLock;
+  std::condition_variable mRunsChanged;
+  std::deque<Run> mRuns;
+  std::vector<std::vector<uchar>> mSpareBuffers;
+  bool mWritingRun = false;
+  bool mWritingEnd = false;
   // The syncs behind the writes: the bytes written since the last one asked for, and the thread's
   // orders (a sync to make, the end).
   size_t mUnsynced = 0;
@@ -70,6 +92,7 @@ class PageFile {
   bool mSyncWanted = false;
   bool mSyncEnd = false;
   std::thread mSyncer;
+  std::thread mWriter;  // last: started once the rest is set
 };
 
 /// One rowid table's B-tree, its rows added in ascending key.

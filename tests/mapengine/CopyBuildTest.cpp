@@ -2,12 +2,14 @@
 // R-tree module reads, checks and goes on changing as its own, a fresh file written as pages is one
 // SQLite reads, checks and goes on changing as its own, and the box of a figure read from plain WKB is
 // the box of the figure itself. The pipe between the readers and the writer writes the parts handed
-// over side by side in order, and a failure on either side lets every thread go.
+// over side by side in order, and a failure on either side lets every thread go. The pages written
+// on the page file's own thread land where they belong, and a write that fails there fails the file.
 #include "mapengine/GdalHandles.h"
 #include "mapengine/GpkgBlob.h"
 #include "mapengine/OgrFigure.h"
 #include "mapengine/SqliteHandles.h"
 #include "mapengine/serverstore/MirrorFile.h"
+#include "mapengine/serverstore/MirrorPages.h"
 #include "mapengine/serverstore/MirrorPipe.h"
 #include "mapengine/serverstore/MirrorRtree.h"
 
@@ -18,8 +20,10 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -420,6 +424,72 @@ TEST(WkbBounds, FiguresReadIntoOneAreEachTheirOwn) {
   ASSERT_EQ(flatInto.points.size(), 12u);
   EXPECT_EQ(flatInto.points[4], (MapPoint{117.6, 39.1}));
   EXPECT_EQ(flatInto.points[8], (MapPoint{120, 30}));
+}
+
+// A file in memory whose writes from an offset on fail, as a full disk's do; only writes are made.
+struct MemoryFile {
+  sqlite3_file base{};  // first: the page file sees this
+  sqlite3_io_methods methods{};
+  std::mutex lock;
+  QByteArray bytes;
+  qint64 failsFrom = -1;
+
+  MemoryFile() {
+    methods.iVersion = 1;
+    methods.xWrite = [](sqlite3_file* file, const void* data, int size, sqlite3_int64 offset) {
+      auto* self = reinterpret_cast<MemoryFile*>(file);
+      const std::lock_guard<std::mutex> held(self->lock);
+      if (self->failsFrom >= 0 && offset + size > self->failsFrom) return SQLITE_FULL;
+      if (self->bytes.size() < offset + size) self->bytes.resize(offset + size, '\0');
+      std::memcpy(self->bytes.data() + offset, data, size_t(size));
+      return SQLITE_OK;
+    };
+    base.pMethods = &methods;
+  }
+};
+
+// Pages appended over several runs, which a thread of the page file writes while more are appended,
+// and pages put at their numbers after them (one of a run handed over, one of the pages before): each
+// page holds what was written last at its number once the file is flushed. A write that fails on
+// that thread, in the first run, a later one or the page put, fails the page file: the flush and
+// every put after it.
+TEST(PageFile, RunsWrittenBehindLandAtTheirPagesAndAFailedOneFailsTheFile) {
+  constexpr int kPageSize = 4096;
+  constexpr quint32 kBefore = 2, kAppended = 1000;  // about four runs
+  const auto pageOf = [&](quint32 number, char fill) {
+    std::vector<uchar> page(kPageSize, uchar(fill));
+    qToBigEndian<quint32>(number, page.data());
+    return page;
+  };
+  for (const qint64 failsFrom : {qint64(-1), qint64(10) * kPageSize, qint64(700) * kPageSize, qint64(0)}) {
+    SCOPED_TRACE(failsFrom);
+    MemoryFile file;
+    file.failsFrom = failsFrom;
+    {
+      MirrorPages::PageFile pages(&file.base, kPageSize, kBefore);
+      for (quint32 number = kBefore + 1; number <= kBefore + kAppended; ++number)
+        ASSERT_EQ(pages.append(pageOf(number, 'a').data()), number);
+      const bool putLater = pages.put(kBefore + 5, pageOf(kBefore + 5, 'p').data());
+      const bool putBefore = pages.put(1, pageOf(1, 'p').data());
+      const bool flushed = pages.flush();
+      if (failsFrom >= 0) {
+        EXPECT_FALSE(flushed);
+        EXPECT_FALSE(putBefore);
+        EXPECT_TRUE(pages.failed());
+        EXPECT_FALSE(pages.put(2, pageOf(2, 'p').data()));
+        continue;
+      }
+      EXPECT_TRUE(putLater && putBefore && flushed);
+      EXPECT_FALSE(pages.failed());
+    }
+    ASSERT_EQ(file.bytes.size(), qint64(kBefore + kAppended) * kPageSize);
+    for (quint32 number = 1; number <= kBefore + kAppended; ++number) {
+      const char fill = number == 1 || number == kBefore + 5 ? 'p' : number <= kBefore ? '\0' : 'a';
+      const std::vector<uchar> expected = fill == '\0' ? std::vector<uchar>(kPageSize) : pageOf(number, fill);
+      ASSERT_EQ(std::memcmp(file.bytes.constData() + qint64(number - 1) * kPageSize, expected.data(), kPageSize), 0)
+          << "page " << number;
+    }
+  }
 }
 
 // Readers of alternate parts hand their pieces over side by side, the later parts' first: the writer
