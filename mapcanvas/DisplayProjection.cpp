@@ -1,6 +1,6 @@
 #include "mapcanvas/DisplayProjection.h"
 
-#include "mapcanvas/OnCores.h"
+#include "common/core/runtime/OnCores.h"
 #include "mapcanvas/ProjectionGrid.h"
 #include "mapengine/GaussKruger.h"
 
@@ -101,7 +101,7 @@ void transformOnCores(const QByteArray& pipelineText, std::vector<Point>& points
   const size_t step = (points.size() + threads - 1) / threads;
   for (size_t from = 0; from < points.size(); from += step)
     runs.push_back({&points[from], std::min(step, points.size() - from)});
-  forEachOnCores(runs, [&pipelineText](const PointRun<Point>& run) {
+  cores::forEachOnCores(runs, [&pipelineText](const PointRun<Point>& run) {
     PJ_CONTEXT* context = proj_context_create();
     if (PJ* pipeline = proj_create(context, pipelineText.constData())) {
       transform(pipeline, run);
@@ -225,7 +225,7 @@ bool DisplayProjection::forwardThroughGrid(std::vector<Point>& points) const {
   std::vector<Run> runs;
   for (size_t from = 0; from < points.size(); from += kGridRun)
     runs.push_back({{&points[from], std::min(kGridRun, points.size() - from)}, {}});
-  forEachOnCores(runs, [](Run& run) { run.extent = extentInDegrees(run.points); });
+  cores::forEachOnCores(runs, [](Run& run) { run.extent = extentInDegrees(run.points); });
   mapengine::MapRect extent;
   for (const Run& run : runs) extent.include(run.extent);
   if (extent.empty) return false;
@@ -236,8 +236,8 @@ bool DisplayProjection::forwardThroughGrid(std::vector<Point>& points) const {
   });
   if (!grid.isUsable()) return false;
   const QByteArray& pipelineText = mPj->pipelineText;
-  forEachOnCores(runs,
-                 [&grid, &pipelineText](const Run& run) { transformThroughGrid(grid, pipelineText, run.points); });
+  cores::forEachOnCores(
+      runs, [&grid, &pipelineText](const Run& run) { transformThroughGrid(grid, pipelineText, run.points); });
   return true;
 }
 

@@ -1,7 +1,7 @@
 #include "mapcanvas/LayerFigures.h"
 
+#include "common/core/runtime/OnCores.h"
 #include "mapcanvas/DisplayProjection.h"
-#include "mapcanvas/OnCores.h"
 #include "mapcanvas/ProcessorBuild.h"
 
 #include <QFuture>
@@ -348,7 +348,7 @@ bool LayerFigures::boxAllOnCores() {
   std::vector<Part> parts;
   for (size_t first = 0; first < mFigures.size(); first += kFiguresPerPart)
     parts.push_back({first, std::min(mFigures.size(), first + kFiguresPerPart), {}});
-  forEachOnCores(parts, [this](Part& part) {
+  cores::forEachOnCores(parts, [this](Part& part) {
     inThisProcessorsBuild([&]() MRR_LAMBDA_INLINED_INTO_BOTH_BUILDS {
       for (size_t i = part.first; i < part.last && part.allKept; ++i) {
         CachedFigure& figure = mFigures[i];

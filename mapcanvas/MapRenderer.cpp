@@ -1,6 +1,6 @@
 #include "mapcanvas/MapRenderer.h"
 
-#include "mapcanvas/OnCores.h"
+#include "common/core/runtime/OnCores.h"
 #include "mapcanvas/Prefetch.h"
 #include "mapcanvas/ProcessorBuild.h"
 #include "mapcanvas/SmallAreaRaster.h"
@@ -413,12 +413,12 @@ class CrowdedView {
     const size_t perStretch = std::max<size_t>(4096, count / size_t(8 * threads) + 1);
     for (size_t first = 0; first < count; first += perStretch)
       mStretches.push_back({first, std::min(count, first + perStretch), 0, 0, {}, {}, {}});
-    forEachOnCores(mStretches, [this](Stretch& stretch) { countIn(stretch); });
+    cores::forEachOnCores(mStretches, [this](Stretch& stretch) { countIn(stretch); });
     Parted parted;
     for (const Stretch& stretch : mStretches) parted.shapes += stretch.shapes;
     if (parted.shapes < from) return parted;
     placeStretches(parted);
-    forEachOnCores(mStretches, [this, &parted](Stretch& stretch) { writeOut(stretch, parted); });
+    cores::forEachOnCores(mStretches, [this, &parted](Stretch& stretch) { writeOut(stretch, parted); });
     return parted;
   }
 
@@ -542,7 +542,7 @@ void drawFigureLayer(QPainter& painter, const SceneLayer& layer, const MapRender
       // Each band draws into its own rows of the image; no band overlaps another, so they need no
       // images of their own nor compositing, and every pixel sees the figures in the layer's order.
       const bool antialias = painter.testRenderHint(QPainter::Antialiasing);
-      forEachOnCores(parted.bands, [&](const Band& band) {
+      cores::forEachOnCores(parted.bands, [&](const Band& band) {
         if (!draw.cancelled()) draw.band(*target, band, parted.blots, antialias);
       });
       if (!layer.config.annotations.isEmpty()) draw.annotations(painter);

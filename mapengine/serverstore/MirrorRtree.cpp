@@ -1,11 +1,13 @@
 #include "mapengine/serverstore/MirrorRtree.h"
 
+#include "common/core/runtime/OnCores.h"
 #include "mapengine/SqliteHandles.h"
 
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -96,6 +98,9 @@ quint64 xKey(const Cell& cell) {
   return floatKey(centre(cell, 0));
 }
 
+// The slices of a level sorted by y in at most this many runs side by side.
+constexpr size_t kSliceRuns = 4;
+
 // Ids at most this many times their number apart (a layer's "OID"s) are put in order by their place.
 constexpr quint64 kDenseIds = 4;
 
@@ -173,17 +178,12 @@ class RtreeBuilder {
       else
         parents.emplace_back(cell.id, 1);
     }
-    if (!node(1, int(levels.size()), cells.data(), cells.size())) return false;
-    qint64 number = 2;
-    for (const Level& level : levels)
-      for (const auto& [from, count] : level.nodes)
-        if (!node(number++, 0, level.cells.data() + from, count)) return false;
-    RadixBuffers<std::pair<qint64, qint64>> pairBuffers;
-    const auto byKey = [](const auto& pair) { return integerKey(pair.first); };
-    radixSort(parents.data(), parents.data() + parents.size(), byKey, pairBuffers);
-    // The rows' leaves in the order of their ids: mostly so already, put in order where they are not.
-    if (!ascending) putInIdOrder(rows, pairBuffers);
-    return mRows.parents(std::move(parents)) && mRows.rowids(std::move(rows));
+    // The nodes written while another thread, where one is free, puts the pairs in order.
+    bool written = true;
+    const std::function<void()> steps[] = {[&] { written = writeNodes(cells, levels); },
+                                           [&] { putPairsInOrder(parents, rows, ascending); }};
+    cores::forEachOnCores(steps, [](const std::function<void()>& step) { step(); });
+    return written && mRows.parents(std::move(parents)) && mRows.rowids(std::move(rows));
   }
 
  private:
@@ -195,15 +195,59 @@ class RtreeBuilder {
     const size_t perSlice = perNode * size_t(std::ceil(std::sqrt(double(nodes))));
     if (!sortedByX) radixSort(cells.data(), cells.data() + cells.size(), xKey, mCellBuffers);
     std::vector<std::pair<size_t, size_t>> out;
-    for (size_t slice = 0; slice < cells.size(); slice += perSlice) {
-      const auto end = cells.begin() + qsizetype(std::min(cells.size(), slice + perSlice));
-      radixSort(
-          cells.data() + slice, cells.data() + (end - cells.begin()),
-          [](const Cell& cell) { return floatKey(centre(cell, 1)); }, mCellBuffers);
-      for (size_t at = slice; at < size_t(end - cells.begin()); at += perNode)
-        out.emplace_back(at, std::min(perNode, size_t(end - cells.begin()) - at));
-    }
+    for (size_t slice = 0; slice < cells.size(); slice += perSlice)
+      for (size_t at = slice, end = std::min(cells.size(), slice + perSlice); at < end; at += perNode)
+        out.emplace_back(at, std::min(perNode, end - at));
+    sortSlicesByY(cells, perSlice);
     return out;
+  }
+
+  // Each slice of cells sorted by y, the slices in a few runs of them side by side on the threads that
+  // are free; the first run with the builder's buffers, the others each with its own.
+  void sortSlicesByY(std::vector<Cell>& cells, size_t perSlice) const {
+    struct Run {
+      size_t from, to;
+      RadixBuffers<Cell>* buffers;
+    };
+    const size_t slices = (cells.size() + perSlice - 1) / perSlice;
+    const size_t perRun = (slices + kSliceRuns - 1) / kSliceRuns * perSlice;
+    std::vector<Run> runs;
+    for (size_t from = 0; from < cells.size(); from += perRun)
+      runs.push_back({from, std::min(cells.size(), from + perRun), runs.empty() ? &mCellBuffers : nullptr});
+    cores::forEachOnCores(runs, [&cells, perSlice](const Run& run) {
+      RadixBuffers<Cell> own;
+      RadixBuffers<Cell>& buffers = run.buffers ? *run.buffers : own;
+      for (size_t slice = run.from; slice < run.to; slice += perSlice)
+        radixSort(
+            cells.data() + slice, cells.data() + std::min(run.to, slice + perSlice),
+            [](const Cell& cell) { return floatKey(centre(cell, 1)); }, buffers);
+    });
+  }
+
+  // A level below the root: its cells in the order of its nodes, each node as (first cell, count).
+  struct Level {
+    std::vector<Cell> cells;
+    std::vector<std::pair<size_t, size_t>> nodes;
+  };
+
+  // The root (of the cells left at the top), then the nodes of the levels below it in turn.
+  bool writeNodes(const std::vector<Cell>& root, const std::vector<Level>& levels) {
+    if (!node(1, int(levels.size()), root.data(), root.size())) return false;
+    qint64 number = 2;
+    for (const Level& level : levels)
+      for (const auto& [from, count] : level.nodes)
+        if (!node(number++, 0, level.cells.data() + from, count)) return false;
+    return true;
+  }
+
+  // The nodes' parents in the order of the nodes, the rows' leaves in the order of their ids (mostly so
+  // already, put in order where they are not).
+  static void putPairsInOrder(std::vector<std::pair<qint64, qint64>>& parents,
+                              std::vector<std::pair<qint64, qint64>>& rows, bool ascending) {
+    RadixBuffers<std::pair<qint64, qint64>> buffers;
+    const auto byKey = [](const auto& pair) { return integerKey(pair.first); };
+    radixSort(parents.data(), parents.data() + parents.size(), byKey, buffers);
+    if (!ascending) putInIdOrder(rows, buffers);
   }
 
   // One node: the tree's depth (the root only), the number of cells, the cells, big-endian.
@@ -223,12 +267,6 @@ class RtreeBuilder {
     }
     return mRows.node(number, mNode);
   }
-
-  // A level below the root: its cells in the order of its nodes, each node as (first cell, count).
-  struct Level {
-    std::vector<Cell> cells;
-    std::vector<std::pair<size_t, size_t>> nodes;
-  };
 
   int mNodeBytes;
   RtreeRows& mRows;

@@ -142,10 +142,14 @@ DbResult ServerStream::openSideBySide(Connection& dataSource, const std::vector<
   const DbResult read = readTarget(dataSource, target);
   for (ServerStream* stream : streams) stream->mSource = target.source;
   if (!read || streams.empty()) return read;
-  const DbResult first = streams.front()->openTo(target, warmUp);
-  for (size_t i = 1; first && i < streams.size(); ++i)
+  ServerStream& first = *streams.front();
+  const DbResult opened = first.openTo(target, {});
+  for (size_t i = 1; opened && i < streams.size(); ++i)
     streams[i]->mOpening = std::thread([target, warmUp, stream = streams[i]] { (void)stream->openTo(target, warmUp); });
-  return first;
+  // Sent once the others' threads are under way: on a busy machine the first's server process, set
+  // to work, may take the processor from this thread for a while.
+  if (opened) first.sendWarmUp(warmUp);
+  return opened;
 }
 
 DbResult ServerStream::openTo(const Target& target, const QString& warmUp) {
@@ -156,8 +160,12 @@ DbResult ServerStream::openTo(const Target& target, const QString& warmUp) {
     return opened;
   }
   mBackendPid = PQbackendPID(mConnection);
-  if (!warmUp.isEmpty()) mWarming = PQsendQuery(mConnection, warmUp.toUtf8().constData()) == 1;
+  sendWarmUp(warmUp);
   return opened;
+}
+
+void ServerStream::sendWarmUp(const QString& warmUp) {
+  if (!warmUp.isEmpty()) mWarming = PQsendQuery(mConnection, warmUp.toUtf8().constData()) == 1;
 }
 
 void ServerStream::settleWarmUp() {

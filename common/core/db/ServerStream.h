@@ -66,7 +66,8 @@ class ServerStream {
   DbResult open(Connection& dataSource, const QString& warmUp = {});
   /// Opens several streams to the server of dataSource, each with the warm-up: the first here (its
   /// failure, as open() gives it), the others each on a thread of its own once the first connected
-  /// (the connections' logins would slow each other), while the caller goes on; each other stream's
+  /// (the connections' logins would slow each other; the first's warm-up sent after they started),
+  /// while the caller goes on; each other stream's
   /// calls wait until its connection is made (backendPid() does not). Those that cannot be opened
   /// are left closed.
   static DbResult openSideBySide(Connection& dataSource, const std::vector<ServerStream*>& streams,
@@ -121,6 +122,8 @@ class ServerStream {
   static DbResult readTarget(Connection& dataSource, Target& target);
   /// Opens the stream to target (libpq only: any thread), then sends the warm-up.
   DbResult openTo(const Target& target, const QString& warmUp);
+  /// Sends the warm-up (none when empty), its rows dropped at the stream's next call.
+  void sendWarmUp(const QString& warmUp);
   /// Waits for the connection being made on a thread of its own (openSideBySide).
   void settleOpening() const;
   /// Closes the connection (the opening's own thread among the callers).

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <memory>
 
-namespace mapcanvas {
+namespace cores {
 
 /// Calls `work` on every item of `items`, on the calling thread and on the threads of the global
 /// pool that are free, each thread taking the next item nobody has taken. A busy thread of the pool
@@ -40,4 +40,4 @@ void forEachOnCores(Items& items, Work&& work) {
   finished->acquire(helpers);
 }
 
-}  // namespace mapcanvas
+}  // namespace cores
