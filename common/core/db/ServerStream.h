@@ -67,9 +67,8 @@ class ServerStream {
   /// Opens several streams to the server of dataSource, each with the warm-up: the first here (its
   /// failure, as open() gives it), the others each on a thread of its own once the first connected
   /// (the connections' logins would slow each other; the first's warm-up sent after they started),
-  /// while the caller goes on; each other stream's
-  /// calls wait until its connection is made (backendPid() does not). Those that cannot be opened
-  /// are left closed.
+  /// while the caller goes on; each other stream's calls wait until its connection is made
+  /// (backendPid() does not). Those that cannot be opened are left closed.
   static DbResult openSideBySide(Connection& dataSource, const std::vector<ServerStream*>& streams,
                                  const QString& warmUp = {});
   void close();
