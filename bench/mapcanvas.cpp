@@ -23,7 +23,6 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/SchemaNames.h"
-#include "common/core/db/ServerStream.h"
 #include "mapcanvas/DisplayProjection.h"
 #include "mapcanvas/FigureCache.h"
 #include "mapcanvas/MapCanvas.h"
@@ -31,7 +30,7 @@
 #include "mapengine/CompoundMap.h"
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/MapLibrary.h"
-#include "mapengine/serverstore/ServerMirror.h"
+#include "mapengine/serverstore/MirrorBuilder.h"
 #include "mapengine/serverstore/ServerNames.h"
 #include "veltrane/coords/LayerImport.h"
 
@@ -43,6 +42,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -358,7 +358,8 @@ BENCHMARK_CAPTURE(BM_WindowOpensAnew, server_warm, Opening::ServerWarm)
     ->Iterations(3);
 
 /// The copy of the server library made whole on a new machine (its folder emptied before each
-/// iteration), alone: no library object, no drawing.
+/// iteration), alone, as the program's builder makes it behind the first map: a connection of its
+/// own, one stream, the fresh file put in place; no library object, no drawing.
 void BM_CopyMadeWhole(benchmark::State& state) {
   ServerFixture* server = serverOrSkip(state);
   if (!server) return;
@@ -367,16 +368,10 @@ void BM_CopyMadeWhole(benchmark::State& state) {
     state.PauseTiming();
     QDir(folder).removeRecursively();
     state.ResumeTiming();
-    // The layers streamed from the server where it lets streams in, the streams opened first, as the
-    // program's builder does.
-    const std::vector<std::unique_ptr<db::ServerStream>> streams =
-        mapengine::ServerMirror::openStreams(server->connection);
-    const std::unique_ptr<mapengine::ServerMirror> copy =
-        mapengine::ServerMirror::open(folder, server->connection, server->schema);
-    std::vector<db::ServerStream*> streaming;
-    for (const auto& stream : streams) streaming.push_back(stream.get());
-    if (copy) copy->setStreams(streaming);
-    if (!copy || copy->catchUp()) return state.SkipWithError("cannot make the copy");
+    mapengine::MirrorBuilder builder(server->connection, folder, server->schema);
+    while (builder.outcome() == mapengine::MirrorBuilder::Outcome::Building) QThread::msleep(1);
+    if (builder.outcome() != mapengine::MirrorBuilder::Outcome::Whole)
+      return state.SkipWithError(("cannot make the copy: " + builder.failure()).toStdString().c_str());
   }
   QDir(folder).removeRecursively();
 }

@@ -82,9 +82,12 @@ bool LibraryState::readsUnderWay() const {
 
 void LibraryState::bringUpFigures() {
   if (!file || write.open() || readsUnderWay() || !store) return;
+  // A reader that found its file damaged lets go of it before the store replaces the file.
+  if (stored && stored->damaged()) stored.reset();
   store->bringUpFigures(*this);
   sqlite3* db = store->figuresFile(*this);
-  if (db && (!stored || stored->db() != db)) stored = std::make_unique<StoredFigures>(db);
+  if (stored && stored->db() != db) stored.reset();
+  if (db && !stored) stored = std::make_unique<StoredFigures>(db, store->figureChecks(*this));
 }
 
 StoredFigures* LibraryState::storedFigures() const {

@@ -12,6 +12,7 @@
 #include "common/core/db/ReadResults.h"
 #include "mapengine/AttributeFields.h"
 #include "mapengine/ChangeList.h"
+#include "mapengine/FigureChecks.h"
 
 #include <QList>
 #include <QString>
@@ -98,6 +99,9 @@ class LibraryStore {
   /// file, or a copy on this machine already in step with what the program last noted of the store;
   /// nullptr when none can be used now (the figures are then read through the dataset). Reads nothing.
   virtual sqlite3* figuresFile(const LibraryState& state) const = 0;
+  /// How the direct reader checks what it reads of figuresFile (FigureChecks.h); none for a file
+  /// that carries no means. A file found damaged is not given again.
+  virtual FigureChecks figureChecks(const LibraryState&) { return {}; }
   /// While figuresFile gives none, outside every write: hands every figure of a persistent layer's
   /// table to visit in ascending OID order (valid during the call only), read in one pass the fastest
   /// way the store has besides its dataset (the server's rows streamed); nullopt when it has none now

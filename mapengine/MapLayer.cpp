@@ -297,10 +297,18 @@ bool MapLayer::forEachFigureRead(
   const LayerRecord* layer = record();
   if (!state || !layer) return true;
   if (StoredFigures* stored = state->storedFigures()) {
-    const StoredFigures::Read read(stored);
     bool started = false;
-    const bool whole = readStored(*stored, *layer, started);
+    bool whole = false;
+    {
+      const StoredFigures::Read read(stored);
+      whole = readStored(*stored, *layer, started);
+    }
+    // Failed part way: the caller drops what it was handed and asks again (a file found damaged is
+    // then no longer read).
     if (whole || started) return whole;
+  }
+  if (state->storedFigures()) {
+    // The file could not be read this way: the envelope's figures below.
   } else if (const std::optional<bool> whole =
                  state->store ? state->store->forEachFigure(*state, *layer, visit) : std::nullopt) {
     return *whole;

@@ -101,7 +101,9 @@ class MapLayer {
   std::map<qint64, Figure> figuresIn(const MapRect& rect);
   /// Every simple entity of the layer with its figure, by ascending OID, handed to visit one at a
   /// time (the figure is valid during the call only): the figures of figuresIn over the whole layer
-  /// without holding them all. false when the read failed part way (what visit got is then incomplete).
+  /// without holding them all. false when the read failed part way: what visit got is then incomplete
+  /// (and may be wrong, when the copy of a server library was found damaged part way) and is to be
+  /// dropped; a pass asked for again then reads the server.
   /// This and the listings, figuresIn, entityAt and the selections first catch up with other
   /// programs' commits when that is due (MapLibrary.h), and so are not const; the other reads read
   /// what the library holds.

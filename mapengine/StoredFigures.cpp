@@ -8,18 +8,6 @@ namespace mapengine {
 
 namespace {
 
-/// Steps a bound statement of (OID, geometry) rows into figures; false when a step fails.
-bool readFigures(sqlite3_stmt* statement, std::map<qint64, Figure>& out) {
-  int rc;
-  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-    const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(statement, 1));
-    out.emplace(sqlite3_column_int64(statement, 0), GpkgBlob::toFigure(blob, sqlite3_column_bytes(statement, 1)));
-  }
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
-  return rc == SQLITE_DONE;
-}
-
 void bindRect(sqlite3_stmt* statement, const MapRect& rect) {
   sqlite3_bind_double(statement, 1, rect.minX);
   sqlite3_bind_double(statement, 2, rect.minY);
@@ -31,8 +19,9 @@ void bindRect(sqlite3_stmt* statement, const MapRect& rect) {
 // programs change often is asked through its R-tree, without reading it whole each time.
 constexpr int kQueriesBeforeGrid = 3;
 
-/// Steps a statement of (id, minx, maxx, miny, maxy) rows into out; false when a step fails.
-bool readBoxes(sqlite3_stmt* s, std::vector<std::pair<qint64, MapRect>>& out) {
+/// Steps a statement of (id, minx, maxx, miny, maxy) rows into out; the last step's result (SQLITE_DONE
+/// when every step succeeded).
+int readBoxes(sqlite3_stmt* s, std::vector<std::pair<qint64, MapRect>>& out) {
   int rc;
   while ((rc = sqlite3_step(s)) == SQLITE_ROW)
     out.emplace_back(sqlite3_column_int64(s, 0),
@@ -40,32 +29,91 @@ bool readBoxes(sqlite3_stmt* s, std::vector<std::pair<qint64, MapRect>>& out) {
                              sqlite3_column_double(s, 4), false});
   sqlite3_reset(s);
   sqlite3_clear_bindings(s);
-  return rc == SQLITE_DONE;
+  return rc;
 }
 
 }  // namespace
 
 StoredFigures::Statements* StoredFigures::statementsOf(const LayerRecord& layer) {
-  if (layer.storage != LayerStorage::Persistent) return nullptr;
+  if (layer.storage != LayerStorage::Persistent || mDamaged) return nullptr;
   auto [it, made] = mLayers.try_emplace(layer.id);
   Statements& statements = it->second;
   if (made) {
     const QByteArray table = quotedSqliteName(layer.name);
     const QByteArray rtree = quotedSqliteName(QStringLiteral("rtree_%1_geom").arg(layer.name));
-    statements.window = prepareSqlite(mDb, "SELECT t.\"OID\", t.\"geom\" FROM " + rtree + " r JOIN " + table +
-                                               " t ON t.\"OID\" = r.id WHERE r.minx <= ?3 AND r.maxx >= ?1 AND "
-                                               "r.miny <= ?4 AND r.maxy >= ?2");
+    // With checks each row comes with its sum, and a pass over the layer counts every row.
+    const QByteArray sum = mChecks.active() ? ", t." + mChecks.sumColumn : QByteArray();
+    statements.window =
+        prepareSqlite(mDb, "SELECT t.\"OID\", t.\"geom\"" + sum + " FROM " + rtree + " r JOIN " + table +
+                               " t ON t.\"OID\" = r.id WHERE r.minx <= ?3 AND r.maxx >= ?1 AND "
+                               "r.miny <= ?4 AND r.maxy >= ?2");
     statements.boxes = prepareSqlite(mDb, "SELECT id, minx, maxx, miny, maxy FROM " + rtree +
                                               " WHERE minx <= ?3 AND maxx >= ?1 AND miny <= ?4 AND maxy >= ?2");
     statements.everyBox = prepareSqlite(mDb, "SELECT id, minx, maxx, miny, maxy FROM " + rtree);
-    statements.members = prepareSqlite(
-        mDb, "SELECT \"OID\", \"geom\" FROM " + table + " WHERE \"OID\" IN (SELECT value FROM json_each(?1))");
+    statements.members = prepareSqlite(mDb, "SELECT t.\"OID\", t.\"geom\"" + sum + " FROM " + table +
+                                                " t WHERE t.\"OID\" IN (SELECT value FROM json_each(?1))");
     statements.all =
-        prepareSqlite(mDb, "SELECT \"OID\", \"geom\" FROM " + table + " WHERE \"geom\" IS NOT NULL ORDER BY \"OID\"");
+        prepareSqlite(mDb, "SELECT t.\"OID\", t.\"geom\"" + sum + " FROM " + table + " t" +
+                               (mChecks.active() ? "" : " WHERE t.\"geom\" IS NOT NULL") + " ORDER BY t.\"OID\"");
     statements.failed =
         !statements.window || !statements.boxes || !statements.everyBox || !statements.members || !statements.all;
+    if (statements.failed && sqliteFileDamaged(sqlite3_errcode(mDb)))
+      noteDamaged(QString::fromUtf8(sqlite3_errmsg(mDb)));
   }
-  return statements.failed ? nullptr : &statements;
+  return statements.failed || mDamaged ? nullptr : &statements;
+}
+
+void StoredFigures::noteDamaged(const QString& why) {
+  if (mDamaged) return;
+  mDamaged = true;
+  if (mChecks.damaged) mChecks.damaged(why);
+}
+
+bool StoredFigures::stepsEnded(int rc) {
+  if (rc == SQLITE_DONE) return true;
+  if (sqliteFileDamaged(rc)) noteDamaged(QString::fromUtf8(sqlite3_errstr(rc)));
+  return false;
+}
+
+bool StoredFigures::rowHoldsItsSum(sqlite3_stmt* statement) {
+  if (!mChecks.active()) return true;
+  const qint64 oid = sqlite3_column_int64(statement, 0);
+  const void* blob = sqlite3_column_blob(statement, 1);
+  const qint64 sum = figureSum(oid, blob, sqlite3_column_bytes(statement, 1));
+  if (sqlite3_column_type(statement, 2) == SQLITE_INTEGER && sqlite3_column_int64(statement, 2) == sum) return true;
+  noteDamaged(QStringLiteral("图形%1与其校验和不符").arg(oid));
+  return false;
+}
+
+bool StoredFigures::readFigures(sqlite3_stmt* statement, std::map<qint64, Figure>& out) {
+  int rc = SQLITE_OK;
+  bool trusted = true;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    if (!(trusted = rowHoldsItsSum(statement))) break;
+    const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(statement, 1));
+    out.emplace(sqlite3_column_int64(statement, 0), GpkgBlob::toFigure(blob, sqlite3_column_bytes(statement, 1)));
+  }
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return trusted && stepsEnded(rc);
+}
+
+qint64 StoredFigures::notedRows(const LayerRecord& layer) {
+  if (mChecks.countSql.isEmpty()) return -1;
+  if (!mCount) mCount = prepareSqlite(mDb, mChecks.countSql);
+  if (!mCount) {
+    if (sqliteFileDamaged(sqlite3_errcode(mDb))) noteDamaged(QString::fromUtf8(sqlite3_errmsg(mDb)));
+    return -1;
+  }
+  const QByteArray name = layer.name.toUtf8();
+  sqlite3_bind_text(mCount.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(mCount.get());
+  const qint64 rows = rc == SQLITE_ROW && sqlite3_column_type(mCount.get(), 0) == SQLITE_INTEGER
+                          ? sqlite3_column_int64(mCount.get(), 0)
+                          : -1;
+  if (rc != SQLITE_ROW) stepsEnded(rc);
+  sqlite3_reset(mCount.get());
+  return rows;
 }
 
 std::optional<std::map<qint64, Figure>> StoredFigures::inRect(const LayerRecord& layer, const MapRect& rect) {
@@ -83,7 +131,7 @@ std::optional<std::map<qint64, Figure>> StoredFigures::inRect(const LayerRecord&
 
 bool StoredFigures::makeGrid(Statements& statements) {
   std::vector<std::pair<qint64, MapRect>> every;
-  if (!readBoxes(statements.everyBox.get(), every)) return false;
+  if (!stepsEnded(readBoxes(statements.everyBox.get(), every))) return false;
   statements.kept.grid.emplace(std::move(every));
   return true;
 }
@@ -112,7 +160,7 @@ const std::vector<std::pair<qint64, MapRect>>* StoredFigures::boxesInRect(const 
   }
   sqlite3_stmt* s = statements->boxes.get();
   bindRect(s, rect);
-  return readBoxes(s, mBoxes) ? &mBoxes : nullptr;
+  return stepsEnded(readBoxes(s, mBoxes)) ? &mBoxes : nullptr;
 }
 
 bool StoredFigures::keepFigures(const LayerRecord& layer, const std::vector<qint64>& oids) {
@@ -169,14 +217,36 @@ bool StoredFigures::forEachBlob(const LayerRecord& layer,
                                 const std::function<void(qint64 oid, const unsigned char* blob, int size)>& visit) {
   Statements* statements = statementsOf(layer);
   if (!statements) return false;
+  // Inside the Read's transaction: the number noted and the rows are of one state of the file.
+  const qint64 noted = notedRows(layer);
+  if (mChecks.active() && noted < 0) {
+    noteDamaged(QStringLiteral("图层%1的图形数未记录").arg(layer.name));
+    return false;
+  }
   sqlite3_stmt* s = statements->all.get();
   int rc;
+  qint64 rows = 0;
+  qint64 last = 0;
+  bool trusted = true;
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    const qint64 oid = sqlite3_column_int64(s, 0);
+    if (mChecks.active() && ((rows > 0 && oid <= last) || !rowHoldsItsSum(s))) {
+      if (!mDamaged) noteDamaged(QStringLiteral("图层%1的图形次序错乱").arg(layer.name));
+      trusted = false;
+      break;
+    }
+    last = oid;
+    ++rows;
     const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(s, 1));
-    visit(sqlite3_column_int64(s, 0), blob, sqlite3_column_bytes(s, 1));
+    visit(oid, blob, sqlite3_column_bytes(s, 1));
   }
   sqlite3_reset(s);
-  return rc == SQLITE_DONE;
+  if (!trusted || !stepsEnded(rc)) return false;
+  if (mChecks.active() && rows != noted) {
+    noteDamaged(QStringLiteral("图层%1有%2个图形，记录为%3个").arg(layer.name).arg(rows).arg(noted));
+    return false;
+  }
+  return true;
 }
 
 bool StoredFigures::forEach(const LayerRecord& layer,

@@ -10,8 +10,14 @@
 // degrees and on the local planes the distances were measured on. Each Read first looks at the
 // file's data version (what other connections committed) and this connection's count of changed
 // rows (what this program wrote); when either moved, everything kept is dropped and read afresh.
+//
+// Given checks (a copy of a server library, FigureChecks.h), each row read is checked against its
+// sum, a pass over a layer against the layer's number of rows and its key order, and every step
+// against SQLite's word of a damaged file; once the file fails one of them the reader answers nothing
+// more from it (every call as when the layer cannot be read this way) and the checks' owner is told.
 
 #include "mapengine/EnvelopeGrid.h"
+#include "mapengine/FigureChecks.h"
 #include "mapengine/MapTypes.h"
 #include "mapengine/SqliteHandles.h"
 
@@ -29,8 +35,10 @@ class LocalProjection;
 
 class StoredFigures {
  public:
-  explicit StoredFigures(sqlite3* db) : mDb(db) {}
+  explicit StoredFigures(sqlite3* db, FigureChecks checks = {}) : mDb(db), mChecks(std::move(checks)) {}
   sqlite3* db() const { return mDb; }
+  /// True once the file failed a check: nothing more is read from it.
+  bool damaged() const { return mDamaged; }
 
   /// Simple entities of a persistent layer whose figure's envelope meets the rectangle, with their
   /// figures; nullopt when the layer cannot be read this way (the caller then asks GDAL).
@@ -120,6 +128,16 @@ class StoredFigures {
     Kept kept;
   };
   Statements* statementsOf(const LayerRecord& layer);
+  /// Steps a statement of (OID, blob[, sum]) rows into figures; false when a step or a check fails.
+  bool readFigures(sqlite3_stmt* statement, std::map<qint64, Figure>& out);
+  /// True when the row at the statement's cursor (OID, blob, sum) holds its sum (or the file keeps none).
+  bool rowHoldsItsSum(sqlite3_stmt* statement);
+  /// After a statement's last step: false, and the file taken as damaged, when SQLite said so.
+  bool stepsEnded(int rc);
+  /// The file is not trusted any more (why); its owner is told once.
+  void noteDamaged(const QString& why);
+  /// The number of rows the file notes for the layer; -1 when it notes none.
+  qint64 notedRows(const LayerRecord& layer);
   /// The pass of forEach over the layer's rows, each row's stored blob as SQLite holds it.
   bool forEachBlob(const LayerRecord& layer,
                    const std::function<void(qint64 oid, const unsigned char* blob, int size)>& visit);
@@ -130,6 +148,9 @@ class StoredFigures {
   bool makeGrid(Statements& statements);
 
   sqlite3* mDb;
+  FigureChecks mChecks;
+  bool mDamaged = false;
+  SqliteStatementPtr mCount;
   std::map<qint64, Statements> mLayers;
   SqliteStatementPtr mBegin;
   SqliteStatementPtr mCommit;

@@ -5,6 +5,8 @@
 #   pg-test-cluster.sh stop <work folder>
 #   pg-test-cluster.sh stop-server <work folder>    stops the server as an administrator does (its
 #   pg-test-cluster.sh start-server <work folder>   sessions ended), and starts it again on its port
+#   pg-test-cluster.sh save-data <work folder>      the server stopped, its data folder copied aside as a
+#   pg-test-cluster.sh restore-data <work folder>   backup, started again; later put back in its place
 # PostgreSQL refuses to run as root: as root the server runs as the postgres system user.
 set -euo pipefail
 
@@ -25,6 +27,16 @@ case "$cmd" in
     as_pg "$bindir/pg_ctl" -D "$work/data" -m fast -w stop >/dev/null
     exit 0 ;;
   start-server)
+    start_server "$(cat "$work/port")"
+    exit 0 ;;
+  save-data)
+    as_pg "$bindir/pg_ctl" -D "$work/data" -m fast -w stop >/dev/null
+    rm -rf "$work/data.saved" && cp -a "$work/data" "$work/data.saved"
+    start_server "$(cat "$work/port")"
+    exit 0 ;;
+  restore-data)
+    as_pg "$bindir/pg_ctl" -D "$work/data" -m fast -w stop >/dev/null
+    rm -rf "$work/data" && mv "$work/data.saved" "$work/data"
     start_server "$(cat "$work/port")"
     exit 0 ;;
 esac

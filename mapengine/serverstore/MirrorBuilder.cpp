@@ -2,13 +2,14 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/ServerStream.h"
-#include "mapengine/SqliteHandles.h"
+#include "common/core/helpers/Invariant.h"
+#include "mapengine/serverstore/FreshMirror.h"
 #include "mapengine/serverstore/ServerMirror.h"
 #include "mapengine/serverstore/ServerNames.h"
 
 #include <sqlite3.h>
-#include <QDir>
-#include <QFile>
+#include <QLockFile>
+#include <QThread>
 #include <algorithm>
 #include <vector>
 
@@ -16,29 +17,13 @@ namespace mapengine {
 
 namespace {
 
-// SQLite virtual machine steps between two looks at the stop (long statements: the tables, the R-tree).
+// SQLite virtual machine steps between two looks at the stop (long statements: the R-tree's tables).
 constexpr int kStopLookSteps = 256;
-// A look at another program holding the copy's file, while waiting for it.
-constexpr int kFileLookMs = 50;
+// A look at another program's build of the copy, while waiting for it.
+constexpr int kBuildLookMs = 50;
 
-// The stop and the count of figures copied, seen from inside SQLite's calls on the builder's thread.
-struct CopyWatch {
-  const std::atomic<bool>* stop;
-  std::atomic<qint64>* copied;
-  sqlite3* db;
-};
-
-int stopRequested(void* watch) {
-  return static_cast<CopyWatch*>(watch)->stop->load(std::memory_order_relaxed) ? 1 : 0;
-}
-
-// Each row written into a layer's table counts; the R-trees and the copy's own tables do not. A stop
-// interrupts the row's statement (short statements never reach the step handler).
-void rowWritten(void* data, int operation, const char*, const char* table, sqlite3_int64) {
-  auto* watch = static_cast<CopyWatch*>(data);
-  if (watch->stop->load(std::memory_order_relaxed)) sqlite3_interrupt(watch->db);
-  if (operation != SQLITE_INSERT || qstrncmp(table, "rtree_", 6) == 0 || qstrncmp(table, "mapengine_", 10) == 0) return;
-  watch->copied->fetch_add(1, std::memory_order_relaxed);
+int stopRequested(void* stop) {
+  return static_cast<const std::atomic<bool>*>(stop)->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
 // The figures of the library on the server (its simple entities, from the entity index: no feature
@@ -48,6 +33,10 @@ qint64 serverFigures(db::Connection& server, const QString& schema) {
                                                    .arg(ServerNames::qualified(schema, "mapengine_entities")));
   return total.ok() ? total.value().toLongLong() : 0;
 }
+
+// A figure made and handed over in the server's binary form: the stream's process loads PostGIS
+// while the copy's file is made.
+const QLatin1String kStreamWarmUp("select ST_AsBinary(ST_GeomFromText('POINT(0 0)'))");
 
 }  // namespace
 
@@ -62,7 +51,8 @@ MirrorBuilder::~MirrorBuilder() {
 }
 
 QString MirrorBuilder::failure() const {
-  return outcome() == Outcome::Failed ? mFailure : QString();
+  const Outcome now = outcome();
+  return now == Outcome::Failed || now == Outcome::Unusable ? mFailure : QString();
 }
 
 int MirrorBuilder::percent() const {
@@ -77,15 +67,11 @@ void MirrorBuilder::stop() {
   mThread.join();
 }
 
-// The statements under way on the second connection and the stream (the server may be packing rows
+// The statements under way on the second connection and the stream (the server may be reading rows
 // before it sends any) are cancelled through a short connection with the same login, as the login may.
 void MirrorBuilder::cancelOnServer() {
-  std::vector<qint64> processes{mBackend.load()};
-  {
-    const std::lock_guard lock(mStreamsLock);
-    for (const db::ServerStream* stream : mStreams) processes.push_back(stream->backendPid());
-  }
-  if (std::all_of(processes.begin(), processes.end(), [](qint64 process) { return process <= 0; }) ||
+  const qint64 processes[] = {mBackend.load(), mStreamBackend.load()};
+  if (std::all_of(std::begin(processes), std::end(processes), [](qint64 process) { return process <= 0; }) ||
       mOutcome.load() != Outcome::Building)
     return;
   db::Connection canceller;
@@ -103,74 +89,106 @@ void MirrorBuilder::run() {
     if (opened)
       outcome = build(second);
     else
-      mFailure = opened.message;
+      mFailure = ServerMirror::serverFailure(opened);
   }
   mOutcome = mStop ? Outcome::Stopped : outcome;
 }
 
-// The streams of a build known to the cancel while they live.
-struct MirrorBuilder::StreamsWatched {
-  StreamsWatched(MirrorBuilder& builder, const std::vector<db::ServerStream*>& streams) : builder(builder) {
-    const std::lock_guard lock(builder.mStreamsLock);
-    builder.mStreams.assign(streams.begin(), streams.end());
+bool MirrorBuilder::waitForOtherBuild(const QString& path) {
+  QLockFile lock(path + QStringLiteral(".lock"));
+  lock.setStaleLockTime(0);
+  while (!mStop) {
+    if (lock.tryLock(0)) return true;  // let go again as the object goes
+    if (lock.error() != QLockFile::LockFailedError) return true;
+    QThread::msleep(kBuildLookMs);
   }
-  ~StreamsWatched() {
-    const std::lock_guard lock(builder.mStreamsLock);
-    builder.mStreams.clear();
-  }
-  MirrorBuilder& builder;
-};
+  return false;
+}
 
 MirrorBuilder::Outcome MirrorBuilder::build(db::Connection& second) {
   const db::ScalarResult backend = second.scalar(QStringLiteral("select pg_backend_pid()"));
   if (backend.ok()) mBackend = backend.value().toLongLong();
-  // The streams first: their server processes warm up while the copy is opened.
-  const std::vector<std::unique_ptr<db::ServerStream>> streams =
-      mStop ? std::vector<std::unique_ptr<db::ServerStream>>{} : ServerMirror::openStreams(second);
-  std::vector<db::ServerStream*> streaming;
-  for (const auto& stream : streams) streaming.push_back(stream.get());
-  const StreamsWatched watched(*this, streaming);
-  mTotal = serverFigures(second, mSchema);
-  if (mStop || !QDir().mkpath(mFolder) || !waitForFile(ServerMirror::pathIn(mFolder, second, mSchema)))
-    return mStop ? Outcome::Stopped : Outcome::Unusable;
-  const std::unique_ptr<ServerMirror> mirror = ServerMirror::open(mFolder, second, mSchema);
-  if (!mirror) return Outcome::Unusable;
-  mirror->setStreams(streaming);
-  mirror->setRowsWritten(&mCopied);  // rows written as pages, which the update hook does not see
-  CopyWatch watch{&mStop, &mCopied, mirror->db()};
-  sqlite3_progress_handler(watch.db, kStopLookSteps, stopRequested, &watch);
-  sqlite3_update_hook(watch.db, rowWritten, &watch);
-  const std::optional<QString> failure = mirror->catchUp();
-  // A failed build makes the copy anew (another handle); the handle watched may be gone.
-  if (mirror->db() == watch.db) {
-    sqlite3_progress_handler(watch.db, 0, nullptr, nullptr);
-    sqlite3_update_hook(watch.db, nullptr, nullptr);
+  const db::ReadResult<QString> path = ServerMirror::pathIn(mFolder, second, mSchema);
+  if (!path.ok()) {
+    mFailure = ServerMirror::serverFailure(path.error());
+    return Outcome::Failed;
   }
-  if (!failure) return Outcome::Whole;
-  mFailure = *failure;
-  return Outcome::Failed;
+  mTotal = serverFigures(second, mSchema);
+  std::unique_ptr<FreshMirror> fresh;
+  switch (FreshMirror::begin(*path, fresh, mFailure)) {
+    case FreshMirror::Begun::Ready:
+      break;
+    case FreshMirror::Begun::Busy:
+      // Another program of the machine builds it: its copy is this one's once it is done.
+      return waitForOtherBuild(*path) ? Outcome::Whole : Outcome::Stopped;
+    case FreshMirror::Begun::Unusable:
+      return Outcome::Unusable;
+    case FreshMirror::Begun::Failed:
+      return Outcome::Failed;
+  }
+  sqlite3_progress_handler(fresh->db(), kStopLookSteps, stopRequested, &mStop);
+  // The stream's server process warms up while the server's state is read.
+  db::ServerStream stream;
+  const bool streamed = !mStop && stream.open(second, kStreamWarmUp).ok;
+  mStreamBackend = stream.backendPid();
+  db::DbResult begun = streamed ? stream.beginSharedRead(second) : second.beginTransaction();
+  if (begun && !streamed)
+    begun = second.execute(QStringLiteral("set transaction isolation level repeatable read, read only"));
+  bool copied = begun.ok && copyLayers(second, streamed ? &stream : nullptr, *fresh);
+  if (!begun) mFailure = ServerMirror::serverFailure(begun);
+  if (streamed && stream.inTransaction())
+    (void)stream.endSharedRead(second);
+  else if (second.inTransaction())
+    second.rollback();
+  mStreamBackend = 0;
+  stream.close();
+  copied = copied && !mStop && fresh->install(mStop);
+  if (copied) {
+    ServerMirror::removeFormerCopy(*path);
+    return Outcome::Whole;
+  }
+  if (mStop) return Outcome::Stopped;
+  if (mFailure.isEmpty()) mFailure = fresh->failure();
+  return fresh->folderRefused() ? Outcome::Unusable : Outcome::Failed;
 }
 
-// Another program building the copy holds its write lock throughout: waited for here, where a stop
-// is heard, rather than in the copy's own busy timeout.
-bool MirrorBuilder::waitForFile(const QString& path) {
-  if (path.isEmpty()) return false;
-  if (!QFile::exists(path)) return true;
-  sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-  const SqlitePtr file(raw);
-  if (rc != SQLITE_OK) return true;  // the copy's own opening decides
-  sqlite3_busy_handler(
-      raw,
-      [](void* stop, int) {
-        if (static_cast<const std::atomic<bool>*>(stop)->load()) return 0;
-        sqlite3_sleep(kFileLookMs);
-        return 1;
-      },
-      &mStop);
-  if (sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
-    sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
-  return !mStop;
+bool MirrorBuilder::copyLayers(db::Connection& second, db::ServerStream* stream, FreshMirror& fresh) {
+  const db::ReadResult<ServerMirror::Head> head = ServerMirror::readHead(second, mSchema);
+  if (!head.ok()) {
+    mFailure = ServerMirror::serverFailure(head.error());
+    return false;
+  }
+  for (const auto& [id, layer] : head->layers) {
+    if (!fresh.addLayer(id, layer)) return false;
+    qint64 last = 0;
+    bool first = true;
+    bool written = true;
+    const auto row = [&](qint64 oid, const char* wkb, int size) {
+      MRR_INVARIANT(first || oid > last, "the server hands a layer's rows over in key order");
+      first = false;
+      last = oid;
+      written = !mStop && fresh.addRow(oid, wkb, size);
+      if (written) mCopied.fetch_add(1, std::memory_order_relaxed);
+      return written;
+    };
+    db::DbResult read;
+    if (stream) {
+      read =
+          stream->forEachRow(QStringLiteral("select cast(\"OID\" as bigint), ST_AsBinary(geom) from %1 order by 1")
+                                 .arg(ServerNames::qualified(mSchema, ServerNames::featureTable(layer))),
+                             {}, [&](const db::ServerStream::Row& r) { return row(r.int64(0), r.data(1), r.size(1)); });
+    } else {
+      bool taken = true;
+      read = ServerMirror::readLayerInPieces(second, mSchema, layer, row, taken);
+    }
+    if (!written) return false;
+    if (!read) {
+      mFailure = ServerMirror::serverFailure(read);
+      return false;
+    }
+    if (!fresh.endLayer()) return false;
+  }
+  return fresh.finish(head->identity, head->counter, head->stamp);
 }
 
 }  // namespace mapengine

@@ -1,28 +1,28 @@
 #pragma once
 // The copy of a server library on the clerk's machine (ServerMirror.h) built whole on a thread of its
 // own, while the program reads the figures from the server: a second connection to the same server
-// with the program's login (kept in memory only), the copy made in the folder and brought up to what
-// the server committed. Nothing of the calling thread waits on the build; the copy is left for the
-// calling thread to open once the build is done. For the server store.
+// with the program's login (kept in memory only), one snapshot of the server read through it and
+// through one binary stream of the server (db::ServerStream, the stream the first map reads
+// through; without one, the rows come through the connection in pieces), written into a fresh file
+// and put in place of the copy once whole (FreshMirror.h). Nothing of the calling thread waits on
+// the build; the copy is left for the calling thread to open once the build is done. For the server
+// store.
 //
-// - The layers are streamed from the server (db::ServerStream, with the same login) where the server
-//   lets a stream in, over ServerMirror::kStreams streams side by side; otherwise they are read
-//   through the second connection.
 // - Stopping (stop(), or the builder going) interrupts the copy's writes and cancels the server's
 //   statements under way (through a connection of its own: the program's may be gone or inside a
-//   transaction): the copy then carries no counter and is built again next time, never used.
-// - Another program of the machine holding the copy (building it) is waited for, as long as the
-//   builder is not stopped; the copy it leaves is then only brought up.
+//   transaction): no copy is put in place, and it is built again next time.
+// - Another program of the machine building the copy is waited for, as long as the builder is not
+//   stopped; the copy it leaves is then opened as one built here (Whole).
+// - A failure says what failed where, in the program's words: the disk full or no right to write
+//   the folder (Unusable only for the folder's rights: the folder is not tried again), the connection
+//   to the server lost (Failed, tried again).
 
 #include "common/core/db/DbError.h"
 
 #include <QString>
 #include <atomic>
 #include <functional>
-#include <mutex>
-#include <optional>
 #include <thread>
-#include <vector>
 
 namespace db {
 class Connection;
@@ -31,12 +31,14 @@ class ServerStream;
 
 namespace mapengine {
 
+class FreshMirror;
+
 class MirrorBuilder {
  public:
   enum class Outcome {
     Building,
-    Whole,     // the copy carries a counter: open it and catch it up
-    Unusable,  // the copy could not be opened or made in the folder
+    Whole,     // a whole copy stands at the copy's name: open it and catch it up
+    Unusable,  // the folder cannot be made or written (failure() says why)
     Failed,    // it could not be built (failure() says why)
     Stopped,
   };
@@ -51,7 +53,7 @@ class MirrorBuilder {
 
   /// Building until the thread has ended.
   Outcome outcome() const { return mOutcome.load(); }
-  /// Once Failed: what failed, in the program's words.
+  /// Once Failed or Unusable: what failed, in the program's words.
   QString failure() const;
   /// The share of the server's figures written into the copy so far, in percent (0–99 while building).
   int percent() const;
@@ -61,10 +63,11 @@ class MirrorBuilder {
  private:
   void run();
   Outcome build(db::Connection& second);
-  /// Waits while another program writes the file at path; false when stopped meanwhile.
-  bool waitForFile(const QString& path);
+  /// The snapshot's rows into the fresh copy; false with mFailure.
+  bool copyLayers(db::Connection& second, db::ServerStream* stream, FreshMirror& fresh);
+  /// Waits while another program builds the copy at path; false when stopped meanwhile.
+  bool waitForOtherBuild(const QString& path);
   void cancelOnServer();
-  struct StreamsWatched;
 
   const std::function<db::DbResult(db::Connection&)> mOpenSecond;  // a connection with the program's login
   QString mFolder;
@@ -72,11 +75,10 @@ class MirrorBuilder {
   QString mFailure;  // written by the thread before it sets the outcome
   std::atomic<Outcome> mOutcome{Outcome::Building};
   std::atomic<bool> mStop{false};
-  std::atomic<qint64> mBackend{0};  // the second connection's server process, for the cancel
-  std::mutex mStreamsLock;
-  std::vector<const db::ServerStream*> mStreams;  // while the build reads through them, for the cancel
-  std::atomic<qint64> mTotal{0};                  // the server's figures
-  std::atomic<qint64> mCopied{0};                 // rows written into the copy's feature tables
+  std::atomic<qint64> mBackend{0};        // the second connection's server process, for the cancel
+  std::atomic<qint64> mStreamBackend{0};  // the stream's, while the build reads through it
+  std::atomic<qint64> mTotal{0};          // the server's figures
+  std::atomic<qint64> mCopied{0};         // rows written into the copy's feature tables
   std::thread mThread;
 };
 

@@ -132,10 +132,52 @@ void putInIdOrder(std::vector<std::pair<qint64, qint64>>& pairs, RadixBuffers<st
   radixSort(pairs.data(), pairs.data() + pairs.size(), byKey, buffers);
 }
 
+// The rows of a tree built at once, inserted into the R-tree module's own tables: its nodes in the
+// order of their numbers (node 1 the root), then the map of nodes to their parents and of rows to their
+// leaves, each in key order.
+class RtreeTables {
+ public:
+  RtreeTables(sqlite3* db, const QString& rtree)
+      : mNode(prepareSqlite(db, "INSERT OR REPLACE INTO " + quotedSqliteName(rtree + QStringLiteral("_node")) +
+                                    " (nodeno, data) VALUES (?1, ?2)")),
+        mParent(prepareSqlite(db, "INSERT INTO " + quotedSqliteName(rtree + QStringLiteral("_parent")) +
+                                      " (nodeno, parentnode) VALUES (?1, ?2)")),
+        mRowid(prepareSqlite(db, "INSERT INTO " + quotedSqliteName(rtree + QStringLiteral("_rowid")) +
+                                     " (rowid, nodeno) VALUES (?1, ?2)")) {}
+
+  bool ready() const { return mNode && mParent && mRowid; }
+
+  bool node(qint64 number, const QByteArray& data) {
+    sqlite3_bind_int64(mNode.get(), 1, number);
+    sqlite3_bind_blob(mNode.get(), 2, data.constData(), int(data.size()), SQLITE_STATIC);
+    const bool written = sqlite3_step(mNode.get()) == SQLITE_DONE;
+    sqlite3_reset(mNode.get());
+    return written;
+  }
+  bool parents(const std::vector<std::pair<qint64, qint64>>& pairs) { return pairsInto(mParent.get(), pairs); }
+  bool rowids(const std::vector<std::pair<qint64, qint64>>& pairs) { return pairsInto(mRowid.get(), pairs); }
+
+ private:
+  static bool pairsInto(sqlite3_stmt* s, const std::vector<std::pair<qint64, qint64>>& pairs) {
+    for (const auto& [key, value] : pairs) {
+      sqlite3_bind_int64(s, 1, key);
+      sqlite3_bind_int64(s, 2, value);
+      const bool written = sqlite3_step(s) == SQLITE_DONE;
+      sqlite3_reset(s);
+      if (!written) return false;
+    }
+    return true;
+  }
+
+  SqliteStatementPtr mNode;
+  SqliteStatementPtr mParent;
+  SqliteStatementPtr mRowid;
+};
+
 // Builds a tree bottom-up from its leaves' cells into rows; the root is node 1.
 class RtreeBuilder {
  public:
-  RtreeBuilder(int nodeBytes, RtreeRows& rows, RadixBuffers<Cell>& buffers)
+  RtreeBuilder(int nodeBytes, RtreeTables& rows, RadixBuffers<Cell>& buffers)
       : mNodeBytes(nodeBytes), mRows(rows), mNode(nodeBytes, '\0'), mCellBuffers(buffers) {}
 
   int capacity() const { return (mNodeBytes - 4) / kCellBytes; }
@@ -183,7 +225,7 @@ class RtreeBuilder {
     const std::function<void()> steps[] = {[&] { written = writeNodes(cells, levels); },
                                            [&] { putPairsInOrder(parents, rows, ascending); }};
     cores::forEachOnCores(steps, [](const std::function<void()>& step) { step(); });
-    return written && mRows.parents(std::move(parents)) && mRows.rowids(std::move(rows));
+    return written && mRows.parents(parents) && mRows.rowids(rows);
   }
 
  private:
@@ -269,59 +311,21 @@ class RtreeBuilder {
   }
 
   int mNodeBytes;
-  RtreeRows& mRows;
+  RtreeTables& mRows;
   QByteArray mNode;  // the node handed over, its buffer kept from node to node
   RadixBuffers<Cell>& mCellBuffers;
 };
 
-// The rows written into the R-tree module's own tables of an open file.
-class RtreeTables : public RtreeRows {
- public:
-  RtreeTables(sqlite3* db, const QString& rtree)
-      : mNode(prepareSqlite(db, "INSERT OR REPLACE INTO " + quotedSqliteName(rtree + QStringLiteral("_node")) +
-                                    " (nodeno, data) VALUES (?1, ?2)")),
-        mParent(prepareSqlite(db, "INSERT INTO " + quotedSqliteName(rtree + QStringLiteral("_parent")) +
-                                      " (nodeno, parentnode) VALUES (?1, ?2)")),
-        mRowid(prepareSqlite(db, "INSERT INTO " + quotedSqliteName(rtree + QStringLiteral("_rowid")) +
-                                     " (rowid, nodeno) VALUES (?1, ?2)")) {}
-
-  bool ready() const { return mNode && mParent && mRowid; }
-
-  bool node(qint64 number, const QByteArray& data) override {
-    sqlite3_bind_int64(mNode.get(), 1, number);
-    sqlite3_bind_blob(mNode.get(), 2, data.constData(), int(data.size()), SQLITE_STATIC);
-    const bool written = sqlite3_step(mNode.get()) == SQLITE_DONE;
-    sqlite3_reset(mNode.get());
-    return written;
-  }
-  bool parents(std::vector<std::pair<qint64, qint64>>&& pairs) override { return pairsInto(mParent.get(), pairs); }
-  bool rowids(std::vector<std::pair<qint64, qint64>>&& pairs) override { return pairsInto(mRowid.get(), pairs); }
-
- private:
-  static bool pairsInto(sqlite3_stmt* s, const std::vector<std::pair<qint64, qint64>>& pairs) {
-    for (const auto& [key, value] : pairs) {
-      sqlite3_bind_int64(s, 1, key);
-      sqlite3_bind_int64(s, 2, value);
-      const bool written = sqlite3_step(s) == SQLITE_DONE;
-      sqlite3_reset(s);
-      if (!written) return false;
-    }
-    return true;
-  }
-
-  SqliteStatementPtr mNode;
-  SqliteStatementPtr mParent;
-  SqliteStatementPtr mRowid;
-};
-
-}  // namespace
-
+// The size of a node of the R-tree named rtree of db, as the module chose it when it made the (still
+// empty) table; 0 when it cannot be read.
 int rtreeNodeBytes(sqlite3* db, const QString& rtree) {
   // The node size the module chose when it made the table: the length of its empty root.
   SqliteStatementPtr size = prepareSqlite(
       db, "SELECT length(data) FROM " + quotedSqliteName(rtree + QStringLiteral("_node")) + " WHERE nodeno = 1");
   return size && sqlite3_step(size.get()) == SQLITE_ROW ? sqlite3_column_int(size.get(), 0) : 0;
 }
+
+}  // namespace
 
 void RtreeBoxes::add(qint64 id, const MapRect& box) {
   mAscending = mAscending && (mRows.empty() || id > mRows.back().first);
@@ -366,9 +370,11 @@ void RtreeBoxes::mergeRuns() {
   while (mRunEnds.size() > 1) mergeLastRuns();
 }
 
-bool buildRtree(int nodeBytes, RtreeBoxes& boxes, RtreeRows& rows) {
+bool fillEmptyRtree(sqlite3* db, const QString& rtree, RtreeBoxes& boxes) {
   if (boxes.mCells.empty()) return true;
-  if ((nodeBytes - 4) / kCellBytes < 2) return false;
+  RtreeTables tables(db, rtree);
+  const int nodeBytes = rtreeNodeBytes(db, rtree);
+  if (!tables.ready() || (nodeBytes - 4) / kCellBytes < 2) return false;
   boxes.mergeRuns();
   std::vector<Cell> sorted = std::move(boxes.mCells);
   std::vector<std::pair<qint64, qint64>> rowsOfBoxes = std::move(boxes.mRows);
@@ -377,18 +383,8 @@ bool buildRtree(int nodeBytes, RtreeBoxes& boxes, RtreeRows& rows) {
   RadixBuffers<Cell> buffers = std::move(boxes.mSortBuffers);
   buffers.moved = std::move(boxes.mMerged);
   boxes = RtreeBoxes();
-  RtreeBuilder builder(nodeBytes, rows, buffers);
+  RtreeBuilder builder(nodeBytes, tables, buffers);
   return builder.write(sorted, rowsOfBoxes, ascending);
-}
-
-bool fillEmptyRtree(sqlite3* db, const QString& rtree, std::vector<MirrorBox>& boxes) {
-  if (boxes.empty()) return true;
-  RtreeTables tables(db, rtree);
-  RtreeBoxes cells;
-  for (const MirrorBox& box : boxes) cells.add(box.id, box.box);
-  boxes.clear();
-  boxes.shrink_to_fit();
-  return tables.ready() && buildRtree(rtreeNodeBytes(db, rtree), cells, tables);
 }
 
 }  // namespace mapengine

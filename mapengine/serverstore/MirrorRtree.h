@@ -1,9 +1,10 @@
 #pragma once
 // The R-tree of a layer in the copy on the clerk's machine built at once from all its boxes: the
-// boxes sorted into full nodes (sort-tile-recursive) and the nodes written straight into the R-tree
-// module's own tables (by SQLite, or as pages of a fresh file: MirrorFile.h), instead of one insert
-// per box (each a descent and now and then a split). The tree is an ordinary SQLite R-tree
-// afterwards: later inserts and deletes go through the module.
+// boxes sorted into full nodes (sort-tile-recursive) and the nodes inserted by SQLite straight into
+// the R-tree module's own three tables (its nodes, the map of nodes to their parents and of rows to
+// their leaves), instead of one insert per box through the module (each a descent and now and then a
+// split). The tree is an ordinary SQLite R-tree afterwards: later inserts and deletes go through the
+// module. As GDAL's GeoPackage driver fills a new table's R-tree.
 
 #include "mapengine/MapTypes.h"
 
@@ -16,28 +17,6 @@
 struct sqlite3;
 
 namespace mapengine {
-
-/// One row's box in the R-tree, in the layer's coordinates (kept as 32-bit floats rounded outwards, as
-/// the R-tree's own inserts keep them).
-struct MirrorBox {
-  qint64 id = 0;
-  MapRect box;
-};
-
-/// Where the rows of an R-tree built at once go: its nodes in the order of their numbers (node 1 the
-/// root; a node's data only for the call), then the map of nodes to their parents and of rows to their
-/// leaves (each in key order, handed over). Each false when a write fails.
-class RtreeRows {
- public:
-  virtual ~RtreeRows() = default;
-  virtual bool node(qint64 number, const QByteArray& data) = 0;
-  virtual bool parents(std::vector<std::pair<qint64, qint64>>&& pairs) = 0;
-  virtual bool rowids(std::vector<std::pair<qint64, qint64>>&& pairs) = 0;
-};
-
-/// The size of a node of the R-tree named rtree of db, as the module chose it when it made the (still
-/// empty) table; 0 when it cannot be read.
-int rtreeNodeBytes(sqlite3* db, const QString& rtree);
 
 /// A box as the R-tree keeps it: a row's id or a child node's number, and the box in 32-bit floats
 /// (minX, maxX, minY, maxY).
@@ -65,7 +44,7 @@ class RtreeBoxes {
   size_t size() const { return mCells.size(); }
 
  private:
-  friend bool buildRtree(int nodeBytes, RtreeBoxes& boxes, RtreeRows& rows);
+  friend bool fillEmptyRtree(sqlite3* db, const QString& rtree, RtreeBoxes& boxes);
   void sortRun();
   size_t runSize(size_t run) const;
   void mergeLastRuns();
@@ -81,14 +60,9 @@ class RtreeBoxes {
   RadixBuffers<RtreeCell> mSortBuffers;
 };
 
-/// Builds an R-tree of nodes of nodeBytes from the boxes into rows, leaving them empty; false when a
-/// write fails or the nodes hold less than two boxes.
-bool buildRtree(int nodeBytes, RtreeBoxes& boxes, RtreeRows& rows);
-
 /// Fills the R-tree named rtree (the plain name of a 2-D "rtree" table of db, just made and still
-/// empty) with the boxes (none empty), reordering them and leaving the vector empty. Inside the
-/// caller's transaction; false when a write fails (the caller then rolls back or makes the copy
-/// anew). No boxes: the tree stays empty.
-bool fillEmptyRtree(sqlite3* db, const QString& rtree, std::vector<MirrorBox>& boxes);
+/// empty) with the boxes, leaving them empty. Inside the caller's transaction; false when a write fails
+/// (the caller then rolls back or makes the copy anew). No boxes: the tree stays empty.
+bool fillEmptyRtree(sqlite3* db, const QString& rtree, RtreeBoxes& boxes);
 
 }  // namespace mapengine

@@ -1,12 +1,12 @@
 #pragma once
 // Rows of a feature table packed by the server into one bytea per block of rows (one range of "OID"s),
 // so that the driver makes one round per block instead of one per row, and its unpacking. The copy's
-// build (ServerMirror) and the server's dataset (ServerDataset) read the same form; rows streamed one
-// at a time (db::ServerStream) are packed into it here (Packer). For the server store.
+// catch-ups (ServerMirror) and the server's dataset (ServerDataset) read the same form. For the server
+// store.
 //
 // A block, big-endian: the number of rows n (4 bytes), their OIDs (8 bytes each), then n values in
 // the value form. The value form: n lengths (4 bytes each, -1 for null), then the values' bytes one
-// after another. The server's blocks hold their rows in "OID" order; the Packer's, in the order they came.
+// after another. The blocks hold their rows in "OID" order.
 
 #include <QByteArray>
 #include <QString>
@@ -68,39 +68,5 @@ bool eachRow(const QByteArray& block, Row&& row) {
     return row(oid, wkb, size);
   });
 }
-
-/// Rows that came one at a time (OID and WKB), packed into blocks of the form above.
-class Packer {
- public:
-  /// Adds a row (size -1 for a row without figure).
-  void add(qint64 oid, const char* wkb, int size) {
-    const auto at = mOids.size();
-    mOids.resize(at + 8);
-    qToBigEndian<qint64>(oid, mOids.data() + at);
-    mLengths.resize(mLengths.size() + 4);
-    qToBigEndian<qint32>(qint32(size), mLengths.data() + mLengths.size() - 4);
-    if (size > 0) mValues.append(wkb, size);
-    ++mRows;
-  }
-  qint32 rows() const { return mRows; }
-  /// The block of the rows added since the last one, and a new block begun.
-  QByteArray take() {
-    QByteArray block(4, Qt::Uninitialized);
-    qToBigEndian<qint32>(mRows, block.data());
-    block.reserve(4 + mOids.size() + mLengths.size() + mValues.size());
-    block.append(mOids).append(mLengths).append(mValues);
-    mOids.resize(0);
-    mLengths.resize(0);
-    mValues.resize(0);
-    mRows = 0;
-    return block;
-  }
-
- private:
-  QByteArray mOids;
-  QByteArray mLengths;
-  QByteArray mValues;
-  qint32 mRows = 0;
-};
 
 }  // namespace mapengine::PackedRows

@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 #include <QtEndian>
+#include <utility>
 
 namespace mapengine {
 
@@ -76,17 +77,22 @@ std::shared_ptr<void> ServerStore::oneRead(LibraryState&) {
   return std::shared_ptr<void>(&mServer, [](void* begun) { static_cast<db::Connection*>(begun)->commit(); });
 }
 
-bool ServerStore::copyBuilt(const LibraryState& state) {
+void ServerStore::startBuild(const LibraryState& state) {
+  mBuilder = std::make_unique<MirrorBuilder>(mServer, state.mirrorFolder, mSchema);
+}
+
+bool ServerStore::openCopy(const LibraryState& state) {
+  bool built = false;  // by the builder: opened without a check
   if (mBuilder) {
     switch (mBuilder->outcome()) {
       case MirrorBuilder::Outcome::Building:
         return false;
       case MirrorBuilder::Outcome::Whole:
-        mBuilder.reset();
-        return true;
+        built = true;
+        break;
       case MirrorBuilder::Outcome::Unusable:
         mMirrorUnusable = true;
-        logFallback(QStringLiteral("无法在%1建立").arg(state.mirrorFolder));
+        logFallback(QStringLiteral("无法在%1建立（%2）").arg(state.mirrorFolder, mBuilder->failure()));
         break;
       case MirrorBuilder::Outcome::Failed:
         mMirrorFailedAt = state.tracking.seenCount();
@@ -96,13 +102,41 @@ bool ServerStore::copyBuilt(const LibraryState& state) {
         break;
     }
     mBuilder.reset();
-    return false;
+    if (!built) return false;
   }
   if (mMirrorFailedAt == state.tracking.seenCount()) return false;
-  if (ServerMirror::isWhole(ServerMirror::pathIn(state.mirrorFolder, mServer, mSchema))) return true;
-  // No whole copy yet: built on a thread of its own while the server answers the reads.
-  mBuilder = std::make_unique<MirrorBuilder>(mServer, state.mirrorFolder, mSchema);
+  const db::ReadResult<QString> path = ServerMirror::pathIn(state.mirrorFolder, mServer, mSchema);
+  if (!path.ok()) return false;  // the server does not answer: the reads say so
+  ServerMirror::Found found = ServerMirror::Found::Missing;
+  QString why;
+  mMirror = ServerMirror::open(*path, mServer, mSchema, !built && !mMirrorChecked, found, why);
+  if (mMirror) {
+    mMirrorChecked = true;
+    return true;
+  }
+  switch (found) {
+    case ServerMirror::Found::Whole:
+    case ServerMirror::Found::Missing:
+      break;  // a new machine: built behind the reads
+    case ServerMirror::Found::Damaged:
+      logFallback(QStringLiteral("不能使用（%1），将重新建立").arg(why));
+      break;
+    case ServerMirror::Found::Refused:
+      mMirrorUnusable = true;
+      logFallback(QStringLiteral("无法在%1打开（%2）").arg(state.mirrorFolder, why));
+      return false;
+  }
+  startBuild(state);
   return false;
+}
+
+FigureChecks ServerStore::figureChecks(const LibraryState&) {
+  FigureChecks checks = ServerMirror::checks();
+  checks.damaged = [this](const QString& why) {
+    if (std::exchange(mMirrorDamaged, true)) return;
+    logFallback(QStringLiteral("读取时发现已损坏（%1），将重新建立").arg(why));
+  };
+  return checks;
 }
 
 db::ServerStream* ServerStore::stream() {
@@ -151,22 +185,25 @@ std::optional<int> ServerStore::copyPercent() const {
 void ServerStore::bringUpFigures(const LibraryState& state) {
   // Committed figures only: inside a transaction of the connection the server answers.
   if (mMirrorUnusable || state.mirrorFolder.isEmpty() || mServer.inTransaction()) return;
-  if (!mMirror && !copyBuilt(state)) return;
-  if (!mMirror && !(mMirror = ServerMirror::open(state.mirrorFolder, mServer, mSchema))) {
-    mMirrorUnusable = true;
-    logFallback(QStringLiteral("无法在%1建立").arg(state.mirrorFolder));
+  if (mMirrorDamaged) {
+    // The reader let go of it: the copy is built anew behind the reads.
+    mMirrorDamaged = false;
+    mMirror.reset();
+    startBuild(state);
     return;
   }
-  mMirror->setStream(stream());
-  if (!inStep(state) && mMirrorFailedAt != state.tracking.seenCount()) {
-    if (const std::optional<QString> failure = mMirror->catchUp(false)) {
-      mMirrorFailedAt = state.tracking.seenCount();
-      logFallback(QStringLiteral("无法更新（%1）").arg(*failure));
-    } else if (mMirror->counter() < 0) {
-      // To be read whole again: built behind the reads, as on a new machine.
-      mMirror.reset();
-      copyBuilt(state);
-    }
+  if (!mMirror && !openCopy(state)) return;
+  if (inStep(state) || mMirrorFailedAt == state.tracking.seenCount()) return;
+  if (const std::optional<QString> failure = mMirror->catchUp()) {
+    mMirrorFailedAt = state.tracking.seenCount();
+    logFallback(QStringLiteral("无法更新（%1）").arg(*failure));
+  } else if (mMirror->replaced()) {
+    // Another program of this machine put a new copy in its place: opened anew at the next read.
+    mMirror.reset();
+  } else if (!mMirror->toBuildWhole().isEmpty()) {
+    logFallback(QStringLiteral("须重新建立（%1）").arg(mMirror->toBuildWhole()));
+    mMirror.reset();
+    startBuild(state);
   }
 }
 
@@ -175,7 +212,8 @@ bool ServerStore::inStep(const LibraryState& state) const {
 }
 
 sqlite3* ServerStore::figuresFile(const LibraryState& state) const {
-  if (mMirrorUnusable || state.mirrorFolder.isEmpty() || mServer.inTransaction() || !inStep(state)) return nullptr;
+  if (mMirrorUnusable || mMirrorDamaged || state.mirrorFolder.isEmpty() || mServer.inTransaction() || !inStep(state))
+    return nullptr;
   return mMirror->db();
 }
 

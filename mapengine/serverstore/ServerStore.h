@@ -37,6 +37,7 @@ class ServerStore final : public LibraryStore {
   std::shared_ptr<void> oneRead(LibraryState& state) override;
   void bringUpFigures(const LibraryState& state) override;
   sqlite3* figuresFile(const LibraryState& state) const override;
+  FigureChecks figureChecks(const LibraryState& state) override;
   std::optional<bool> forEachFigure(const LibraryState& state, const LayerRecord& layer,
                                     const std::function<void(qint64 oid, const Figure& figure)>& visit) override;
   std::optional<int> copyPercent() const override;
@@ -80,9 +81,12 @@ class ServerStore final : public LibraryStore {
   bool keepsJournal() const override { return false; }  // the library commits with the register
 
  private:
-  /// True when the copy may be opened and read here: built whole before, or just by the builder.
-  /// Otherwise the builder is started (once per counter a build failed at) and the server answers.
-  bool copyBuilt(const LibraryState& state);
+  /// Opens the copy once it stands whole (built before, or just by the builder; the first opening
+  /// of this library's copy checked); otherwise the builder is started (once per counter a build
+  /// failed at) and the server answers. True when the copy is open.
+  bool openCopy(const LibraryState& state);
+  /// The builder started for a copy to be built whole, behind the reads.
+  void startBuild(const LibraryState& state);
   /// True when the copy is open and carries every change the program noted of the server.
   bool inStep(const LibraryState& state) const;
 
@@ -98,8 +102,10 @@ class ServerStore final : public LibraryStore {
   std::unique_ptr<MirrorBuilder> mBuilder;  // the copy being built whole behind the reads
   std::unique_ptr<db::ServerStream> mStream;
   bool mStreamRefused = false;
-  bool mMirrorUnusable = false;  // the copy could not be opened or made
-  qint64 mMirrorFailedAt = -2;   // the noted counter a catch-up failed at (tried again when it moves)
+  bool mMirrorUnusable = false;  // the folder's rights refuse the copy: not tried again while the library is open
+  bool mMirrorChecked = false;   // the copy was checked when it was first opened
+  bool mMirrorDamaged = false;   // the reader found the copy damaged: it is read no more, and built anew
+  qint64 mMirrorFailedAt = -2;   // the noted counter a catch-up or build failed at (tried again when it moves)
 };
 
 }  // namespace mapengine

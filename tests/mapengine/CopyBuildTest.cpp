@@ -1,31 +1,30 @@
 // The building blocks of a copy read whole: the R-tree filled at once from sorted boxes is one the
-// R-tree module reads, checks and goes on changing as its own, a fresh file written as pages is one
-// SQLite reads, checks and goes on changing as its own, and the box of a figure read from plain WKB is
-// the box of the figure itself. The pipe between the readers and the writer writes the parts handed
-// over side by side in order, and a failure on either side lets every thread go. The pages written
-// on the page file's own thread land where they belong, and a write that fails there fails the file.
+// R-tree module reads, checks and goes on changing as its own; a fresh copy is one SQLite reads and
+// checks, byte for byte what it was given, and put in place of the copy it replaces only once whole,
+// a program still reading the replaced one being refused its next write; a row out of key order fails
+// it; and the box of a figure read from plain WKB is the box of the figure itself.
 #include "mapengine/GdalHandles.h"
 #include "mapengine/GpkgBlob.h"
 #include "mapengine/OgrFigure.h"
 #include "mapengine/SqliteHandles.h"
-#include "mapengine/serverstore/MirrorFile.h"
-#include "mapengine/serverstore/MirrorPages.h"
-#include "mapengine/serverstore/MirrorPipe.h"
+#include "mapengine/serverstore/FreshMirror.h"
+#include "mapengine/serverstore/MirrorRows.h"
 #include "mapengine/serverstore/MirrorRtree.h"
 
 #include <gtest/gtest.h>
 #include <ogr_geometry.h>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <set>
-#include <thread>
 #include <vector>
 
 namespace mapengine {
@@ -70,10 +69,15 @@ class PackedRtree : public testing::TestWithParam<int> {
   SqlitePtr db;
 };
 
+struct Box {
+  qint64 id = 0;
+  MapRect box;
+};
+
 // Boxes of a Gauss plane (large coordinates, where 32-bit floats are coarse), 1 to 200 m wide.
-std::vector<MirrorBox> randomBoxes(int count) {
+std::vector<Box> randomBoxes(int count) {
   QRandomGenerator random(count);
-  std::vector<MirrorBox> boxes;
+  std::vector<Box> boxes;
   for (int i = 0; i < count; ++i) {
     const double x = 39500000 + random.bounded(200000.0);
     const double y = 4300000 + random.bounded(200000.0);
@@ -82,29 +86,35 @@ std::vector<MirrorBox> randomBoxes(int count) {
   return boxes;
 }
 
+/// The boxes into the empty R-tree rtree_x_geom of db, as they come.
+bool fill(sqlite3* db, const std::vector<Box>& boxes) {
+  RtreeBoxes gathered;
+  for (const Box& box : boxes) gathered.add(box.id, box.box);
+  return fillEmptyRtree(db, QStringLiteral("rtree_x_geom"), gathered) && gathered.size() == 0;
+}
+
 // Empty, one root leaf, a full root, one level above the leaves, two levels, boxes sorted in three
 // runs as they came: the tree passes the module's check, finds every box it holds (and only those
 // meeting the window), and takes inserts and deletes through the module afterwards.
 TEST_P(PackedRtree, FindsWhatItHoldsAndChangesAsItsOwn) {
-  const std::vector<MirrorBox> boxes = randomBoxes(GetParam());
-  std::vector<MirrorBox> filled = boxes;
-  ASSERT_TRUE(fillEmptyRtree(db.get(), QStringLiteral("rtree_x_geom"), filled));
+  const std::vector<Box> boxes = randomBoxes(GetParam());
+  ASSERT_TRUE(fill(db.get(), boxes));
   EXPECT_EQ(text("SELECT rtreecheck('rtree_x_geom')"), QStringLiteral("ok"));
   EXPECT_EQ(text("SELECT count(*) FROM rtree_x_geom"), QString::number(boxes.size()));
-  for (const MirrorBox& box : boxes) {
+  for (const Box& box : boxes) {
     // A box finds itself (its float box holds the double one) even at its corner.
     ASSERT_TRUE(found(box.box.minX, box.box.minY, box.box.minX, box.box.minY).contains(box.id)) << box.id;
     ASSERT_TRUE(found(box.box.maxX, box.box.maxY, box.box.maxX, box.box.maxY).contains(box.id)) << box.id;
   }
   std::set<qint64> inWindow;
-  for (const MirrorBox& box : boxes)
+  for (const Box& box : boxes)
     if (box.box.maxX >= 39550000 && box.box.minX <= 39560000 && box.box.maxY >= 4350000 && box.box.minY <= 4360000)
       inWindow.insert(box.id);
   const std::set<qint64> window = found(39550000, 4350000, 39560000, 4360000);
   EXPECT_TRUE(std::includes(window.begin(), window.end(), inWindow.begin(), inWindow.end()));
   // Floats round outwards by at most a few metres here: nothing far outside the window.
   for (qint64 id : window) {
-    const auto box = std::find_if(boxes.begin(), boxes.end(), [&](const MirrorBox& b) { return b.id == id; });
+    const auto box = std::find_if(boxes.begin(), boxes.end(), [&](const Box& b) { return b.id == id; });
     ASSERT_NE(box, boxes.end());
     EXPECT_TRUE(box->box.maxX >= 39549990 && box->box.minX <= 39560010 && box->box.maxY >= 4349990 &&
                 box->box.minY <= 4360010);
@@ -117,7 +127,7 @@ TEST_P(PackedRtree, FindsWhatItHoldsAndChangesAsItsOwn) {
   EXPECT_EQ(text("SELECT rtreecheck('rtree_x_geom')"), QStringLiteral("ok"));
   EXPECT_TRUE(found(39600000, 4400299, 39600000, 4400299).contains(1000000 + 298));
   qint64 even = 0;
-  for (const MirrorBox& box : boxes) even += box.id % 2 == 0 ? 1 : 0;
+  for (const Box& box : boxes) even += box.id % 2 == 0 ? 1 : 0;
   EXPECT_EQ(text("SELECT count(*) FROM rtree_x_geom"), QString::number(even + 150));
 }
 
@@ -139,13 +149,12 @@ TEST_F(PackedRtree, BoxesOutOfTheOrderOfTheirIdsAreFoundByTheirIds) {
     SCOPED_TRACE(c.what);
     exec("DROP TABLE rtree_x_geom");
     exec("CREATE VIRTUAL TABLE rtree_x_geom USING rtree(id, minx, maxx, miny, maxy)");
-    std::vector<MirrorBox> boxes = randomBoxes(5000);
+    std::vector<Box> boxes = randomBoxes(5000);
     for (int i = 0; i < int(boxes.size()); ++i) boxes[size_t(i)].id = c.id(i);
-    std::vector<MirrorBox> filled = boxes;
-    ASSERT_TRUE(fillEmptyRtree(db.get(), QStringLiteral("rtree_x_geom"), filled));
+    ASSERT_TRUE(fill(db.get(), boxes));
     EXPECT_EQ(text("SELECT rtreecheck('rtree_x_geom')"), QStringLiteral("ok"));
     EXPECT_EQ(text("SELECT count(*) FROM rtree_x_geom"), QString::number(boxes.size()));
-    for (const MirrorBox& box : boxes)
+    for (const Box& box : boxes)
       ASSERT_TRUE(found(box.box.minX, box.box.minY, box.box.minX, box.box.minY).contains(box.id)) << box.id;
   }
 }
@@ -169,52 +178,51 @@ QByteArray squareWkb(double x, double y, double size, int extra = 0) {
   return wkb;
 }
 
-class FreshFile : public testing::TestWithParam<int> {
+/// The value of the first column of a statement's first row on the file at path, as text.
+QString textAt(const QString& path, const QByteArray& sql) {
+  sqlite3* raw = nullptr;
+  if (sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(raw);
+    return QStringLiteral("(no file)");
+  }
+  const SqlitePtr db(raw);
+  return textOn(db.get(), sql);
+}
+
+class FreshCopy : public testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
-    path = QDir(folder.path()).filePath(QStringLiteral("copy.mirror"));
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
-    db.reset(raw);
-    // An older copy, larger than the new one, that the connection has read (its pages in its cache).
-    exec("PRAGMA mmap_size = 1073741824");
-    exec("CREATE TABLE old (\"OID\" INTEGER PRIMARY KEY, \"geom\" BLOB)");
-    exec(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-        "INSERT INTO old SELECT i, randomblob(500) FROM n");
-    EXPECT_EQ(text("SELECT count(*) FROM old"), QStringLiteral("3000"));
-    exec("PRAGMA journal_mode = OFF");
-    exec("BEGIN EXCLUSIVE");
+    path = QDir(folder.path()).filePath(QStringLiteral("copies/library.copy"));
   }
-  void exec(const QByteArray& sql) { execOn(db.get(), sql); }
-  QString text(const QByteArray& sql) { return textOn(db.get(), sql); }
-  static bool makeSchema(sqlite3* schema) {
-    for (const char* sql : {"CREATE TABLE meta (key TEXT PRIMARY KEY, value)",
-                            "CREATE TABLE \"a b\" (\"OID\" INTEGER PRIMARY KEY, \"geom\" BLOB)",
-                            "CREATE VIRTUAL TABLE \"rtree_a b_geom\" USING rtree(id, minx, maxx, miny, maxy)",
-                            "CREATE TABLE c (\"OID\" INTEGER PRIMARY KEY, \"geom\" BLOB)",
-                            "CREATE VIRTUAL TABLE rtree_c_geom USING rtree(id, minx, maxx, miny, maxy)"})
-      if (sqlite3_exec(schema, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    return true;
+  /// A fresh copy of two layers ("a b" with the rows, "c" without), finished but not in place.
+  std::unique_ptr<FreshMirror> written(const std::map<qint64, QByteArray>& rows, qint64 counter) {
+    std::unique_ptr<FreshMirror> fresh;
+    QString failure;
+    EXPECT_EQ(FreshMirror::begin(path, fresh, failure), FreshMirror::Begun::Ready) << failure.toStdString();
+    if (!fresh) return nullptr;
+    EXPECT_TRUE(fresh->addLayer(1, QStringLiteral("a b")));
+    for (const auto& [oid, wkb] : rows)
+      EXPECT_TRUE(fresh->addRow(oid, wkb.isEmpty() ? nullptr : wkb.constData(), wkb.isEmpty() ? -1 : int(wkb.size())))
+          << fresh->failure().toStdString();
+    EXPECT_TRUE(fresh->endLayer());
+    EXPECT_TRUE(fresh->addLayer(2, QStringLiteral("c")));  // a layer without rows
+    EXPECT_TRUE(fresh->endLayer());
+    EXPECT_TRUE(fresh->finish(QStringLiteral("the library"), counter, QStringLiteral("stamp")))
+        << fresh->failure().toStdString();
+    return fresh;
   }
   QTemporaryDir folder;
   QString path;
-  SqlitePtr db;
 };
 
 // Rows of every size: none, within a leaf, across leaves and up to two levels above them; figures
 // kept whole in their cell, at the edge of it and spilled over one or many pages; rows without a
-// figure; keys below zero and far apart. SQLite's own connection (which had read the older file)
-// and a new one read the rows byte for byte, the file passes SQLite's and the R-tree module's checks,
-// and both go on changing as their own.
-TEST_P(FreshFile, ReadsAndChangesAsSqlitesOwn) {
+// figure; keys below zero and far apart. The copy put in place reads byte for byte what it was given,
+// each row with its sum and the layers with their rows, passes SQLite's and the R-tree module's
+// checks, goes on changing as SQLite's own, and is the clerk's alone.
+TEST_P(FreshCopy, ReadsAsItWasGivenOnceInPlace) {
   const int rows = GetParam();
-  std::atomic<qint64> written{0};
-  std::unique_ptr<MirrorFile> file =
-      MirrorFile::make(db.get(), {QStringLiteral("a b"), QStringLiteral("c")}, makeSchema, &written);
-  ASSERT_TRUE(file);
-  ASSERT_TRUE(file->writeSchema());
   std::map<qint64, QByteArray> expected;  // "OID" → figure (empty: none)
   QRandomGenerator random(rows);
   for (int i = 0; i < rows; ++i) {
@@ -232,91 +240,110 @@ TEST_P(FreshFile, ReadsAndChangesAsSqlitesOwn) {
     }
     expected[oid] = wkb;
   }
-  // As a server stores them after changes: mostly in order, neighbours swapped, some rows moved to the
-  // end (late), the highest first (it waits until the end).
-  std::vector<std::pair<qint64, QByteArray>> order(expected.begin(), expected.end());
-  for (size_t i = 1; i + 1 < order.size(); i += 7) std::swap(order[i], order[i + 1]);
-  std::vector<std::pair<qint64, QByteArray>> moved;
-  for (size_t i = 3; i + 1 < order.size(); i += 500) moved.push_back(order[i]);
-  std::erase_if(order, [&](const auto& row) {
-    return std::any_of(moved.begin(), moved.end(), [&](const auto& m) { return m.first == row.first; });
-  });
-  order.insert(order.end(), moved.begin(), moved.end());
-  if (order.size() > 1)
-    std::rotate(order.begin(), order.end() - 1 - qsizetype(moved.size()), order.end() - qsizetype(moved.size()));
-  for (const auto& [oid, wkb] : order)
-    ASSERT_TRUE(file->addRow(0, oid, wkb.isEmpty() ? nullptr : wkb.constData(), wkb.isEmpty() ? -1 : int(wkb.size())));
-  ASSERT_TRUE(file->endLayer(0));
-  ASSERT_TRUE(file->endLayer(1));  // a layer without rows
-  ASSERT_TRUE(file->finish());
-  exec("COMMIT");
-  // Rows moved far behind their place come late (the ones moved a little are put in order).
-  if (rows >= 30000) {
-    EXPECT_TRUE(file->hasLateRows());
-  }
-  exec("BEGIN EXCLUSIVE");
-  ASSERT_TRUE(file->insertLateRows(db.get()));
-  exec("COMMIT");
-  EXPECT_EQ(written.load(), rows);
+  std::unique_ptr<FreshMirror> fresh = written(expected, 5);
+  ASSERT_TRUE(fresh);
+  EXPECT_FALSE(QFile::exists(path));  // not in place before install
+  std::atomic<bool> stop{false};
+  ASSERT_TRUE(fresh->install(stop)) << fresh->failure().toStdString();
+  fresh.reset();
 
-  SqlitePtr second;
   sqlite3* raw = nullptr;
   ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
-  second.reset(raw);
-  for (sqlite3* reader : {db.get(), second.get()}) {
-    SqliteStatementPtr all = prepareSqlite(reader, "SELECT \"OID\", geom FROM \"a b\" ORDER BY \"OID\"");
-    ASSERT_TRUE(all);
-    auto next = expected.begin();
-    while (sqlite3_step(all.get()) == SQLITE_ROW) {
-      ASSERT_NE(next, expected.end());
-      ASSERT_EQ(sqlite3_column_int64(all.get(), 0), next->first);
-      const QByteArray blob(static_cast<const char*>(sqlite3_column_blob(all.get(), 1)),
-                            sqlite3_column_bytes(all.get(), 1));
-      ASSERT_EQ(sqlite3_column_type(all.get(), 1) == SQLITE_NULL, next->second.isEmpty()) << next->first;
-      if (!next->second.isEmpty()) {
-        ASSERT_EQ(blob, QByteArray(kMirrorBlobHeader, sizeof kMirrorBlobHeader) + next->second) << next->first;
-      }
-      ++next;
+  SqlitePtr db(raw);
+  SqliteStatementPtr all = prepareSqlite(db.get(), "SELECT \"OID\", geom, sum FROM \"a b\" ORDER BY \"OID\"");
+  ASSERT_TRUE(all);
+  auto next = expected.begin();
+  while (sqlite3_step(all.get()) == SQLITE_ROW) {
+    ASSERT_NE(next, expected.end());
+    ASSERT_EQ(sqlite3_column_int64(all.get(), 0), next->first);
+    const QByteArray blob(static_cast<const char*>(sqlite3_column_blob(all.get(), 1)),
+                          sqlite3_column_bytes(all.get(), 1));
+    ASSERT_EQ(sqlite3_column_type(all.get(), 1) == SQLITE_NULL, next->second.isEmpty()) << next->first;
+    if (!next->second.isEmpty()) {
+      ASSERT_EQ(blob, QByteArray(MirrorRows::kBlobHeader, sizeof MirrorRows::kBlobHeader) + next->second)
+          << next->first;
     }
-    EXPECT_EQ(next, expected.end());
+    EXPECT_EQ(sqlite3_column_int64(all.get(), 2),
+              figureSum(next->first, blob.isEmpty() ? nullptr : blob.constData(), int(blob.size())));
+    ++next;
   }
-  second.reset();
+  EXPECT_EQ(next, expected.end());
+  all.reset();
+  const auto text = [&](const QByteArray& sql) { return textOn(db.get(), sql); };
   EXPECT_EQ(text("PRAGMA integrity_check"), QStringLiteral("ok"));
   EXPECT_EQ(text("SELECT rtreecheck('rtree_a b_geom')"), QStringLiteral("ok"));
-  EXPECT_EQ(text("SELECT count(*) FROM sqlite_schema WHERE name = 'old'"), QStringLiteral("0"));
+  EXPECT_EQ(text("PRAGMA journal_mode"), QStringLiteral("delete"));
+  EXPECT_EQ(text("SELECT group_concat(name || ':' || rows) FROM mapengine_mirror_layers"),
+            QStringLiteral("a b:%1,c:0").arg(rows));
+  EXPECT_EQ(text("SELECT group_concat(key || '=' || value) FROM (SELECT * FROM mapengine_mirror ORDER BY key)"),
+            QStringLiteral("counter=5,library=the library,stamp=stamp"));
   qint64 boxed = 0;
   for (const auto& [oid, wkb] : expected) boxed += !wkb.isEmpty() && wkb.at(0) == 1 ? 1 : 0;
   EXPECT_EQ(text("SELECT count(*) FROM \"rtree_a b_geom\""), QString::number(boxed));
   EXPECT_EQ(text("SELECT count(*) FROM \"rtree_a b_geom\" WHERE maxx >= 115 AND minx <= 121 AND maxy >= 37 AND "
                  "miny <= 42"),
             QString::number(boxed));
+  const auto privateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                      QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+  EXPECT_EQ(QFile::permissions(path) & (privateFile | QFileDevice::ExeOwner | others), privateFile);
+  EXPECT_EQ(QFile::permissions(QFileInfo(path).absolutePath()) & others, QFileDevice::Permissions());
 
-  exec("INSERT INTO \"a b\" VALUES (-5000, zeroblob(9000)), (" + QByteArray::number((qint64(1) << 40) + 1) +
-       ", x'00')");
-  exec("DELETE FROM \"a b\" WHERE \"OID\" % 2 = 0");
-  exec("INSERT INTO \"rtree_a b_geom\" VALUES (7, 100, 101, 10, 11)");
-  exec("DELETE FROM \"rtree_a b_geom\" WHERE id % 3 = 1");
-  exec("INSERT INTO meta VALUES ('counter', 5)");
+  execOn(db.get(), "INSERT INTO \"a b\" VALUES (-5000, zeroblob(9000), 0), (" +
+                       QByteArray::number((qint64(1) << 40) + 1) + ", x'00', 0)");
+  execOn(db.get(), "DELETE FROM \"a b\" WHERE \"OID\" % 2 = 0");
+  execOn(db.get(), "INSERT INTO \"rtree_a b_geom\" VALUES (7, 100, 101, 10, 11)");
+  execOn(db.get(), "DELETE FROM \"rtree_a b_geom\" WHERE id % 3 = 1");
   EXPECT_EQ(text("PRAGMA integrity_check"), QStringLiteral("ok"));
   EXPECT_EQ(text("SELECT rtreecheck('rtree_a b_geom')"), QStringLiteral("ok"));
-  qint64 odd = 0;
-  for (const auto& [oid, wkb] : expected) odd += oid % 2 != 0 ? 1 : 0;
-  EXPECT_EQ(text("SELECT count(*) FROM \"a b\""), QString::number(odd + 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, FreshFile, testing::Values(0, 1, 40, 5000, 30000));
+INSTANTIATE_TEST_SUITE_P(Rows, FreshCopy, testing::Values(0, 1, 40, 5000, 30000));
 
-// A row that comes twice fails its layer: it cannot be told which of the two the server holds.
-TEST_F(FreshFile, ARowTwiceFailsTheLayer) {
-  for (const int between : {1, 6000}) {
-    std::unique_ptr<MirrorFile> file =
-        MirrorFile::make(db.get(), {QStringLiteral("a b"), QStringLiteral("c")}, makeSchema);
-    ASSERT_TRUE(file);
+// A row that comes twice, or out of key order, fails its layer: the copy must be what the server holds.
+TEST_F(FreshCopy, ARowOutOfOrderFailsTheLayer) {
+  for (const qint64 again : {5, 3}) {
+    std::unique_ptr<FreshMirror> fresh;
+    QString failure;
+    ASSERT_EQ(FreshMirror::begin(path, fresh, failure), FreshMirror::Begun::Ready);
     const QByteArray wkb = squareWkb(117, 39, 0.01);
-    bool added = file->addRow(0, 5, wkb.constData(), int(wkb.size()));
-    for (int i = 0; i < between; ++i) added = added && file->addRow(0, 10 + i, wkb.constData(), int(wkb.size()));
-    EXPECT_FALSE(added && file->addRow(0, 5, wkb.constData(), int(wkb.size())) && file->endLayer(0)) << between;
+    ASSERT_TRUE(fresh->addLayer(1, QStringLiteral("a b")));
+    EXPECT_TRUE(fresh->addRow(5, wkb.constData(), int(wkb.size())));
+    EXPECT_FALSE(fresh->addRow(again, wkb.constData(), int(wkb.size()))) << again;
+    EXPECT_FALSE(fresh->failure().isEmpty());
   }
+}
+
+// One program builds a copy at a time: a second build finds the first's lock (Busy) until it is done.
+// The copy put in place replaces the one before while a program reads it: the reader reads the one it
+// had until it opens the file anew, and its next write is refused (the file was moved) rather than
+// made into a file nobody reads.
+TEST_F(FreshCopy, APutInPlaceReplacesTheCopyUnderItsReaders) {
+  std::unique_ptr<FreshMirror> first = written({{1, squareWkb(117, 39, 0.01)}}, 1);
+  ASSERT_TRUE(first);
+  std::unique_ptr<FreshMirror> second;
+  QString failure;
+  EXPECT_EQ(FreshMirror::begin(path, second, failure), FreshMirror::Begun::Busy);
+  std::atomic<bool> stop{false};
+  ASSERT_TRUE(first->install(stop));
+  first.reset();
+
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+  SqlitePtr reader(raw);
+  EXPECT_EQ(textOn(reader.get(), "SELECT value FROM mapengine_mirror WHERE key = 'counter'"), QStringLiteral("1"));
+  std::unique_ptr<FreshMirror> replacing = written({{1, squareWkb(118, 40, 0.01)}, {2, squareWkb(119, 40, 0.01)}}, 2);
+  ASSERT_TRUE(replacing);
+  ASSERT_TRUE(replacing->install(stop)) << replacing->failure().toStdString();
+  replacing.reset();
+  EXPECT_EQ(textOn(reader.get(), "SELECT value FROM mapengine_mirror WHERE key = 'counter'"), QStringLiteral("1"));
+  EXPECT_NE(sqlite3_exec(reader.get(), "UPDATE mapengine_mirror SET value = 9 WHERE key = 'counter'", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(sqlite3_extended_errcode(reader.get()), SQLITE_READONLY_DBMOVED);
+  EXPECT_EQ(textAt(path, "SELECT value FROM mapengine_mirror WHERE key = 'counter'"), QStringLiteral("2"));
+  EXPECT_EQ(textAt(path, "SELECT rows FROM mapengine_mirror_layers WHERE name = 'a b'"), QStringLiteral("2"));
+  EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("library.copy")});
 }
 
 const char* const kShapes[] = {
@@ -424,123 +451,6 @@ TEST(WkbBounds, FiguresReadIntoOneAreEachTheirOwn) {
   ASSERT_EQ(flatInto.points.size(), 12u);
   EXPECT_EQ(flatInto.points[4], (MapPoint{117.6, 39.1}));
   EXPECT_EQ(flatInto.points[8], (MapPoint{120, 30}));
-}
-
-// A file in memory whose writes from an offset on fail, as a full disk's do; only writes are made.
-struct MemoryFile {
-  sqlite3_file base{};  // first: the page file sees this
-  sqlite3_io_methods methods{};
-  std::mutex lock;
-  QByteArray bytes;
-  qint64 failsFrom = -1;
-
-  MemoryFile() {
-    methods.iVersion = 1;
-    methods.xWrite = [](sqlite3_file* file, const void* data, int size, sqlite3_int64 offset) {
-      auto* self = reinterpret_cast<MemoryFile*>(file);
-      const std::lock_guard<std::mutex> held(self->lock);
-      if (self->failsFrom >= 0 && offset + size > self->failsFrom) return SQLITE_FULL;
-      if (self->bytes.size() < offset + size) self->bytes.resize(offset + size, '\0');
-      std::memcpy(self->bytes.data() + offset, data, size_t(size));
-      return SQLITE_OK;
-    };
-    base.pMethods = &methods;
-  }
-};
-
-// Pages appended over several runs, which a thread of the page file writes while more are appended,
-// and pages put at their numbers after them (one of a run handed over, one of the pages before): each
-// page holds what was written last at its number once the file is flushed. A write that fails on
-// that thread, in the first run, a later one or the page put, fails the page file: the flush and
-// every put after it.
-TEST(PageFile, RunsWrittenBehindLandAtTheirPagesAndAFailedOneFailsTheFile) {
-  constexpr int kPageSize = 4096;
-  constexpr quint32 kBefore = 2, kAppended = 1000;  // about four runs
-  const auto pageOf = [&](quint32 number, char fill) {
-    std::vector<uchar> page(kPageSize, uchar(fill));
-    qToBigEndian<quint32>(number, page.data());
-    return page;
-  };
-  for (const qint64 failsFrom : {qint64(-1), qint64(10) * kPageSize, qint64(700) * kPageSize, qint64(0)}) {
-    SCOPED_TRACE(failsFrom);
-    MemoryFile file;
-    file.failsFrom = failsFrom;
-    {
-      MirrorPages::PageFile pages(&file.base, kPageSize, kBefore);
-      for (quint32 number = kBefore + 1; number <= kBefore + kAppended; ++number)
-        ASSERT_EQ(pages.append(pageOf(number, 'a').data()), number);
-      const bool putLater = pages.put(kBefore + 5, pageOf(kBefore + 5, 'p').data());
-      const bool putBefore = pages.put(1, pageOf(1, 'p').data());
-      const bool flushed = pages.flush();
-      if (failsFrom >= 0) {
-        EXPECT_FALSE(flushed);
-        EXPECT_FALSE(putBefore);
-        EXPECT_TRUE(pages.failed());
-        EXPECT_FALSE(pages.put(2, pageOf(2, 'p').data()));
-        continue;
-      }
-      EXPECT_TRUE(putLater && putBefore && flushed);
-      EXPECT_FALSE(pages.failed());
-    }
-    ASSERT_EQ(file.bytes.size(), qint64(kBefore + kAppended) * kPageSize);
-    for (quint32 number = 1; number <= kBefore + kAppended; ++number) {
-      const char fill = number == 1 || number == kBefore + 5 ? 'p' : number <= kBefore ? '\0' : 'a';
-      const std::vector<uchar> expected = fill == '\0' ? std::vector<uchar>(kPageSize) : pageOf(number, fill);
-      ASSERT_EQ(std::memcmp(file.bytes.constData() + qint64(number - 1) * kPageSize, expected.data(), kPageSize), 0)
-          << "page " << number;
-    }
-  }
-}
-
-// Readers of alternate parts hand their pieces over side by side, the later parts' first: the writer
-// sees every part whole and in the order of the parts, each part's pieces in the order handed over.
-TEST(MirrorPipe, PartsHandedOverSideBySideAreWrittenInOrder) {
-  constexpr size_t kParts = 12, kPiecesPerPart = 40, kReaders = 3;
-  std::vector<std::pair<size_t, qint64>> written;  // (part, piece) as the writer saw them
-  MirrorPipe pipe(
-      [&](const MirrorPipe::Piece& piece) {
-        written.emplace_back(piece.layer, piece.block.toLongLong());
-        return true;
-      },
-      4);
-  std::vector<std::thread> readers;
-  for (size_t reader = 0; reader < kReaders; ++reader)
-    readers.emplace_back([&, reader] {
-      for (size_t part = kReaders - 1 - reader; part < kParts; part += kReaders) {
-        ASSERT_TRUE(pipe.waitForTurn(part, kReaders));
-        for (size_t i = 0; i < kPiecesPerPart; ++i)
-          ASSERT_TRUE(pipe.push({part, QByteArray::number(qint64(i)), false, {}}, part));
-        ASSERT_TRUE(pipe.endPart(part));
-      }
-    });
-  for (std::thread& reader : readers) reader.join();
-  ASSERT_TRUE(pipe.finish());
-  ASSERT_EQ(written.size(), kParts * kPiecesPerPart);
-  for (size_t at = 0; at < written.size(); ++at)
-    EXPECT_EQ(written[at], std::make_pair(at / kPiecesPerPart, qint64(at % kPiecesPerPart))) << at;
-}
-
-// A reader that stops the pipe lets the readers waiting for their turn or for room go, and so does a
-// write that fails; neither pipe then takes a piece.
-TEST(MirrorPipe, AFailureOnEitherSideLetsEveryThreadGo) {
-  for (const bool writeFails : {false, true}) {
-    SCOPED_TRACE(writeFails ? "a write fails" : "a reader stops");
-    MirrorPipe pipe([&](const MirrorPipe::Piece&) { return !writeFails; }, 1);
-    // Part 1 fills its room and waits; part 5 waits for its turn; part 0 is never ended.
-    std::thread full([&] {
-      while (pipe.push({1, "1", false, {}}, 1)) {
-      }
-    });
-    std::thread later([&] { EXPECT_FALSE(pipe.waitForTurn(5, 2)); });
-    if (writeFails)
-      EXPECT_TRUE(pipe.push({0, "0", false, {}}, 0));
-    else
-      pipe.stop();
-    full.join();
-    later.join();
-    EXPECT_FALSE(pipe.push({0, "0", false, {}}, 0));
-    EXPECT_FALSE(pipe.finish());
-  }
 }
 
 }  // namespace copybuild

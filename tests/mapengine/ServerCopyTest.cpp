@@ -2,32 +2,40 @@
 // the server does, other clerks' commits (rows added, changed, deleted, layers made and deleted) come
 // in at refresh, a rolled-back write leaves it as it was, programs of one machine share it, a
 // damaged copy or one of another library is made anew, a copy read whole is built at once and one
-// whose building did not finish is built again, and a copy behind the pruned list of deleted rows is
-// read whole. A machine without the copy reads the server while the copy is built behind it.
+// whose building did not finish is never used, and a copy behind the pruned list of deleted rows is
+// read whole. A machine without the copy reads the server while the copy is built behind it; the
+// copy's folder and files are the clerk's alone.
 #include "tests/mapengine/StoreFixture.h"
 
-#include "common/core/db/ServerStream.h"
 #include "common/core/db/SqlQuote.h"
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/text/TextFile.h"
 #include "mapengine/ChangeCounter.h"
+#include "mapengine/FigureChecks.h"
 #include "mapengine/LibraryAccess.h"
 #include "mapengine/LibraryState.h"
 #include "mapengine/SqliteHandles.h"
+#include "mapengine/serverstore/MirrorBuilder.h"
 #include "mapengine/serverstore/ServerMirror.h"
 #include "mapengine/serverstore/ServerNames.h"
 #include "support/ChildTests.h"
+#include "support/DiskFullVfs.h"
 #include "support/OfficeServer.h"
 #include "support/Reads.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestServer.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
+#include <iostream>
 #include <optional>
 #include <set>
 
@@ -59,8 +67,13 @@ QStringList answers(const MapLibrary& library) {
     MapLayer layer = library.layerAt(i);
     const QString name = layer.name();
     QStringList figures;
-    layer.forEachFigure(
-        [&](qint64 oid, const Figure& figure) { figures << QString::number(oid) + u':' + figureText(figure); });
+    if (!layer.forEachFigure(
+            [&](qint64 oid, const Figure& figure) { figures << QString::number(oid) + u':' + figureText(figure); })) {
+      // A pass that failed part way is dropped, and asked for again, as the map window does.
+      figures.clear();
+      EXPECT_TRUE(layer.forEachFigure(
+          [&](qint64 oid, const Figure& figure) { figures << QString::number(oid) + u':' + figureText(figure); }));
+    }
     lines << name + QStringLiteral(" figures ") + figures.join(u';');
     QStringList inRect;
     for (const auto& [oid, figure] : layer.figuresIn({116.0, 38.0, 119.0, 41.0, false}))
@@ -78,7 +91,7 @@ QStringList answers(const MapLibrary& library) {
 /// Runs a statement on the copy file in a folder; the first column of its first row, -1 when there is
 /// no row or no copy.
 qint64 onCopy(const QString& folder, const QByteArray& sql) {
-  const QStringList files = QDir(folder).entryList({QStringLiteral("*.mirror")}, QDir::Files);
+  const QStringList files = QDir(folder).entryList({QStringLiteral("*.copy")}, QDir::Files);
   if (files.size() != 1) return -1;
   sqlite3* db = nullptr;
   qint64 value = -1;
@@ -312,8 +325,7 @@ TEST(ServerCopyChild, AddAndFind) {
 // anew: the answers are the server's.
 TEST_F(ServerCopyTest, ADamagedOrForeignCopyIsMadeAnew) {
   const QString folder = fourSquaresInStepThenClosed();
-  const QString file = QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.mirror")}).value(0));
-  for (const char* suffix : {"-wal", "-shm"}) QFile::remove(file + QLatin1String(suffix));
+  const QString file = QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.copy")}).value(0));
   QFile damaged(file);
   ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
   damaged.write(QByteArray(4096, 'x'));
@@ -330,10 +342,19 @@ TEST_F(ServerCopyTest, ADamagedOrForeignCopyIsMadeAnew) {
   EXPECT_EQ(library().layer(test::kRightsLayer).entitiesOfType(EntityType::Area), OidList{only});
 }
 
-/// 1 when the copy in a folder passes SQLite's check of the rights layer's R-tree and is back in WAL mode.
+/// 1 when the copy in a folder passes SQLite's checks of the file and of the rights layer's R-tree, keeps
+/// SQLite's rollback journal, and is the clerk's alone.
 qint64 copyChecked(const QString& folder) {
+  const QFileInfo file(QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.copy")}).value(0)));
+  const auto privateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  const auto privateFolder = privateFile | QFileDevice::ExeOwner;
+  const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                      QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+  EXPECT_EQ(file.permissions() & (privateFolder | others), privateFile) << file.filePath().toStdString();
+  EXPECT_EQ(QFileInfo(folder).permissions() & (privateFolder | others), privateFolder);
   return onCopy(folder, "SELECT rtreecheck('rtree_" + test::kRightsLayer.toUtf8() +
-                            "_geom') = 'ok' AND (SELECT journal_mode FROM pragma_journal_mode) = 'wal'");
+                            "_geom') = 'ok' AND (SELECT journal_mode FROM pragma_journal_mode) = 'delete' AND "
+                            "(SELECT integrity_check FROM pragma_integrity_check) = 'ok'");
 }
 
 // A new machine reads the copy whole in one pass (its R-tree built at once, deep enough for nodes
@@ -366,42 +387,58 @@ TEST_F(ServerCopyTest, ACopyReadWholeIsBuiltAtOnce) {
   EXPECT_EQ(copyChecked(folder), 1);
 }
 
-// A copy whose building stopped half way (its rows in part, no counter) is never used: the next
-// opening builds it again whole; a build that fails (here a feature table gone from the server
-// while it runs) leaves no counter, and the next catch-up builds the copy whole.
-TEST_F(ServerCopyTest, ACopyNotBuiltWholeIsBuiltAgain) {
+/// Builds the copy of the library in folder as the builder behind the reads does; its outcome.
+MirrorBuilder::Outcome buildCopy(db::Connection& server, const QString& folder, const QString& schema) {
+  MirrorBuilder builder(server, folder, schema);
+  while (builder.outcome() == MirrorBuilder::Outcome::Building) QThread::msleep(5);
+  EXPECT_TRUE(builder.failure().isEmpty()) << builder.failure().toStdString();
+  return builder.outcome();
+}
+
+// A copy without its counter (one an earlier program left half built) is never used, nor is a work
+// file a build left behind: the next opening builds the copy whole. A build that fails (here a
+// feature table gone from the server while it runs) puts nothing in place of the copy, which stays
+// as it was.
+TEST_F(ServerCopyTest, ACopyNotBuiltWholeIsNeverUsed) {
   const QString folder = fourSquaresInStepThenClosed();
   const QByteArray rights = quotedSqliteName(test::kRightsLayer);
   ASSERT_EQ(onCopy(folder, "DELETE FROM mapengine_mirror WHERE key = 'counter' RETURNING 1"), 1);
-  ASSERT_EQ(onCopy(folder, "INSERT INTO " + rights + " SELECT 999999, geom FROM " + rights + " LIMIT 1 RETURNING 1"),
-            1);
+  ASSERT_EQ(
+      onCopy(folder, "INSERT INTO " + rights + " SELECT 999999, geom, sum FROM " + rights + " LIMIT 1 RETURNING 1"), 1);
+  const QString work =
+      QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.copy")}).value(0)) + QStringLiteral(".new");
+  {
+    QFile halfBuilt(work);
+    ASSERT_TRUE(halfBuilt.open(QIODevice::WriteOnly));
+    halfBuilt.write(QByteArray(8192, 'h'));
+  }
   store->reopen();
   expectInStep();
   EXPECT_EQ(onCopy(folder, "SELECT count(*) FROM " + rights + " WHERE \"OID\" = 999999"), 0);
+  EXPECT_FALSE(QFile::exists(work));
+  library().close();
 
-  QTemporaryDir other;
-  std::unique_ptr<ServerMirror> mirror = ServerMirror::open(other.path(), server(), store->location().schema);
-  ASSERT_TRUE(mirror);
-  const QString table = ServerNames::qualified(store->location().schema, ServerNames::featureTable(test::kRightsLayer));
-  const QString hidden = ServerNames::qualified(store->location().schema, QStringLiteral("hidden_rights"));
+  const QString schema = store->location().schema;
+  const QString table = ServerNames::qualified(schema, ServerNames::featureTable(test::kRightsLayer));
   ASSERT_TRUE(store->admin()->execute(QStringLiteral("alter table %1 rename to hidden_rights").arg(table)).ok);
-  EXPECT_TRUE(mirror->catchUp().has_value());
+  MirrorBuilder failing(server(), folder, schema);
+  while (failing.outcome() == MirrorBuilder::Outcome::Building) QThread::msleep(5);
+  EXPECT_EQ(failing.outcome(), MirrorBuilder::Outcome::Failed);
+  EXPECT_TRUE(failing.failure().startsWith(QStringLiteral("读取服务器时出错"))) << failing.failure().toStdString();
   ASSERT_TRUE(store->admin()
                   ->execute(QStringLiteral("alter table %1 rename to %2")
-                                .arg(hidden, db::quoteName(ServerNames::featureTable(test::kRightsLayer))))
+                                .arg(ServerNames::qualified(schema, QStringLiteral("hidden_rights")),
+                                     db::quoteName(ServerNames::featureTable(test::kRightsLayer))))
                   .ok);
-  EXPECT_LT(mirror->counter(), 0);
-  EXPECT_EQ(copyCounter(other.path()), -1);
-  EXPECT_EQ(mirror->catchUp(), std::nullopt);
-  EXPECT_EQ(mirror->counter(), serverCounter());
-  EXPECT_EQ(copyCounter(other.path()), serverCounter());
-  EXPECT_EQ(onCopy(other.path(), "SELECT count(*) FROM " + rights), 4);
+  EXPECT_EQ(copyCounter(folder), serverCounter());
+  EXPECT_EQ(onCopy(folder, "SELECT count(*) FROM " + rights), 4);
+  EXPECT_FALSE(QFile::exists(work));
 }
 
-// A layer read whole comes in whole across the ends of its blocks and pieces, streamed, streamed side
-// by side in parts of its pages (as many parts as streams, and more) or read in pieces through the
-// connection: a last piece full (nothing after it) and one of a single row; each figure as the server
-// stores it, each box in the R-tree.
+// A layer read whole comes in whole across the ends of its blocks and pieces, streamed into a fresh
+// copy by the builder or read in pieces through the connection by a catch-up in place (the layer new
+// to the copy): a last piece full (nothing after it) and one of a single row; each figure as the
+// server stores it, each box in the R-tree.
 TEST_F(ServerCopyTest, ALayerReadWholeComesInWhole) {
   const QString schema = store->location().schema;
   const QString table = ServerNames::qualified(schema, ServerNames::featureTable(test::kRightsLayer));
@@ -412,44 +449,42 @@ TEST_F(ServerCopyTest, ALayerReadWholeComesInWhole) {
           "38 + (g / 200) * 0.01, 116.005 + (g % 200) * 0.01, 38.005 + (g / 200) * 0.01), "
           "(select Find_SRID(%2, %3, 'geom'))) from generate_series(cast(? as bigint), cast(? as bigint)) as g")
           .arg(table, db::quote(schema), db::quote(ServerNames::featureTable(test::kRightsLayer)));
+  library().close();
   qint64 rows = 0;
-  // The last round after changes that moved every third row to the end of the server's storage: the
-  // stream hands them over after the rest.
-  for (const qint64 upTo : {16384, 16385, 0}) {
+  for (const qint64 upTo : {16384, 16385}) {
     SCOPED_TRACE(upTo);
-    if (upTo == 0) {
-      ASSERT_TRUE(
-          store->admin()
-              ->execute(
-                  QStringLiteral("update %1 set geom = ST_Translate(geom, 0, 0) where \"OID\" % 3 = 0").arg(table))
-              .ok);
-    } else {
-      ASSERT_TRUE(store->admin()->execute(add, {rows + 1, upTo}).ok);
-      rows = upTo;
-    }
-    // Enough pages for two parts of the side-by-side read at least (128 pages a part at least), and
-    // three after the changes.
-    EXPECT_GE(readValue(server().scalar(QStringLiteral("select pg_relation_size(?) / 8192"), {table})).toLongLong(),
-              (upTo == 0 ? 3 : 2) * 128);
-    for (const size_t streams : {0, 1, 2, 3}) {
-      SCOPED_TRACE(streams);
+    ASSERT_TRUE(store->admin()->execute(add, {rows + 1, upTo}).ok);
+    rows = upTo;
+    for (const bool inPlace : {false, true}) {
+      SCOPED_TRACE(inPlace ? "in place" : "built whole");
       QTemporaryDir folder;
-      std::unique_ptr<ServerMirror> mirror = ServerMirror::open(folder.path(), server(), schema);
-      ASSERT_TRUE(mirror);
-      db::ServerStream first, second, third;
-      std::vector<db::ServerStream*> opened{&first, &second, &third};
-      if (streams > 0) {
-        opened.resize(streams);
-        ASSERT_TRUE(db::ServerStream::openSideBySide(server(), opened));
-        for (db::ServerStream* stream : opened) ASSERT_TRUE(stream->isOpen());
-        mirror->setStreams(opened);
+      if (inPlace) {
+        // A copy that does not know the layer yet, then a commit: the catch-up reads the layer whole.
+        const QByteArray id =
+            QByteArray::number(readValue(server().scalar(QStringLiteral("select id from %1 where name = ?")
+                                                             .arg(ServerNames::qualified(schema, "mapengine_layers")),
+                                                         {test::kRightsLayer}))
+                                   .toLongLong());
+        ASSERT_EQ(buildCopy(server(), folder.path(), schema), MirrorBuilder::Outcome::Whole);
+        ASSERT_EQ(onCopy(folder.path(), "DELETE FROM mapengine_mirror_layers WHERE id = " + id + " RETURNING 1"), 1);
+        moveOnServer(*store->admin(), schema, 1, 116.0);
+        ServerMirror::Found found;
+        QString why;
+        std::unique_ptr<ServerMirror> copy = ServerMirror::open(
+            readValue(ServerMirror::pathIn(folder.path(), server(), schema)), server(), schema, true, found, why);
+        ASSERT_TRUE(copy) << why.toStdString();
+        ASSERT_EQ(copy->catchUp(), std::nullopt);
+        EXPECT_TRUE(copy->toBuildWhole().isEmpty()) << copy->toBuildWhole().toStdString();
+      } else {
+        ASSERT_EQ(buildCopy(server(), folder.path(), schema), MirrorBuilder::Outcome::Whole);
       }
-      ASSERT_EQ(mirror->catchUp(), std::nullopt);
       EXPECT_EQ(copyCounter(folder.path()), serverCounter());
       EXPECT_EQ(onCopy(folder.path(), "SELECT count(*) FROM " + rights), rows);
+      EXPECT_EQ(onCopy(folder.path(),
+                       "SELECT rows FROM mapengine_mirror_layers WHERE name = '" + test::kRightsLayer.toUtf8() + "'"),
+                rows);
       EXPECT_EQ(onCopy(folder.path(), "SELECT count(*) FROM rtree_" + test::kRightsLayer.toUtf8() + "_geom"), rows);
       EXPECT_EQ(copyChecked(folder.path()), 1);
-      EXPECT_EQ(onCopy(folder.path(), "SELECT (SELECT integrity_check FROM pragma_integrity_check) = 'ok'"), 1);
       // The figures at the ends of the blocks and pieces byte for byte: their WKB after the blob's header.
       for (const qint64 oid : {qint64(1), qint64(3), qint64(256), qint64(257), qint64(2048), qint64(2049), qint64(8192),
                                qint64(8193), qint64(16383), rows}) {
@@ -548,8 +583,8 @@ TEST_F(ServerCopyTest, ACopyBehindThePrunedDeletionsIsReadWhole) {
     expectInStep();
     const qint64 copied = copyCounter(store->cacheFolder());
     library().close();
-    const QByteArray stray =
-        "INSERT INTO " + quotedSqliteName(kOtherLayer) + " (\"OID\") VALUES (990001) RETURNING \"OID\"";
+    const QByteArray stray = "INSERT INTO " + quotedSqliteName(kOtherLayer) + " (\"OID\", sum) VALUES (990001, " +
+                             QByteArray::number(figureSum(990001, nullptr, 0)) + ") RETURNING \"OID\"";
     ASSERT_EQ(onCopy(store->cacheFolder(), stray), 990001);
 
     MapLibrary other;
@@ -620,25 +655,21 @@ class CopyBehindTest : public ServerCopyTest {
   }
 };
 
-// The first reads answer from the server while the copy cannot be built yet (another program of the
-// machine holds its file), as the copy answers once it is whole.
+// The first reads answer from the server while another program of the machine builds the copy (it
+// holds the build's lock), as the copy answers once that program is done and the copy is whole.
 TEST_F(CopyBehindTest, TheServerAnswersUntilTheCopyIsWhole) {
   newMachine();
   const QString folder = store->cacheFolder();
   ASSERT_TRUE(QDir().mkpath(folder));
-  sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(ServerMirror::pathIn(folder, server(), store->location().schema).toUtf8().constData(), &raw,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
-            SQLITE_OK);
-  SqlitePtr otherProgram(raw);
-  ASSERT_EQ(sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  auto otherProgram = std::make_unique<QLockFile>(
+      readValue(ServerMirror::pathIn(folder, server(), store->location().schema)) + QStringLiteral(".lock"));
+  ASSERT_TRUE(otherProgram->tryLock(0));
 
   const QStringList fromServer = serverAnswers();
   EXPECT_EQ(answers(library()), fromServer);
   EXPECT_TRUE(library().copyPercent().has_value());
   EXPECT_EQ(copyCounter(folder), -1);
 
-  ASSERT_EQ(sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
   otherProgram.reset();
   ASSERT_TRUE(test::copyInUse(library()));
   EXPECT_FALSE(library().copyPercent().has_value());
@@ -741,6 +772,295 @@ TEST_F(CopyBehindTest, ACopyThatCannotBeMadeLeavesTheServerAnswering) {
   EXPECT_EQ(answers(library()), fromServer);
   const QStringList log = TextFile::readLines(files::OperationLog::defaultPath()).lines;
   EXPECT_TRUE(log.filter(QStringLiteral("改从服务器读取图形")).size() == 1) << log.join(u'\n').toStdString();
+}
+
+// --- a copy that cannot be trusted ---
+
+/// The log's lines (the program folder's VOR.LOG).
+QStringList logLines() {
+  return TextFile::readLines(files::OperationLog::defaultPath()).lines;
+}
+
+/// The figures of two sets of answers (answers()) that differ: those one of them lacks or holds otherwise.
+int figuresWrong(const QStringList& mine, const QStringList& server) {
+  const auto figuresOf = [](const QStringList& lines) {
+    QSet<QString> figures;
+    for (const QString& line : lines)
+      if (const qsizetype at = line.indexOf(QStringLiteral(" figures ")); at >= 0)
+        for (const QString& figure : line.mid(at + 9).split(u';', Qt::SkipEmptyParts))
+          figures.insert(line.left(at) + u'/' + figure);
+    return figures;
+  };
+  const QSet<QString> a = figuresOf(mine), b = figuresOf(server);
+  return int((a - b).size() + (b - a).size());
+}
+
+/// The pages of a table or index of the copy in folder (SQLite's page numbers, from 1) of one kind
+/// ("leaf", "internal"; empty: all), and the copy's page size.
+std::vector<qint64> pagesOf(const QString& folder, const QByteArray& name, const QByteArray& kind, int& pageSize) {
+  const QString file = QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.copy")}).value(0));
+  sqlite3* raw = nullptr;
+  std::vector<qint64> pages;
+  EXPECT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  const SqlitePtr db(raw);
+  SqliteStatementPtr size = prepareSqlite(db.get(), "PRAGMA page_size");
+  pageSize = size && sqlite3_step(size.get()) == SQLITE_ROW ? sqlite3_column_int(size.get(), 0) : 0;
+  SqliteStatementPtr each = prepareSqlite(
+      db.get(), "SELECT pageno FROM dbstat WHERE name = ?1 AND (?2 = '' OR pagetype = ?2) ORDER BY pageno");
+  EXPECT_TRUE(each) << sqlite3_errmsg(db.get());
+  if (!each) return pages;
+  sqlite3_bind_text(each.get(), 1, name.constData(), int(name.size()), SQLITE_STATIC);
+  sqlite3_bind_text(each.get(), 2, kind.constData(), int(kind.size()), SQLITE_STATIC);
+  while (sqlite3_step(each.get()) == SQLITE_ROW) pages.push_back(sqlite3_column_int64(each.get(), 0));
+  return pages;
+}
+
+/// Writes bytes at an offset of the copy file in folder.
+void overwrite(const QString& folder, qint64 offset, const QByteArray& bytes) {
+  QFile file(QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.copy")}).value(0)));
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.seek(offset));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+/// Flips one byte at an offset of the copy file in folder.
+void flip(const QString& folder, qint64 offset) {
+  QFile file(QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.copy")}).value(0)));
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.seek(offset));
+  char byte = 0;
+  ASSERT_TRUE(file.getChar(&byte));
+  ASSERT_TRUE(file.seek(offset));
+  ASSERT_TRUE(file.putChar(char(byte ^ 0x5A)));
+}
+
+// A damaged copy is never used: at the next start the map and the queries answer as the server does,
+// the copy is built again and is whole, and the log says why. A zeroed page of a layer's table, of the
+// copy's own tables or of an R-tree and a truncated file are found when the copy is first opened; bytes
+// flipped in figures or in an R-tree's boxes when they are read (or checked).
+TEST_F(ServerCopyTest, ADamagedCopyIsNeverUsed) {
+  {
+    MapLibrary::Batch batch(library());
+    for (int i = 0; i < 900; ++i)
+      ASSERT_GT(test::addSquare(library().layer(test::kRightsLayer), 116.0 + (i % 30) * 0.05, 38.0 + (i / 30) * 0.05,
+                                0.01 + (i % 7) * 0.002),
+                0);
+    ASSERT_EQ(batch.commit(), MapError::None);
+  }
+  expectInStep();
+  const QString folder = store->cacheFolder();
+  const QByteArray rights = test::kRightsLayer.toUtf8();
+  const QByteArray rtree = "rtree_" + rights + "_geom_node";
+  int pageSize = 0;
+  const std::vector<qint64> leaves = pagesOf(folder, rights, "leaf", pageSize);
+  ASSERT_GE(leaves.size(), 10u);
+  const struct Damage {
+    const char* name;
+    std::function<void()> harm;
+    QString logged;
+  } damages[] = {
+      {"a zeroed page of a layer's figures",
+       [&] {
+         const std::vector<qint64> pages = pagesOf(folder, rights, "leaf", pageSize);
+         overwrite(folder, (pages[pages.size() / 2] - 1) * pageSize, QByteArray(pageSize, '\0'));
+       },
+       QStringLiteral("不能使用")},
+      {"a zeroed page of the copy's own tables",
+       [&] {
+         const std::vector<qint64> pages = pagesOf(folder, "mapengine_mirror_layers", "", pageSize);
+         overwrite(folder, (pages.front() - 1) * pageSize, QByteArray(pageSize, '\0'));
+       },
+       QStringLiteral("不能使用")},
+      {"a zeroed page of an R-tree",
+       [&] {
+         const std::vector<qint64> pages = pagesOf(folder, rtree, "leaf", pageSize);
+         overwrite(folder, (pages[pages.size() / 2] - 1) * pageSize, QByteArray(pageSize, '\0'));
+       },
+       QStringLiteral("不能使用")},
+      {"a truncated file",
+       [&] {
+         QFile file(QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.copy")}).value(0)));
+         ASSERT_TRUE(file.resize(file.size() * 6 / 10));
+       },
+       QStringLiteral("不能使用")},
+      {"bytes flipped in figures",
+       [&] {
+         const std::vector<qint64> pages = pagesOf(folder, rights, "leaf", pageSize);
+         for (size_t i = 1; i < pages.size(); i += pages.size() / 4) flip(folder, pages[i] * pageSize - 30);
+       },
+       QStringLiteral("读取时发现已损坏")},
+      {"bytes flipped in an R-tree's boxes",
+       [&] {
+         const std::vector<qint64> pages = pagesOf(folder, rtree, "leaf", pageSize);
+         for (size_t i = 0; i < pages.size(); i += std::max<size_t>(1, pages.size() / 3))
+           flip(folder, (pages[i] - 1) * pageSize + pageSize / 2 + 3);
+       },
+       QStringLiteral("不能使用")},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    const TempProgramFolder program;
+    library().close();
+    damage.harm();
+    store->reopen();
+    const QStringList fromServer = serverAnswers();
+    const QStringList mine = answers(library());
+    EXPECT_EQ(mine, fromServer);
+    const QStringList log = logLines();
+    std::cout << "damage case \"" << damage.name << "\": " << figuresWrong(mine, fromServer)
+              << " figures wrong at the next start; logged: " << log.join(u' ').toStdString() << "\n";
+    EXPECT_EQ(log.filter(damage.logged).size(), 1) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.filter(QStringLiteral("将重新建立")).size() == 1) << log.join(u'\n').toStdString();
+    ASSERT_TRUE(test::copyInUse(library()));
+    expectInStep();
+    EXPECT_EQ(copyChecked(folder), 1);
+  }
+}
+
+const char* const kRefusalChildVariable = "MRR_COPY_REFUSAL_CHILD";
+const QString kFullDisk = QStringLiteral("full disk");
+const QString kRefusedFolder = QStringLiteral("refused folder");
+
+// A build that cannot write the copy (a full disk, a folder the clerk may not write in) says so in
+// the log, in those words and not a later step's, and leaves the server answering; once the disk has
+// room again (or the folder is the clerk's) the next opening builds the copy. Each in a program of
+// its own, whose files all meet the refusing disk.
+TEST_F(CopyBehindTest, ABuildThatCannotWriteSaysWhy) {
+  newMachine();
+  library().close();
+  const QString fromServer = serverAnswers().join(u'|');
+  const struct Refusal {
+    QString kind;
+    QString logged;
+  } refusals[] = {{kFullDisk, QStringLiteral("磁盘已满")}, {kRefusedFolder, QStringLiteral("没有写入该文件夹的权限")}};
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.kind.toStdString());
+    QDir(store->cacheFolder()).removeRecursively();
+    const std::vector<ChildRun> runs =
+        runChildTests(QStringLiteral("CopyRefusalChild.BuildsTheCopy"), kRefusalChildVariable,
+                      {refusal.kind + u'\n' + store->joinText()}, 180000);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(runs[0].finished && runs[0].exitCode == 0) << runs[0].output.toStdString();
+    const QStringList output = QString::fromUtf8(runs[0].output).split(u'\n');
+    EXPECT_EQ(output.filter(QStringLiteral("answers ")).value(0), QStringLiteral("answers ") + fromServer);
+    const QStringList log = output.filter(QStringLiteral("log "));
+    std::cout << "refused by " << refusal.kind.toStdString() << ": " << log.join(u' ').toStdString() << "\n";
+    EXPECT_EQ(log.filter(refusal.logged).size(), 1) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.filter(QStringLiteral("rollback")).isEmpty()) << log.join(u'\n').toStdString();
+  }
+  store->reopen();
+  ASSERT_TRUE(test::copyInUse(library()));
+  expectInStep();
+}
+
+// The child of the test above: its disk full, or its copies' folder refused, before anything is
+// opened; the library opened, its answers and log printed. Skipped unless started by it.
+TEST(CopyRefusalChild, BuildsTheCopy) {
+  const QStringList args = childValue(kRefusalChildVariable).split(u'\n');
+  if (args.size() < 2) GTEST_SKIP() << "run by CopyBehindTest only";
+  ASSERT_TRUE(diskfull::install());  // before any file is opened
+  const TempProgramFolder program;
+  const QByteArray folder = QDir(args[1].split(u'|').value(2) + QStringLiteral("/copies")).absolutePath().toUtf8();
+  if (args[0] == kFullDisk)
+    diskfull::arm(2);
+  else
+    diskfull::refuseFolder(folder.constData());
+  MapLibrary library;
+  std::unique_ptr<db::Connection> server;
+  db::Connection registerFile;
+  ASSERT_EQ(test::StoreLibrary::openJoined(args[1], library, server, registerFile), MapError::None);
+  const QStringList first = answers(library);
+  EXPECT_FALSE(test::copyInUse(library));
+  diskfull::disarm();
+  diskfull::refuseFolder("");
+  EXPECT_EQ(answers(library), first);
+  std::cout << "answers " << first.join(u'|').toStdString() << "\n";
+  for (const QString& line : logLines()) std::cout << "log " << line.toStdString() << "\n";
+}
+
+/// The tests that stop the server or put it back to an earlier state (run alone).
+class CopyServerRestart : public CopyBehindTest {
+ protected:
+  void SetUp() override {
+    if (const QString reason = serverRestartSkipReason(); !reason.isEmpty()) GTEST_SKIP() << reason.toStdString();
+    CopyBehindTest::SetUp();
+  }
+  /// After the server's restart: each connection of the test meets the loss once and opens again.
+  void afterRestart() {
+    (void)server().scalar(QStringLiteral("select 1"));
+    (void)store->admin()->scalar(QStringLiteral("select 1"));
+  }
+};
+
+// A copy sees two commits; the server is put back to a backup taken before them, and another clerk
+// commits twice (the server's counter is the copy's again, its history another): the next start
+// builds the copy whole again and draws exactly the server's figures, and the log says why.
+TEST_F(CopyServerRestart, ACopyOfAnotherHistoryOfTheServerIsBuiltAgain) {
+  const TempProgramFolder program;
+  std::vector<qint64> oids;
+  for (int i = 0; i < 4; ++i)
+    oids.push_back(test::addSquare(library().layer(test::kRightsLayer), 117.0 + i * 0.1, 39.0, 0.01));
+  expectInStep();
+  ServerBackup backup;
+  ASSERT_TRUE(backup.taken());
+  afterRestart();
+  ASSERT_GT(test::addSquare(library().layer(test::kRightsLayer), 117.5, 39.0, 0.01), 0);
+  ASSERT_EQ(library().deleteEntity(oids[0]), MapError::None);
+  expectInStep();
+  const qint64 seen = copyCounter(store->cacheFolder());
+  library().close();
+
+  ASSERT_TRUE(backup.restore());
+  afterRestart();
+  {
+    MapLibrary other;
+    std::unique_ptr<db::Connection> connection;
+    ASSERT_EQ(openElsewhere(other, connection), MapError::None);
+    ASSERT_GT(test::addSquare(other.layer(test::kRightsLayer), 118.0, 40.0, 0.02), 0);
+    ASSERT_EQ(other.deleteEntity(oids[1]), MapError::None);
+  }
+  ASSERT_EQ(serverCounter(), seen);
+
+  store->reopen();
+  const QStringList fromServer = serverAnswers();
+  const QStringList mine = answers(library());
+  EXPECT_EQ(mine, fromServer);
+  const QStringList log = logLines();
+  std::cout << "restore: the server's counter " << serverCounter() << " (the copy's " << seen << "), "
+            << figuresWrong(mine, fromServer)
+            << " figures wrong at the next start; logged: " << log.join(u' ').toStdString() << "\n";
+  EXPECT_EQ(log.filter(QStringLiteral("与服务器的不同")).size(), 1) << log.join(u'\n').toStdString();
+  ASSERT_TRUE(test::copyInUse(library()));
+  expectInStep();
+  EXPECT_EQ(library().layer(test::kRightsLayer).entityAt({118.005, 40.005}) > 0, true);
+  EXPECT_EQ(library().layer(test::kRightsLayer).entityAt({117.505, 39.005}), 0);
+}
+
+// The server stops while the copy is built: the log says the connection was lost (not that the
+// folder cannot hold the copy), the server answers again once it is back, and the next opening
+// builds the copy.
+TEST_F(CopyServerRestart, AServerStopDuringTheBuildLeavesTheFolderUsable) {
+  const TempProgramFolder program;
+  newMachine();
+  holdOnServer(ServerNames::featureTable(test::kRightsLayer));
+  startBuild();
+  ASSERT_TRUE(builderWaitsOnTheServer());
+  {
+    ServerOutage outage;
+    ASSERT_TRUE(outage.stopped());
+    QElapsedTimer waited;
+    waited.start();
+    while (library().copyPercent() && waited.elapsed() < 60000) QThread::msleep(20);
+  }
+  afterRestart();
+  EXPECT_EQ(answers(library()), serverAnswers());
+  const QStringList log = logLines();
+  std::cout << "the server stopped during the build: logged: " << log.join(u' ').toStdString() << "\n";
+  EXPECT_EQ(log.filter(QStringLiteral("连接已断开")).size(), 1) << log.join(u'\n').toStdString();
+  EXPECT_TRUE(log.filter(QStringLiteral("无法在")).isEmpty()) << log.join(u'\n').toStdString();
+  store->reopen();
+  ASSERT_TRUE(test::copyInUse(library()));
+  expectInStep();
 }
 
 }  // namespace servercopy

@@ -40,6 +40,14 @@ bool ServerOutage::start() {
   return !mStopped;
 }
 
+ServerBackup::ServerBackup() : mTaken(runClusterScript(QStringLiteral("save-data"))) {}
+
+bool ServerBackup::restore() {
+  if (!mTaken) return false;
+  mTaken = false;
+  return runClusterScript(QStringLiteral("restore-data"));
+}
+
 bool restartTestServer() {
   ServerOutage outage;
   return outage.stopped() && outage.start();

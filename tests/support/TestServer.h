@@ -29,3 +29,22 @@ class ServerOutage {
 
 /// Stops the server and starts it again at once: the sessions of every connection end.
 bool restartTestServer();
+
+/// A backup of the whole server taken now (stopped, its files copied, started again), which
+/// restore() puts back: the server goes back to that state of itself, as after a restore from a
+/// backup or the promotion of a standby that missed the later commits (same system, same tables).
+class ServerBackup {
+ public:
+  ServerBackup();
+  ServerBackup(const ServerBackup&) = delete;
+  ServerBackup& operator=(const ServerBackup&) = delete;
+
+  /// True when the backup was taken.
+  bool taken() const { return mTaken; }
+  /// The server stopped, its files replaced by the backup's, started again; false (a test failure)
+  /// when any of it failed.
+  bool restore();
+
+ private:
+  bool mTaken = false;
+};

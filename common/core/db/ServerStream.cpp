@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -86,77 +85,27 @@ ServerStream::~ServerStream() {
   close();
 }
 
-bool ServerStream::isOpen() const {
-  settleOpening();
-  return mConnection != nullptr;
-}
-
 bool ServerStream::isLost() const {
-  settleOpening();
   return mConnection && (mLost || PQstatus(mConnection) == CONNECTION_BAD);
 }
 
-bool ServerStream::inTransaction() const {
-  settleOpening();
-  return mInTransaction;
-}
-
-QString ServerStream::sharedSnapshot() const {
-  settleOpening();
-  return mSnapshot;
-}
-
-void ServerStream::settleOpening() const {
-  if (mOpening.joinable()) mOpening.join();
-}
-
-DbResult ServerStream::readTarget(Connection& dataSource, Target& target) {
-  target.source = dataSource.source();
+DbResult ServerStream::open(Connection& dataSource, const QString& warmUp) {
+  close();
+  mSource = dataSource.source();
   if (dataSource.isFileDatabase() || !dataSource.isOpen() ||
       !dataSource.serverProduct().contains(QStringLiteral("PostgreSQL"), Qt::CaseInsensitive))
-    return DbResult::failure(QStringLiteral("数据源%1不是PostgreSQL服务器").arg(target.source));
+    return DbResult::failure(QStringLiteral("数据源%1不是PostgreSQL服务器").arg(mSource));
   const QueryResult expected =
       dataSource.query(QString::fromLatin1(kIdentitySql) +
                        QStringLiteral(", (select ssl from pg_stat_ssl where pid = pg_backend_pid())"));
   if (!expected) return expected.error();
   if (expected.isEmpty()) return DbResult::failure(QStringLiteral("服务器未答复"));
-  target.login = dataSource.mLogin;
-  target.encrypted = expected.at(0).value(4).toBool();
-  target.identity.clear();
-  for (int i = 0; i < 4; ++i) target.identity << expected.at(0).text(i);
-  return DbResult::success();
-}
-
-DbResult ServerStream::open(Connection& dataSource, const QString& warmUp) {
-  close();
-  Target target;
-  const DbResult read = readTarget(dataSource, target);
-  mSource = target.source;
-  return read ? openTo(target, warmUp) : read;
-}
-
-DbResult ServerStream::openSideBySide(Connection& dataSource, const std::vector<ServerStream*>& streams,
-                                      const QString& warmUp) {
-  for (ServerStream* stream : streams) stream->close();
-  Target target;
-  const DbResult read = readTarget(dataSource, target);
-  for (ServerStream* stream : streams) stream->mSource = target.source;
-  if (!read || streams.empty()) return read;
-  ServerStream& first = *streams.front();
-  const DbResult opened = first.openTo(target, {});
-  for (size_t i = 1; opened && i < streams.size(); ++i)
-    streams[i]->mOpening = std::thread([target, warmUp, stream = streams[i]] { (void)stream->openTo(target, warmUp); });
-  // Sent once the others' threads are under way: on a busy machine the first's server process, set
-  // to work, may take the processor from this thread for a while.
-  if (opened) first.sendWarmUp(warmUp);
-  return opened;
-}
-
-DbResult ServerStream::openTo(const Target& target, const QString& warmUp) {
-  DbResult opened = connect(target.login, target.encrypted);
-  if (opened) opened = checkIdentity(target.identity);
+  QStringList identity;  // the server, database and user the stream must reach
+  for (int i = 0; i < 4; ++i) identity << expected.at(0).text(i);
+  DbResult opened = connect(dataSource.mLogin, expected.at(0).value(4).toBool());
+  if (opened) opened = checkIdentity(identity);
   if (!opened) {
-    closeConnection();
+    close();
     return opened;
   }
   mBackendPid = PQbackendPID(mConnection);
@@ -197,7 +146,6 @@ DbResult ServerStream::connect(const Connection::Login& login, bool encrypted) {
 // Only the server, database and user of the data source's own connection.
 DbResult ServerStream::checkIdentity(const QStringList& expected) {
   QStringList there;
-  // Not through forEachRow(), which waits for the opening: this may be its thread.
   const DbResult read = eachCopiedRow(QString::fromLatin1(kIdentitySql), [&](const Row& row) {
     for (int i = 0; i < row.columns(); ++i) there << QString::fromUtf8(row.data(i), std::max(0, row.size(i)));
     return true;
@@ -210,18 +158,12 @@ DbResult ServerStream::checkIdentity(const QStringList& expected) {
 }
 
 void ServerStream::close() {
-  settleOpening();
-  closeConnection();
-}
-
-void ServerStream::closeConnection() {
   mBackendPid = 0;
   if (mConnection) PQfinish(mConnection);
   mConnection = nullptr;
   mInTransaction = false;
   mLost = false;
   mWarming = false;
-  mSnapshot.clear();
 }
 
 DbResult ServerStream::failure(const QString& serverText) {
@@ -265,73 +207,35 @@ DbResult ServerStream::drain() {
 }
 
 DbResult ServerStream::execute(const QString& sql, const QStringList& params) {
-  settleOpening();
   const DbResult sent = send(sql, params);
   return sent ? drain() : sent;
-}
-
-DbResult ServerStream::beginSharedRead(Connection& connection) {
-  settleOpening();
-  const DbResult exported = exportSharedRead(connection);
-  if (!exported) return exported;
-  const DbResult joined = joinSnapshot();
-  if (!joined) {
-    connection.rollback();
-    resetSessionDefaults(connection);
-    mSnapshot.clear();
-  }
-  return joined;
 }
 
 // The connection's driver runs every statement of a transaction but its first in a savepoint of its
 // own, where the server exports no snapshot: the connection's transaction takes its isolation from the
 // session's defaults, set for its beginning, and exports its snapshot with its first statement; the
-// defaults are given back once it ended.
-DbResult ServerStream::exportSharedRead(Connection& connection) {
-  settleOpening();
+// defaults are given back once it ended. The stream then begins its own transaction in that snapshot.
+DbResult ServerStream::beginSharedRead(Connection& connection) {
   if (!mConnection) return DbResult::failure(QStringLiteral("未连接到服务器"));
-  if (mInTransaction || !mSnapshot.isEmpty() || connection.inTransaction())
+  if (mInTransaction || connection.inTransaction())
     return DbResult::failure(QStringLiteral("共享读取只能在事务之外开始"));
   DbResult begun = connection.execute(
       QStringLiteral("set session characteristics as transaction isolation level repeatable read, read only"));
   if (!begun) return begun;
   begun = connection.beginTransaction();
   const ScalarResult snapshot = begun ? connection.scalar(QStringLiteral("select pg_export_snapshot()")) : begun;
-  if (!snapshot.ok()) {
+  const DbResult joined = snapshot.ok() ? joinSnapshot(snapshot.value().toString()) : snapshot.error();
+  if (!joined) {
     if (connection.inTransaction()) connection.rollback();
     resetSessionDefaults(connection);
-    return snapshot.error();
   }
-  mSnapshot = snapshot.value().toString();
-  return DbResult::success();
+  return joined;
 }
 
-bool ServerStream::joinSharedRead() {
-  settleOpening();
-  return mInTransaction || (!mSnapshot.isEmpty() && joinSnapshot().ok);
-}
-
-bool ServerStream::joinSharedReadOf(const QString& snapshot) {
-  settleOpening();
-  if (!mConnection || mInTransaction || !mSnapshot.isEmpty() || snapshot.isEmpty()) return false;
-  mSnapshot = snapshot;
-  if (joinSnapshot()) return true;
-  mSnapshot.clear();
-  return false;
-}
-
-DbResult ServerStream::endJoinedRead() {
-  settleOpening();
-  const DbResult ended = mInTransaction ? execute(QStringLiteral("commit")) : DbResult::success();
-  mInTransaction = false;
-  mSnapshot.clear();
-  return ended;
-}
-
-DbResult ServerStream::joinSnapshot() {
+DbResult ServerStream::joinSnapshot(const QString& snapshot) {
   DbResult begun = execute(QStringLiteral("begin isolation level repeatable read, read only"));
   // The snapshot's name is the server's own; quoted all the same.
-  if (begun) begun = execute(QStringLiteral("set transaction snapshot ") + quote(mSnapshot));
+  if (begun) begun = execute(QStringLiteral("set transaction snapshot ") + quote(snapshot));
   if (!begun) {
     (void)execute(QStringLiteral("rollback"));
     return begun;
@@ -341,7 +245,8 @@ DbResult ServerStream::joinSnapshot() {
 }
 
 DbResult ServerStream::endSharedRead(Connection& connection) {
-  const DbResult stream = endJoinedRead();
+  const DbResult stream = mInTransaction ? execute(QStringLiteral("commit")) : DbResult::success();
+  mInTransaction = false;
   const DbResult ended = connection.commit();
   resetSessionDefaults(connection);
   return ended ? stream : ended;
@@ -354,7 +259,6 @@ void ServerStream::resetSessionDefaults(Connection& connection) {
 
 DbResult ServerStream::forEachRow(const QString& sql, const QStringList& params,
                                   const std::function<bool(const Row&)>& visit) {
-  settleOpening();
   if (!mConnection) return DbResult::failure(QStringLiteral("未连接到服务器"));
   return params.isEmpty() ? eachCopiedRow(sql, visit) : eachResultRow(sql, params, visit);
 }

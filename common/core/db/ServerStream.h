@@ -12,7 +12,8 @@
 //   the ODBC connection, logged in as the same user; otherwise it is not opened and the caller reads
 //   through the ODBC connection.
 // - The login is the ODBC connection's, kept in memory only, as the connection keeps it.
-// - A stream is used on one thread at a time; its canceller may be called from any thread.
+// - A stream is used on one thread at a time; its server process may be cancelled from any thread
+//   (backendPid).
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/DbError.h"
@@ -21,8 +22,6 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
-#include <memory>
-#include <thread>
 #include <vector>
 
 struct pg_conn;
@@ -64,17 +63,10 @@ class ServerStream {
   /// next call (a failure of it is not the stream's): the server's process loads what the reads to
   /// come need while the caller goes on.
   DbResult open(Connection& dataSource, const QString& warmUp = {});
-  /// Opens several streams to the server of dataSource, each with the warm-up: the first here (its
-  /// failure, as open() gives it), the others each on a thread of its own once the first connected
-  /// (the connections' logins would slow each other; the first's warm-up sent after they started),
-  /// while the caller goes on; each other stream's calls wait until its connection is made
-  /// (backendPid() does not). Those that cannot be opened are left closed.
-  static DbResult openSideBySide(Connection& dataSource, const std::vector<ServerStream*>& streams,
-                                 const QString& warmUp = {});
   void close();
-  bool isOpen() const;
+  bool isOpen() const { return mConnection != nullptr; }
   /// The server's process of the stream, for a cancel through another connection (from any thread);
-  /// 0 when closed or still connecting.
+  /// 0 when closed.
   int backendPid() const { return mBackendPid.load(); }
   /// True once the server's connection went: the stream is of no more use.
   bool isLost() const;
@@ -85,23 +77,10 @@ class ServerStream {
   /// read-only transaction of connection in repeatable read and one of the stream in the very same
   /// snapshot, so that both read one state of the server. Nothing begun on a failure.
   DbResult beginSharedRead(Connection& connection);
-  /// The same in two steps: the connection's transaction begun now, which the stream joins when it
-  /// first reads in it (joinSharedRead), in the snapshot of the beginning. Nothing begun on a failure.
-  DbResult exportSharedRead(Connection& connection);
-  /// The stream's transaction begun in the snapshot of exportSharedRead (true at once when it is
-  /// under way); false when there is none to join or the join fails, the connection's going on.
-  bool joinSharedRead();
-  /// The snapshot of exportSharedRead, for another stream to the same server to read in; "" when none.
-  QString sharedSnapshot() const;
-  /// Outside every transaction of this stream: begins its read-only transaction in snapshot (another
-  /// stream's sharedSnapshot(), whose shared read is under way); false when the join fails.
-  bool joinSharedReadOf(const QString& snapshot);
-  /// Ends the stream's transaction of joinSharedReadOf.
-  DbResult endJoinedRead();
-  /// Ends the transactions of beginSharedRead or exportSharedRead; the connection's failure first.
+  /// Ends the transactions of beginSharedRead; the connection's failure first.
   DbResult endSharedRead(Connection& connection);
   /// True while the stream reads in a shared read.
-  bool inTransaction() const;
+  bool inTransaction() const { return mInTransaction; }
   /// Runs a query and hands each row to visit as it arrives, keeping none; visit returns false to
   /// stop, which is no failure (the rest of the statement is cancelled). A failure may come after
   /// some rows were visited.
@@ -109,24 +88,6 @@ class ServerStream {
                                     const std::function<bool(const Row&)>& visit);
 
  private:
-  /// Where the streams of a data source connect, as its connection tells: read on the connection's
-  /// thread, connected to from any.
-  struct Target {
-    QString source;
-    Connection::Login login;
-    bool encrypted = false;
-    QStringList identity;  // the server, database and user the stream must reach
-  };
-  /// The target of dataSource; the failure when it is no PostgreSQL server or does not answer.
-  static DbResult readTarget(Connection& dataSource, Target& target);
-  /// Opens the stream to target (libpq only: any thread), then sends the warm-up.
-  DbResult openTo(const Target& target, const QString& warmUp);
-  /// Sends the warm-up (none when empty), its rows dropped at the stream's next call.
-  void sendWarmUp(const QString& warmUp);
-  /// Waits for the connection being made on a thread of its own (openSideBySide).
-  void settleOpening() const;
-  /// Closes the connection (the opening's own thread among the callers).
-  void closeConnection();
   /// Connects to the server the data source's configuration names, with the login.
   DbResult connect(const Connection::Login& login, bool encrypted);
   /// Fails unless the stream reached the server, database and user of the expected identity.
@@ -135,10 +96,12 @@ class ServerStream {
   DbResult failure(const QString& serverText);
   /// Reads what is left of a statement's results, keeping none; its failure when one came.
   DbResult drain();
+  /// Sends the warm-up (none when empty), its rows dropped at the stream's next call.
+  void sendWarmUp(const QString& warmUp);
   /// Drops the warm-up's rows when it was sent and not yet read.
   void settleWarmUp();
-  /// Begins the stream's transaction in the snapshot of exportSharedRead; nothing begun on a failure.
-  DbResult joinSnapshot();
+  /// Begins the stream's transaction in snapshot (exported by the connection); nothing begun on a failure.
+  DbResult joinSnapshot(const QString& snapshot);
   /// Gives connection's session back its defaults of the transactions (beginSharedRead).
   static void resetSessionDefaults(Connection& connection);
   /// Sends a statement and asks for its rows one at a time in binary.
@@ -155,12 +118,10 @@ class ServerStream {
   static CopyPiece readCopied(const char* piece, int size, bool& headerRead, Row& row);
 
   pg_conn* mConnection = nullptr;
-  mutable std::thread mOpening;  // making the connection, until a call of the stream waits for it
   std::atomic<int> mBackendPid{0};
   bool mInTransaction = false;
   bool mLost = false;
   bool mWarming = false;  // the warm-up sent, its results not yet read
-  QString mSnapshot;      // the snapshot of exportSharedRead, until the shared read ends
   QString mSource;        // the data source's name, for the failures' texts
 };
 

@@ -2,8 +2,7 @@
 // database the connection reached, with its login, and hands the server's values over as they are;
 // it stops early on its reader's word and stays usable after a failed statement or warm-up; a read it
 // shares with the connection sees one state of the server, and the connection's session keeps its defaults;
-// streams opened side by side read in the first's snapshot; a data source whose configuration leads
-// elsewhere, or to nothing, gives no stream. A restarted
+// a data source whose configuration leads elsewhere, or to nothing, gives no stream. A restarted
 // server ends the stream (it says so); a new one is opened afterwards.
 #include "common/core/db/Connection.h"
 #include "common/core/db/ServerStream.h"
@@ -13,7 +12,6 @@
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -117,79 +115,34 @@ TEST_F(ServerStreamTest, StopsEarlyAndGoesOnAfterAFailure) {
             QStringList(QStringLiteral("0000000000000007")));
 }
 
-// Both read the state of the server as the shared read began, the stream's transaction begun with
-// the connection's or joined after a commit; afterwards both see later commits, and the connection's
-// transactions are as before (read committed, and they write). Without a shared read the stream has
-// none to join.
+// Both read the state of the server as the shared read began; afterwards both see later commits, and
+// the connection's transactions are as before (read committed, and they write).
 TEST_F(ServerStreamTest, ASharedReadSeesOneStateOfTheServer) {
-  for (const bool joinedLater : {false, true}) {
-    SCOPED_TRACE(joinedLater ? "joined later" : "begun at once");
-    const QString table = tableOfOneRow();
-    Connection other;
-    ASSERT_TRUE(openTestServer(other));
-    ServerStream stream;
-    ASSERT_TRUE(stream.open(connection));
-    EXPECT_FALSE(stream.joinSharedRead());
-    const QString count = QStringLiteral("select count(*) from %1").arg(table);
-    ASSERT_TRUE(joinedLater ? stream.exportSharedRead(connection) : stream.beginSharedRead(connection));
-    EXPECT_TRUE(connection.inTransaction());
-    EXPECT_EQ(stream.inTransaction(), !joinedLater);
-    ASSERT_TRUE(other.execute(QStringLiteral("insert into %1 values (2)").arg(table)));
-    ASSERT_TRUE(stream.joinSharedRead());
-    EXPECT_EQ(streamed(stream, count), QStringList(QStringLiteral("0000000000000001")));
-    EXPECT_EQ(readValue(connection.scalar(count)).toLongLong(), 1);
-    EXPECT_TRUE(stream.endSharedRead(connection));
-    EXPECT_FALSE(connection.inTransaction());
-    EXPECT_FALSE(stream.inTransaction());
-    EXPECT_EQ(streamed(stream, count), QStringList(QStringLiteral("0000000000000002")));
-    EXPECT_EQ(readValue(connection.scalar(count)).toLongLong(), 2);
-    EXPECT_EQ(readValue(connection.scalar(QStringLiteral("show default_transaction_isolation"))).toString(),
-              QStringLiteral("read committed"));
-    {
-      Transaction write(connection);
-      ASSERT_TRUE(write.started());
-      EXPECT_TRUE(connection.execute(QStringLiteral("insert into %1 values (3)").arg(table)));
-      EXPECT_TRUE(write.commit());
-    }
-    EXPECT_TRUE(connection.execute(QStringLiteral("drop table %1").arg(table)));
-  }
-}
-
-// Streams opened side by side (the others connecting behind the first) are each a process of their
-// own on the same server; those that join the first's shared read see its state of the server, as
-// the connection does, and end their reads on their own.
-TEST_F(ServerStreamTest, StreamsSideBySideReadOneStateOfTheServer) {
   const QString table = tableOfOneRow();
   Connection other;
   ASSERT_TRUE(openTestServer(other));
-  ServerStream first, second, third;
-  ASSERT_TRUE(ServerStream::openSideBySide(connection, {&first, &second, &third}, QStringLiteral("select 1")));
-  ASSERT_TRUE(second.isOpen() && third.isOpen());
-  const QSet<int> processes{first.backendPid(), second.backendPid(), third.backendPid()};
-  EXPECT_EQ(processes.size(), 3);
-  EXPECT_FALSE(processes.contains(0));
-  EXPECT_FALSE(second.joinSharedReadOf(first.sharedSnapshot()));  // no shared read yet
-  ASSERT_TRUE(first.exportSharedRead(connection));
-  ASSERT_TRUE(other.execute(QStringLiteral("insert into %1 values (2)").arg(table)));
+  ServerStream stream;
+  ASSERT_TRUE(stream.open(connection));
   const QString count = QStringLiteral("select count(*) from %1").arg(table);
-  ASSERT_TRUE(first.joinSharedRead());
-  for (ServerStream* side : {&second, &third}) {
-    ASSERT_TRUE(side->joinSharedReadOf(first.sharedSnapshot()));
-    EXPECT_TRUE(side->inTransaction());
-    EXPECT_EQ(streamed(*side, count), QStringList(QStringLiteral("0000000000000001")));
-    EXPECT_TRUE(side->endJoinedRead());
-    EXPECT_FALSE(side->inTransaction());
-    EXPECT_EQ(streamed(*side, count), QStringList(QStringLiteral("0000000000000002")));
+  ASSERT_TRUE(stream.beginSharedRead(connection));
+  EXPECT_TRUE(connection.inTransaction());
+  EXPECT_TRUE(stream.inTransaction());
+  ASSERT_TRUE(other.execute(QStringLiteral("insert into %1 values (2)").arg(table)));
+  EXPECT_EQ(streamed(stream, count), QStringList(QStringLiteral("0000000000000001")));
+  EXPECT_EQ(readValue(connection.scalar(count)).toLongLong(), 1);
+  EXPECT_TRUE(stream.endSharedRead(connection));
+  EXPECT_FALSE(connection.inTransaction());
+  EXPECT_FALSE(stream.inTransaction());
+  EXPECT_EQ(streamed(stream, count), QStringList(QStringLiteral("0000000000000002")));
+  EXPECT_EQ(readValue(connection.scalar(count)).toLongLong(), 2);
+  EXPECT_EQ(readValue(connection.scalar(QStringLiteral("show default_transaction_isolation"))).toString(),
+            QStringLiteral("read committed"));
+  {
+    Transaction write(connection);
+    ASSERT_TRUE(write.started());
+    EXPECT_TRUE(connection.execute(QStringLiteral("insert into %1 values (3)").arg(table)));
+    EXPECT_TRUE(write.commit());
   }
-  EXPECT_EQ(streamed(first, count), QStringList(QStringLiteral("0000000000000001")));
-  EXPECT_TRUE(first.endSharedRead(connection));
-
-  // A database file gives none, and leaves every stream closed.
-  QTemporaryDir folder;
-  Connection file;
-  ASSERT_TRUE(file.createFile(folder.filePath(QStringLiteral("file.mdb"))));
-  EXPECT_FALSE(ServerStream::openSideBySide(file, {&first, &second}));
-  EXPECT_FALSE(first.isOpen() || second.isOpen());
   EXPECT_TRUE(connection.execute(QStringLiteral("drop table %1").arg(table)));
 }
 

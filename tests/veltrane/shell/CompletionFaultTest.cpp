@@ -6,10 +6,10 @@
 // settled what was left, the register, the map library and its attribute rows agree, and the work is
 // in the register whole or not at all. On SQLite and on the PostgreSQL test server.
 #include "support/ChildTests.h"
+#include "support/DiskFullVfs.h"
 #include "support/Reads.h"
 #include "tests/veltrane/shell/ChildStores.h"
 #include "tests/veltrane/shell/ClerkDesk.h"
-#include "tests/veltrane/shell/DiskFullVfs.h"
 #include "tests/veltrane/shell/FaultPoints.h"
 #include "tests/veltrane/shell/StoresAgree.h"
 

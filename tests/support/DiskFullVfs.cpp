@@ -1,9 +1,12 @@
-#include "tests/veltrane/shell/DiskFullVfs.h"
+#include "support/DiskFullVfs.h"
 
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <string>
 
 namespace diskfull {
 
@@ -15,6 +18,14 @@ std::atomic<bool> freedAfterRefusal{false};
 std::atomic<bool> wasRefused{false};
 sqlite3_vfs* underlying = nullptr;
 sqlite3_vfs shim;
+std::mutex refusedFolderLock;
+std::string refusedFolder;  // files in it cannot be opened
+
+bool inRefusedFolder(const char* name) {
+  const std::lock_guard lock(refusedFolderLock);
+  return name && !refusedFolder.empty() && std::strncmp(name, refusedFolder.c_str(), refusedFolder.size()) == 0 &&
+         name[refusedFolder.size()] == '/';
+}
 
 // The file as the shim hands it to SQLite: its own methods, followed by the real file.
 struct ShimFile {
@@ -103,6 +114,10 @@ const sqlite3_io_methods shimMethods = {2,
 int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
   auto* wrapped = reinterpret_cast<ShimFile*>(file);
   std::memset(wrapped, 0, sizeof(ShimFile));
+  if (inRefusedFolder(name)) {
+    errno = EACCES;  // what the system says, as SQLite's own layer hands it on (sqlite3_system_errno)
+    return SQLITE_CANTOPEN;
+  }
   const int rc = underlying->xOpen(underlying, name, wrapped->real(), flags, outFlags);
   // SQLite calls xClose only when pMethods is set: a failed open leaves it empty.
   wrapped->base.pMethods = wrapped->real()->pMethods ? &shimMethods : nullptr;
@@ -136,6 +151,11 @@ void disarm() {
 
 bool refused() {
   return wasRefused;
+}
+
+void refuseFolder(const char* folder) {
+  const std::lock_guard lock(refusedFolderLock);
+  refusedFolder = folder ? folder : "";
 }
 
 }  // namespace diskfull

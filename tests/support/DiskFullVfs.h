@@ -1,8 +1,10 @@
 #pragma once
 // A full disk for SQLite, in tests: a file system layer that lets a number of writes through and then
-// refuses every write as a full disk does (SQLITE_FULL), until it is disarmed. Installed as the
-// process's default, so that every SQLite connection opened afterwards (the register file, the map
-// library, its attribute database) meets it.
+// refuses every write as a full disk does (SQLITE_FULL), until it is disarmed; and a folder the
+// process has no right to write in (the files there cannot be opened, as the system says for a folder
+// of another user). Installed as the process's default, so that every SQLite connection opened
+// afterwards (the register file, the map library, its attribute database, a copy of a server
+// library) meets it.
 
 namespace diskfull {
 
@@ -19,5 +21,9 @@ void arm(int writes, Space space = Space::StaysFull);
 void disarm();
 /// True when a write was refused since the last arm().
 bool refused();
+
+/// From now on no file in folder (a path, without a trailing separator) can be opened, as the system
+/// refuses a folder the user may not write in; an empty folder lifts it.
+void refuseFolder(const char* folder);
 
 }  // namespace diskfull
