@@ -81,17 +81,45 @@ std::optional<LayerConfig> CompoundMap::config(const QString& layerName) const {
   return at(position(layerName));
 }
 
+namespace {
+
+// The position of a layer name's configuration in a map; -1 when absent.
+int positionIn(const MapRecord& map, const QString& layerName) {
+  for (int i = 0; i < map.configs.size(); ++i)
+    if (sameName(map.configs[i].name, layerName)) return i;
+  return -1;
+}
+
+}  // namespace
+
+// The edit made first on the map as this program knows it: one that changes nothing takes no lock and
+// writes nothing. Otherwise, under the library's write lock, it is made again on the map as the
+// library holds it then (other programs may have changed it), and only what then differs is written.
 bool CompoundMap::change(const std::function<bool(MapRecord&)>& edit) {
   LibraryState* library = state();
   MapRecord* map = record();
   if (!library || !map || library->readOnly) return false;
-  const MapRecord before = *map;
-  if (!edit(*map)) return false;
+  MapRecord edited = *map;
+  if (!edit(edited)) return false;
+  if (edited.configs == map->configs) return true;
   WriteScope scope(*library);
+  if (!scope.started()) return false;
+  const MapRecord before = *map;
   scope.onRollback([library, before] {
     auto found = library->maps.find(before.id);
     if (found != library->maps.end()) found->second = before;
   });
+  if (!Catalog::readMapConfigs(*library, *map)) return false;
+  const QVector<LayerConfig> stored = map->configs;
+  if (!edit(*map)) return false;
+  if (map->configs == stored) {
+    // The library holds the map so already: nothing written (a write of its own let go, one it joins
+    // goes on), the map as the library holds it kept.
+    if (library->write.depth() > 1) return scope.commit() == MapError::None;
+    (void)scope.abandon(MapError::None);
+    if (MapRecord* now = record()) now->configs = stored;
+    return true;
+  }
   if (!Catalog::saveMapConfigs(*library, *map)) return false;
   return scope.commit() == MapError::None;
 }
@@ -101,9 +129,28 @@ bool CompoundMap::create(const QString& layerName) {
   if (!library || !library->layerByName(layerName) || position(layerName) >= 0) return false;
   const QString stored = library->layerByName(layerName)->name;
   return change([&](MapRecord& map) {
+    if (positionIn(map, stored) >= 0) return false;  // another program gave the map the layer meanwhile
     LayerConfig config;
     config.name = stored;
     map.configs.prepend(config);
+    return true;
+  });
+}
+
+bool CompoundMap::renew(const QString& layerName) {
+  LibraryState* library = state();
+  if (!library || !library->layerByName(layerName)) return false;
+  const QString stored = library->layerByName(layerName)->name;
+  return change([&](MapRecord& map) {
+    LayerConfig fresh;
+    fresh.name = stored;
+    const int at = positionIn(map, stored);
+    if (at < 0) {
+      map.configs.prepend(fresh);
+      return true;
+    }
+    fresh.style = map.configs[at].style;
+    map.configs[at] = fresh;
     return true;
   });
 }
@@ -116,10 +163,10 @@ bool CompoundMap::replaceAll(const QVector<LayerConfig>& configs) {
 }
 
 bool CompoundMap::remove(const QString& layerName) {
-  const int index = position(layerName);
-  if (index < 0) return false;
+  if (position(layerName) < 0) return false;
   return change([&](MapRecord& map) {
-    map.configs.removeAt(index);
+    const int index = positionIn(map, layerName);
+    if (index >= 0) map.configs.removeAt(index);
     return true;
   });
 }
@@ -128,16 +175,20 @@ bool CompoundMap::move(int from, int to) {
   const int size = count();
   if (from < 0 || from >= size || to < 0 || to >= size) return false;
   if (from == to) return true;
+  const QString name = at(from)->name;
   return change([&](MapRecord& map) {
-    map.configs.move(from, to);
+    const int index = positionIn(map, name);
+    if (index < 0) return false;
+    map.configs.move(index, std::min<int>(to, int(map.configs.size()) - 1));
     return true;
   });
 }
 
 bool CompoundMap::update(const LayerConfig& config) {
-  const int index = position(config.name);
-  if (index < 0) return false;
+  if (position(config.name) < 0) return false;
   return change([&](MapRecord& map) {
+    const int index = positionIn(map, config.name);
+    if (index < 0) return false;
     const QString stored = map.configs[index].name;
     map.configs[index] = config;
     map.configs[index].name = stored;

@@ -48,6 +48,11 @@ class CompoundMap {
   bool create(const QString& layerName);
   /// Removes a layer name's configuration; false when the map has none.
   bool remove(const QString& layerName);
+  /// Gives a library layer made anew its configuration back in one change: a new configuration
+  /// (default settings) with the old one's drawing style, at the old one's position; at position 0
+  /// when the map had none. Nothing is written when the map holds it so already. False when no map
+  /// is open or the library has no layer of that name.
+  bool renew(const QString& layerName);
   /// Moves the configuration at position from to position to (the others keep their order); false
   /// for a position out of range.
   bool move(int from, int to);

@@ -158,14 +158,18 @@ MapError loadMaps(LibraryState& state) {
     rows.emplace_back(row->GetFieldAsInteger64("map_id"), row->GetFieldAsInteger("position"), row->GetFID(),
                       LayerConfig::fromJson(json));
   }
+  // One configuration per position, the row written last where a position has several (a list that
+  // grew before it was written by its key).
   std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-    return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+    return std::tie(std::get<0>(a), std::get<1>(a), std::get<2>(b)) <
+           std::tie(std::get<0>(b), std::get<1>(b), std::get<2>(a));
   });
-  for (auto& [mapId, position, fid, config] : rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto& [mapId, position, fid, config] = rows[i];
+    if (i > 0 && std::get<0>(rows[i - 1]) == mapId && std::get<1>(rows[i - 1]) == position) continue;
     auto found = state.maps.find(mapId);
     if (found == state.maps.end()) continue;
     found->second.configs.append(config);
-    found->second.rowIds.append(fid);
   }
   return MapError::None;
 }
@@ -315,31 +319,89 @@ qint64 insertMap(LibraryState& state, const QString& name) {
   return writeRow(table, row.get(), true) ? row->GetFID() : 0;
 }
 
-bool saveMapConfigs(LibraryState& state, MapRecord& map) {
+namespace {
+
+// A configuration row of a compound map as the library holds it.
+struct StoredConfig {
+  qint64 id = 0;
+  int position = 0;
+  QString layerName;
+  QString config;  // its JSON text
+};
+
+QString configText(const LayerConfig& config) {
+  return QString::fromUtf8(QJsonDocument(config.toJson()).toJson(QJsonDocument::Compact));
+}
+
+// The map's configuration rows as the library holds them (inside a write: under its lock), by
+// position, the row written last first where a position has several; nullopt when they cannot be read.
+std::optional<std::vector<StoredConfig>> storedConfigs(const LibraryState& state, qint64 mapId) {
+  std::vector<StoredConfig> rows;
+  const QByteArray sql =
+      "SELECT id, \"position\", layer_name, config FROM %1 WHERE map_id = " + QByteArray::number(mapId) +
+      " ORDER BY \"position\", id DESC";
+  const bool read = eachRow(state, sql.constData(), kMapLayers, [&](const CatalogRow& row) {
+    rows.push_back({row.integer(0), int(row.integer(1)), row.text(2), row.text(3)});
+  });
+  return read ? std::optional(std::move(rows)) : std::nullopt;
+}
+
+}  // namespace
+
+bool readMapConfigs(const LibraryState& state, MapRecord& map) {
+  if (map.storage == LayerStorage::Memory) return true;
+  const std::optional<std::vector<StoredConfig>> rows = storedConfigs(state, map.id);
+  if (!rows) return false;
+  map.configs.clear();
+  for (size_t i = 0; i < rows->size(); ++i)
+    if (i == 0 || (*rows)[i].position != (*rows)[i - 1].position)
+      map.configs.append(LayerConfig::fromJson(QJsonDocument::fromJson((*rows)[i].config.toUtf8()).object()));
+  return true;
+}
+
+bool saveMapConfigs(LibraryState& state, const MapRecord& map) {
   if (map.storage == LayerStorage::Memory) return true;
   OGRLayer* table = state.catalogTable(kMapLayers);
-  if (!table) return false;
-  for (qint64 fid : map.rowIds)
-    if (!deleteRow(table, fid)) return false;
-  QVector<qint64> rowIds;
+  const std::optional<std::vector<StoredConfig>> stored = table ? storedConfigs(state, map.id) : std::nullopt;
+  if (!stored) return false;
+  // Each position's row written by its key (map, position): left as it is when it holds the
+  // configuration already, a second row of a position removed, the rows past the list's end too.
+  std::map<int, qint64> kept;  // position → the row that holds it
+  for (const StoredConfig& row : *stored) {
+    const bool surplus = kept.count(row.position) > 0 || row.position < 0 || row.position >= map.configs.size();
+    if (surplus) {
+      if (!deleteRow(table, row.id)) return false;
+      continue;
+    }
+    kept.emplace(row.position, row.id);
+    const LayerConfig& config = map.configs[row.position];
+    if (row.layerName == config.name && row.config == configText(config)) continue;
+    OgrFeaturePtr changed(OGRFeature::CreateFeature(table->GetLayerDefn()));
+    changed->SetFID(row.id);
+    changed->SetField("map_id", GIntBig(map.id));
+    changed->SetField("position", row.position);
+    changed->SetField("layer_name", config.name.toUtf8().constData());
+    changed->SetField("config", configText(config).toUtf8().constData());
+    if (!writeRow(table, changed.get(), false)) return false;
+  }
   for (int position = 0; position < map.configs.size(); ++position) {
-    const LayerConfig& config = map.configs[position];
+    if (kept.count(position)) continue;
     OgrFeaturePtr row(OGRFeature::CreateFeature(table->GetLayerDefn()));
     row->SetField("map_id", GIntBig(map.id));
     row->SetField("position", position);
-    row->SetField("layer_name", config.name.toUtf8().constData());
-    row->SetField("config", QJsonDocument(config.toJson()).toJson(QJsonDocument::Compact).constData());
+    row->SetField("layer_name", map.configs[position].name.toUtf8().constData());
+    row->SetField("config", configText(map.configs[position]).toUtf8().constData());
     if (!writeRow(table, row.get(), true)) return false;
-    rowIds.append(row->GetFID());
   }
-  map.rowIds = rowIds;
   return true;
 }
 
 bool removeMap(LibraryState& state, const MapRecord& map) {
   OGRLayer* configs = state.catalogTable(kMapLayers);
-  for (qint64 fid : map.rowIds)
-    if (!deleteRow(configs, fid)) return false;
+  const std::optional<std::vector<StoredConfig>> stored = configs ? storedConfigs(state, map.id) : std::nullopt;
+  if (!stored) return false;
+  for (const StoredConfig& row : *stored)
+    if (!deleteRow(configs, row.id)) return false;
   return deleteRow(state.catalogTable(kMaps), map.id);
 }
 

@@ -52,8 +52,14 @@ bool removeEntity(LibraryState& state, qint64 oid);
 qint64 insertTemplate(LibraryState& state, const MapTemplate& tpl);
 /// Adds a compound map row and returns its id; 0 when refused.
 qint64 insertMap(LibraryState& state, const QString& name);
-/// Rewrites the configuration rows of a compound map (its rowIds are renewed).
-bool saveMapConfigs(LibraryState& state, MapRecord& map);
+/// The configurations of a compound map as the library holds them now (inside a write: under its
+/// lock, as other programs left them), into map; false when they cannot be read.
+bool readMapConfigs(const LibraryState& state, MapRecord& map);
+/// Writes the configurations of a compound map by their key (map, position): a row that holds its
+/// position's configuration already is left as it is, the others are written, a position's second
+/// row and the rows past the list's end are removed. Read and written inside the write, under its
+/// lock: no row id is remembered from an earlier read.
+bool saveMapConfigs(LibraryState& state, const MapRecord& map);
 bool removeMap(LibraryState& state, const MapRecord& map);
 
 }  // namespace mapengine::Catalog

@@ -54,7 +54,6 @@ struct MapRecord {
   qint64 id = 0;
   QString name;
   QVector<LayerConfig> configs;                     // position 0 first (drawn on top)
-  QVector<qint64> rowIds;                           // FIDs of the stored configuration rows
   LayerStorage storage = LayerStorage::Persistent;  // a memory map has a negative id and no rows
 };
 

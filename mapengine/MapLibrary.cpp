@@ -588,13 +588,13 @@ MapOutcome MapLibrary::createCompoundMap(const QString& name, LayerStorage stora
   if (storage == LayerStorage::Memory) {
     // Memory maps count down from -1, out of the way of the file's row ids.
     const qint64 id = std::min<qint64>(d->maps.empty() ? 0 : d->maps.begin()->first, 0) - 1;
-    d->maps.emplace(id, MapRecord{id, name, {}, {}, LayerStorage::Memory});
+    d->maps.emplace(id, MapRecord{id, name, {}, LayerStorage::Memory});
     return MapError::None;
   }
   WriteScope scope(*d);
   const qint64 id = Catalog::insertMap(*d, name);
   if (!id) return scope.abandon(MapError::StorageFailed);
-  d->maps.emplace(id, MapRecord{id, name, {}, {}});
+  d->maps.emplace(id, MapRecord{id, name, {}});
   scope.onRollback([state = d.get(), id] { state->maps.erase(id); });
   return scope.commit();
 }

@@ -5,11 +5,15 @@
 #include "mapengine/CompoundMap.h"
 #include "mapengine/GdalHandles.h"
 #include "mapengine/RasterImage.h"
+#include "support/Reads.h"
+
+#include "common/core/db/SqlQuote.h"
 
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <cmath>
 
 using namespace mapengine;
@@ -124,6 +128,83 @@ TEST_P(CompoundMapTest, SettingsAreStoredAndSharedByEveryControl) {
   EXPECT_EQ(county.maxScale, 500000);
   EXPECT_EQ(again.config("采矿申请登记")->annotations.value("标注1"), title);
   EXPECT_TRUE(again.commit());
+}
+
+/// The rows of the library's table of compound maps' layers, as another connection reads them: map,
+/// position, layer name and configuration, in order.
+QStringList mapLayerRows(StoreLibrary& store) {
+  MapLibrary other;
+  std::unique_ptr<db::Connection> connection;
+  EXPECT_EQ(store.openAnother(other, connection), MapError::None);
+  const QString table = store.server()
+                            ? db::quoteName(store.location().schema) + QStringLiteral(".mapengine_map_layers")
+                            : QStringLiteral("mapengine_map_layers");
+  db::Connection file;
+  db::Connection* reader = connection.get();
+  if (!reader) {
+    EXPECT_TRUE(file.openFile(store.location().path).ok);
+    reader = &file;
+  }
+  QStringList rows;
+  for (const db::Record& row : readRows(reader->query(
+           QStringLiteral("select map_id, \"position\", layer_name, config from %1 order by map_id, \"position\", id")
+               .arg(table))))
+    rows << QStringList{row.text(0), row.text(1), row.text(2), row.text(3)}.join(u'|');
+  return rows;
+}
+
+// Two programs change one map's list, each from what it read when it opened the library: each
+// change is made on the list as the library holds it when the write begins, and written by key, so
+// that both changes stand and the list keeps one row per layer. A change that finds the list as it
+// wants it writes nothing (the library's counter stays); a list that grew (rows twice at a position,
+// as programs left it that rewrote it from row ids they remembered) is read one row per position and
+// mended by the next change.
+TEST_P(CompoundMapTest, TwoProgramsChangeOneListByKey) {
+  StoreLibrary& temp = *store;
+  MapLibrary other;
+  std::unique_ptr<db::Connection> connection;
+  ASSERT_EQ(temp.openAnother(other, connection), MapError::None);
+  CompoundMap mine = openMap(temp.library, "矿业权图");
+  CompoundMap theirs = openMap(other, "矿业权图");
+  const QStringList before = mine.names();
+  ASSERT_TRUE(theirs.move(theirs.position("省行政区"), 0));
+  DrawingStyle style;
+  style.lineColour = QColor(1, 2, 3);
+  ASSERT_TRUE(mine.setStyle("县行政区", style));  // its list still the one it opened
+  QStringList expected = before;
+  expected.move(expected.indexOf("省行政区"), 0);
+  EXPECT_EQ(mine.names(), expected);
+  EXPECT_EQ(mine.config("县行政区")->style, style);
+  EXPECT_EQ(mapLayerRows(temp).filter(QRegularExpression(QStringLiteral("^1\\|"))).size(), before.size());
+  const QStringList rows = mapLayerRows(temp);
+
+  EXPECT_TRUE(temp.library.refresh().ok());
+  EXPECT_TRUE(other.refresh().ok());
+  ASSERT_TRUE(mine.setStyle("县行政区", style));
+  ASSERT_TRUE(mine.move(0, 0));
+  EXPECT_FALSE(other.refresh().changed);  // nothing committed
+  EXPECT_EQ(mapLayerRows(temp), rows);
+
+  // The list grown: every row of the map once more.
+  db::Connection file;
+  db::Connection* writer = temp.server() ? temp.admin() : &file;
+  if (!temp.server()) {
+    ASSERT_TRUE(file.openFile(temp.location().path).ok);
+  }
+  const QString table = temp.server() ? db::quoteName(temp.location().schema) + QStringLiteral(".mapengine_map_layers")
+                                      : QStringLiteral("mapengine_map_layers");
+  ASSERT_TRUE(writer
+                  ->execute(QStringLiteral("insert into %1 (id, map_id, \"position\", layer_name, config) select id + "
+                                           "1000, map_id, \"position\", layer_name, config from %1")
+                                .arg(table))
+                  .ok);
+  file.close();
+  temp.reopen();
+  CompoundMap reopened = openMap(temp.library, "矿业权图");
+  EXPECT_EQ(reopened.names(), expected);
+  ASSERT_TRUE(reopened.setVisible("县行政区", false));
+  const QRegularExpression rightsMap(QStringLiteral("^1\\|"));
+  EXPECT_EQ(mapLayerRows(temp).filter(rightsMap).size(), rows.filter(rightsMap).size());
 }
 
 TEST_P(CompoundMapTest, MapsOfTheLibrary) {

@@ -45,9 +45,11 @@ mapengine::MapOutcome deleteFigures(mapengine::MapLibrary& library, MapLayer& la
   return mapengine::MapError::None;
 }
 
-// Create_Maplayer with the library's reason when it refused.
+// Create_Maplayer with the library's reason when it refused. renewed: the map's entry of the layer
+// goes back to its place with its drawing style (Renew_Maplayer), in the same write as the layer: on a
+// map that clerks share, no other clerk sees it in between, and one that is so already is not written.
 db::ReadResult<MapLayer> makeLayerAfresh(forms::MapContext& context, const QString& name, EntityType kind,
-                                         forms::MapView* view) {
+                                         forms::MapView* view, bool renewed = false) {
   mapengine::MapLibrary& library = *context.library;
   const MapLayer tpl = library.layer(templateLayerName(context, view));
   const ProjType projType = tpl.isValid() ? tpl.projType() : ProjType::Geographic;
@@ -56,7 +58,7 @@ db::ReadResult<MapLayer> makeLayerAfresh(forms::MapContext& context, const QStri
 
   // One write: a refused creation leaves the old layer and its configuration entry in place.
   mapengine::MapLibrary::Batch batch(library);
-  if (view) view->layerConfigs().remove(name);
+  if (view && !renewed) view->layerConfigs().remove(name);
   MapLayer layer = library.layer(name);
   if (emptiesInPlace(layer, kind)) {
     if (const mapengine::MapOutcome emptied = deleteFigures(library, layer); !emptied.ok())
@@ -68,7 +70,10 @@ db::ReadResult<MapLayer> makeLayerAfresh(forms::MapContext& context, const QStri
     layer = library.layer(name);
   }
   layer.setTitle(strings::TrimBlanks(name));
-  if (view) view->layerConfigs().create(name);
+  if (view && renewed)
+    view->layerConfigs().renew(name);
+  else if (view)
+    view->layerConfigs().create(name);
   layer.setProjType(projType);
   layer.setMapScale(mapScale);
   if (const mapengine::MapOutcome committed = batch.commit(); !committed.ok())
@@ -91,22 +96,7 @@ MapLayer Renew_Maplayer(forms::MapContext& context, const QString& name) {
 }
 
 db::ReadResult<MapLayer> renewLayer(forms::MapContext& context, const QString& name) {
-  forms::MapView* view = context.mapWindow();
-  std::optional<mapengine::LayerConfig> kept;
-  int keptPosition = -1;
-  if (view) {
-    kept = view->layerConfigs().config(name);
-    keptPosition = view->layerConfigs().position(name);
-  }
-  const db::ReadResult<MapLayer> made = makeLayerAfresh(context, name, EntityType::Area, view);
-  if (!made.ok()) return made;
-  const MapLayer& layer = *made;
-  if (view && kept && layer.isValid()) {
-    mapengine::CompoundMap& configs = view->layerConfigs();
-    configs.move(configs.position(name), keptPosition);
-    configs.setStyle(name, kept->style);
-  }
-  return layer;
+  return makeLayerAfresh(context, name, EntityType::Area, context.mapWindow(), true);
 }
 
 void Reset_TempMaplayers(forms::MapContext& context) {

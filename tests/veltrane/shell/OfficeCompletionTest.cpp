@@ -108,6 +108,11 @@ TEST(OfficeCompletionTest, ThePendingLayerDrawnAgainBesideACompletionKeepsNoFigu
   ASSERT_TRUE(other.openJoined(data.joinText(), 2)) << other.failure().toStdString();
   ClerkDesk second(other.conn(), other.context(), 2, other.logPath(), testworld::kOfficeCode);
 
+  // A figure of no application in the layer: the login draws the layer again (one that shows the
+  // pending applications exactly is left as it is).
+  ASSERT_TRUE(maps.library.layer(testworld::kPendingTable)
+                  .addFigure(mapengine::Figure::area({{117.9, 39.9}, {117.91, 39.9}, {117.91, 39.91}, {117.9, 39.9}}))
+                  .ok());
   bool completed = false;
   UnitOfWork::setFaultHook(maps.library, [&](FaultPoint point) {
     if (point == FaultPoint::Begin && !completed) completed = second.complete(*pending);
