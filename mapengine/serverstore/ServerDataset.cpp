@@ -459,7 +459,8 @@ OGRLayer* ServerDataset::GetLayer(int index) {
 
 OGRErr ServerDataset::DeleteLayer(int index) {
   if (index < 0 || index >= int(mTables.size())) return OGRERR_FAILURE;
-  const db::DbResult r = ServerLibrary::dropTable(mConnection, mSchema, mTables[size_t(index)]->tableName());
+  // The layer's table goes with its rows in the catalogue (those this write removed already, or not).
+  const db::DbResult r = ServerLibrary::dropLayer(mConnection, mSchema, mTables[size_t(index)]->tableName());
   if (!r) {
     reportFailure(r);
     return OGRERR_FAILURE;

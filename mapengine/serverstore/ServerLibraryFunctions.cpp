@@ -74,6 +74,11 @@ QString attributeNameCheck(const QString& variable) {
       .arg(variable, standard.join(u','), refuse(QStringLiteral("属性表名无效"), variable));
 }
 
+// The name of a layer's attribute table on the server (serverAttributeName) of an SQL expression.
+QString attributeNameSql(const QString& expression) {
+  return QStringLiteral("(case when %1 ~ '^[A-Za-z0-9_]+$' then lower(%1) else %1 end)").arg(expression);
+}
+
 QString columnNameCheck(const QString& variable) {
   return QStringLiteral("if %1 is null or %1 = '' or octet_length(%1) > 63 then %2 end if;\n")
       .arg(variable, refuse(QStringLiteral("字段名无效"), variable));
@@ -149,14 +154,39 @@ std::vector<Function> functions(const QString& schema) {
           "execute format('create %s index %I on %s.%I (%I)', case when p_unique then 'unique' else '' end, "
           "p_index, %1, p_table, p_column);\n")
           .arg(s);
-  const QString drop = QStringLiteral("declare k \"char\";\nbegin\nif not coalesce(%1, false) then\n")
-                           .arg(isFeatureName(QStringLiteral("p_table"))) +
-                       attributeNameCheck(QStringLiteral("p_table")) + QStringLiteral("end if;\n") +
-                       relationKind(schema, QStringLiteral("p_table")) +
-                       QStringLiteral(
-                           "if k is null then return; end if;\nif k <> 'r' then %1 end if;\n"
-                           "execute format('drop table %s.%I', %2, p_table);\n")
-                           .arg(refuse(QStringLiteral("不是数据表"), QStringLiteral("p_table")), s);
+  // An attribute table goes on its own only when no layer of the catalogue names it (as its own or as
+  // a table its entities are bound to); a layer's table goes only with the layer (mapengine_drop_layer).
+  const QString drop =
+      QStringLiteral("declare k \"char\";\nbegin\nif coalesce(%1, false) then %2 end if;\n")
+          .arg(isFeatureName(QStringLiteral("p_table")),
+               refuse(QStringLiteral("图层表只能随图层删除"), QStringLiteral("p_table"))) +
+      attributeNameCheck(QStringLiteral("p_table")) +
+      QStringLiteral(
+          "if exists (select from %1 l where %2 = p_table or exists (select from jsonb_each(cast("
+          "coalesce(nullif(l.bindings, ''), '{}') as jsonb)) b where %3 = p_table)) then %4 end if;\n")
+          .arg(ServerNames::qualified(schema, QStringLiteral("mapengine_layers")),
+               attributeNameSql(QStringLiteral("l.name")), attributeNameSql(QStringLiteral("(b.value ->> 'table')")),
+               refuse(QStringLiteral("图层的属性表只能随图层删除"), QStringLiteral("p_table"))) +
+      relationKind(schema, QStringLiteral("p_table")) +
+      QStringLiteral(
+          "if k is null then return; end if;\nif k <> 'r' then %1 end if;\n"
+          "execute format('drop table %s.%I', %2, p_table);\n")
+          .arg(refuse(QStringLiteral("不是数据表"), QStringLiteral("p_table")), s);
+  // A layer's table with its rows in the catalogue (the entity index's and the layer's own), as the
+  // programs drop a layer; a table of a layer's form that no layer lists (left by a failure) alone.
+  const QString dropLayer =
+      QStringLiteral("declare k \"char\"; layer bigint;\nbegin\n") + featureNameCheck(QStringLiteral("p_table")) +
+      QStringLiteral(
+          "select l.id into layer from %1 l where 'mapengine_figures_' || left(md5(lower(l.name)), 24) = p_table;\n"
+          "if layer is not null then\ndelete from %2 where layer_id = layer;\ndelete from %1 where id = layer;\n"
+          "end if;\n")
+          .arg(ServerNames::qualified(schema, QStringLiteral("mapengine_layers")),
+               ServerNames::qualified(schema, QStringLiteral("mapengine_entities"))) +
+      relationKind(schema, QStringLiteral("p_table")) +
+      QStringLiteral(
+          "if k is null then return; end if;\nif k <> 'r' then %1 end if;\n"
+          "execute format('drop table %s.%I', %2, p_table);\n")
+          .arg(refuse(QStringLiteral("不是数据表"), QStringLiteral("p_table")), s);
   return {
       {QStringLiteral("mapengine_make_layer_table"), QStringLiteral("p_table text"), QStringLiteral("text"), makeLayer},
       {QStringLiteral("mapengine_make_attribute_table"), QStringLiteral("p_table text, p_columns text"),
@@ -167,6 +197,7 @@ std::vector<Function> functions(const QString& schema) {
        QStringLiteral("p_index text, p_table text, p_column text, p_unique boolean"),
        QStringLiteral("text, text, text, boolean"), makeIndex},
       {QStringLiteral("mapengine_drop_table"), QStringLiteral("p_table text"), QStringLiteral("text"), drop},
+      {QStringLiteral("mapengine_drop_layer"), QStringLiteral("p_table text"), QStringLiteral("text"), dropLayer},
   };
 }
 
@@ -271,6 +302,10 @@ db::DbResult makeIndex(db::Connection& server, const QString& schema, const QStr
 
 db::DbResult dropTable(db::Connection& server, const QString& schema, const QString& table) {
   return call(server, schema, QStringLiteral("mapengine_drop_table"), {table});
+}
+
+db::DbResult dropLayer(db::Connection& server, const QString& schema, const QString& table) {
+  return call(server, schema, QStringLiteral("mapengine_drop_layer"), {table});
 }
 
 }  // namespace mapengine::ServerLibrary

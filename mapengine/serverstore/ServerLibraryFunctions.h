@@ -11,7 +11,12 @@
 //                                                       [name, type] pairs
 //   mapengine_add_column(table, column, type)           a column of a feature or an attribute table
 //   mapengine_make_index(index, table, column, unique)  an index of an attribute table
-//   mapengine_drop_table(table)                         a feature or an attribute table (none there: nothing)
+//   mapengine_drop_table(table)                         an attribute table no layer of the catalogue names
+//                                                       (none there: nothing)
+//   mapengine_drop_layer(table)                         a layer's feature table with the layer's rows in the
+//                                                       catalogue (its row, its entities'), in one step
+//                                                       (none there: nothing)
+// No function drops a table the catalogue lists on its own: a layer's table goes only with the layer.
 // Inside each one the names are checked and quoted: a feature table has the form of featureTable, an
 // attribute table may neither take the library's own prefix ("mapengine_") or the server's ("pg_")
 // nor the name of a register's table (the attribute connection, whose search path puts the library's
@@ -66,5 +71,6 @@ db::DbResult addColumn(db::Connection& server, const QString& schema, const QStr
 db::DbResult makeIndex(db::Connection& server, const QString& schema, const QString& index, const QString& table,
                        const QString& column, bool unique);
 db::DbResult dropTable(db::Connection& server, const QString& schema, const QString& table);
+db::DbResult dropLayer(db::Connection& server, const QString& schema, const QString& table);
 
 }  // namespace mapengine::ServerLibrary

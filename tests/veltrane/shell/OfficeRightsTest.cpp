@@ -120,6 +120,8 @@ TEST_F(OfficeRights, AClerkChangesNoStructureNoUserAndNotTheAuthority) {
        fn + "make_attribute_table('新表', '[[\"a\",\"text); drop table maplib.mapengine_layers; --\"]]')"},
       {"drop the entity catalogue", fn + "drop_table('mapengine_entities')"},
       {"drop the library table", fn + "drop_table('mapengine_library')"},
+      {"drop a listed layer's table alone", fn + QStringLiteral("drop_table('%1')").arg(feature)},
+      {"drop the standard attribute table of a registration layer", fn + "drop_table('采矿申请登记')"},
       {"add a column to the catalogue", fn + "add_column('mapengine_layers', 'x', 'integer')"},
       {"a statement as a layer column's type",
        fn + QStringLiteral("add_column('%1', 'x', 'text; drop table maplib.mapengine_layers')").arg(feature)},
@@ -159,7 +161,6 @@ TEST_F(OfficeRights, AClerksWorkAndTheAdministratorsGoThrough) {
       {"a layer's table", fn + "make_layer_table(" + layer + ")"},
       {"an attribute table",
        fn + "make_attribute_table('引入表', '[[\"oid\",\"bigint\"],[\"申请序号\",\"varchar(50)\"]]')"},
-      {"the standard attribute table of a registration layer", fn + "drop_table('采矿申请登记')"},
       {"an absent table dropped", fn + "drop_table('没有的表')"},
   };
   for (const Statement& s : allowed) EXPECT_TRUE(runs(clerkDb, s.sql)) << s.what << ": " << s.sql.toStdString();
@@ -189,7 +190,7 @@ TEST_F(OfficeRights, AClerksWorkAndTheAdministratorsGoThrough) {
                                "like 'search_path=%' and not exists (select from aclexplode(p.proacl) a where "
                                "a.grantee = 0) and has_function_privilege('%1', p.oid, 'execute')")
                     .arg(db::kOfficeClerksRole));
-  EXPECT_EQ(functions.second.trimmed(), QStringLiteral("5")) << functions.second.toStdString();
+  EXPECT_EQ(functions.second.trimmed(), QStringLiteral("6")) << functions.second.toStdString();
 
   // The administrator changes the users and the authority, and works as a clerk.
   db::Connection adminDb;
