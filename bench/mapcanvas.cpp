@@ -31,6 +31,7 @@
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/serverstore/MirrorBuilder.h"
+#include "mapengine/serverstore/ServerMirror.h"
 #include "mapengine/serverstore/ServerNames.h"
 #include "veltrane/coords/LayerImport.h"
 
@@ -41,6 +42,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPainter>
 #include <QThread>
 #include <algorithm>
@@ -376,6 +378,31 @@ void BM_CopyMadeWhole(benchmark::State& state) {
   QDir(folder).removeRecursively();
 }
 BENCHMARK(BM_CopyMadeWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+/// The check of a copy opened for the first time while the library is open (SQLite's quick_check of
+/// its pages, the R-tree module's check of each layer's R-tree), on the copy the builder made.
+void BM_CopyCheckedAtItsFirstOpening(benchmark::State& state) {
+  ServerFixture* server = serverOrSkip(state);
+  if (!server) return;
+  const QString folder = server->cacheFolder + QStringLiteral("-checked");
+  QDir(folder).removeRecursively();
+  {
+    mapengine::MirrorBuilder builder(server->connection, folder, server->schema);
+    while (builder.outcome() == mapengine::MirrorBuilder::Outcome::Building) QThread::msleep(1);
+    if (builder.outcome() != mapengine::MirrorBuilder::Outcome::Whole)
+      return state.SkipWithError("cannot make the copy");
+  }
+  const db::ReadResult<QString> path = mapengine::ServerMirror::pathIn(folder, server->connection, server->schema);
+  for (auto _ : state) {
+    mapengine::ServerMirror::Found found;
+    QString why;
+    if (!mapengine::ServerMirror::open(*path, server->connection, server->schema, true, found, why))
+      return state.SkipWithError(("the copy failed its check: " + why).toStdString().c_str());
+  }
+  state.counters["copy_MB"] = double(QFileInfo(*path).size()) / 1e6;
+  QDir(folder).removeRecursively();
+}
+BENCHMARK(BM_CopyCheckedAtItsFirstOpening)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 #ifdef MRR_BENCH_POSTGIS
 /// A libpq connection of the benchmark's login to the fixture's server; nullptr when it cannot be made.

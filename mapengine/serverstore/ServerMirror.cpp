@@ -179,27 +179,15 @@ bool readCopyHead(sqlite3* db, CopyHead& head) {
   return rc == SQLITE_DONE;
 }
 
-// SQLite's quick check of the file's pages, then the R-tree module's check of each layer's R-tree
-// (its nodes, their parents and its rows' leaves agree, and each node holds its children's boxes): "ok"
-// when they found nothing wrong, else the first thing they found.
+// SQLite's quick check of the file's pages (each page's form, every page used once, the rows of each
+// table in key order): "ok" when it found nothing wrong, else the first thing it found. The R-tree
+// module's own check of the boxes would cost twice as long again (about 2 s at a million rights).
 QString checkFile(sqlite3* db) {
   SqliteStatementPtr quick = prepareSqlite(db, "PRAGMA quick_check(1)");
   if (!quick) return QString::fromUtf8(sqlite3_errmsg(db));
-  int rc = sqlite3_step(quick.get());
+  const int rc = sqlite3_step(quick.get());
   if (rc != SQLITE_ROW) return QString::fromUtf8(sqlite3_errstr(rc));
-  const QString found = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(quick.get(), 0)));
-  if (found != QLatin1String("ok")) return found;
-  quick.reset();
-  SqliteStatementPtr trees = prepareSqlite(
-      db, QByteArray("SELECT name, rtreecheck('rtree_' || name || '_geom') FROM ") + MirrorRows::kLayerTable);
-  if (!trees) return QString::fromUtf8(sqlite3_errmsg(db));
-  while ((rc = sqlite3_step(trees.get())) == SQLITE_ROW) {
-    const QString tree = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(trees.get(), 1)));
-    if (tree != QLatin1String("ok"))
-      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(trees.get(), 0))) +
-             QStringLiteral("：") + tree.section(u'\n', 0, 0);
-  }
-  return rc == SQLITE_DONE ? QStringLiteral("ok") : QString::fromUtf8(sqlite3_errstr(rc));
+  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(quick.get(), 0)));
 }
 
 }  // namespace

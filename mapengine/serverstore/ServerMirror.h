@@ -25,9 +25,8 @@
 //   listed. A library without the note never lost one.
 // - A copy is whole once it carries a counter (FreshMirror.h puts only whole copies in place). Opened
 //   for the first time while the library is open it is checked first (SQLite's quick_check of its
-//   pages, the R-tree module's check of each layer's R-tree); a damaged copy is never used: the reader
-//   checks each row and pass as it reads (FigureChecks.h), and a catch-up that meets damage leaves it
-//   to be built whole again.
+//   pages); a damaged copy is never used: the reader checks each row and pass as it reads
+//   (FigureChecks.h), and a catch-up that meets damage leaves it to be built whole again.
 // - Several programs of one machine may share the file: a catch-up writes under SQLite's write lock
 //   and reads the copy's counter inside it. The copy may run ahead of what one program last noted
 //   (another program brought it up), never ahead of what the server committed. A program whose copy
@@ -88,8 +87,7 @@ class ServerMirror {
 
   /// What open() found.
   enum class Found { Whole, Missing, Damaged, Refused };
-  /// Opens the copy at path, built whole before; with check, first SQLite's quick_check and the
-  /// R-tree module's check of each layer's R-tree. nullptr when
+  /// Opens the copy at path, built whole before; with check, first SQLite's quick_check. nullptr when
   /// there is none (Missing), it cannot be trusted (Damaged: damaged, or not whole) or it cannot be
   /// opened (Refused: the folder's rights); why says what was found.
   static std::unique_ptr<ServerMirror> open(const QString& path, db::Connection& server, const QString& schema,

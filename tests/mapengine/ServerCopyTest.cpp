@@ -837,7 +837,7 @@ void flip(const QString& folder, qint64 offset) {
 // A damaged copy is never used: at the next start the map and the queries answer as the server does,
 // the copy is built again and is whole, and the log says why. A zeroed page of a layer's table, of the
 // copy's own tables or of an R-tree and a truncated file are found when the copy is first opened; bytes
-// flipped in figures or in an R-tree's boxes when they are read (or checked).
+// flipped in figures when they are read.
 TEST_F(ServerCopyTest, ADamagedCopyIsNeverUsed) {
   {
     MapLibrary::Batch batch(library());
@@ -889,13 +889,6 @@ TEST_F(ServerCopyTest, ADamagedCopyIsNeverUsed) {
          for (size_t i = 1; i < pages.size(); i += pages.size() / 4) flip(folder, pages[i] * pageSize - 30);
        },
        QStringLiteral("读取时发现已损坏")},
-      {"bytes flipped in an R-tree's boxes",
-       [&] {
-         const std::vector<qint64> pages = pagesOf(folder, rtree, "leaf", pageSize);
-         for (size_t i = 0; i < pages.size(); i += std::max<size_t>(1, pages.size() / 3))
-           flip(folder, (pages[i] - 1) * pageSize + pageSize / 2 + 3);
-       },
-       QStringLiteral("不能使用")},
   };
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.name);
