@@ -3,6 +3,7 @@
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/ParameterDefaults.h"
 #include "common/core/db/SchemaNames.h"
+#include "common/core/db/ServerAccess.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
@@ -126,6 +127,19 @@ FirstUse::FirstUse(ShellSession& state, const FirstUseOptions& options, QWidget*
     hideTree();
     mCombo1->setFocus();
   });
+
+  // An office's clerk cannot set the authority: the window says who does and how, and only 取消 is left.
+  if (mState.gMainConn) mRefusal = db::authorityWriteProblem(*mState.gMainConn);
+  if (!mRefusal.isEmpty()) {
+    auto* refusal = new QLabel(mRefusal, this);
+    refusal->setWordWrap(true);
+    refusal->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    refusal->setStyleSheet(QStringLiteral("color: #a00000;"));
+    refusal->setMinimumWidth(ui::twipsToPixels(7200));
+    layout->insertWidget(2, refusal);
+    mCombo1->setEnabled(false);
+    mCommand[1]->setEnabled(false);
+  }
 
   ui::drawOwnCaption(this, false);  // a caption, no window buttons, not moved
   setFixedSize(sizeHint().expandedTo(QSize(ui::twipsToPixels(6000), 0)));
@@ -259,6 +273,10 @@ void FirstUse::reject() {
 }
 
 void FirstUse::confirm() {
+  if (!mRefusal.isEmpty()) {
+    ui::information(this, mRefusal, QStringLiteral("提示"));
+    return;
+  }
   const QString code = mCode->text();
   if (code.isEmpty() || !vb::isNumeric(code)) {
     ui::information(this, QStringLiteral("无对应的审批机关代码!"), QStringLiteral("警告"));

@@ -449,12 +449,12 @@ TEST_F(LibraryCopyTest, TheOfficesEmptyLibraryIsFilledByItsAdministratorWholeOrN
   server.dropOffice(database, {administrator, clerk});
   const auto made = server.makeOffice(database);
   ASSERT_TRUE(made.first) << made.second.toStdString();
-  ASSERT_TRUE(
-      server
-          .sql(QStringLiteral("postgres"), QStringLiteral("create role %1 login password 'pw' in role %2")
-                                               .arg(db::quoteName(administrator), db::quoteName(db::kOfficeAdminRole)))
-          .first);
-  ASSERT_TRUE(server.addClerk(clerk, QStringLiteral("pw")).first);
+  ASSERT_TRUE(server
+                  .sql(QStringLiteral("postgres"),
+                       QStringLiteral("create role %1 login password 'pw' in role %2")
+                           .arg(db::quoteName(administrator), db::quoteName(db::officeRoles(database).admin)))
+                  .first);
+  ASSERT_TRUE(server.addClerk(clerk, QStringLiteral("pw"), database).first);
   ASSERT_TRUE(addOfficeDataSource(database, database));
   TempProgramFolder folder;
   ASSERT_TRUE(config::writeRudIni(config::rudIniPath(), {true, database, library}).ok());
