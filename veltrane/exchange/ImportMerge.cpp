@@ -411,6 +411,7 @@ qint64 ImportMerge::merge(const QString& fileName, const MergeTable& spec) {
                                           {db::serialFailureText(highest.error), QString(), ui::MsgIcon::None});
       return giveUp(highest.error);
     }
+    if (const db::DbResult left = db::serialsLeft(spec.table, highest.serial, rows); !left) return giveUp(left);
     next = highest.serial + 1;
     if (mNumbering.giving) {
       mNumberingFailure = mNumbering.giving(spec.table, next);
