@@ -38,8 +38,9 @@ ServerLogin openServer(QTextStream& in, QTextStream& out) {
   // The copy is one long transaction of the administrator's: the bounds an office sets on its
   // sessions for the clerks (a statement's length, idle time inside a transaction) are lifted for it.
   if (db::isPostgres(*connection))
-    if (const db::DbResult r = connection->setSessionSetup(
-            {QStringLiteral("set statement_timeout = 0"), QStringLiteral("set idle_in_transaction_session_timeout = 0")});
+    if (const db::DbResult r =
+            connection->setSessionSetup({QStringLiteral("set statement_timeout = 0"),
+                                         QStringLiteral("set idle_in_transaction_session_timeout = 0")});
         !r)
       return {nullptr, QStringLiteral("登录服务器失败...，请检查你的连接参数及访问授权！") + u'\n' + r.message};
   return {std::move(connection), {}};

@@ -496,8 +496,7 @@ QString LibraryCopy::copy(const LibraryEnd& source, const LibraryEnd& target) {
   if (!target.onServer()) {
     claim.emplace(run.built.where.path,
                   [&target](const QString& name) { return workFileRun(target.where.path, name); });
-    if (!claim->claimed())
-      return QStringLiteral("目标图库%1的工作文件无法建立! 复制未进行。").arg(target.text());
+    if (!claim->claimed()) return QStringLiteral("目标图库%1的工作文件无法建立! 复制未进行。").arg(target.text());
   }
   if (QString refusal = run.checkTarget(); !refusal.isEmpty()) return refusal;
   if (QString refusal = run.openSource(); !refusal.isEmpty()) return refusal;

@@ -14,8 +14,9 @@
 // attribute row: an office's library as its set-up script made it), which the copy fills in place;
 // any other target is refused before anything is written. A file target is built under a work name
 // beside it and renamed into place last (a copy killed on its way leaves them, and the next copy into
-// that folder removes them); a server target is made (or filled) in one transaction of the server. Any failure, and a final count per layer and per table that differs from the source's,
-// leaves the target as it was (no file, no schema, or the empty library).
+// that folder removes them); a server target is made (or filled) in one transaction of the server. Any failure, and a
+// final count per layer and per table that differs from the source's, leaves the target as it was (no file, no schema,
+// or the empty library).
 
 #include "common/core/db/Connection.h"
 #include "mapengine/LibraryLocation.h"
