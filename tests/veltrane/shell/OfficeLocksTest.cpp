@@ -145,13 +145,14 @@ TEST_F(OfficeLocks, AHeldLockMakesAnotherClerkGiveUpCleanlyAndTheOfficeFreesIt) 
     const double waitedSeconds = waited.elapsed() / 1000.0;
     EXPECT_TRUE(said.contains(QStringLiteral("其他办事员的办理占用，等待已超时，本次操作未作任何修改")))
         << said.toStdString();
-    EXPECT_EQ(desk.isDone(*prepared), std::optional<bool>(false));
 
-    // The office's bounds end the holding session; the completion then goes through.
+    // The office's bounds end the holding session; the case is as it was, and its completion then goes
+    // through.
     QDeadlineTimer deadline(60000);
     while (holderConnected() && !deadline.hasExpired()) QThread::msleep(50);
     const double freedSeconds = held.elapsed() / 1000.0;
     EXPECT_FALSE(holderConnected()) << psql.output().toStdString();
+    EXPECT_EQ(desk.isDone(*prepared), std::optional<bool>(false));
     EXPECT_TRUE(desk.complete(*prepared)) << desk.failure().toStdString();
     EXPECT_EQ(desk.isDone(*prepared), std::optional<bool>(true));
     std::printf("[ figures  ] %s: the other clerk gave up after %.1f s (%s); the session let go after %.1f s\n",
