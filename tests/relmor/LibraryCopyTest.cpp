@@ -328,8 +328,8 @@ TEST_F(LibraryCopyTest, AKilledCopysWorkFilesGoWithTheNextCopyAndALiveCopysStay)
   ASSERT_EQ(copy.copy(fileEnd(source), fileEnd(target("副本.gpkg"))), QString());
   const QStringList after = filesIn(targets);
   EXPECT_TRUE(after.filter(QStringLiteral("~copy%1.").arg(killed.pid())).isEmpty()) << after.join(u' ').toStdString();
-  for (const QString& file : workOf(living) << QStringLiteral("副本.MDB") << QStringLiteral("副本.gpkg"))
-    EXPECT_TRUE(after.contains(file)) << file.toStdString();
+  const QStringList kept = workOf(living) + QStringList{QStringLiteral("副本.MDB"), QStringLiteral("副本.gpkg")};
+  for (const QString& file : kept) EXPECT_TRUE(after.contains(file)) << file.toStdString();
 
   // Once that copy is killed too, the next copy into the target removes its files, though it is
   // refused itself (the target is there now).
