@@ -233,11 +233,25 @@ TEST_F(OfficeSetup, AnOfficeOfThePreviousVersionIsUpgradedInOneRunAndItsClerksWo
                     .first);
   const QString before = rightsOf(server, database);
 
-  // A run that stops (an authority 行政区代码 does not hold) changes nothing; mended, it goes through.
+  // A run that stops, at its checks (an authority 行政区代码 does not hold) or on its way (a function
+  // of the register the office has changed), changes nothing; mended, it goes through.
   const auto stopped = server.upgradeOffice(database, {QStringLiteral("authority=999999")});
   EXPECT_FALSE(stopped.first);
   EXPECT_TRUE(stopped.second.contains(QStringLiteral("未作任何改动"))) << stopped.second.toStdString();
   EXPECT_EQ(rightsOf(server, database), before);
+  const QString changedFunction = QStringLiteral(
+      "drop function len(text); create function len(s text) returns bigint language sql as 'select 0::bigint'");
+  ASSERT_TRUE(server.sql(database, changedFunction).first);
+  const auto cut = server.upgradeOffice(database, {"authority=" + kAuthority});
+  EXPECT_FALSE(cut.first);
+  EXPECT_TRUE(cut.second.contains(QStringLiteral("len"))) << cut.second.toStdString();
+  EXPECT_EQ(rightsOf(server, database), before);
+  EXPECT_EQ(server
+                .sql(QStringLiteral("postgres"), QStringLiteral("select count(*) from pg_roles where rolname = '%1'")
+                                                     .arg(db::officeRoles(database).clerks))
+                .second.trimmed(),
+            QStringLiteral("0"));
+  ASSERT_TRUE(server.sql(database, QStringLiteral("drop function len(text)")).first);
   const auto upgraded = server.upgradeOffice(database, {"authority=" + kAuthority});
   ASSERT_TRUE(upgraded.first) << upgraded.second.toStdString();
   for (const QString& clerk : clerks) EXPECT_TRUE(upgraded.second.contains(clerk)) << upgraded.second.toStdString();
