@@ -1,7 +1,7 @@
 #include "common/core/db/Connection.h"
 
 #include "common/core/db/BusyWait.h"
-#include "common/core/db/DbPassword.h"
+#include "common/core/db/FilePasswordCheck.h"
 #include "common/core/db/HeldLocks.h"
 #include "common/core/db/JetFunctions.h"
 #include "common/core/db/RowValues.h"
@@ -88,7 +88,9 @@ DbResult Connection::openFile(const QString& path, const QString& password) {
     return DbResult::failure(QStringLiteral("找不到数据库文件: %1").arg(path));
   }
   DbResult r = openSqlite(path);
-  if (r) r = checkFilePassword(*this, password);
+  if (r)
+    r = checkFilePassword([this](const QString& sql, const QVariantList& params) { return scalar(sql, params); },
+                          password);
   if (!r) close();
   return r;
 }

@@ -4,12 +4,11 @@
 
 #include "common/core/db/DbError.h"
 #include "common/core/db/Schema.h"
+#include "common/core/db/SqlDialect.h"
 
 namespace db {
 
 class Connection;
-
-enum class Dialect { SQLite, PostgreSQL };
 
 QString createTableSql(const TableDef& table, Dialect dialect);
 /// CREATE INDEX statements for the table's unique and indexed columns, then its box index.

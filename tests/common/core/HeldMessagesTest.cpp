@@ -2,7 +2,6 @@
 // end, and a message met under it waits in the span around the work until the locks are let go.
 #include "common/core/db/Connection.h"
 #include "common/core/db/HeldLocks.h"
-#include "common/core/ui/HeldMessages.h"
 #include "common/core/ui/MessageService.h"
 #include "support/ScriptedMessages.h"
 
