@@ -2,7 +2,6 @@
 
 #include "common/core/db/BusyWait.h"
 #include "common/core/db/FilePasswordCheck.h"
-#include "common/core/db/HeldLocks.h"
 #include "common/core/db/JetFunctions.h"
 #include "common/core/db/RowValues.h"
 #include "common/core/db/SqliteStatements.h"
@@ -63,7 +62,7 @@ bool Connection::isOpen() const {
 }
 
 void Connection::close() {
-  if (!mLevels.empty()) noteLockLetGo();
+  mHeld.release();
   mLevels.clear();
   mDoomed = false;
   mLost = false;
@@ -440,7 +439,7 @@ DbResult Connection::beginTransaction() {
     }
     if (r) {
       mLevels.push_back({});
-      noteLockTaken();  // until the outermost level ends (HeldLocks.h)
+      mHeld.take();
       mDoomed = false;
       mSentInTransaction = 0;
     }
@@ -460,7 +459,7 @@ DbResult Connection::commit() {
     if (level.savepoint) return runControl(QStringLiteral("RELEASE SAVEPOINT ") + savepointName(mLevels.size()));
     return DbResult::success();
   }
-  const auto letGo = qScopeGuard([] { noteLockLetGo(); });
+  const auto letGo = qScopeGuard([this] { mHeld.release(); });
   if (mDoomed && !mLost) {
     mDoomed = false;
     endOutermost(false);
@@ -476,7 +475,7 @@ DbResult Connection::rollback() {
   if (mLevels.empty()) {
     mDoomed = false;
     const DbResult r = endOutermost(false);
-    noteLockLetGo();
+    mHeld.release();
     return r;
   }
   if (mLost) {  // the whole transaction is gone already

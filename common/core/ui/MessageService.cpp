@@ -1,6 +1,7 @@
 #include "common/core/ui/MessageService.h"
 
 #include "common/core/db/HeldLocks.h"
+#include "common/core/helpers/Invariant.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -41,7 +42,13 @@ std::unique_ptr<MessageService> MessageService::install(std::unique_ptr<MessageS
   return previous;
 }
 
-MsgAnswer ConsoleMessageService::show(QWidget*, const Message& m) {
+MsgAnswer MessageService::show(QWidget* parent, const Message& message) {
+  MRR_INVARIANT(message.buttons == MsgButtons::Ok || db::heldLocks() == 0,
+                "no question waits for the clerk while its thread holds a transaction or a write lock");
+  return present(parent, message);
+}
+
+MsgAnswer ConsoleMessageService::present(QWidget*, const Message& m) {
   QTextStream(stderr) << (m.title.isEmpty() ? QString() : m.title + QStringLiteral(": ")) << m.text << Qt::endl;
   return m.defaultAnswer;
 }
@@ -51,6 +58,7 @@ HeldMessages::HeldMessages() : mOuter(tInnermost) {
 }
 
 HeldMessages::~HeldMessages() {
+  MRR_INVARIANT(tInnermost == this, "spans of held messages end innermost first, on the thread that opened them");
   tInnermost = mOuter;
   if (mHeld.isEmpty()) return;
   if (mOuter && db::heldLocks() > 0) {

@@ -13,7 +13,8 @@
 // it, so that they come in their order; a question shows what is held first when no lock is held.
 //
 // A question is never held back (its answer is needed at once): work asks its questions before it
-// takes its locks. One asked under a lock goes through and is shown at once; the tests fail on it.
+// takes its locks. One asked under a lock stops the program where the invariants are checked (the
+// developers' and CI's builds, common/core/helpers/Invariant.h); elsewhere it is shown at once.
 //
 // Open a HeldMessages around work that takes locks and may tell the clerk something on its way (a
 // completion's unit of work, an import). Spans nest: one that ends while a lock is still held (it was
@@ -32,18 +33,25 @@ namespace ui {
 class MessageService {
  public:
   virtual ~MessageService() = default;
-  virtual MsgAnswer show(QWidget* parent, const Message& message) = 0;
+  /// Shows the message through the service and gives the answer. A question (anything but 确定
+  /// alone) while the calling thread holds a lock (db::heldLocks) stops the program in a build with
+  /// the invariants checked.
+  MsgAnswer show(QWidget* parent, const Message& message);
 
   /// The service in use. Never null.
   static MessageService& instance();
   /// Replaces the service; nullptr restores the standard-error service. Returns the previous one.
   static std::unique_ptr<MessageService> install(std::unique_ptr<MessageService> service);
+
+ protected:
+  /// The service's own showing of a message (a box, a line of text, a scripted answer).
+  virtual MsgAnswer present(QWidget* parent, const Message& message) = 0;
 };
 
 /// Writes the title and text to the standard error stream and answers the message's default.
 class ConsoleMessageService : public MessageService {
- public:
-  MsgAnswer show(QWidget* parent, const Message& message) override;
+ protected:
+  MsgAnswer present(QWidget* parent, const Message& message) override;
 };
 
 /// Work that asks before it takes its locks checks inside them that what the clerk was asked about
