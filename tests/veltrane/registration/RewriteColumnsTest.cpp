@@ -112,10 +112,11 @@ TEST(RewriteColumnsTest, TheFieldTableTheCopiesAndTheRewriteNameColumnsOfTheirTa
     const forms::FieldTable& table = kind.fields();
     const QStringList caseColumns = columnsOf(table.table());
     ASSERT_FALSE(caseColumns.isEmpty()) << table.table().toStdString();
-    for (const forms::FieldSpec& row : table.rows())
-      if (!row.column.isEmpty())
-        EXPECT_TRUE(caseColumns.contains(row.column))
-            << row.array.toStdString() << "(" << row.index << "): " << row.column.toStdString();
+    for (const forms::FieldSpec& row : table.rows()) {
+      if (row.column.isEmpty()) continue;
+      EXPECT_TRUE(caseColumns.contains(row.column))
+          << row.array.toStdString() << "(" << row.index << "): " << row.column.toStdString();
+    }
     for (const registration::RightCopy& copy : kind.rightCopies) {
       const QString column = copy.column.toString();
       EXPECT_TRUE(registerColumns.contains(column)) << "调库 copies " << column.toStdString();
@@ -128,16 +129,18 @@ TEST(RewriteColumnsTest, TheFieldTableTheCopiesAndTheRewriteNameColumnsOfTheirTa
       EXPECT_TRUE(caseColumns.contains(c.source)) << c.target.toStdString() << " from " << c.source.toStdString();
       // A column the case row leaves Null would be written over the right's value (one taken only when
       // not Null is safe).
-      if (c.when != forms::RewriteColumn::WhenNotNull)
+      if (c.when != forms::RewriteColumn::WhenNotNull) {
         EXPECT_TRUE(table.byColumn(c.source) || kWrittenByTheRecord.contains(c.source))
             << c.target.toStdString() << " from " << c.source.toStdString() << ", which no box writes";
+      }
       // A box of the application page that the completion writes back starts from the right's value.
-      for (const forms::FieldSpec& row : table.rows())
-        if (row.column == c.source && row.array == kind.p1Array && row.index != kind.districtBox)
-          EXPECT_TRUE(std::any_of(
-              kind.rightCopies.cbegin(), kind.rightCopies.cend(),
-              [&row](const registration::RightCopy& copy) { return !copy.approvalPage && copy.box == row.index; }))
-              << c.source.toStdString() << " is written back, but 调库 does not fill its box";
+      for (const forms::FieldSpec& row : table.rows()) {
+        if (row.column != c.source || row.array != kind.p1Array || row.index == kind.districtBox) continue;
+        EXPECT_TRUE(std::any_of(
+            kind.rightCopies.cbegin(), kind.rightCopies.cend(),
+            [&row](const registration::RightCopy& copy) { return !copy.approvalPage && copy.box == row.index; }))
+            << c.source.toStdString() << " is written back, but 调库 does not fill its box";
+      }
     }
   }
 }
