@@ -60,7 +60,16 @@ FirstUse::FirstUse(ShellSession& state, const FirstUseOptions& options, QWidget*
       mTree(new QTreeWidget(this)) {
   setWindowTitle(QStringLiteral("发证机关登录"));
   ui::HelpWindow::setContext(this, mOptions.helpContext);
+  layOut();
+  setUpTree();
+  ui::drawOwnCaption(this, false);  // a caption, no window buttons, not moved
+  setFixedSize(sizeHint().expandedTo(QSize(ui::twipsToPixels(6000), 0)));
+  Fill_Unit_Tree();
+  if (!mOptions.provincesOnly) takeExistingChoice();
+}
 
+// The welcome, the name and code of the authority, and the buttons.
+void FirstUse::layOut() {
   auto* heading = new QLabel(QStringLiteral("欢迎使用Quarvex"), this);
   QFont headingFont(QStringLiteral("宋体"));
   headingFont.setPointSizeF(13.5);
@@ -97,7 +106,10 @@ FirstUse::FirstUse(ShellSession& state, const FirstUseOptions& options, QWidget*
   layout->addWidget(note);
   layout->addWidget(frame);
   layout->addLayout(buttons);
+}
 
+// The tree of authorities that drops down under the name box.
+void FirstUse::setUpTree() {
   mTree->setWindowFlags(Qt::Popup);
   mTree->setHeaderHidden(true);
   mTree->hide();
@@ -126,11 +138,6 @@ FirstUse::FirstUse(ShellSession& state, const FirstUseOptions& options, QWidget*
     hideTree();
     mCombo1->setFocus();
   });
-
-  ui::drawOwnCaption(this, false);  // a caption, no window buttons, not moved
-  setFixedSize(sizeHint().expandedTo(QSize(ui::twipsToPixels(6000), 0)));
-  Fill_Unit_Tree();
-  if (!mOptions.provincesOnly) takeExistingChoice();
 }
 
 void FirstUse::takeExistingChoice() {

@@ -62,6 +62,8 @@ class FirstUse : public QDialog {
   void reject() override;
 
  private:
+  void layOut();
+  void setUpTree();
   void showTree();
   void hideTree();
   void expandEntry(QTreeWidgetItem* item);

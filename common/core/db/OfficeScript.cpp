@@ -324,6 +324,19 @@ QString officeFinishSection() {
       "alter database :\"workdb\" rename to :\"dbname\";\n");
 }
 
+namespace {
+
+// As the owner, in one transaction: each table of the register given the columns of a newer register
+// that it lacks (an office set up by an earlier script keeps its rows; a table it lacks stops the run).
+QString registerColumnsUpgrade() {
+  QString out = QStringLiteral("set role %1;\nbegin;\n").arg(role(kOfficeOwnerRole));
+  for (const TableDef& table : schemaTables(SchemaKind::Mining))
+    out += addMissingColumnsSql(table) + QStringLiteral(";\n");
+  return out + QStringLiteral("commit;\nreset role;\n");
+}
+
+}  // namespace
+
 QString officeUpgradeSection(const std::vector<OfficeStore>& stores) {
   QString out = QStringLiteral(
                     "\n-- Section: upgrade.\n"
@@ -332,6 +345,7 @@ QString officeUpgradeSection(const std::vector<OfficeStore>& stores) {
                     "\\if :office_exists\n\\else\n") +
                 stop(QStringLiteral("数据库不存在, 未作任何改动")) + QStringLiteral("\\endif\n");
   out += officeRolesSection(stores) + QStringLiteral("\\connect :\"workdb\"\n\\encoding UTF8\n");
+  out += registerColumnsUpgrade();
   for (const OfficeStore& store : stores) {
     if (store.upgrade.isEmpty()) continue;
     out += QStringLiteral("set role %1;\nbegin;\n").arg(role(store.owner.isEmpty() ? kOfficeOwnerRole : store.owner));

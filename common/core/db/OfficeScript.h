@@ -30,8 +30,9 @@
 // run drops: running the script again after mending the cause is all it takes.
 //
 // Given the variable upgrade, the script brings an office an earlier script set up (its database
-// dbname) to these rights instead: the roles made when missing, each store's upgrade statements,
-// then the rights section, which first takes back what the earlier one gave.
+// dbname) to these rights instead: the roles made when missing, the register's tables given the
+// columns a newer register has, each store's upgrade statements, then the rights section, which first
+// takes back what the earlier one gave.
 
 #include "common/core/db/ReadResults.h"
 
@@ -103,7 +104,8 @@ QString officeStoreSection(const OfficeStore& store);
 QString officeRightsSection(const std::vector<OfficeStore>& stores = {});
 /// The work database renamed to its name.
 QString officeFinishSection();
-/// The upgrade run: the office's database must exist; roles, the stores' upgrade statements, rights.
+/// The upgrade run: the office's database must exist; roles, the register's missing columns, the
+/// stores' upgrade statements, rights.
 QString officeUpgradeSection(const std::vector<OfficeStore>& stores = {});
 
 /// The whole script: header, then with the variable upgrade the upgrade run, otherwise checks, roles,

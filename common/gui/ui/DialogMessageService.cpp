@@ -102,7 +102,7 @@ QWidget* DialogMessageService::owner(QWidget* parent) {
   return QApplication::activeWindow();
 }
 
-MsgAnswer DialogMessageService::show(QWidget* parent, const Message& m) {
+MsgAnswer DialogMessageService::present(QWidget* parent, const Message& m) {
   // A box over a window not shown yet would open where that window stands before it is placed, in
   // the screen's corner.
   QMessageBox box(qtIcon(m.icon), m.title.isEmpty() ? programTitle() : m.title, m.text, qtButtons(m.buttons),

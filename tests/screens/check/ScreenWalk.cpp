@@ -25,7 +25,7 @@ namespace screencheck {
 class ScreenWalk::Messages : public ui::MessageService {
  public:
   explicit Messages(ScreenWalk& walk) : mWalk(walk) {}
-  ui::MsgAnswer show(QWidget*, const ui::Message& message) override {
+  ui::MsgAnswer present(QWidget*, const ui::Message& message) override {
     mWalk.messageShown(message);
     switch (message.buttons) {
       case ui::MsgButtons::Ok:
