@@ -146,7 +146,7 @@ TEST_F(NewRegRecordTest, PutWritesEveryRuleAndShowPutsItBack) {
   EXPECT_EQ(other.sp(approvalbox::kLicenceNo), "1100000510001");
   EXPECT_EQ(other.mineral(), "10101 金");
   EXPECT_EQ(other.p1(appbox::kArea), "1.5000");
-  EXPECT_EQ(other.p1(appbox::kDistrict), "");  // the stored 0 names no district
+  EXPECT_EQ(other.p1(appbox::kDistrict), "0");
   EXPECT_EQ(other.boxes.Combo1[appbox::kEconomicType]->currentIndex(), 0);
   EXPECT_EQ(other.sp(approvalbox::kEconomicType), "国有企业");
   EXPECT_EQ(other.sp(approvalbox::kMineName), "金山金矿");

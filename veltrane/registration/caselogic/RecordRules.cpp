@@ -48,10 +48,6 @@ double districtNumber(const QString& text) {
   return vb::val(text);
 }
 
-QString districtText(const QString& stored) {
-  return strings::TrimBlanks(stored) == u"0" ? QString() : stored;
-}
-
 int economicTypeEntry(const QStringList& entries, const QString& stored) {
   if (strings::TrimBlanks(stored).isEmpty()) return -1;
   const double code = vb::val(stored);

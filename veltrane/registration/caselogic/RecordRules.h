@@ -48,9 +48,6 @@ QString cutToBytes(const QString& text, int size);
 /// 所在行政区: the leading number of the text (0 for an empty text or one that does not begin with a
 /// number).
 double districtNumber(const QString& text);
-/// The district box's text of a stored 所在行政区: the code as stored, empty for the 0 that an empty
-/// box stores (0 names no district).
-QString districtText(const QString& stored);
 
 /// The entry of the economic-type list that shows a stored code: the last entry whose leading number
 /// equals the stored value's; -1 when none does (or the stored value is empty).

@@ -86,7 +86,7 @@ void RewriteRecord::Show_Rec(const db::Record& row) {
   showMinerals(db::FieldText(row, schema::kMainMineral), db::FieldText(row, kOtherMineralsColumn));
   recordboxes::showEconomicType(mBoxes.economic, db::FieldText(row, schema::kEconomicType));
   setText(mBoxes.p1DATA[size_t(mKind.districtBox)],
-          mContext.dbUpgraded ? recordrules::districtText(db::FieldText(row, schema::kDistrict)) : QString());
+          mContext.dbUpgraded ? db::FieldText(row, schema::kDistrict) : QString());
   setText(sp[approvalbox::kReviewer], db::FieldText(row, kReviewerColumn));
   recordboxes::showIssueDate({sp[approvalbox::kIssueYear], sp[approvalbox::kIssueMonth], sp[approvalbox::kIssueDay]},
                              row.date(kIssueDateColumn));
@@ -138,8 +138,7 @@ void RewriteRecord::Fill_From_XKZ(const db::Record& right, const QDate& today) {
   copyRight(right);
   setText(mBoxes.p1DATA[formerbox::kValidFrom], rightDateText(right, schema::kValidFrom));
   setText(mBoxes.p1DATA[formerbox::kValidTo], rightDateText(right, schema::kValidTo));
-  setText(mBoxes.p1DATA[size_t(mKind.districtBox)],
-          mContext.dbUpgraded ? recordrules::districtText(field(schema::kDistrict)) : QString());
+  setText(mBoxes.p1DATA[size_t(mKind.districtBox)], mContext.dbUpgraded ? field(schema::kDistrict) : QString());
   recordboxes::showEconomicType(mBoxes.economic, field(schema::kEconomicType));
   if (mBoxes.method) mBoxes.method->setEditText(field(QStringLiteral("开采方式")));
   if (const QString code = field(schema::kMainMineral); !code.isEmpty())

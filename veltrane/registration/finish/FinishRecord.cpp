@@ -105,8 +105,7 @@ void FinishRecord::Show_Rec(const db::Record& row) {
                              row.date(QStringLiteral("签发时间")));
   showEconomicType(db::FieldText(row, schema::kEconomicType));
   showMineral(db::FieldText(row, schema::kMainMineral), db::FieldText(row, QStringLiteral("其它主矿种")));
-  setText(zx(finishbox::kDistrict),
-          mContext.dbUpgraded ? recordrules::districtText(db::FieldText(row, schema::kDistrict)) : QString());
+  setText(zx(finishbox::kDistrict), mContext.dbUpgraded ? db::FieldText(row, schema::kDistrict) : QString());
   mRecType = row.isNull(schema::kProjectType) ? qint16(90) : qint16(row.number(schema::kProjectType));
   mFoundDah = db::FieldText(row, schema::kArchiveNo);
   fillReviewCopies();
@@ -149,8 +148,7 @@ void FinishRecord::Fill_From_XKZ(const db::Record& right, const QDate& today) {
   copyDate(zx(finishbox::kValidFrom), sp(approvalbox::kValidFrom));
   copyDate(zx(finishbox::kValidTo), sp(approvalbox::kValidTo));
   setText(sp(approvalbox::kValidPeriod), field(u"有效期限"));
-  setText(zx(finishbox::kDistrict),
-          mContext.dbUpgraded ? recordrules::districtText(field(schema::kDistrict)) : QString());
+  setText(zx(finishbox::kDistrict), mContext.dbUpgraded ? field(schema::kDistrict) : QString());
   fillReviewCopies();
 }
 

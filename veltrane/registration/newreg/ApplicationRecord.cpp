@@ -85,8 +85,7 @@ casestore::CaseDraft ApplicationRecord::Put_Rec() const {
 void ApplicationRecord::Show_Rec(const db::Record& row) {
   mBinder.show(row);
   showMineral(db::FieldText(row, schema::kMainMineral));
-  setText(mBoxes.p1DATA[appbox::kDistrict],
-          mContext.dbUpgraded ? recordrules::districtText(db::FieldText(row, schema::kDistrict)) : QString());
+  setText(mBoxes.p1DATA[appbox::kDistrict], mContext.dbUpgraded ? db::FieldText(row, schema::kDistrict) : QString());
   setText(mBoxes.SPdata[approvalbox::kReviewer], db::FieldText(row, QStringLiteral("审查人")));
   setText(mBoxes.SPdata[approvalbox::kLicenceNo], db::FieldText(row, schema::kLicenceNo));
   recordboxes::showIssueDate({mBoxes.SPdata[approvalbox::kIssueYear], mBoxes.SPdata[approvalbox::kIssueMonth],

@@ -5,7 +5,6 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "forms/frame/CoordGrid.h"
-#include "veltrane/registration/caselogic/RecordRules.h"
 #include "veltrane/registration/caselogic/RecordWrites.h"
 #include "veltrane/registration/casescreen/RecordBoxes.h"
 #include "veltrane/registration/pertect/PertectFields.h"
@@ -45,8 +44,7 @@ casestore::CaseDraft PertectRecord::Put_Rec() const {
 
 void PertectRecord::Show_Rec(const db::Record& row) {
   mBinder.show(row);
-  setText(mBoxes.p1DATA[pertectbox::kDistrict],
-          mUpgraded ? recordrules::districtText(db::FieldText(row, schema::kDistrict)) : QString());
+  setText(mBoxes.p1DATA[pertectbox::kDistrict], mUpgraded ? db::FieldText(row, schema::kDistrict) : QString());
   if (mBoxes.grid) {
     mBoxes.grid->setZB_String(db::FieldText(row, schema::kAreaCoords));
     mBoxes.grid->init_grid_graph();

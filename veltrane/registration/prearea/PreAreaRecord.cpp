@@ -99,8 +99,7 @@ void PreAreaRecord::Show_Rec(const db::Record& row) {
   showMineral(db::FieldText(row, schema::kMainMineral));
   setText(p[preareabox::kPeriod], db::FieldText(row, QStringLiteral("保留期限")));
   setText(p[preareabox::kOtherMinerals], upgraded() ? db::FieldText(row, QStringLiteral("其它主矿种")) : QString());
-  setText(p[preareabox::kDistrict],
-          upgraded() ? recordrules::districtText(db::FieldText(row, schema::kDistrict)) : QString());
+  setText(p[preareabox::kDistrict], upgraded() ? db::FieldText(row, schema::kDistrict) : QString());
   mStoredExploration = db::FieldText(row, QStringLiteral("勘查许可证号"));
   if (versioned()) {
     // The list's choice runs acquisitionChosen(), which empties 勘查许可证号; the stored value is set
