@@ -114,6 +114,8 @@ QGroupBox* SetODBC::buildKindChoice() {
 void SetODBC::buildOdbcFrame() {
   mDsnList->setEditable(true);
   mDsnList->setInsertPolicy(QComboBox::NoInsert);
+  // A data source named shows the driver it is registered with; the list offers the others for 新建.
+  connect(mDsnList, &QComboBox::currentTextChanged, this, &SetODBC::showDriverOfDataSource);
   auto* create = new QPushButton(QStringLiteral("新建"), mOdbcFrame);
   connect(create, &QPushButton::clicked, this, &SetODBC::createDataSource);
   auto* odbcGrid = new QGridLayout(mOdbcFrame);
@@ -222,6 +224,13 @@ void SetODBC::GetDSNsAndDrivers() {
   drivers.sort();
   mDsnList->addItems(names);
   mDrivers->addItems(drivers);
+}
+
+void SetODBC::showDriverOfDataSource(const QString& name) {
+  const QString driver = db::odbcDriverOf(name.trimmed());
+  if (driver.isEmpty()) return;
+  if (mDrivers->findText(driver) < 0) mDrivers->addItem(driver);
+  mDrivers->setCurrentText(driver);
 }
 
 void SetODBC::createDataSource() {

@@ -78,6 +78,8 @@ class SetODBC : public QDialog {
   /// The boxes filled from the program's settings.
   void showSettings();
   void showKind(bool odbc);
+  /// The driver list on the driver of the named data source (unchanged for a name not registered).
+  void showDriverOfDataSource(const QString& name);
   /// Enables the boxes of the chosen kind of map library.
   void showMapKind();
   /// The map library of the boxes into the settings: true when taken (an empty file box keeps it).
