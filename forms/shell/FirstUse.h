@@ -65,6 +65,9 @@ class FirstUse : public QDialog {
   void reject() override;
 
  private:
+  void layOut();
+  void setUpTree();
+  void showWhoSetsTheAuthority();
   void showTree();
   void hideTree();
   void expandEntry(QTreeWidgetItem* item);

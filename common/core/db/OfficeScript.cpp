@@ -491,6 +491,9 @@ QString registerUpgrade() {
       steps += QStringLiteral("execute %1; ").arg(quote(sql));
     out += QStringLiteral("do $t$ begin if to_regclass(%1) is null then %2end if; end $t$;\n")
                .arg(quote(QStringLiteral("public.") + table.name), steps);
+    // A table kept from an earlier register gains the columns a newer register has (without their
+    // not-null rules: its rows hold no value there).
+    out += addMissingColumnsSql(table) + QStringLiteral(";\n");
     out += statementLines(tableGuardSql(table, Dialect::PostgreSQL));
   }
   return out + QStringLiteral("reset role;\n");

@@ -39,7 +39,7 @@
 // Given the variable upgrade, the script brings an office that any earlier script set up (its
 // database dbname) to this one, whole or not at all: after its checks (the database there and a
 // register, PostGIS for a store it lacks, a given authority valid) one transaction gives the office's
-// objects to its own roles, adds the register's missing tables and the stores' missing parts, sets the
+// objects to its own roles, adds the register's missing tables and columns and the stores' missing parts, sets the
 // authority where the office has none (when given), makes the members of the groups an earlier script
 // used for the office members of its own groups, takes back what those groups were given and gives the
 // rights anew. A run that stops changes nothing; the same command runs again once the cause is mended.

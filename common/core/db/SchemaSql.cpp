@@ -80,6 +80,13 @@ QStringList tableGuardSql(const TableDef& table, Dialect dialect) {
           .arg(schema::kSerialTable)};
 }
 
+QString addMissingColumnsSql(const TableDef& table) {
+  QStringList columns;
+  for (const ColumnDef& c : table.columns)
+    columns << QStringLiteral("add column if not exists %1 %2").arg(c.name, columnType(c, Dialect::PostgreSQL));
+  return QStringLiteral("alter table %1 %2").arg(table.name, columns.join(QStringLiteral(", ")));
+}
+
 QString postgresJetFunctionsSql() {
   return QStringLiteral(R"SQL(
 create or replace function mid(s text, start integer) returns text
