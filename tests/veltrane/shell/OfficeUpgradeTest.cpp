@@ -21,7 +21,7 @@ TEST(OfficeUpgradeTest, TheUpgradeRunAddsTheColumnsOfANewerRegister) {
   const auto dropped = qScopeGuard([&] { server.dropOffice(database, {clerk}); });
   const auto made = server.makeOffice(database);
   ASSERT_TRUE(made.first) << made.second.toStdString();
-  ASSERT_TRUE(server.addClerk(clerk, QStringLiteral("pw;columns")).first);
+  ASSERT_TRUE(server.addClerk(clerk, QStringLiteral("pw;columns"), database).first);
 
   // The register of an earlier set-up: two columns of the register and one of the change table
   // missing, a right in the register.
