@@ -56,8 +56,9 @@ class CatalogRow {
 /// What asking for the write lock gave.
 struct WriteLock {
   bool taken = false;
-  bool busy = false;  // another program held it: the transaction should be rolled back, and may be tried again
-  QString failure;    // why it was not taken
+  bool busy = false;       // another program held it: the transaction should be rolled back, and may be tried again
+  QString failure;         // why it was not taken
+  bool waitedOut = false;  // busy after the store waited its whole bound itself: not tried again
 };
 
 class LibraryStore {

@@ -70,6 +70,11 @@ QString describe(MapError error) {
   return {};
 }
 
+QString describeWithReason(const MapOutcome& outcome) {
+  const QString text = describe(outcome.error);
+  return outcome.message.isEmpty() ? text : text + QStringLiteral("（%1）").arg(outcome.message);
+}
+
 const Ring& Figure::vertices() const {
   static const Ring none;
   if (type == EntityType::Area) return polygons.empty() ? none : polygons.front().outer;

@@ -87,6 +87,10 @@ enum class MapError {
 
 /// A short text for a failure flag, for messages and logs ("" for None).
 QString describe(MapError error);
+struct MapOutcome;
+/// describe() of the outcome's flag, with the store's reason after it in brackets where it gave one
+/// ("图库写入失败（permission denied for table …）").
+QString describeWithReason(const MapOutcome& outcome);
 
 /// What a call of the map library gave: its failure flag and, for a failure, why in the store's or
 /// the driver's words (for messages and logs; may be empty). Compares with a MapError as its flag

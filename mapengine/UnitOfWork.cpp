@@ -322,9 +322,7 @@ WorkOutcome UnitOfWork::finishOutermost() {
   mScope.reset();
   if (!committed.ok()) {
     rollbackAll();
-    QString why = describe(committed);
-    if (!committed.message.isEmpty()) why += QStringLiteral("（%1）").arg(committed.message);
-    return {WorkStatus::NothingStored, why, {}};
+    return {WorkStatus::NothingStored, describeWithReason(committed), {}};
   }
   if (mRegisterBegun && oneTransaction()) return commitOneTransaction();
   if (mRegisterBegun) {

@@ -67,7 +67,7 @@ bool WriteScope::takeLock() {
   for (;;) {
     const WriteLock lock = SharedFile::lockForWrite(mState, mAttributeTable);
     if (lock.taken) return true;
-    if (!lock.busy || waited.elapsed() >= mState.busyTimeoutMs) {
+    if (!lock.busy || lock.waitedOut || waited.elapsed() >= mState.busyTimeoutMs) {
       mState.write.fail(lock.failure);
       return false;
     }

@@ -2,6 +2,7 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/ServerAccess.h"
+#include "common/core/db/WriterLock.h"
 #include "common/core/helpers/RudIni.h"
 #include "relmor/copy/LibraryCopy.h"
 
@@ -34,6 +35,14 @@ ServerLogin openServer(QTextStream& in, QTextStream& out) {
       return {nullptr, refusal};
     return {nullptr, QStringLiteral("登录服务器失败...，请检查你的连接参数及访问授权！") + u'\n' + r.message};
   }
+  // The copy is one long transaction of the administrator's: the bounds an office sets on its
+  // sessions for the clerks (a statement's length, idle time inside a transaction) are lifted for it.
+  if (db::isPostgres(*connection))
+    if (const db::DbResult r =
+            connection->setSessionSetup({QStringLiteral("set statement_timeout = 0"),
+                                         QStringLiteral("set idle_in_transaction_session_timeout = 0")});
+        !r)
+      return {nullptr, QStringLiteral("登录服务器失败...，请检查你的连接参数及访问授权！") + u'\n' + r.message};
   return {std::move(connection), {}};
 }
 

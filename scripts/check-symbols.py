@@ -18,7 +18,8 @@ STRONG = set("TDBRGS")  # text, data, bss, read-only, small data/bss
 
 def libraries(build):
     for folder, dirs, files in os.walk(build):
-        dirs[:] = [d for d in dirs if d not in ("_deps", "stage", "CMakeFiles")]
+        # unity-only: the fixture that sources_compile_alone_sees_batch_only builds, perhaps as this runs.
+        dirs[:] = [d for d in dirs if d not in ("_deps", "stage", "CMakeFiles", "unity-only")]
         for name in files:
             if name.endswith(".a"):
                 yield os.path.join(folder, name)

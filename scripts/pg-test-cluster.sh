@@ -54,11 +54,16 @@ echo "$password" > "$pwfile"
 
 as_pg "$bindir/initdb" -D "$work/data" -U mrr --pwfile="$pwfile" -E UTF8 --locale=C.UTF-8 -A scram-sha-256 >/dev/null
 rm -f "$pwfile"
-# As an office's pg_hba.conf has it (README, "An office on a PostgreSQL server"): the clerks' group
-# reaches none of the server's other databases; its offices' own databases take the rules below.
+# As an office's pg_hba.conf has it (README, "An office on a PostgreSQL server"): the clerks reach none
+# of the server's other databases; the offices' own databases take the rules below. The tests' offices
+# each have a clerks' group of their own: here no role but the administrator reaches those databases
+# (mrrtest stays open to the roles of the tests that work in schemas of their own).
 hba="$work/data/pg_hba.conf"
-{ printf 'host  postgres,template1,mrrtest,mrrprov  +KYQ_CLERKS  127.0.0.1/32  reject\n'
-  printf 'local postgres,template1,mrrtest,mrrprov  +KYQ_CLERKS  reject\n'
+{ printf 'host  all  mrr  127.0.0.1/32  scram-sha-256\n'
+  printf 'local all  mrr  scram-sha-256\n'
+  printf 'host  postgres,template1,mrrprov  all  127.0.0.1/32  reject\n'
+  printf 'local postgres,template1,mrrprov  all  reject\n'
+  printf 'host  mrrtest  +KYQ_CLERKS  127.0.0.1/32  reject\n'
   cat "$hba"; } > "$work/pg_hba.new"
 cat "$work/pg_hba.new" > "$hba" && rm -f "$work/pg_hba.new"
 echo "$port" > "$work/port"

@@ -1,7 +1,7 @@
 #include "forms/cases/CompletionRunner.h"
 
 #include "common/core/helpers/OperationLog.h"
-#include "common/core/ui/HeldMessages.h"
+#include "common/core/ui/MessageService.h"
 #include "forms/cases/CaseRecheck.h"
 #include "mapengine/MapLibrary.h"
 

@@ -9,6 +9,9 @@
 
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 constexpr int kKeyRole = Qt::UserRole;
@@ -53,7 +56,14 @@ void DistrictPicker::init_tvw1() {
 void DistrictPicker::dropDownUnderBox() {
   const QRect box = mBox->geometry();
   const auto tw = [](int pixels) { return ui::pixelsToTwips(pixels); };
-  dropDownAt(QRectF(tw(box.left()), tw(box.top()) + tw(box.height()), tw(box.width()) + 50, 2000));
+  // As wide as the box and 50 twips, or as a county's name three levels down needs beside the scroll
+  // bar when the box is narrower; inside the page, so that no part of the tree is cut at its edge.
+  const int names = fontMetrics().horizontalAdvance(QString(8, QChar(0x56FD))) + 3 * indentation() +
+                    style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 2 * frameWidth() + 8;
+  const int width = std::max(box.width() + ui::twipsToPixels(50), names);
+  int left = box.left();
+  if (const QWidget* page = parentWidget()) left = std::max(0, std::min(left, page->width() - width));
+  dropDownAt(QRectF(tw(left), tw(box.top()) + tw(box.height()), tw(width), 2000));
 }
 
 void DistrictPicker::dropDownAt(const QRectF& twips) {

@@ -34,7 +34,8 @@ class DistrictPicker : public QTreeWidget {
   void init_tvw1();
   /// Drops the tree down at rect (twips, in the parent's coordinates): in front, visible, focused.
   void dropDownAt(const QRectF& twips);
-  /// dropDownAt right under the box: its left edge, as wide as the box plus 50 twips, 2000 twips high.
+  /// dropDownAt right under the box: its left edge, as wide as the box plus 50 twips (wider where the
+  /// districts' names need it), 2000 twips high, moved left as far as it must to stay inside its page.
   void dropDownUnderBox();
 
  signals:

@@ -3,6 +3,7 @@
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/ParameterDefaults.h"
 #include "common/core/db/SchemaNames.h"
+#include "common/core/db/ServerAccess.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
@@ -60,7 +61,17 @@ FirstUse::FirstUse(ShellSession& state, const FirstUseOptions& options, QWidget*
       mTree(new QTreeWidget(this)) {
   setWindowTitle(QStringLiteral("发证机关登录"));
   ui::HelpWindow::setContext(this, mOptions.helpContext);
+  layOut();
+  setUpTree();
+  showWhoSetsTheAuthority();
+  ui::drawOwnCaption(this, false);  // a caption, no window buttons, not moved
+  setFixedSize(sizeHint().expandedTo(QSize(ui::twipsToPixels(6000), 0)));
+  Fill_Unit_Tree();
+  if (!mOptions.provincesOnly) takeExistingChoice();
+}
 
+// The welcome, the name and code of the authority, and the buttons.
+void FirstUse::layOut() {
   auto* heading = new QLabel(QStringLiteral("欢迎使用Quarvex"), this);
   QFont headingFont(QStringLiteral("宋体"));
   headingFont.setPointSizeF(13.5);
@@ -97,7 +108,10 @@ FirstUse::FirstUse(ShellSession& state, const FirstUseOptions& options, QWidget*
   layout->addWidget(note);
   layout->addWidget(frame);
   layout->addLayout(buttons);
+}
 
+// The tree of authorities that drops down under the name box.
+void FirstUse::setUpTree() {
   mTree->setWindowFlags(Qt::Popup);
   mTree->setHeaderHidden(true);
   mTree->hide();
@@ -126,11 +140,20 @@ FirstUse::FirstUse(ShellSession& state, const FirstUseOptions& options, QWidget*
     hideTree();
     mCombo1->setFocus();
   });
+}
 
-  ui::drawOwnCaption(this, false);  // a caption, no window buttons, not moved
-  setFixedSize(sizeHint().expandedTo(QSize(ui::twipsToPixels(6000), 0)));
-  Fill_Unit_Tree();
-  if (!mOptions.provincesOnly) takeExistingChoice();
+// An office's clerk cannot set the authority: the window says who does and how, and only 取消 is left.
+void FirstUse::showWhoSetsTheAuthority() {
+  if (mState.gMainConn) mRefusal = db::authorityWriteProblem(*mState.gMainConn);
+  if (mRefusal.isEmpty()) return;
+  auto* refusal = new QLabel(mRefusal, this);
+  refusal->setWordWrap(true);
+  refusal->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  refusal->setStyleSheet(QStringLiteral("color: #a00000;"));
+  refusal->setMinimumWidth(ui::twipsToPixels(7200));
+  static_cast<QVBoxLayout*>(layout())->insertWidget(2, refusal);
+  mCombo1->setEnabled(false);
+  mCommand[1]->setEnabled(false);
 }
 
 void FirstUse::takeExistingChoice() {
@@ -259,6 +282,10 @@ void FirstUse::reject() {
 }
 
 void FirstUse::confirm() {
+  if (!mRefusal.isEmpty()) {
+    ui::information(this, mRefusal, QStringLiteral("提示"));
+    return;
+  }
   const QString code = mCode->text();
   if (code.isEmpty() || !vb::isNumeric(code)) {
     ui::information(this, QStringLiteral("无对应的审批机关代码!"), QStringLiteral("警告"));

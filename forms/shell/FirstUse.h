@@ -2,7 +2,8 @@
 // First use: the choice of the issuing authority "发证机关登录". The user picks the ministry, a
 // province, a prefecture or a county from the tree of 行政区代码 that drops down under the name box;
 // 确认 (after a confirmation) sets the session's authority and writes it into 参数表, 取消 ends the
-// program.
+// program. A login that may not write the authority (a clerk of an office on a server) is told who
+// does it and how, and can only leave.
 // The two programs differ by FirstUseOptions. Veltrane offers the whole tree (prefectures and counties
 // below their province); a new 参数表 row gets its first-run defaults, an existing row keeps all its
 // values but the authority, which is also offered as the starting choice. Veridane offers the ministry
@@ -55,6 +56,8 @@ class FirstUse : public QDialog {
   QLabel* codeDisplay() const { return mCode; }
   QTreeWidget* tree() const { return mTree; }
   QPushButton* button(int index) const { return mCommand[index]; }
+  /// Why this login cannot set the authority (an office's clerk): who does and how; "" when it can.
+  QString refusal() const { return mRefusal; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -62,6 +65,9 @@ class FirstUse : public QDialog {
   void reject() override;
 
  private:
+  void layOut();
+  void setUpTree();
+  void showWhoSetsTheAuthority();
   void showTree();
   void hideTree();
   void expandEntry(QTreeWidgetItem* item);
@@ -74,6 +80,7 @@ class FirstUse : public QDialog {
   QLabel* mCode;
   QTreeWidget* mTree;
   QPushButton* mCommand[2] = {};
+  QString mRefusal;
 };
 
 }  // namespace forms

@@ -76,44 +76,11 @@ SetODBC::SetODBC(ShellSession& state, const SetODBCOptions& options, QWidget* pa
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   ui::HelpWindow::setContext(this, mOptions.helpContext);
 
-  auto* kind = new QGroupBox(QStringLiteral("连接方式选择"), this);
-  mOption[0] = new QRadioButton(QStringLiteral("使用ODBC数据源连接 "), kind);
-  mOption[1] = new QRadioButton(QStringLiteral("直接数据库文件连接"), kind);
-  auto* kindLayout = new QHBoxLayout(kind);
-  kindLayout->addWidget(mOption[0]);
-  kindLayout->addWidget(mOption[1]);
-  connect(mOption[0], &QRadioButton::clicked, this, [this] { showKind(true); });
-  connect(mOption[1], &QRadioButton::clicked, this, [this] { showKind(false); });
-
-  mDsnList->setEditable(true);
-  mDsnList->setInsertPolicy(QComboBox::NoInsert);
-  auto* create = new QPushButton(QStringLiteral("新建"), mOdbcFrame);
-  connect(create, &QPushButton::clicked, this, &SetODBC::createDataSource);
-  auto* odbcGrid = new QGridLayout(mOdbcFrame);
-  odbcGrid->addWidget(new QLabel(QStringLiteral("数据源名(DSN)"), mOdbcFrame), 0, 0);
-  odbcGrid->addWidget(mDsnList, 0, 1);
-  odbcGrid->addWidget(new QLabel(QStringLiteral("数据驱动程序(Driver)"), mOdbcFrame), 1, 0);
-  odbcGrid->addWidget(mDrivers, 1, 1);
-  odbcGrid->addWidget(create, 1, 2);
-  odbcGrid->setColumnStretch(1, 1);
-
-  QPushButton* chooseFile = nullptr;
-  auto* fileGrid = new QGridLayout(mFileFrame);
-  mText2 = withButton(mFileFrame, fileGrid, 0, QStringLiteral("数据库文件"), chooseFile);
-  connect(chooseFile, &QPushButton::clicked, this, &SetODBC::chooseDatabaseFile);
-  fileGrid->setRowStretch(1, 1);
-
+  QGroupBox* kind = buildKindChoice();
+  buildOdbcFrame();
+  buildFileFrame();
   QGroupBox* mapFrame = buildMapFrame();
-
-  auto* ok = new QPushButton(QStringLiteral("确定"), this);
-  auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &SetODBC::confirm);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  QHBoxLayout* buttons = buildButtons();
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(kind);
@@ -127,6 +94,61 @@ SetODBC::SetODBC(ShellSession& state, const SetODBCOptions& options, QWidget* pa
   layout->addLayout(buttons);
   setMinimumWidth(520);
 
+  installDialogs();
+  GetDSNsAndDrivers();
+  showSettings();
+}
+
+QGroupBox* SetODBC::buildKindChoice() {
+  auto* kind = new QGroupBox(QStringLiteral("连接方式选择"), this);
+  mOption[0] = new QRadioButton(QStringLiteral("使用ODBC数据源连接 "), kind);
+  mOption[1] = new QRadioButton(QStringLiteral("直接数据库文件连接"), kind);
+  auto* kindLayout = new QHBoxLayout(kind);
+  kindLayout->addWidget(mOption[0]);
+  kindLayout->addWidget(mOption[1]);
+  connect(mOption[0], &QRadioButton::clicked, this, [this] { showKind(true); });
+  connect(mOption[1], &QRadioButton::clicked, this, [this] { showKind(false); });
+  return kind;
+}
+
+void SetODBC::buildOdbcFrame() {
+  mDsnList->setEditable(true);
+  mDsnList->setInsertPolicy(QComboBox::NoInsert);
+  // A data source named shows the driver it is registered with; the list offers the others for 新建.
+  connect(mDsnList, &QComboBox::currentTextChanged, this, &SetODBC::showDriverOfDataSource);
+  auto* create = new QPushButton(QStringLiteral("新建"), mOdbcFrame);
+  connect(create, &QPushButton::clicked, this, &SetODBC::createDataSource);
+  auto* odbcGrid = new QGridLayout(mOdbcFrame);
+  odbcGrid->addWidget(new QLabel(QStringLiteral("数据源名(DSN)"), mOdbcFrame), 0, 0);
+  odbcGrid->addWidget(mDsnList, 0, 1);
+  odbcGrid->addWidget(new QLabel(QStringLiteral("数据驱动程序(Driver)"), mOdbcFrame), 1, 0);
+  odbcGrid->addWidget(mDrivers, 1, 1);
+  odbcGrid->addWidget(create, 1, 2);
+  odbcGrid->setColumnStretch(1, 1);
+}
+
+void SetODBC::buildFileFrame() {
+  QPushButton* chooseFile = nullptr;
+  auto* fileGrid = new QGridLayout(mFileFrame);
+  mText2 = withButton(mFileFrame, fileGrid, 0, QStringLiteral("数据库文件"), chooseFile);
+  connect(chooseFile, &QPushButton::clicked, this, &SetODBC::chooseDatabaseFile);
+  fileGrid->setRowStretch(1, 1);
+}
+
+QHBoxLayout* SetODBC::buildButtons() {
+  auto* ok = new QPushButton(QStringLiteral("确定"), this);
+  auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &SetODBC::confirm);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  return buttons;
+}
+
+void SetODBC::installDialogs() {
   openFileDialog = [this](const QString& title, const QString& filter) {
     QFileDialog dialog(this, title, QString(), filter);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -139,8 +161,9 @@ SetODBC::SetODBC(ShellSession& state, const SetODBCOptions& options, QWidget* pa
     if (form.exec() != QDialog::Accepted) return std::nullopt;
     return form.attributes();
   };
+}
 
-  GetDSNsAndDrivers();
+void SetODBC::showSettings() {
   mOption[mState.gIsODBC ? 0 : 1]->setChecked(true);
   if (mState.gIsODBC)
     mDsnList->setEditText(mState.gDSN);
@@ -201,6 +224,13 @@ void SetODBC::GetDSNsAndDrivers() {
   drivers.sort();
   mDsnList->addItems(names);
   mDrivers->addItems(drivers);
+}
+
+void SetODBC::showDriverOfDataSource(const QString& name) {
+  const QString driver = db::odbcDriverOf(name.trimmed());
+  if (driver.isEmpty()) return;
+  if (mDrivers->findText(driver) < 0) mDrivers->addItem(driver);
+  mDrivers->setCurrentText(driver);
 }
 
 void SetODBC::createDataSource() {

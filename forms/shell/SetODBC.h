@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -67,8 +68,18 @@ class SetODBC : public QDialog {
   QGroupBox* fileFrame() const { return mFileFrame; }
 
  private:
+  QGroupBox* buildKindChoice();
+  void buildOdbcFrame();
+  void buildFileFrame();
   QGroupBox* buildMapFrame();
+  QHBoxLayout* buildButtons();
+  /// The file dialog and the data source's attribute form that the dialog opens (tests replace them).
+  void installDialogs();
+  /// The boxes filled from the program's settings.
+  void showSettings();
   void showKind(bool odbc);
+  /// The driver list on the driver of the named data source (unchanged for a name not registered).
+  void showDriverOfDataSource(const QString& name);
   /// Enables the boxes of the chosen kind of map library.
   void showMapKind();
   /// The map library of the boxes into the settings: true when taken (an empty file box keeps it).

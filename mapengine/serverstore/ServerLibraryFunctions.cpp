@@ -187,7 +187,20 @@ std::vector<Function> functions(const QString& schema) {
           "if k is null then return; end if;\nif k <> 'r' then %1 end if;\n"
           "execute format('drop table %s.%I', %2, p_table);\n")
           .arg(refuse(QStringLiteral("不是数据表"), QStringLiteral("p_table")), s);
+  // The library's write lock, held to the end of the caller's transaction, waiting at most the lesser of
+  // the session's bound (an office's) and the program's: the clerks take the lock only through here.
+  const QString lockWrite =
+      QStringLiteral(
+          "declare bound double precision := pg_catalog.date_part('epoch', "
+          "pg_catalog.current_setting('lock_timeout')::pg_catalog.interval) * 1000;\nbegin\n"
+          "if p_wait_ms is null or p_wait_ms < 1 then p_wait_ms := 1; end if;\n"
+          "if bound = 0 or bound > p_wait_ms then perform pg_catalog.set_config('lock_timeout', p_wait_ms::text, "
+          "true); end if;\n"
+          "perform pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext(%1));\n")
+          .arg(db::quote(writeLockKey(schema)));
   return {
+      {QStringLiteral("mapengine_lock_write"), QStringLiteral("p_wait_ms integer"), QStringLiteral("integer"),
+       lockWrite},
       {QStringLiteral("mapengine_make_layer_table"), QStringLiteral("p_table text"), QStringLiteral("text"), makeLayer},
       {QStringLiteral("mapengine_make_attribute_table"), QStringLiteral("p_table text, p_columns text"),
        QStringLiteral("text, text"), makeAttribute},
@@ -228,9 +241,14 @@ QStringList functionSql(const QString& schema) {
 QStringList userRightsSql(const QString& schema, const QString& role, const QString& owner) {
   const QString s = db::quoteName(schema);
   const QString r = db::quoteName(role);
+  // The library's own row table only has its values rewritten: no right that would let a clerk lock it
+  // against the others' reads (a lock beyond a row's needs the table's update or delete).
+  const QString library = ServerNames::qualified(schema, QStringLiteral("mapengine_library"));
   QStringList statements{
       QStringLiteral("grant usage on schema %1 to %2").arg(s, r),
       QStringLiteral("grant select, insert, update, delete on all tables in schema %1 to %2").arg(s, r),
+      QStringLiteral("revoke update, delete on %1 from %2").arg(library, r),
+      QStringLiteral("grant update (key, value) on %1 to %2").arg(library, r),
       QStringLiteral("alter default privileges for role %1 in schema %2 grant select, insert, update, delete on "
                      "tables to %3")
           .arg(db::quoteName(owner), s, r)};
@@ -259,8 +277,9 @@ QString accessProblem(db::Connection& server, const QString& schema, const QStri
       QStringLiteral(
           "select name from (select c.relname as name from pg_class c join pg_namespace n on n.oid = "
           "c.relnamespace where n.nspname = ? and c.relkind = 'r' and not (has_table_privilege(c.oid, 'select') "
-          "and has_table_privilege(c.oid, 'insert') and has_table_privilege(c.oid, 'update') and "
-          "has_table_privilege(c.oid, 'delete')) union all select p.proname || '()' from pg_proc p join "
+          "and has_table_privilege(c.oid, 'insert') and has_any_column_privilege(c.oid, 'update') and "
+          "(c.relname = 'mapengine_library' or has_table_privilege(c.oid, 'delete'))) union all select p.proname "
+          "|| '()' from pg_proc p join "
           "pg_namespace n on n.oid = p.pronamespace where n.nspname = ? and p.prosecdef and not "
           "has_function_privilege(p.oid, 'execute')) m order by name limit 1"),
       {schema, schema});
@@ -276,6 +295,10 @@ QString serverColumnType(const QString& declared) {
 QString spatialIndexSql(const QString& schema, const QString& table) {
   return QStringLiteral("create index %1 on %2 using gist (geom)")
       .arg(db::quoteName(table + QStringLiteral("_geom")), ServerNames::qualified(schema, table));
+}
+
+QString writeLockKey(const QString& schema) {
+  return QStringLiteral("mapengine.") + schema;
 }
 
 db::DbResult makeLayerTable(db::Connection& server, const QString& schema, const QString& table) {

@@ -16,6 +16,11 @@
 //   mapengine_drop_layer(table)                         a layer's feature table with the layer's rows in the
 //                                                       catalogue (its row, its entities'), in one step
 //                                                       (none there: nothing)
+//   mapengine_lock_write(wait_ms)                       the library's write lock (writeLockKey), held to the
+//                                                       end of the transaction, waited for at most wait_ms
+//                                                       or the session's lock_timeout, the lesser; the only
+//                                                       way to it in an office, whose clerks may not take
+//                                                       advisory locks themselves
 // No function drops a table the catalogue lists on its own: a layer's table goes only with the layer.
 // Inside each one the names are checked and quoted: a feature table has the form of featureTable, an
 // attribute table may neither take the library's own prefix ("mapengine_") or the server's ("pg_")
@@ -46,8 +51,9 @@ using AttributeColumn = std::pair<QString, QString>;
 /// ... from public"; part of creationSql.
 QStringList functionSql(const QString& schema);
 /// The statements that let role (the clerks of an office) use the library in schema, whose owner is
-/// owner: usage of the schema, the rows of every table (those the owner makes later included) and
-/// the functions. No right on the structure.
+/// owner: usage of the schema, the rows of every table (those the owner makes later included; of
+/// mapengine_library only rows added and values rewritten) and the functions. No right on the
+/// structure.
 QStringList userRightsSql(const QString& schema, const QString& role, const QString& owner);
 
 /// The server's type for a column declared as declared in a file's attribute table (SQLite's type
@@ -61,6 +67,9 @@ QString spatialIndexSql(const QString& schema, const QString& table);
 /// nothing is missing, the schema is none of the database's (opening it then says so) or the
 /// catalogue cannot be read.
 QString accessProblem(db::Connection& server, const QString& schema, const QString& user);
+
+/// The key of the library's write lock (hashed by the server).
+QString writeLockKey(const QString& schema);
 
 /// The calls of the functions on the connection; a failure carries the server's message.
 db::DbResult makeLayerTable(db::Connection& server, const QString& schema, const QString& table);

@@ -6,7 +6,6 @@
 #include "mapengine/serverstore/ServerMirror.h"
 #include "mapengine/serverstore/ServerNames.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <map>
 
@@ -92,17 +91,18 @@ db::ReadResult<qint64> raiseChangeCount(LibraryState& state) {
 }
 
 WriteLock lockForWrite(LibraryState& state) {
-  // The server queues the writers: the lock is waited for there, bounded as the register's locks are
-  // (lock_timeout, set for the rest of this transaction in the same statement, before the wait).
-  const db::DbResult r = state.server->execute(
-      QStringLiteral("select pg_advisory_xact_lock(hashtext(?)) from (select set_config('lock_timeout', ?, true)) s"),
-      {QStringLiteral("mapengine.") + state.schema, QString::number(std::max(1, state.busyTimeoutMs))});
+  // The server queues the writers: the lock is waited for there, by the library's function, bounded as
+  // the register's locks are.
+  const db::DbResult r =
+      state.server->execute(QStringLiteral("select %1.mapengine_lock_write(?)").arg(db::quoteName(state.schema)),
+                            {std::max(1, state.busyTimeoutMs)});
   if (r) return {true, false, {}};
-  // SQLSTATE 55P03: the wait ran out while another clerk wrote.
-  static const QRegularExpression timedOut(QStringLiteral("55P03|lock timeout"),
-                                           QRegularExpression::CaseInsensitiveOption);
-  const bool busy = !r.connectionLost && r.message.contains(timedOut);
-  return {false, busy, busy ? QStringLiteral("图库正由其他程序写入") : r.message};
+  // The wait ran out while another clerk wrote: the server waited the whole bound.
+  const bool busy = !r.connectionLost && r.lockTimedOut;
+  return {
+      false, busy,
+      busy ? QStringLiteral("图库正被其他办事员的办理占用，等待已超时，本次操作未作任何修改，请稍后再试。") : r.message,
+      busy};
 }
 
 }  // namespace mapengine::ServerLibrary

@@ -25,9 +25,9 @@ db::ReadResult<std::vector<ChangeCounter::Changed>> changedEntities(LibraryState
 /// Inside a write: raises the change counter and gives its new value (pruning the list of deleted rows
 /// when due, ServerMirror::pruneDeleted); or the server's reason when refused.
 db::ReadResult<qint64> raiseChangeCount(LibraryState& state);
-/// Inside a write: takes the library's write lock, waiting as long as the register's locks wait. Not
-/// taken: busy when another clerk held it throughout, otherwise the server refused (the lock's
-/// failure says why in either case).
+/// Inside a write: takes the library's write lock (through the library's function), waiting as long as
+/// the register's locks wait. Not taken: busy (and waited out) when another clerk held it throughout,
+/// otherwise the server refused (the lock's failure says why in either case).
 WriteLock lockForWrite(LibraryState& state);
 
 }  // namespace mapengine::ServerLibrary

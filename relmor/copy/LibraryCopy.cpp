@@ -1,6 +1,7 @@
 #include "relmor/copy/LibraryCopy.h"
 
 #include "common/core/db/SqlQuote.h"
+#include "common/core/upgrade/WorkFile.h"
 #include "mapengine/CompoundMap.h"
 #include "mapengine/MapLibrary.h"
 #include "relmor/copy/AttributeTables.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
@@ -58,6 +60,17 @@ QString LibraryCopy::workPath(const QString& target) {
                                  .arg(info.completeBaseName())
                                  .arg(QCoreApplication::applicationPid())
                                  .arg(info.suffix().isEmpty() ? QStringLiteral("gpkg") : info.suffix()));
+}
+
+QString LibraryCopy::workFileRun(const QString& target, const QString& fileName) {
+  const QFileInfo info(target);
+  const QString suffix = info.suffix().isEmpty() ? QStringLiteral("gpkg") : info.suffix();
+  const QRegularExpression runFile(
+      QStringLiteral("^(%1~copy\\d+)\\.(?:%2|MDB)(?:-journal|-wal|-shm|\\.lock(?:\\.rmlock)*)?$")
+          .arg(QRegularExpression::escape(info.completeBaseName()), QRegularExpression::escape(suffix)),
+      QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch match = runFile.match(fileName);
+  return match.hasMatch() ? match.captured(1) + u'.' + suffix : QString();
 }
 
 void LibraryCopy::tell(const QString& line) const {
@@ -478,6 +491,13 @@ QString LibraryCopy::Run::finish() {
 QString LibraryCopy::copy(const LibraryEnd& source, const LibraryEnd& target) {
   mTotals = {};
   Run run(*this, source, target);
+  // A file target's work files are this run's while it lives; those of copies killed on their way go.
+  std::optional<workfile::RunWorkFile> claim;
+  if (!target.onServer()) {
+    claim.emplace(run.built.where.path,
+                  [&target](const QString& name) { return workFileRun(target.where.path, name); });
+    if (!claim->claimed()) return QStringLiteral("目标图库%1的工作文件无法建立! 复制未进行。").arg(target.text());
+  }
   if (QString refusal = run.checkTarget(); !refusal.isEmpty()) return refusal;
   if (QString refusal = run.openSource(); !refusal.isEmpty()) return refusal;
   tell(QStringLiteral("正在复制图库 %1 -> %2 ...").arg(source.text(), target.text()));

@@ -13,9 +13,10 @@
 // Whole or nothing: the target must not exist, or on a server be an empty library (no figure, no
 // attribute row: an office's library as its set-up script made it), which the copy fills in place;
 // any other target is refused before anything is written. A file target is built under a work name
-// beside it and renamed into place last; a server target is made (or filled) in one transaction of
-// the server. Any failure, and a final count per layer and per table that differs from the source's,
-// leaves the target as it was (no file, no schema, or the empty library).
+// beside it and renamed into place last (a copy killed on its way leaves them, and the next copy into
+// that folder removes them); a server target is made (or filled) in one transaction of the server. Any failure, and a
+// final count per layer and per table that differs from the source's, leaves the target as it was (no file, no schema,
+// or the empty library).
 
 #include "common/core/db/Connection.h"
 #include "mapengine/LibraryLocation.h"
@@ -60,8 +61,13 @@ class LibraryCopy {
   QString copy(const LibraryEnd& source, const LibraryEnd& target);
   /// What the last successful copy carried.
   const Totals& totals() const { return mTotals; }
-  /// Where a file target is built until it is complete (beside it, for the tests' fault hook).
+  /// Where a file target is built until it is complete (beside it, for the tests' fault hook):
+  /// "<name>~copy<pid>.<suffix>", its attribute database "<name>~copy<pid>.MDB".
   static QString workPath(const QString& target);
+  /// The work files of the copies into target by name (the library, its attribute database, SQLite's
+  /// journals and the run's lock beside them), each given to its copy's work library; a copy into a
+  /// file removes those of earlier copies no longer running before it begins.
+  static QString workFileRun(const QString& target, const QString& fileName);
 
  private:
   struct Run;

@@ -4,7 +4,8 @@
 Noto CJK draws a CJK radical and its ideograph (⼈ U+2F08 and 人 U+4EBA), and some other pairs
 (U+2003 and U+3000, U+02BB and U+2018, ...), with one glyph. A PDF writer that maps each glyph back to
 the lowest code point that reaches it then puts the radical, not the ideograph, into the text layer.
-The derived font keeps every glyph and table as it is, drops the cmap entries of the code points that
+The derived font keeps every glyph and table as it is, maps the printable ASCII characters to the
+face's half-width forms (as 宋体 and 黑体 draw them), drops the cmap entries of the code points that
 only share a glyph with a better-known one (GB 2312, then GBK, then a unified ideograph), and takes
 its own family name so that it never mixes with the installed face.
 
@@ -71,8 +72,42 @@ def rename(font, old_family, new_family):
             record.string = renamed
 
 
+def half_width_glyphs(font):
+    """The half-width form ('hwid') of every glyph that has one, from the face's own substitutions."""
+    gsub = font["GSUB"].table
+    lookups = set()
+    for record in gsub.FeatureList.FeatureRecord:
+        if record.FeatureTag == "hwid":
+            lookups.update(record.Feature.LookupListIndex)
+    forms = {}
+    for index in sorted(lookups):
+        lookup = gsub.LookupList.Lookup[index]
+        for subtable in lookup.SubTable:
+            if lookup.LookupType == 7:
+                subtable = subtable.ExtSubTable
+            if hasattr(subtable, "mapping"):
+                forms.update(subtable.mapping)
+    return forms
+
+
+def use_half_width_ascii(font):
+    """Maps the printable ASCII characters to their half-width glyphs, as the faces the program stands
+    in for (宋体 and 黑体) draw them: every Latin letter, digit and mark half an em wide. The layouts
+    were made for those widths: a licence number of 13 digits fits its column, and the marks of a text
+    such as 两边加'.' stay apart."""
+    forms = half_width_glyphs(font)
+    for table in font["cmap"].tables:
+        if not hasattr(table, "cmap") or table.format == 14:
+            continue
+        for code in range(0x21, 0x7F):
+            glyph = table.cmap.get(code)
+            if glyph in forms:
+                table.cmap[code] = forms[glyph]
+
+
 def main(source, family, new_family, output):
     font = face_of(source, family)
+    use_half_width_ascii(font)
     dropped = dropped_code_points(font.getBestCmap())
     for table in font["cmap"].tables:
         if hasattr(table, "cmap") and table.format != 14:

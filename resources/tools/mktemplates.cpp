@@ -96,13 +96,11 @@ int main(int argc, char** argv) {
   // The office register on a server, from the template just made.
   db::Connection miningTemplate;
   if (!miningTemplate.openFile(folder + QStringLiteral("/采矿权.SYS"))) return 1;
-  const db::OfficeStore mapLibrary{
-      QStringLiteral("map library"),
-      db::kOfficeMapSchema,
-      mapengine::MapLibrary::serverCreationSql(db::kOfficeMapSchema),
-      db::kOfficeMapOwnerRole,
-      mapengine::MapLibrary::serverUserRightsSql(db::kOfficeMapSchema, db::kOfficeClerksRole, db::kOfficeMapOwnerRole),
-      mapengine::serverUpgradeSql(db::kOfficeMapSchema)};
+  const db::OfficeStore mapLibrary{QStringLiteral("map library"), db::kOfficeMapSchema,
+                                   mapengine::MapLibrary::serverCreationSql(db::kOfficeMapSchema),
+                                   mapengine::MapLibrary::serverUserRightsSql(
+                                       db::kOfficeMapSchema, db::kOfficeClerksMark, db::kOfficeStoreOwnerMark),
+                                   mapengine::serverUpgradeSql(db::kOfficeMapSchema)};
   if (mapLibrary.statements.isEmpty()) {
     std::fprintf(stderr, "office_postgres.sql: the empty map library could not be made\n");
     return 1;

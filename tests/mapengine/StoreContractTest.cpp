@@ -74,7 +74,8 @@ TEST_P(StoreContractTest, TheWriteLockKeepsASecondWriterOutUntilTheFirstCommits)
     EXPECT_TRUE(held.busy) << held.failure.toStdString();
     // The server's wait bound and lock are one statement; its timeout reads as the program's busy.
     if (GetParam() == test::Store::Server) {
-      EXPECT_EQ(held.failure, QStringLiteral("图库正由其他程序写入"));
+      EXPECT_TRUE(held.failure.startsWith(QStringLiteral("图库正被其他办事员的办理占用")))
+          << held.failure.toStdString();
     }
     const MapOutcome committed = scope.commit();
     EXPECT_EQ(committed, MapError::None) << committed.message.toStdString();

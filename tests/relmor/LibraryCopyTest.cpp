@@ -2,7 +2,8 @@
 // another file, and a file into a schema of the server and back, compared row for row with OIDs
 // read as the figures they name; a target that exists is refused untouched; a failure at any step,
 // or a count that differs at the end, leaves no target; an office's empty library on the server is
-// filled in place by the office's administrator.
+// filled in place by the office's administrator; what a copy killed on its way leaves goes with the
+// next copy.
 #include "common/core/db/Connection.h"
 #include "common/core/db/OfficeScript.h"
 #include "common/core/db/SqlQuote.h"
@@ -12,6 +13,7 @@
 #include "relmor/LibraryCopyCommand.h"
 #include "relmor/copy/AttributeTables.h"
 #include "relmor/copy/LibraryCopy.h"
+#include "support/HeldChild.h"
 #include "support/OfficeServer.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestDatabases.h"
@@ -30,6 +32,8 @@ using mapengine::MapError;
 using mapengine::MapLibrary;
 
 namespace {
+
+const char* const kCopyChildVariable = "MRR_LIBRARY_COPY_CHILD";
 
 mapengine::Ring square(double x, double y, double size) {
   return {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}, {x, y}};
@@ -283,6 +287,57 @@ TEST_F(LibraryCopyTest, FailureAtAnyStepLeavesNoTarget) {
   }
 }
 
+// A copy into a file (source|target) held once its layers are copied, until killed.
+TEST(LibraryCopyChild, CopiesUntilKilled) {
+  const QStringList args = qEnvironmentVariable(kCopyChildVariable).split(u'|');
+  if (args.size() != 2) GTEST_SKIP() << "run by the tests of killed copies only";
+  LibraryCopy copy;
+  copy.setFaultHook([](LibraryCopy::Step step) {
+    if (step == LibraryCopy::Step::LayersCopied) holdUntilKilled();
+    return false;
+  });
+  copy.copy(fileEnd(args[0]), fileEnd(args[1]));
+  FAIL() << "the copy was to be killed";
+}
+
+// A copy killed on its way leaves its work files beside the target (the library and its attribute
+// database under the work name, the run's lock, a journal); the next copy into that target removes
+// them, and leaves those of a copy that still runs.
+TEST_F(LibraryCopyTest, AKilledCopysWorkFilesGoWithTheNextCopyAndALiveCopysStay) {
+  const QString targets = dir.filePath(QStringLiteral("targets"));
+  ASSERT_TRUE(QDir().mkpath(targets));
+  const auto target = [&](const char* name) { return QDir(targets).filePath(QString::fromUtf8(name)); };
+  const auto workOf = [&](const HeldChild& child) {
+    return QStringList{QStringLiteral("副本~copy%1.MDB").arg(child.pid()),
+                       QStringLiteral("副本~copy%1.gpkg").arg(child.pid()),
+                       QStringLiteral("副本~copy%1.gpkg.lock").arg(child.pid())};
+  };
+  HeldChild killed("LibraryCopyChild.CopiesUntilKilled", kCopyChildVariable, source + u'|' + target("副本.gpkg"));
+  ASSERT_TRUE(killed.held()) << killed.output().toStdString();
+  killed.kill();
+  // SQLite may leave a journal beside a file it wrote when killed; it goes with the rest.
+  QFile journal(QDir(targets).filePath(QStringLiteral("副本~copy%1.gpkg-journal").arg(killed.pid())));
+  ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+  journal.close();
+  const QStringList left = filesIn(targets);
+  for (const QString& file : workOf(killed)) EXPECT_TRUE(left.contains(file)) << file.toStdString();
+
+  HeldChild living("LibraryCopyChild.CopiesUntilKilled", kCopyChildVariable, source + u'|' + target("副本.gpkg"));
+  ASSERT_TRUE(living.held()) << living.output().toStdString();
+  LibraryCopy copy;
+  ASSERT_EQ(copy.copy(fileEnd(source), fileEnd(target("副本.gpkg"))), QString());
+  const QStringList after = filesIn(targets);
+  EXPECT_TRUE(after.filter(QStringLiteral("~copy%1.").arg(killed.pid())).isEmpty()) << after.join(u' ').toStdString();
+  const QStringList kept = workOf(living) + QStringList{QStringLiteral("副本.MDB"), QStringLiteral("副本.gpkg")};
+  for (const QString& file : kept) EXPECT_TRUE(after.contains(file)) << file.toStdString();
+
+  // Once that copy is killed too, the next copy into the target removes its files, though it is
+  // refused itself (the target is there now).
+  living.kill();
+  EXPECT_TRUE(copy.copy(fileEnd(source), fileEnd(target("副本.gpkg"))).contains(QStringLiteral("已存在")));
+  EXPECT_EQ(filesIn(targets), QStringList({"副本.MDB", "副本.gpkg"}));
+}
+
 TEST_F(LibraryCopyTest, CountThatDiffersAtTheEndIsRefusedNamingTheLayerOrTable) {
   struct Case {
     const char* spoil;  // what is taken from the finished copy before the check
@@ -449,12 +504,12 @@ TEST_F(LibraryCopyTest, TheOfficesEmptyLibraryIsFilledByItsAdministratorWholeOrN
   server.dropOffice(database, {administrator, clerk});
   const auto made = server.makeOffice(database);
   ASSERT_TRUE(made.first) << made.second.toStdString();
-  ASSERT_TRUE(
-      server
-          .sql(QStringLiteral("postgres"), QStringLiteral("create role %1 login password 'pw' in role %2")
-                                               .arg(db::quoteName(administrator), db::quoteName(db::kOfficeAdminRole)))
-          .first);
-  ASSERT_TRUE(server.addClerk(clerk, QStringLiteral("pw")).first);
+  ASSERT_TRUE(server
+                  .sql(QStringLiteral("postgres"),
+                       QStringLiteral("create role %1 login password 'pw' in role %2")
+                           .arg(db::quoteName(administrator), db::quoteName(db::officeRoles(database).admin)))
+                  .first);
+  ASSERT_TRUE(server.addClerk(clerk, QStringLiteral("pw"), database).first);
   ASSERT_TRUE(addOfficeDataSource(database, database));
   TempProgramFolder folder;
   ASSERT_TRUE(config::writeRudIni(config::rudIniPath(), {true, database, library}).ok());

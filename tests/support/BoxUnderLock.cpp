@@ -12,9 +12,9 @@ namespace {
 
 class CheckingConsole : public ui::ConsoleMessageService {
  public:
-  ui::MsgAnswer show(QWidget* parent, const ui::Message& message) override {
+  ui::MsgAnswer present(QWidget* parent, const ui::Message& message) override {
     expectNoLockHeld(message.text);
-    return ui::ConsoleMessageService::show(parent, message);
+    return ui::ConsoleMessageService::present(parent, message);
   }
 };
 

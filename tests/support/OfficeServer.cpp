@@ -28,29 +28,46 @@ std::pair<bool, QString> OfficeServer::sql(const QString& database, const QStrin
   return psql({"-At", "-v", "ON_ERROR_STOP=1", "-d", database, "-c", statement});
 }
 
-std::pair<bool, QString> OfficeServer::makeOffice(const QString& database, const QString& authority) const {
-  const QString script = QDir(TempProgramFolder::stagedFolder()).filePath(QStringLiteral("office_postgres.sql"));
-  return psql({"-d", "postgres", "-v", "dbname=" + database, "-v",
-               "authority=" + (authority.isEmpty() ? testworld::kOfficeCode : authority), "-f", script});
+namespace {
+
+QString stagedScript() {
+  return QDir(TempProgramFolder::stagedFolder()).filePath(QStringLiteral("office_postgres.sql"));
 }
 
-std::pair<bool, QString> OfficeServer::upgradeOffice(const QString& database) const {
-  const QString script = QDir(TempProgramFolder::stagedFolder()).filePath(QStringLiteral("office_postgres.sql"));
-  return psql({"-d", "postgres", "-v", "dbname=" + database, "-v", "upgrade=on", "-f", script});
+}  // namespace
+
+std::pair<bool, QString> OfficeServer::runScript(const QString& script, const QString& database,
+                                                 const QStringList& variables) const {
+  QStringList arguments{"-d", "postgres", "-v", "dbname=" + database};
+  for (const QString& variable : variables) arguments << "-v" << variable;
+  return psql(arguments + QStringList{"-f", script});
 }
 
-std::pair<bool, QString> OfficeServer::addClerk(const QString& role, const QString& rolePassword) const {
+std::pair<bool, QString> OfficeServer::makeOffice(const QString& database, const QString& authority,
+                                                  const QStringList& variables) const {
+  return runScript(stagedScript(), database,
+                   QStringList{"authority=" + (authority.isEmpty() ? testworld::kOfficeCode : authority)} + variables);
+}
+
+std::pair<bool, QString> OfficeServer::upgradeOffice(const QString& database, const QStringList& variables) const {
+  return runScript(stagedScript(), database, QStringList{"upgrade=on"} + variables);
+}
+
+std::pair<bool, QString> OfficeServer::addClerk(const QString& role, const QString& rolePassword,
+                                                const QString& database) const {
   QString quoted = rolePassword;
   quoted.replace(u'\'', QStringLiteral("''"));
-  return sql(QStringLiteral("postgres"), QStringLiteral("drop role if exists %1; create role %1 login password '%2' "
-                                                        "in role %3")
-                                             .arg(db::quoteName(role), quoted, db::quoteName(db::kOfficeClerksRole)));
+  return sql(QStringLiteral("postgres"),
+             QStringLiteral("drop role if exists %1; create role %1 login password '%2' in role %3")
+                 .arg(db::quoteName(role), quoted, db::quoteName(db::officeRoles(database).clerks)));
 }
 
 void OfficeServer::dropOffice(const QString& database, const QStringList& roles) const {
   sql(QStringLiteral("postgres"),
       QStringLiteral("drop database if exists %1 with (force)").arg(db::quoteName(database)));
-  for (const QString& role : roles)
+  const db::OfficeRoles own = db::officeRoles(database);
+  // The login roles first: the groups are theirs.
+  for (const QString& role : roles + QStringList{own.admin, own.clerks, own.mapOwner, own.owner})
     sql(QStringLiteral("postgres"), QStringLiteral("drop role if exists %1").arg(db::quoteName(role)));
 }
 

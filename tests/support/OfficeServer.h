@@ -23,13 +23,19 @@ struct OfficeServer {
   /// One statement on a database, stopping at an error; the rows unaligned.
   std::pair<bool, QString> sql(const QString& database, const QString& statement) const;
   /// Runs the staged office script for a new database of that name, under the authority of that
-  /// six-digit code (the test world's office code by default).
-  std::pair<bool, QString> makeOffice(const QString& database, const QString& authority = {}) const;
-  /// Runs the staged office script's upgrade of the office in the database of that name.
-  std::pair<bool, QString> upgradeOffice(const QString& database) const;
-  /// Makes a clerk's login role in the clerks' group, with its password.
-  std::pair<bool, QString> addClerk(const QString& role, const QString& password) const;
-  /// Drops the database (ending its sessions) and the roles.
+  /// six-digit code (the test world's office code by default), with further psql variables
+  /// ("name=value").
+  std::pair<bool, QString> makeOffice(const QString& database, const QString& authority = {},
+                                      const QStringList& variables = {}) const;
+  /// Runs the staged office script's upgrade of the office in the database of that name, with further
+  /// psql variables ("name=value").
+  std::pair<bool, QString> upgradeOffice(const QString& database, const QStringList& variables = {}) const;
+  /// Runs another office script (an earlier version's) as the superuser, for the database of that name.
+  std::pair<bool, QString> runScript(const QString& script, const QString& database,
+                                     const QStringList& variables = {}) const;
+  /// Makes a clerk's login role in the clerks' group of the office of that database, with its password.
+  std::pair<bool, QString> addClerk(const QString& role, const QString& password, const QString& database) const;
+  /// Drops the database (ending its sessions), the roles and the office's own roles.
   void dropOffice(const QString& database, const QStringList& roles) const;
 };
 

@@ -34,10 +34,10 @@ QString officeClerkPassword(const QString& role) {
   return QStringLiteral("pw;}") + role.toLower();
 }
 
-NewRegDatabase::NewRegDatabase(TestEngine engine) : mEngine(engine) {
+NewRegDatabase::NewRegDatabase(TestEngine engine, const QStringList& officeVariables) : mEngine(engine) {
   mFolder.copyStaged(QStringLiteral("ABIT.SYS"));
   if (engine == TestEngine::Office) {
-    makeOffice();
+    makeOffice(officeVariables);
     return;
   }
   if (engine == TestEngine::SQLite) {
@@ -61,7 +61,7 @@ NewRegDatabase::NewRegDatabase(TestEngine engine) : mEngine(engine) {
   if (!r) mSkipReason = QStringLiteral("cannot make the test schema: ") + r.message;
 }
 
-void NewRegDatabase::makeOffice() {
+void NewRegDatabase::makeOffice(const QStringList& variables) {
   const OfficeServer server;
   if (!server.available()) {
     mSkipReason = QStringLiteral("MRR_TEST_PORT not set (no test server)");
@@ -73,7 +73,7 @@ void NewRegDatabase::makeOffice() {
     return;
   }
   mSchema = newOfficeName();
-  const auto made = server.makeOffice(mSchema);
+  const auto made = server.makeOffice(mSchema, {}, variables);
   if (!made.first || !addOfficeDataSource(mSchema, mSchema)) {
     mSkipReason = QStringLiteral("cannot make the office: ") + made.second;
     FAIL() << mSkipReason.toStdString();  // fatal: the test body never runs on a half-made office
@@ -98,7 +98,7 @@ void NewRegDatabase::addClerks(int count) {
   const OfficeServer server;
   for (int clerk = mClerks + 1; clerk <= count; ++clerk) {
     const QString role = officeClerkRole(mSchema, clerk);
-    const auto added = server.addClerk(role, officeClerkPassword(role));
+    const auto added = server.addClerk(role, officeClerkPassword(role), mSchema);
     EXPECT_TRUE(added.first) << added.second.toStdString();
     mClerks = clerk;
   }

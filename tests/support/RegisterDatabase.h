@@ -23,7 +23,8 @@
 
 class NewRegDatabase {
  public:
-  explicit NewRegDatabase(TestEngine engine);
+  /// officeVariables: further psql variables of the office's script ("lock_timeout=1s", ...).
+  explicit NewRegDatabase(TestEngine engine, const QStringList& officeVariables = {});
   ~NewRegDatabase();
 
   /// Non-empty when the engine is not available here (the test should skip).
@@ -58,7 +59,7 @@ class NewRegDatabase {
   QString mSkipReason;
   int mClerks = -1;  // Office: the clerks whose roles are made (0: the test's own)
 
-  void makeOffice();
+  void makeOffice(const QStringList& variables);
 };
 
 /// Office: the login role of a clerk of the office of the data source, and its password.

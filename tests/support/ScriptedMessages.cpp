@@ -11,7 +11,7 @@ ScriptedMessages& installNew(std::unique_ptr<ui::MessageService>& previous) {
 }
 }  // namespace
 
-ui::MsgAnswer ScriptedMessages::show(QWidget*, const ui::Message& message) {
+ui::MsgAnswer ScriptedMessages::present(QWidget*, const ui::Message& message) {
   expectNoLockHeld(message.text);
   shown << message;
   if (whileShown) whileShown(message);

@@ -12,7 +12,7 @@ class ScriptedMessages : public ui::MessageService {
  public:
   struct Guard;
 
-  ui::MsgAnswer show(QWidget* parent, const ui::Message& message) override;
+  ui::MsgAnswer present(QWidget* parent, const ui::Message& message) override;
 
   QList<ui::Message> shown;
   std::deque<ui::MsgAnswer> answers;

@@ -70,9 +70,9 @@ QString removeCaseFigures(forms::MapContext& context, UnitOfWork& unit, const QS
   const std::optional<QList<qint64>> ids = unit.figureIds(layer, key);
   if (!ids || !unit.deleteRows(layer, key)) return QStringLiteral("图形属性表写入失败：%1").arg(unit.failure());
   for (qint64 oid : *ids) {
-    const mapengine::MapError error = Delete_Entity(*context.library, oid);
-    if (error != mapengine::MapError::None) {
-      const QString message = QStringLiteral("图形删除失败：%1").arg(mapengine::describe(error));
+    const mapengine::MapOutcome deleted = Delete_Entity(*context.library, oid);
+    if (!deleted.ok()) {
+      const QString message = QStringLiteral("图形删除失败：%1").arg(mapengine::describeWithReason(deleted));
       unit.fail(message);
       return message;
     }

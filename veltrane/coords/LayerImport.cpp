@@ -5,7 +5,6 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbFormat.h"
-#include "common/core/ui/HeldMessages.h"
 #include "common/core/ui/MessageService.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"

@@ -27,8 +27,8 @@ QString badPointMessage(int block, int point) {
   return QStringLiteral("第%1块第%2点的坐标既不是经纬度坐标也不是平面坐标，不能生成图形！").arg(block).arg(point);
 }
 
-QString writeFailedMessage(MapError error) {
-  return QStringLiteral("图形写入图库失败：%1").arg(mapengine::describe(error));
+QString writeFailedMessage(const mapengine::MapOutcome& outcome) {
+  return QStringLiteral("图形写入图库失败：%1").arg(mapengine::describeWithReason(outcome));
 }
 
 // The point in decimal degrees; nullopt when it is neither geographic nor a plane point that the
@@ -121,11 +121,12 @@ DrawResult Draw_CoodEntity(mapengine::MapLibrary& library, const QString& areaCo
     if (!compound.ok()) return failed(writeFailedMessage(compound.error));
     oid = compound.first();
   }
-  if (const MapError error = batch.commit(); error != MapError::None) return failed(writeFailedMessage(error));
+  if (const mapengine::MapOutcome committed = batch.commit(); !committed.ok())
+    return failed(writeFailedMessage(committed));
   return {DrawStatus::Drawn, oid, {}};
 }
 
-MapError Delete_Entity(mapengine::MapLibrary& library, qint64 oid) {
+mapengine::MapOutcome Delete_Entity(mapengine::MapLibrary& library, qint64 oid) {
   if (!library.entity(oid).isValid()) return MapError::None;
   return library.deleteEntity(oid);
 }

@@ -50,6 +50,6 @@ DrawResult Draw_CoodEntity(mapengine::MapLibrary& library, const QString& areaCo
 
 /// Deletes a figure: a compound entity with all its members. An unknown id (0 included) is left
 /// alone (None); otherwise the library's result.
-mapengine::MapError Delete_Entity(mapengine::MapLibrary& library, qint64 oid);
+mapengine::MapOutcome Delete_Entity(mapengine::MapLibrary& library, qint64 oid);
 
 }  // namespace casecoords

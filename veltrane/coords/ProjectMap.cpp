@@ -3,7 +3,7 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
-#include "common/core/ui/HeldMessages.h"
+#include "common/core/ui/MessageService.h"
 #include "forms/cases/CaseRecheck.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"

@@ -42,8 +42,10 @@ gwEdit::gwEdit(DocumentDraft& draft, db::Connection& connection, QWidget* parent
   mBody = new QPlainTextEdit(this);
   mBody->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   ui::placeInTwips(mBody, 120, 840, 5400, 2250);
-  mCopyTo = lineBox(this, 120, 3150, 3000);
-  mDate = lineBox(this, 3300, 3150, 2220);
+  // The copy-to line takes the room its longest wording needs (抄送：（省、区、市）地矿主管部门 of the
+  // reminders); the date, a day written in full, the rest.
+  mCopyTo = lineBox(this, 120, 3150, 3900);
+  mDate = lineBox(this, 4080, 3150, 1440);
   auto* line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);
   ui::placeInTwips(line, 120, 3520, 5400, 30);

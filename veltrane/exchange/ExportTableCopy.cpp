@@ -9,7 +9,6 @@
 #include "common/core/db/SchemaNames.h"
 #include "common/core/db/TableCopy.h"
 #include "common/core/helpers/FieldHelpers.h"
-#include "common/core/ui/HeldMessages.h"
 #include "common/core/ui/MessageService.h"
 #include "common/core/upgrade/RunDisplay.h"
 #include "common/core/upgrade/StructureCopy.h"

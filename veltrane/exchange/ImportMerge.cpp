@@ -10,7 +10,6 @@
 #include "common/core/db/SqlQuote.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/SerialNumbers.h"
-#include "common/core/ui/HeldMessages.h"
 #include "common/core/ui/MessageService.h"
 #include "common/core/upgrade/RunDisplay.h"
 #include "common/core/upgrade/SqliteSourceReader.h"
@@ -411,6 +410,7 @@ qint64 ImportMerge::merge(const QString& fileName, const MergeTable& spec) {
                                           {db::serialFailureText(highest.error), QString(), ui::MsgIcon::None});
       return giveUp(highest.error);
     }
+    if (const db::DbResult left = db::serialsLeft(spec.table, highest.serial, rows); !left) return giveUp(left);
     next = highest.serial + 1;
     if (mNumbering.giving) {
       mNumberingFailure = mNumbering.giving(spec.table, next);

@@ -4,7 +4,6 @@
 #include "common/core/db/AttachedFile.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FileHelpers.h"
-#include "common/core/ui/HeldMessages.h"
 #include "common/core/ui/MessageService.h"
 #include "common/core/upgrade/RunDisplay.h"
 #include "mapengine/UnitOfWork.h"

@@ -11,7 +11,6 @@
 #include "common/core/db/TableCopy.h"
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/runtime/ProgramFolder.h"
-#include "common/core/ui/HeldMessages.h"
 #include "common/core/ui/MessageService.h"
 #include "common/core/upgrade/RunDisplay.h"
 #include "common/core/upgrade/StructureCopy.h"

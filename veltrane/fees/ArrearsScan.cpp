@@ -57,85 +57,102 @@ db::ReadResult<int> ArrearsScan::rightCount() {
   return count->toInt();
 }
 
+namespace {
+
+// The payments of the year, read in stored order, keeping the first row of each key.
+db::ReadResult<YearPayments> readYearPayments(db::Connection& connection, const QString& yearText) {
+  YearPayments payments;
+  const db::DbResult read = connection.forEachRow(
+      QStringLiteral("select 许可证号, 项目档案号, 实缴使用费, 减缴金额, 免缴金额 from ") + schema::kUseFeeTable +
+          QStringLiteral(" where 缴费年度 = ?"),
+      {yearText}, [&payments](const db::Record& row) {
+        const Payment p{amount(row, QStringLiteral("实缴使用费")), amount(row, QStringLiteral("减缴金额")),
+                        amount(row, QStringLiteral("免缴金额"))};
+        if (!row.isNull(schema::kLicenceNo)) keepFirst(payments.byLicence, row.text(schema::kLicenceNo), p);
+        if (!row.isNull(schema::kArchiveNo)) keepFirst(payments.byArchive, row.text(schema::kArchiveNo), p);
+        return true;
+      });
+  if (!read) return read;
+  return payments;
+}
+
+// The payment of a right: by its licence number, or a changed right's by the number it was first
+// registered with; nullptr when it has none.
+const Payment* paymentOf(const YearPayments& payments, const db::Record& right, bool changed) {
+  if (auto it = payments.byLicence.constFind(right.text(schema::kLicenceNo)); it != payments.byLicence.cend())
+    return &*it;
+  if (changed && !right.isNull(schema::kArchiveNo))
+    if (auto it = payments.byArchive.constFind(right.text(schema::kArchiveNo)); it != payments.byArchive.cend())
+      return &*it;
+  return nullptr;
+}
+
+// One registered right of the year into the figures: due or not, paid (and reduced) or listed as
+// unpaid, or left unjudged for want of its validity or area.
+void judgeRight(const db::Record& right, int year, const YearPayments& payments,
+                const std::optional<money::Decimal>& rate, const std::function<void(const ArrearsRow&)>& listed,
+                ArrearsFigures& f) {
+  const QString licence = right.text(schema::kLicenceNo);
+  const QString name = licence.isEmpty() ? right.text(schema::kCaseSerial) : licence;
+  const bool changed = right.value(schema::kProjectType).toInt() == kChangedRight;
+  const QDate from = right.date(schema::kValidFrom);
+  const QDate to = right.date(schema::kValidTo);
+  bool due = changed;
+  if (!changed) {
+    if (!from.isValid() || !to.isValid()) {
+      f.unjudged << name + QStringLiteral(" (有效期)");
+      return;
+    }
+    due = from.year() <= year && year <= to.year();
+  }
+  if (!due) return;
+  ++f.dueCount;
+  if (right.isNull(schema::kLicenceNo)) return;
+  std::optional<money::Decimal> fee;
+  if (!right.isNull(schema::kMineArea) && rate) fee = money::CalcUsageFee(amount(right, schema::kMineArea), *rate);
+  const Payment* found = paymentOf(payments, right, changed);
+  const bool paid = found != nullptr;
+  if (paid) {
+    if (found->reduction > 0 || found->exemption > 0) {
+      f.reducedTotal += found->reduction + found->exemption;
+      ++f.reducedCount;
+    }
+    f.paidTotal += found->paid;
+    ++f.paidCount;
+  }
+  if (!fee) {
+    f.unjudged << name + (right.isNull(schema::kMineArea) ? QStringLiteral(" (矿区面积)")
+                                                          : QStringLiteral(" (使用费溢出)"));
+    return;
+  }
+  f.dueTotal += *fee;
+  if (!paid) {
+    listed({licence, right.text(schema::kApplicant), fee->toFixed(1),
+            from.isValid() ? vb::format(from, u"yyyy年mm月") : QString(), right.text(schema::kCaseSerial)});
+    f.unpaidTotal += *fee;
+    ++f.listedCount;
+  }
+}
+
+}  // namespace
+
 ArrearsFigures ArrearsScan::run(int year, const QString& yearText, const std::function<void(const ArrearsRow&)>& listed,
                                 const std::function<bool(int handled)>& afterEach) {
   ArrearsFigures f;
-  YearPayments payments;
-  {
-    // Read in stored order, keeping the first row of each key.
-    const db::DbResult read = mConnection.forEachRow(
-        QStringLiteral("select 许可证号, 项目档案号, 实缴使用费, 减缴金额, 免缴金额 from ") + schema::kUseFeeTable +
-            QStringLiteral(" where 缴费年度 = ?"),
-        {yearText}, [&payments](const db::Record& row) {
-          const Payment p{amount(row, QStringLiteral("实缴使用费")), amount(row, QStringLiteral("减缴金额")),
-                          amount(row, QStringLiteral("免缴金额"))};
-          if (!row.isNull(schema::kLicenceNo)) keepFirst(payments.byLicence, row.text(schema::kLicenceNo), p);
-          if (!row.isNull(schema::kArchiveNo)) keepFirst(payments.byArchive, row.text(schema::kArchiveNo), p);
-          return true;
-        });
-    if (!read) {
-      f.read = read;
-      return f;
-    }
+  const db::ReadResult<YearPayments> payments = readYearPayments(mConnection, yearText);
+  if (!payments.ok()) {
+    f.read = payments.error();
+    return f;
   }
   int handled = 0;
-  const auto next = [&] {
-    f.stopped = !afterEach(++handled);
-    return !f.stopped;
-  };
-  const db::DbResult read = mConnection.forEachRow(
+  f.read = mConnection.forEachRow(
       QStringLiteral("select 申请序号,许可证号,项目档案号,项目类型,申请人,矿区面积,有效期起,有效期止  from ") +
           schema::kRegisterTable + QStringLiteral(" where 项目类型>1000"),
       {}, [&](const db::Record& right) {
-        const QString licence = right.text(schema::kLicenceNo);
-        const QString name = licence.isEmpty() ? right.text(schema::kCaseSerial) : licence;
-        const bool changed = right.value(schema::kProjectType).toInt() == kChangedRight;
-        const QDate from = right.date(schema::kValidFrom);
-        const QDate to = right.date(schema::kValidTo);
-        bool due = changed;
-        if (!changed) {
-          if (!from.isValid() || !to.isValid()) {
-            f.unjudged << name + QStringLiteral(" (有效期)");
-            return next();
-          }
-          due = from.year() <= year && year <= to.year();
-        }
-        if (!due) return next();
-        ++f.dueCount;
-        if (right.isNull(schema::kLicenceNo)) return next();
-        std::optional<money::Decimal> fee;
-        if (!right.isNull(schema::kMineArea) && mRate)
-          fee = money::CalcUsageFee(amount(right, schema::kMineArea), *mRate);
-        const Payment* found = nullptr;
-        if (auto it = payments.byLicence.constFind(licence); it != payments.byLicence.cend()) found = &*it;
-        // A changed right's payment may be filed under the number it was first registered with.
-        if (!found && changed && !right.isNull(schema::kArchiveNo))
-          if (auto it = payments.byArchive.constFind(right.text(schema::kArchiveNo)); it != payments.byArchive.cend())
-            found = &*it;
-        const bool paid = found != nullptr;
-        if (paid) {
-          if (found->reduction > 0 || found->exemption > 0) {
-            f.reducedTotal += found->reduction + found->exemption;
-            ++f.reducedCount;
-          }
-          f.paidTotal += found->paid;
-          ++f.paidCount;
-        }
-        if (!fee) {
-          f.unjudged << name + (right.isNull(schema::kMineArea) ? QStringLiteral(" (矿区面积)")
-                                                                : QStringLiteral(" (使用费溢出)"));
-          return next();
-        }
-        f.dueTotal += *fee;
-        if (!paid) {
-          listed({licence, right.text(schema::kApplicant), fee->toFixed(1),
-                  from.isValid() ? vb::format(from, u"yyyy年mm月") : QString(), right.text(schema::kCaseSerial)});
-          f.unpaidTotal += *fee;
-          ++f.listedCount;
-        }
-        return next();
+        judgeRight(right, year, *payments, mRate, listed, f);
+        f.stopped = !afterEach(++handled);
+        return !f.stopped;
       });
-  f.read = read;
   return f;
 }
 

@@ -7,7 +7,7 @@
 #include "common/core/helpers/FieldHelpers.h"
 #include "common/core/helpers/UseFee.h"
 #include "common/core/runtime/VbNumbers.h"
-#include "common/core/ui/HeldMessages.h"
+#include "common/core/ui/MessageService.h"
 #include "veltrane/fees/FeeTexts.h"
 
 namespace fees {

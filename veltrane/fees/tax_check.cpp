@@ -40,7 +40,8 @@ tax_check::tax_check(const FeeContext& context, std::function<void(QWidget*, con
   buildCommon(layout, QStringLiteral(" 欠缴列表 "),
               {QStringLiteral("许可证号"), QStringLiteral("采矿权人"), QStringLiteral("欠缴金额(千元)"),
                QStringLiteral("有效期"), QStringLiteral("申请序号")},
-              {1400, 3000, 1440, 0, 1});
+              // 采矿权人 gives up what the list lacks to show 欠缴金额(千元) whole beside its scroll bar.
+              {1400, 2380, 1440, 0, 1});
   auto* caption = new QLabel(QStringLiteral("输入缴费年度："), this);
   ui::placeInTwips(caption, 420, 240, 1290, 255);
   mText1 = new QLineEdit(this);

@@ -56,6 +56,13 @@ tax_manager::tax_manager(const FeeContext& context, std::function<void(QWidget*)
 void tax_manager::build() {
   ui::placeInTwips(this, 0, 0, 6540, 4800);
   setFixedSize(size());
+  buildInputFrame();
+  buildButtons();
+  buildHistoryPanel();
+}
+
+// The frame of the fee's boxes and their captions, with 调库.
+void tax_manager::buildInputFrame() {
   mFrame1 = new QGroupBox(QStringLiteral("采矿权使用费"), this);
   ui::placeInTwips(mFrame1, 120, 60, 6300, 3960);
   QWidget* f = mFrame1;
@@ -106,6 +113,10 @@ void tax_manager::build() {
   taxCaption(f, QStringLiteral("备注"), 240, 2940, 800);
   mCommand1[0] = new QPushButton(QStringLiteral("调库.."), f);
   ui::placeInTwips(mCommand1[0], 2820, 300, 640, 315);
+}
+
+// 保 存 and the buttons beside it under the frame.
+void tax_manager::buildButtons() {
   mCommand1[1] = new QPushButton(QStringLiteral("保 存"), this);
   const std::pair<int, const char16_t*> below[] = {{0, u"缴费情况"}, {4, u"检 查"}, {2, u"返 回"}, {3, u"帮 助"}};
   ui::placeInTwips(mCommand1[1], 240, 4160, 1100, 400);
@@ -118,7 +129,10 @@ void tax_manager::build() {
   for (int i = 0; i < 2; ++i)
     connect(mCommand1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
   connect(mText1[kYearsBox], &QLineEdit::textChanged, this, [this] { yearsChanged(); });
+}
 
+// The history of the right's payments, over the input frame while it shows.
+void tax_manager::buildHistoryPanel() {
   mFrame2 = new QGroupBox(this);
   mFrame2->setAutoFillBackground(true);  // the history panel hides the input frame under it
   ui::placeInTwips(mFrame2, 120, 60, 6300, 3960);

@@ -42,6 +42,9 @@ class tax_manager : public QDialog {
 
  private:
   void build();
+  void buildInputFrame();
+  void buildButtons();
+  void buildHistoryPanel();
   QString boxText(int index) const;
   void setBox(int index, const QString& text);
   void clearBoxes();

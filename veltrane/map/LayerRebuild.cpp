@@ -4,7 +4,6 @@
 #include "common/core/db/DbErrorText.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/db/WriterLock.h"
-#include "common/core/ui/HeldMessages.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/coords/MapView.h"
 #include "mapengine/CompoundMap.h"

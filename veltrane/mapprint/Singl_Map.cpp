@@ -368,7 +368,9 @@ bool Singl_Map::printAsDrawn(const AreaPaper& paper) {
   device.setFullPage(true);
   bool printed = false;
   {
-    printing::PrintSession session(mPrinter, windowTitle());
+    // The job, and a PDF's file, named as the sheet is titled.
+    printing::PrintSession session(mPrinter,
+                                   StrName.isEmpty() ? windowTitle() : StrName + QStringLiteral("矿区范围图"));
     if (QPainter* painter = session.beginSheet()) {
       const double dpi = device.resolution();
       const double k = dpi / 25.4;

@@ -1,11 +1,10 @@
 #pragma once
 // The platform's dial-up networking behind one small interface: the phonebook's entries, an
 // asynchronous dial, the state of a running dial, and the hang-up. The program uses the PPP backend
-// (PppDialBackend); tests install a fake.
+// (PppDialBackend); tests install a fake (DialBackendInUse.h).
 
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 namespace serverlink {
 
@@ -31,10 +30,5 @@ class DialBackend {
   /// True once the connection of the handle is gone.
   virtual bool isGone(qint32 handle) = 0;
 };
-
-/// The backend in use (the PPP backend unless one was installed).
-DialBackend& dialBackend();
-/// Installs a backend (tests); nullptr restores the PPP backend. Returns the previous one.
-std::unique_ptr<DialBackend> installDialBackend(std::unique_ptr<DialBackend> backend);
 
 }  // namespace serverlink

@@ -1,5 +1,6 @@
 #include "veltrane/serverlink/DialModule.h"
 
+#include "veltrane/serverlink/DialBackendInUse.h"
 #include "veltrane/serverlink/DialTexts.h"
 
 #include "common/core/ui/MessageService.h"

@@ -1,5 +1,6 @@
 #include "veltrane/serverlink/Set_Dial.h"
 
+#include "veltrane/serverlink/DialBackendInUse.h"
 #include "veltrane/serverlink/DialModule.h"
 
 #include "common/core/ui/MessageService.h"

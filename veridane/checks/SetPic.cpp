@@ -45,9 +45,19 @@ SetPic::SetPic(CheckPara& para, const forms::ShellSession& session, QWidget* par
   hide();
 }
 
+// The frames from the top (their creation order is the tab order), the buttons, and the mineral list
+// last, over the other controls.
 void SetPic::build() {
+  ui::placeInTwips(this, 0, 0, 5200, mUse == Use::Reconciliation ? 4400 : 5400);
+  buildKindFrame();
+  buildFilterFrame();
+  buildOtherFrame();
+  buildButtons();
+  buildMineralList();
+}
+
+void SetPic::buildKindFrame() {
   const bool reconciliation = mUse == Use::Reconciliation;
-  ui::placeInTwips(this, 0, 0, 5200, reconciliation ? 4400 : 5400);
   auto* kindFrame =
       new QGroupBox(reconciliation ? QStringLiteral(" 核对项目设置 ") : QStringLiteral(" 检查项目设置 "), this);
   ui::placeInTwips(kindFrame, 120, 100, 4960, 800);
@@ -56,7 +66,10 @@ void SetPic::build() {
   mCombo1->setObjectName(QStringLiteral("Combo1"));
   ui::placeInTwips(mCombo1, 1100, 300, 3600, 330);
   connect(mCombo1, &QComboBox::activated, this, [this] { Fill_Filter_Panel(); });
+}
 
+void SetPic::buildFilterFrame() {
+  const bool reconciliation = mUse == Use::Reconciliation;
   auto* filterFrame = new QGroupBox(QStringLiteral(" 项目筛选设置 "), this);
   ui::placeInTwips(filterFrame, 120, 1000, 4960, 1700);
   label("数据项:", filterFrame, 150, 330);
@@ -88,7 +101,12 @@ void SetPic::build() {
   mTextNew->setObjectName(QStringLiteral("TextNew"));
   ui::placeInTwips(mTextNew, 1100, 1200, 3600, 330);
   connect(mTextNew, &QLineEdit::textEdited, this, [this] { mineralTyped(); });
+  mTextNew->hide();
+  mSXComSZ->hide();
+}
 
+void SetPic::buildOtherFrame() {
+  const bool reconciliation = mUse == Use::Reconciliation;
   auto* otherFrame = new QGroupBox(QStringLiteral(" 其他检查参数 "), this);
   ui::placeInTwips(otherFrame, 120, 2800, 4960, reconciliation ? 600 : 1500);
   label("检查日期:", otherFrame, 150, 330);
@@ -115,7 +133,10 @@ void SetPic::build() {
     mOption2[0]->setEnabled(false);
     mOption2[1]->setEnabled(false);
   }
+}
 
+void SetPic::buildButtons() {
+  const bool reconciliation = mUse == Use::Reconciliation;
   const char* captions[] = {"确定", "取消"};
   for (int i = 0; i < 2; ++i) {
     mCommand3[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
@@ -126,16 +147,16 @@ void SetPic::build() {
     if (confirm()) emit accepted();
   });
   connect(mCommand3[1], &QPushButton::clicked, this, &SetPic::closed);
+}
 
-  // The list of matching minerals opens under the typed input, over the other controls.
+// The list of matching minerals opens under the typed input, over the other controls.
+void SetPic::buildMineralList() {
   mList1 = new QListWidget(this);
   mList1->setObjectName(QStringLiteral("List1"));
   ui::placeInTwips(mList1, 1220, 2560, 3600, 1800);
   mList1->hide();
   mList1->installEventFilter(this);
   connect(mList1, &QListWidget::itemClicked, this, [this] { mineralPicked(); });
-  mTextNew->hide();
-  mSXComSZ->hide();
 }
 
 void SetPic::Fill_Kind_Combo() {

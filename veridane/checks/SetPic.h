@@ -64,6 +64,11 @@ class SetPic : public QFrame {
 
  private:
   void build();
+  void buildKindFrame();
+  void buildFilterFrame();
+  void buildOtherFrame();
+  void buildButtons();
+  void buildMineralList();
   void itemChosen();
   void relationChosen();
   void mineralTyped();

@@ -335,16 +335,17 @@ void DC_Modify::showCombos() {
   }
 }
 
+void DC_Modify::enableFamily(const QString& array, bool enabled) {
+  for (const forms::FieldSpec& row : fields().rows())
+    if (row.array == array) box(row.array, row.index)->setEnabled(enabled);
+}
+
 void DC_Modify::showRelated() {
   const QString licence = forms::boxText(box(kTxt, 1));
-  const auto setFamily = [this](const QString& array, bool enabled) {
-    for (const forms::FieldSpec& row : fields().rows())
-      if (row.array == array) box(row.array, row.index)->setEnabled(enabled);
-  };
-  setFamily(QStringLiteral("KBTxT"), false);
-  setFamily(QStringLiteral("CheckChange"), false);
-  setFamily(QStringLiteral("KCTxT"), false);
-  setFamily(QStringLiteral("KCCOM"), false);
+  enableFamily(QStringLiteral("KBTxT"), false);
+  enableFamily(QStringLiteral("CheckChange"), false);
+  enableFamily(QStringLiteral("KCTxT"), false);
+  enableFamily(QStringLiteral("KCCOM"), false);
   // 调库 serves change and extension projects only.
   mFetch->setEnabled((mRegKind == 2 || mRegKind == 3) && mServices.pickProject);
   mRelatedRow.reset();
@@ -357,69 +358,88 @@ void DC_Modify::showRelated() {
   grid->setColumnCount(2);
   db::Connection* conn = mState.gMainConn.get();
   if ((mRegKind == 2 || mRegKind == 3) && conn) {
-    const bool change = mRegKind == 2;
-    const QString reason = change ? QStringLiteral("变更原因") : QStringLiteral("延续理由");
-    for (QLabel* label : mSheets[1]->captions())
-      if (label->toolTip() == u"申请理由" || label->toolTip() == u"变更原因" || label->toolTip() == u"延续理由") {
-        label->setText(reason.left(2) + u'\n' + reason.mid(2));
-        label->setToolTip(reason);
-      }
-    box(QStringLiteral("KBTxT"), 3)->setToolTip(reason);
-    setFamily(QStringLiteral("KBTxT"), true);
-    setFamily(QStringLiteral("CheckChange"), change);
-    const auto rows = conn->query(
-        QStringLiteral("select * from %1 where 许可证号=? order by 申请序号").arg(relatedTable()), {licence});
-    if (!rows) {
-      page.FrameGL[2]->hide();
-      ui::critical(this, db::errorText(rows.error()), QStringLiteral("错误"));
-      return;
-    }
-    const db::TableDef* def = db::schemaTable(relatedTable());
-    const QStringList columns = def ? def->columnNames() : QStringList();
-    grid->setColumnCount(int(columns.size()) + 1);
-    grid->setHorizontalHeaderLabels(QStringList{QString()} + columns);
-    grid->setColumnWidth(0, ui::twipsToPixels(500, grid));
-    for (int c = 0; c < columns.size(); ++c) {
-      const int size = db::declaredSize(relatedTable(), columns.at(c));
-      grid->setColumnWidth(c + 1, ui::twipsToPixels(size > 2000 ? 2000 : std::min(size * 200, 1000), grid));
-    }
-    for (const db::Record& row : rows) {
-      const int r = grid->rowCount();
-      grid->insertRow(r);
-      for (int c = 0; c < columns.size(); ++c) grid->setItem(r, c + 1, new QTableWidgetItem(row.text(columns.at(c))));
-    }
-    if (!rows.isEmpty()) {
-      mRelatedRow = rows.at(0);
-      for (const forms::FieldSpec& row : fields().rows()) {
-        if (row.array != u"KBTxT") continue;
-        QWidget* widget = box(row.array, row.index);
-        forms::setBoxText(widget, shownText(relatedTable(), *mRelatedRow, widget->toolTip()));
-      }
-      if (change) {
-        const QString type = mRelatedRow->text(QStringLiteral("变更类型"));
-        for (int i = 0; i < 4; ++i)
-          static_cast<QCheckBox*>(box(QStringLiteral("CheckChange"), i))->setChecked(vb::val(type.mid(i, 1)) == 1);
-      }
-    }
-    page.FrameGL[2]->setTitle(change ? QStringLiteral("变更记录对应") : QStringLiteral("延续记录对应"));
-    page.ChangeLabel->clear();
-    page.FrameGL[2]->show();
-    page.FrameGL[2]->setEnabled(true);
-    page.Command2->setEnabled(rows.rowCount() >= 2);
-    if (rows.rowCount() != 1) CleanUpPage::setPanelMark(page.FrameGL[2], Qt::red, false);
-    if (rows.isEmpty())
-      page.ChangeLabel->setText(QStringLiteral("填写[其它数据项]中的关联信息，保存后可以自动增加一条对应记录。"));
+    if (!showChangeOrExtension(licence)) return;
   } else {
     page.FrameGL[2]->hide();
   }
   if (!conn) return;
-  const auto transfer = conn->query(
+  showTransfer(licence);
+}
+
+// The change or extension rows of the licence in the panel's grid, the first in the related boxes;
+// false when they cannot be read (the failure shown).
+bool DC_Modify::showChangeOrExtension(const QString& licence) {
+  CleanUpPage& page = *mCleanUp;
+  const bool change = mRegKind == 2;
+  const QString reason = change ? QStringLiteral("变更原因") : QStringLiteral("延续理由");
+  for (QLabel* label : mSheets[1]->captions())
+    if (label->toolTip() == u"申请理由" || label->toolTip() == u"变更原因" || label->toolTip() == u"延续理由") {
+      label->setText(reason.left(2) + u'\n' + reason.mid(2));
+      label->setToolTip(reason);
+    }
+  box(QStringLiteral("KBTxT"), 3)->setToolTip(reason);
+  enableFamily(QStringLiteral("KBTxT"), true);
+  enableFamily(QStringLiteral("CheckChange"), change);
+  const auto rows = mState.gMainConn->query(
+      QStringLiteral("select * from %1 where 许可证号=? order by 申请序号").arg(relatedTable()), {licence});
+  if (!rows) {
+    page.FrameGL[2]->hide();
+    ui::critical(this, db::errorText(rows.error()), QStringLiteral("错误"));
+    return false;
+  }
+  fillRelatedGrid(rows);
+  if (!rows.isEmpty()) {
+    mRelatedRow = rows.at(0);
+    for (const forms::FieldSpec& row : fields().rows()) {
+      if (row.array != u"KBTxT") continue;
+      QWidget* widget = box(row.array, row.index);
+      forms::setBoxText(widget, shownText(relatedTable(), *mRelatedRow, widget->toolTip()));
+    }
+    if (change) {
+      const QString type = mRelatedRow->text(QStringLiteral("变更类型"));
+      for (int i = 0; i < 4; ++i)
+        static_cast<QCheckBox*>(box(QStringLiteral("CheckChange"), i))->setChecked(vb::val(type.mid(i, 1)) == 1);
+    }
+  }
+  page.FrameGL[2]->setTitle(change ? QStringLiteral("变更记录对应") : QStringLiteral("延续记录对应"));
+  page.ChangeLabel->clear();
+  page.FrameGL[2]->show();
+  page.FrameGL[2]->setEnabled(true);
+  page.Command2->setEnabled(rows.rowCount() >= 2);
+  if (rows.rowCount() != 1) CleanUpPage::setPanelMark(page.FrameGL[2], Qt::red, false);
+  if (rows.isEmpty())
+    page.ChangeLabel->setText(QStringLiteral("填写[其它数据项]中的关联信息，保存后可以自动增加一条对应记录。"));
+  return true;
+}
+
+// Every column of the related table, a row per record.
+void DC_Modify::fillRelatedGrid(const db::Recordset& rows) {
+  QTableWidget* grid = mCleanUp->MSFlexGrid1;
+  const db::TableDef* def = db::schemaTable(relatedTable());
+  const QStringList columns = def ? def->columnNames() : QStringList();
+  grid->setColumnCount(int(columns.size()) + 1);
+  grid->setHorizontalHeaderLabels(QStringList{QString()} + columns);
+  grid->setColumnWidth(0, ui::twipsToPixels(500, grid));
+  for (int c = 0; c < columns.size(); ++c) {
+    const int size = db::declaredSize(relatedTable(), columns.at(c));
+    grid->setColumnWidth(c + 1, ui::twipsToPixels(size > 2000 ? 2000 : std::min(size * 200, 1000), grid));
+  }
+  for (const db::Record& row : rows) {
+    const int r = grid->rowCount();
+    grid->insertRow(r);
+    for (int c = 0; c < columns.size(); ++c) grid->setItem(r, c + 1, new QTableWidgetItem(row.text(columns.at(c))));
+  }
+}
+
+// The first transfer of the licence in the transfer boxes.
+void DC_Modify::showTransfer(const QString& licence) {
+  const auto transfer = mState.gMainConn->query(
       QStringLiteral("select * from %1 where 原许可证号=? order by 申请序号").arg(schema::kTransferTable), {licence});
   if (!transfer) ui::critical(this, db::errorText(transfer.error()), QStringLiteral("错误"));
   if (transfer.isEmpty()) return;
   mTransferRow = transfer.at(0);
-  setFamily(QStringLiteral("KCTxT"), true);
-  setFamily(QStringLiteral("KCCOM"), true);
+  enableFamily(QStringLiteral("KCTxT"), true);
+  enableFamily(QStringLiteral("KCCOM"), true);
   for (const forms::FieldSpec& row : fields().rows()) {
     if (row.array == u"KCTxT")
       forms::setBoxText(box(row.array, row.index), shownText(schema::kTransferTable, *mTransferRow, row.column));

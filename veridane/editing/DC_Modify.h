@@ -10,6 +10,9 @@
 #include <memory>
 #include <optional>
 
+namespace db {
+class Recordset;
+}
 namespace veridane::checks {
 class CheckLookups;
 }
@@ -50,6 +53,10 @@ class DC_Modify : public RecordEditor {
   void showErrors(const ErrList& errors);
   void showCombos();
   void showRelated();
+  void enableFamily(const QString& array, bool enabled);
+  bool showChangeOrExtension(const QString& licence);
+  void fillRelatedGrid(const db::Recordset& rows);
+  void showTransfer(const QString& licence);
   void showArchiveAndExpiry();
   void markTexts(const QString& family, const std::optional<db::Record>& row, const QString& rowTable);
   QString relatedTable() const;

@@ -167,13 +167,15 @@ SheetLayout modifyAreaCaptions() {
   return s;
 }
 
-forms::FieldTable modifyFields(const QString& table) {
+namespace {
+
+// The boxes of 基本数据项 (page 1).
+std::vector<SheetBox> modifyBaseBoxes() {
   const double l = 1335;  // left of the boxes of bands 1 to 13
   const double lh = 270;  // left of a box in the left half of bands 14 to 23
   const double rh = 4140;
   const double hw = 3739;
-  std::vector<SheetBox> boxes = {
-      // 基本数据项
+  return {
       {u"KnTxT", 0, u"申请序号", 1, sheetLine(l, 2620, 210), u"R"},
       {u"KnTxT", 1, u"许可证号", 1, sheetLine(3740, 5560, 210), u"R"},
       {u"KnTxT", 47, u"项目类型", 1, sheetLine(6560, 7950, 210), u"RC"},
@@ -219,7 +221,13 @@ forms::FieldTable modifyFields(const QString& table) {
       {u"KnTxT", 28, u"探矿权取得方式", 1, lines(rh, hw, 7245, 570)},
       {u"KnTxT", 29, u"价款处置方式", 1, lines(lh, hw, 8165, 540)},
       {u"KnTxT", 30, u"备注", 1, lines(rh, hw, 8165, 540)},
-      // 其他数据项
+  };
+}
+
+// The boxes of 其他数据项 (page 2): the sign-off, the price, and the related change, extension and
+// transfer.
+std::vector<SheetBox> modifyOtherBoxes() {
+  return {
       {u"KnTxT", 31, u"签发", 2, lines(840, 4890, 540, 480)},
       {u"KnTxT", 23, u"签发时间", 2, lines(6480, 1470, 540, 480)},
       {u"KnTxT", 33, u"复核", 2, lines(840, 7110, 1080, 480)},
@@ -247,6 +255,13 @@ forms::FieldTable modifyFields(const QString& table) {
       {u"KBTxT", 3, u"申请理由", 2, lines(780, 7110, 7080, 780)},
       {u"KBTxT", 4, u"保有储量", 2, lines(780, 7110, 7915, 765)},
   };
+}
+
+}  // namespace
+
+forms::FieldTable modifyFields(const QString& table) {
+  std::vector<SheetBox> boxes = modifyBaseBoxes();
+  for (const SheetBox& box : modifyOtherBoxes()) boxes.push_back(box);
   for (const SheetBox& box : areaPageBoxes(38, 43, 4)) boxes.push_back(box);
   return sheetFieldTable(table, boxes);
 }

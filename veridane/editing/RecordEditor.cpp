@@ -734,10 +734,16 @@ void RecordEditor::markTextBoxes(const QString& array, const QString& table) {
 }
 
 bool RecordEditor::checkMarkedTexts(const QString& array, const QString& table, bool columnFirst) {
-  for (const forms::FieldSpec& row : mFields->rows()) {
-    QWidget* widget = box(row.array, row.index);
-    if (row.array != array || !widget || !marked(widget) || kExtentColumns.contains(row.column)) continue;
-    const QString refusal = inputRefusal(table, row.column, forms::boxText(widget), columnFirst);
+  // By the boxes' numbers, whatever the order of the pages: of two wrong boxes the lower is named.
+  std::vector<const forms::FieldSpec*> boxes;
+  for (const forms::FieldSpec& row : mFields->rows())
+    if (row.array == array) boxes.push_back(&row);
+  std::stable_sort(boxes.begin(), boxes.end(),
+                   [](const forms::FieldSpec* a, const forms::FieldSpec* b) { return a->index < b->index; });
+  for (const forms::FieldSpec* row : boxes) {
+    QWidget* widget = box(row->array, row->index);
+    if (!widget || !marked(widget) || kExtentColumns.contains(row->column)) continue;
+    const QString refusal = inputRefusal(table, row->column, forms::boxText(widget), columnFirst);
     if (refusal.isEmpty()) continue;
     ui::notify(this, refusal, ui::MsgIcon::Warning, QStringLiteral("错误"));
     return false;

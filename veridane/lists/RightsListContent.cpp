@@ -21,7 +21,7 @@ const QChar kCr = QChar(13);
 // The columns a kind reads, in the order of its cells.
 const QString kRegisterColumns = QStringLiteral(
     "许可证号, 矿山名称, 申请人, 开采主矿种, 矿区面积, 有效期限, 有效期起, 有效期止, 经济类型, 总储量, "
-    "采矿权取得方式, 勘查许可证号, 价款处置方式, 项目类型, 设计年限, 设计规模, 开采方式");
+    "采矿权取得方式, 勘查许可证号, 价款处置, 项目类型, 设计年限, 设计规模, 开采方式");
 const QString kRightsListContentDelineationColumns = QStringLiteral(
     "矿区名称, 申请人, 地址, 电话, 邮编, 开采主矿种, 矿区面积, 保留期限, 有效期起, 有效期止, 规划规模, 项目类型");
 
@@ -118,6 +118,14 @@ QString Strip_Blanks(QString& text) {
   return stripped;
 }
 
+bool isGlossaryCode(const QString& value) {
+  const QString trimmed = value.trimmed();
+  if (trimmed.isEmpty()) return true;
+  for (const QChar c : trimmed)
+    if (!c.isDigit() || c.unicode() >= 128) return false;
+  return true;
+}
+
 QChar projectKindDigit(const QString& projectType) {
   return projectType.size() < 2 ? QChar() : projectType.at(projectType.size() - 2);
 }
@@ -157,6 +165,11 @@ db::ReadResult<QStringList> RightsRowReader::cells(const db::Record& record, int
     if (!text) error = text.error();
     return *text;
   };
+  // A column the registration screens fill with the entry's words (协议出让) rather than its code.
+  const auto codeOrText = [&](const QString& column) {
+    const QString stored = text(column);
+    return isGlossaryCode(stored) ? name(column) : stored.trimmed();
+  };
   const QString span = validitySpan(record.date(schema::kValidFrom), record.date(schema::kValidTo));
   QStringList cells{QString::number(number)};
   if (mKind == RightsKind::Delineation) {
@@ -168,11 +181,13 @@ db::ReadResult<QStringList> RightsRowReader::cells(const db::Record& record, int
     const QString type = text(schema::kProjectType);
     const db::ReadResult<QString> former = formerLicence(type, licence);
     if (!former) return former.error();
-    QString payment = text("价款处置方式");
+    // The column headed 价款处置方式 lists the way chosen (价款处置), not the text of that name.
+    QString payment = text(schema::kPriceDisposal);
     cells << licence << text(schema::kMineName) << text(schema::kApplicant) << name(schema::kMainMineral)
           << twoDecimals(text(schema::kMineArea)) << text("有效期限") << span << name(schema::kEconomicType)
-          << twoDecimals(text("总储量")) << name("采矿权取得方式") << text("勘查许可证号") << Strip_Blanks(payment)
-          << rightsTypeName(type) << *former << text("设计年限") << twoDecimals(text("设计规模")) << text("开采方式");
+          << twoDecimals(text("总储量")) << codeOrText("采矿权取得方式") << text("勘查许可证号")
+          << Strip_Blanks(payment) << rightsTypeName(type) << *former << text("设计年限")
+          << twoDecimals(text("设计规模")) << text("开采方式");
   }
   while (cells.size() < kRightsColumns) cells << QString();
   if (!error) return error;

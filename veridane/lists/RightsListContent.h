@@ -66,6 +66,9 @@ QString validitySpan(const QDate& from, const QDate& to);
 /// Strip_Blanks: trims the text in place and returns it without blanks, carriage returns and line
 /// feeds.
 QString Strip_Blanks(QString& text);
+/// Whether a stored value of a coded column is a glossary code (digits only) or empty, rather than the
+/// words of an entry as the registration screens store them (协议出让).
+bool isGlossaryCode(const QString& value);
 /// The registration kind digit of a 项目类型 text: the character before the last one ('\0' when the
 /// text is shorter than two characters).
 QChar projectKindDigit(const QString& projectType);

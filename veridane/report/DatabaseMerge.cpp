@@ -97,6 +97,7 @@ db::DbResult DatabaseMerge::Merge_Table(db::Connection& source, db::Connection& 
   if (!highest.ok) return highest.error;
   entry.MaxKey = highest.serial;
   const qint64 rows = counted->toLongLong();
+  if (const db::DbResult left = db::serialsLeft(table, entry.MaxKey, rows); !left) return left;
   if (rows > 0) mDisplay.startProgress(rows);
   qint64 next = entry.MaxKey + 1;
   db::DbResult removed = db::DbResult::success();

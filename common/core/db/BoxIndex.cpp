@@ -2,7 +2,6 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/SchemaNames.h"
-#include "common/core/db/SchemaSql.h"
 #include "common/core/db/WriterLock.h"
 #include "common/core/runtime/VbFormat.h"
 

@@ -10,6 +10,7 @@
 
 #include "common/core/db/DbError.h"
 #include "common/core/db/Schema.h"
+#include "common/core/db/SqlDialect.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,6 @@
 namespace db {
 
 class Connection;
-enum class Dialect;
 
 /// A box in decimal degrees, in the stored order 东经起, 东经止, 北纬起, 北纬止.
 struct StoredBox {

@@ -1,8 +1,7 @@
 #include "common/core/db/Connection.h"
 
 #include "common/core/db/BusyWait.h"
-#include "common/core/db/DbPassword.h"
-#include "common/core/db/HeldLocks.h"
+#include "common/core/db/FilePasswordCheck.h"
 #include "common/core/db/JetFunctions.h"
 #include "common/core/db/RowValues.h"
 #include "common/core/db/SqliteStatements.h"
@@ -63,7 +62,7 @@ bool Connection::isOpen() const {
 }
 
 void Connection::close() {
-  if (!mLevels.empty()) noteLockLetGo();
+  mHeld.release();
   mLevels.clear();
   mDoomed = false;
   mLost = false;
@@ -88,7 +87,9 @@ DbResult Connection::openFile(const QString& path, const QString& password) {
     return DbResult::failure(QStringLiteral("找不到数据库文件: %1").arg(path));
   }
   DbResult r = openSqlite(path);
-  if (r) r = checkFilePassword(*this, password);
+  if (r)
+    r = checkFilePassword([this](const QString& sql, const QVariantList& params) { return scalar(sql, params); },
+                          password);
   if (!r) close();
   return r;
 }
@@ -438,7 +439,7 @@ DbResult Connection::beginTransaction() {
     }
     if (r) {
       mLevels.push_back({});
-      noteLockTaken();  // until the outermost level ends (HeldLocks.h)
+      mHeld.take();
       mDoomed = false;
       mSentInTransaction = 0;
     }
@@ -458,7 +459,7 @@ DbResult Connection::commit() {
     if (level.savepoint) return runControl(QStringLiteral("RELEASE SAVEPOINT ") + savepointName(mLevels.size()));
     return DbResult::success();
   }
-  const auto letGo = qScopeGuard([] { noteLockLetGo(); });
+  const auto letGo = qScopeGuard([this] { mHeld.release(); });
   if (mDoomed && !mLost) {
     mDoomed = false;
     endOutermost(false);
@@ -474,7 +475,7 @@ DbResult Connection::rollback() {
   if (mLevels.empty()) {
     mDoomed = false;
     const DbResult r = endOutermost(false);
-    noteLockLetGo();
+    mHeld.release();
     return r;
   }
   if (mLost) {  // the whole transaction is gone already

@@ -24,6 +24,7 @@
 
 #include "common/core/db/ConnectionLoss.h"
 #include "common/core/db/DbError.h"
+#include "common/core/db/HeldLocks.h"
 #include "common/core/db/ReadResults.h"
 #include "common/core/db/Recordset.h"
 
@@ -221,6 +222,7 @@ class Connection {
     bool savepoint = false;  // a nested level with a savepoint of its own
   };
   std::vector<Level> mLevels;  // open transaction levels, outermost first
+  HeldLock mHeld;              // counted from the outermost level's begin to its end (HeldLocks.h)
   bool mDoomed = false;        // a nested level without savepoint was rolled back
   int mSentInTransaction = 0;  // requests sent to the server in the open outermost transaction
   // A data source's session.

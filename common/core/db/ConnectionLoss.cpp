@@ -36,4 +36,18 @@ bool tellsOfLostConnection(const QString& driverText) {
   return driverText.contains(lost);
 }
 
+bool tellsOfLockTimeout(const QString& driverText) {
+  static const QRegularExpression timedOut(QStringLiteral("\\b55P03\\b|lock timeout"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  return driverText.contains(timedOut);
+}
+
+DbResult lockTimedOutFailure(const DbResult& driverFailure) {
+  QString text = QStringLiteral("登记库正被其他办事员的办理占用，等待已超时，本次操作未作任何修改。\n请稍后再试。");
+  if (!driverFailure.message.isEmpty()) text += QStringLiteral("\n详细信息：") + driverFailure.message;
+  DbResult failure = DbResult::failure(text, driverFailure.nativeCode);
+  failure.lockTimedOut = true;
+  return failure;
+}
+
 }  // namespace db

@@ -27,6 +27,13 @@ QString connectionLostText(LostAt at = LostAt::Statement);
 /// state of its connection itself.
 bool tellsOfLostConnection(const QString& driverText);
 
+/// True when a driver's message tells of a lock the server gave up waiting for (SQLSTATE 55P03).
+bool tellsOfLockTimeout(const QString& driverText);
+/// The failure of a statement that waited in vain for a lock another clerk's work held: lockTimedOut
+/// set, the message telling the user so and that nothing of the action was kept, the driver's text
+/// as detail.
+DbResult lockTimedOutFailure(const DbResult& driverFailure);
+
 /// What a connection tells its observer.
 enum class ConnectionEvent {
   Lost,     // the connection to the server was found lost; detail: the driver's text

@@ -121,6 +121,7 @@ DbResult Connection::serverFailure(const QSqlError& error, LostAt at) {
   // The driver's own word on its connection first; its text only where it cannot say.
   const std::optional<bool> dead = driverReportsDead();
   if (dead ? *dead : tellsOfLostConnection(failure.message)) return markLost(failure, at);
+  if (tellsOfLockTimeout(failure.message)) return lockTimedOutFailure(failure);
   return failure;
 }
 

@@ -16,6 +16,9 @@ struct DbResult {
   // The connection to the server was lost: message then tells the user so in the program's words,
   // with the driver's text as detail (db::connectionLostFailure).
   bool connectionLost = false;
+  // The server gave up waiting for a lock another session held (its lock timeout): message then tells
+  // the user so in the program's words, the driver's text following (db::lockTimedOutFailure).
+  bool lockTimedOut = false;
 
   explicit operator bool() const { return ok; }
   static DbResult success(int rows = -1) { return {true, {}, 0, rows, false}; }

@@ -14,8 +14,9 @@ QString errorText(int nativeCode, const QString& message, ErrorTextForm form) {
 }
 
 QString errorText(const DbResult& failure, ErrorTextForm form) {
-  // A lost connection is told in the program's words first; the driver's number and text follow it.
-  if (failure.connectionLost) return failure.message;
+  // A lost connection and a lock waited for in vain are told in the program's words first; the
+  // driver's number and text follow.
+  if (failure.connectionLost || failure.lockTimedOut) return failure.message;
   return errorText(failure.nativeCode, failure.message, form);
 }
 

@@ -1,5 +1,7 @@
 #include "common/core/db/HeldLocks.h"
 
+#include "common/core/helpers/Invariant.h"
+
 namespace db {
 
 namespace {
@@ -18,6 +20,9 @@ void HeldLock::take() {
 
 void HeldLock::release() {
   if (!mCounter) return;
+  // Another thread's count may be gone with its thread, and this one's would stay counted.
+  MRR_INVARIANT(mCounter == &tHeld, "a lock is let go on the thread that took it");
+  MRR_INVARIANT(*mCounter > 0, "a thread's count of held locks stays at or above zero");
   --*mCounter;
   mCounter = nullptr;
 }
@@ -31,6 +36,7 @@ void noteLockTaken() {
 }
 
 void noteLockLetGo() {
+  MRR_INVARIANT(tHeld > 0, "a thread's count of held locks stays at or above zero");
   --tHeld;
 }
 

@@ -259,16 +259,9 @@ TableDef cancellationTable() {
   return keyedBy(schema::kCancellationTable, schema::kCaseSerial, std::move(c));
 }
 
-TableDef transferTable() {
-  std::vector<ColumnDef> c;
+// The transferring holder and the right it transfers.
+void appendTransferringHolder(std::vector<ColumnDef>& c) {
   append(c, {
-                serialKey(schema::kCaseSerial),
-                integer(schema::kProjectType),
-                text(schema::kLicenceNo, kLicenceSize),
-                text(QStringLiteral("原许可证号"), kLicenceSize),
-                text(schema::kArchiveNo, kLicenceSize),
-                text(QStringLiteral("审批通知书文号"), 50),
-                // The transferring holder and the right.
                 text(QStringLiteral("转让申请人"), kHolderSize),
                 text(QStringLiteral("法定代表人"), kPersonSize),
                 text(QStringLiteral("地址"), kAddressSize),
@@ -292,7 +285,13 @@ TableDef transferTable() {
                 text(QStringLiteral("评估机构名称"), 100),
                 text(QStringLiteral("评估机构资格证号"), 50),
                 text(QStringLiteral("开始生产时间"), 50),  // free text such as a year
-                // Fees, ten thousand yuan.
+            });
+}
+
+// The fees of the transfer (ten thousand yuan: due, remitted and paid of each), how the price is
+// paid, and the right's dispute, area and place.
+void appendTransferFees(std::vector<ColumnDef>& c) {
+  append(c, {
                 dbl(QStringLiteral("应缴使用费")),
                 dbl(QStringLiteral("减免使用费")),
                 dbl(QStringLiteral("实缴使用费")),
@@ -310,7 +309,12 @@ TableDef transferTable() {
                 dbl(schema::kMineArea),
                 text(QStringLiteral("地理位置"), 100),
                 text(QStringLiteral("填表时间"), 20),
-                // The transferee and the opinions.
+            });
+}
+
+// The transferee, the opinions and the validity approved.
+void appendTransferee(std::vector<ColumnDef>& c) {
+  append(c, {
                 text(QStringLiteral("受让人"), kHolderSize),
                 text(QStringLiteral("受让人法定代表人"), kPersonSize),
                 integer(QStringLiteral("受让人经济类型")),
@@ -334,6 +338,21 @@ TableDef transferTable() {
                 date(schema::kValidFrom),
                 date(schema::kValidTo),
             });
+}
+
+TableDef transferTable() {
+  std::vector<ColumnDef> c;
+  append(c, {
+                serialKey(schema::kCaseSerial),
+                integer(schema::kProjectType),
+                text(schema::kLicenceNo, kLicenceSize),
+                text(QStringLiteral("原许可证号"), kLicenceSize),
+                text(schema::kArchiveNo, kLicenceSize),
+                text(QStringLiteral("审批通知书文号"), 50),
+            });
+  appendTransferringHolder(c);
+  appendTransferFees(c);
+  appendTransferee(c);
   appendArea(c);
   append(c, {
                 dbl(QStringLiteral("采深上限")),

@@ -32,6 +32,7 @@ inline const QString kMineralClassTable = QStringLiteral("矿类词表");
 inline const QString kDistrictCodeTable = QStringLiteral("行政区代码");
 // The highest 申请序号 each case table has given (SerialNumbers.h), so that a number is never given twice.
 inline const QString kSerialTable = QStringLiteral("序号分配");
+inline const QString kSerialHighest = QStringLiteral("最大序号");  // its column: the highest given
 
 // --- Columns ---
 inline const QString kCaseSerial = QStringLiteral("申请序号");  // key of every case table (CaseSerial)

@@ -2,6 +2,7 @@
 
 #include "common/core/db/BoxIndex.h"
 #include "common/core/db/Connection.h"
+#include "common/core/db/SchemaNames.h"
 
 namespace db {
 
@@ -62,6 +63,30 @@ QStringList createIndexSql(const TableDef& table, Dialect dialect) {
   return out;
 }
 
+QStringList tableGuardSql(const TableDef& table, Dialect dialect) {
+  if (dialect != Dialect::PostgreSQL || table.name != schema::kSerialTable) return {};
+  // The trigger's function lies beside the table (the first schema of the search path). The table's
+  // owner (and the server's superuser, for a register's upkeep) is not held by it.
+  return {
+      QStringLiteral("create or replace function serial_record_rises() returns trigger language plpgsql as $$ begin "
+                     "if pg_catalog.pg_has_role(current_user, (select c.relowner from pg_catalog.pg_class c where "
+                     "c.oid = tg_relid), 'member') then return coalesce(new, old); end if; "
+                     "if tg_op = 'DELETE' then raise exception '%1的记录不能删除'; end if; "
+                     "if new.表名 is distinct from old.表名 or new.%2 < old.%2 then "
+                     "raise exception '%1的%2只能增大'; end if; return new; end $$")
+          .arg(schema::kSerialTable, schema::kSerialHighest),
+      QStringLiteral("create or replace trigger serial_record_rises before update or delete on %1 for each row "
+                     "execute function serial_record_rises()")
+          .arg(schema::kSerialTable)};
+}
+
+QString addMissingColumnsSql(const TableDef& table) {
+  QStringList columns;
+  for (const ColumnDef& c : table.columns)
+    columns << QStringLiteral("add column if not exists %1 %2").arg(c.name, columnType(c, Dialect::PostgreSQL));
+  return QStringLiteral("alter table %1 %2").arg(table.name, columns.join(QStringLiteral(", ")));
+}
+
 QString postgresJetFunctionsSql() {
   return QStringLiteral(R"SQL(
 create or replace function mid(s text, start integer) returns text
@@ -107,7 +132,8 @@ QString postgresScript(SchemaKind kind) {
   out += postgresJetFunctionsSql();
   for (const TableDef& t : schemaTables(kind)) {
     out += createTableSql(t, Dialect::PostgreSQL) + QStringLiteral(";\n");
-    for (const QString& ix : createIndexSql(t, Dialect::PostgreSQL)) out += ix + QStringLiteral(";\n");
+    for (const QString& ix : createIndexSql(t, Dialect::PostgreSQL) + tableGuardSql(t, Dialect::PostgreSQL))
+      out += ix + QStringLiteral(";\n");
   }
   return out;
 }
@@ -119,7 +145,7 @@ DbResult createSchema(Connection& connection, SchemaKind kind) {
   for (const TableDef& t : schemaTables(kind)) {
     DbResult r = connection.execute(createTableSql(t, dialect));
     if (!r) return DbResult::failure(t.name + QStringLiteral(": ") + r.message, r.nativeCode);
-    for (const QString& ix : createIndexSql(t, dialect))
+    for (const QString& ix : createIndexSql(t, dialect) + tableGuardSql(t, dialect))
       if (DbResult ri = connection.execute(ix); !ri) return ri;
   }
   return tx.commit();

@@ -12,8 +12,13 @@ bool isPostgres(Connection& connection) {
 
 DbResult lockAgainstWriters(Connection& connection, const QString& table) {
   if (!isPostgres(connection)) return DbResult::success();
-  // The wait is bounded as a database file's is (a writer stuck elsewhere ends in a message).
-  DbResult r = connection.execute(QStringLiteral("SET LOCAL lock_timeout = %1").arg(defaultBusyTimeoutMs()));
+  // The wait is bounded as a database file's is (a writer stuck elsewhere ends in a message), or as
+  // the session's own bound (an office's) where that is shorter.
+  DbResult r =
+      connection.execute(QStringLiteral("select set_config('lock_timeout', %1::text, true) where extract(epoch from "
+                                        "current_setting('lock_timeout')::interval) not between 0.001 and %2")
+                             .arg(defaultBusyTimeoutMs())
+                             .arg(defaultBusyTimeoutMs() / 1000.0));
   if (r) r = connection.execute(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
   return r;
 }

@@ -13,7 +13,8 @@ bool isPostgres(Connection& connection);
 
 /// Takes the table's lock against other writers (not readers) until the outermost transaction ends:
 /// on PostgreSQL "LOCK TABLE ... IN SHARE ROW EXCLUSIVE MODE", waiting for the writers before (at
-/// most as long as a database file waits for its lock, defaultBusyTimeoutMs); on a
+/// most as long as a database file waits for its lock, defaultBusyTimeoutMs, or the session's
+/// lock_timeout where that is shorter; the failure then has lockTimedOut set); on a
 /// database file and on other servers nothing. Call it first in the outermost transaction (taken
 /// after a write of the same table, two such transactions could deadlock). table is a name of the
 /// program's own, never user input.

@@ -37,6 +37,10 @@ QDate addMonthsKeepingDay(const QDate& date, int months) {
 
 }  // namespace
 
+bool samePeriod(const QString& a, const QString& b) {
+  return periodMonths(a) == periodMonths(b);
+}
+
 bool issuedBeforeAccepted(const QDate& issued, const QDate& accepted) {
   return issued < accepted;
 }

@@ -28,6 +28,9 @@ QString AddPeriodToDate(const QString& dateText, const QString& period);
 /// icon); a start text that is no date gives "" without a refusal.
 ui::Refusable<QString> PeriodBetween(const QString& startText, const QString& endText);
 
+/// Whether two period texts give the same whole months ("5" and "5.0", "1.12" and "2.0").
+bool samePeriod(const QString& a, const QString& b);
+
 /// The order of a licence's dates, the same on every screen and on the way to the provincial server:
 /// true when the issue date lies before the acceptance date (calendar days; both must be valid).
 bool issuedBeforeAccepted(const QDate& issued, const QDate& accepted);

@@ -3,11 +3,40 @@
 #include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/ProgramFolder.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace config {
 
 namespace {
+
 const QString kSection = QStringLiteral("[采矿权]");
+
+bool namesServerLibrary(const QString& gdsn) {
+  return gdsn.startsWith(QLatin1String("odbc:"), Qt::CaseInsensitive);
 }
+
+// A file named relative to the folder of rud.ini, as a full path; a full path and an empty name as
+// they stand.
+QString fromFolder(const QDir& folder, const QString& file) {
+  if (file.isEmpty() || QDir::isAbsolutePath(file)) return file;
+  return QDir::cleanPath(folder.absoluteFilePath(file));
+}
+
+// A file inside the folder of rud.ini (or below it) by its name relative to the folder, so that the
+// folder may be copied or moved whole; any other file by its full path.
+QString toFolder(const QDir& folder, const QString& file) {
+  if (file.isEmpty() || !QDir::isAbsolutePath(file)) return file;
+  const QString relative = folder.relativeFilePath(QDir::cleanPath(file));
+  if (relative.isEmpty() || relative.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(relative)) return file;
+  return QDir::toNativeSeparators(relative);
+}
+
+QDir folderOf(const QString& iniPath) {
+  return QFileInfo(iniPath).absoluteDir();
+}
+
+}  // namespace
 
 RudIni readRudIni(const QString& path) {
   RudIni settings;
@@ -33,13 +62,20 @@ RudIni readRudIni(const QString& path) {
     else if (key == QLatin1String("GDSN"))
       settings.mapLibFile = value;
   }
+  const QDir folder = folderOf(path);
+  if (!settings.isOdbc) settings.dsn = fromFolder(folder, settings.dsn);
+  if (!namesServerLibrary(settings.mapLibFile)) settings.mapLibFile = fromFolder(folder, settings.mapLibFile);
   return settings;
 }
 
 TextFile::Result writeRudIni(const QString& path, const RudIni& settings) {
+  const QDir folder = folderOf(path);
+  const QString dsn = settings.isOdbc ? settings.dsn : toFolder(folder, settings.dsn);
+  const QString library =
+      namesServerLibrary(settings.mapLibFile) ? settings.mapLibFile : toFolder(folder, settings.mapLibFile);
   return TextFile::writeLines(path,
                               {kSection, settings.isOdbc ? QStringLiteral("ISODBC=YES") : QStringLiteral("ISODBC=NO"),
-                               QStringLiteral("DSN=") + settings.dsn, QStringLiteral("GDSN=") + settings.mapLibFile});
+                               QStringLiteral("DSN=") + dsn, QStringLiteral("GDSN=") + library});
 }
 
 QString rudIniPath() {

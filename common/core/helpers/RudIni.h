@@ -3,17 +3,21 @@
 //
 // Written form, always exactly four lines replacing the whole file:
 //   [采矿权]
-//   ISODBC=YES            (or NO: DSN is then the full path of a database file)
+//   ISODBC=YES            (or NO: DSN is then the path of a database file)
 //   DSN=<data-source name or database file path>
-//   GDSN=<map library: the full path of its file, or odbc:<schema> for one kept in a schema of the
+//   GDSN=<map library: the path of its file, or odbc:<schema> for one kept in a schema of the
 //         register's server database>
+// A file inside the folder of rud.ini (the program folder) is written by its path relative to that
+// folder, so that a program folder copied or moved elsewhere works on the files copied with it; any
+// other file by its full path.
 //
 // Read form: lines are trimmed of blanks; a line starting with "'" is a comment. "[采矿权]" (exactly)
 // must come before every other line: any other line before it ends the reading and nothing is
 // taken. After it a line without "=" is ignored; otherwise the key is the text before the first "="
 // (compared in upper case with ISODBC, DSN, GDSN; a blank before "=" makes another key) and the
 // value all text after it. A key given twice takes its last value; ISODBC is true unless given and
-// not "YES" in any case.
+// not "YES" in any case. A relative file path is read as relative to the folder of rud.ini; a full
+// path as it stands. The settings read always hold full paths.
 
 #include "common/core/text/TextFile.h"
 

@@ -9,6 +9,7 @@
 
 #include <QThread>
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace db {
@@ -117,6 +118,14 @@ SerialResult GetMaxSerial(db::Connection& connection, const QString& table) {
   return {true, *serial, {}};
 }
 
+db::DbResult serialsLeft(const QString& table, qint64 highest, qint64 count) {
+  constexpr qint64 kLargest = std::numeric_limits<qint32>::max();
+  if (highest + count <= kLargest) return db::DbResult::success();
+  return db::DbResult::failure(QStringLiteral("数据表【%1】的%2已用到最大值%3，不能再增加新的记录！")
+                                   .arg(table, serialColumn(table))
+                                   .arg(kLargest));
+}
+
 db::DbResult recordSerialsGiven(db::Connection& connection, const QString& table, qint32 first, qint32 last) {
   if (!keepsGivenSerials(table) || last < first) return db::DbResult::success();
   const QString numbering = numberingOf(table);
@@ -166,6 +175,7 @@ SerialResult insertWithNewSerial(db::Connection& connection, const QString& tabl
       }
       const db::ReadResult<qint32> highest = highestGiven(connection, table);
       if (!highest.ok()) return {false, 0, highest.error()};
+      if (const db::DbResult left = serialsLeft(table, *highest); !left) return {false, 0, left};
       serial = *highest + 1;
       failure = writeRow(connection, serial);
       // Recorded after the row: a writer holds the table before the record, as every writer does.

@@ -46,6 +46,10 @@ QString serialFailureText(const db::DbResult& error);
 /// user input.
 SerialResult GetMaxSerial(db::Connection& connection, const QString& table);
 
+/// Whether count new rows fit above highest in the table's numbering (申请序号 and 序号 are 32-bit
+/// integers, never wrapped): the refusal names the table and the largest serial when not.
+db::DbResult serialsLeft(const QString& table, qint64 highest, qint64 count = 1);
+
 /// Records first..last (first <= last) as given by the table's numbering, inside the caller's
 /// transaction that writes their rows, so that they are never given again. Fails, recording
 /// nothing, when another writer recorded first or a higher number meanwhile (the numbers are taken:
@@ -58,7 +62,8 @@ db::DbResult recordSerialsGiven(db::Connection& connection, const QString& table
 /// the same action), records the serial as given and commits. When the write fails because another
 /// clerk committed that serial first (or the database file was locked by another writer), the
 /// transaction is rolled back and the whole step is tried again, up to `attempts` times. Any other
-/// failure rolls back and is reported; nothing is left written. Shows no message. Inside another
+/// failure rolls back and is reported; nothing is left written, as when the numbering has reached the
+/// largest serial (serialsLeft). Shows no message. Inside another
 /// transaction of the connection it joins that one (each attempt in a savepoint of its own).
 SerialResult insertWithNewSerial(db::Connection& connection, const QString& table,
                                  const std::function<db::DbResult(db::Connection&, qint32 serial)>& writeRow,

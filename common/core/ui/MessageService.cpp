@@ -1,6 +1,7 @@
 #include "common/core/ui/MessageService.h"
 
-#include "common/core/ui/HeldMessages.h"
+#include "common/core/db/HeldLocks.h"
+#include "common/core/helpers/Invariant.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -18,6 +19,8 @@ std::unique_ptr<MessageService>& current() {
   static std::unique_ptr<MessageService> service = std::make_unique<ConsoleMessageService>();
   return service;
 }
+
+thread_local HeldMessages* tInnermost = nullptr;  // the innermost span open on the thread
 
 }  // namespace
 
@@ -39,9 +42,54 @@ std::unique_ptr<MessageService> MessageService::install(std::unique_ptr<MessageS
   return previous;
 }
 
-MsgAnswer ConsoleMessageService::show(QWidget*, const Message& m) {
+MsgAnswer MessageService::show(QWidget* parent, const Message& message) {
+  MRR_INVARIANT(message.buttons == MsgButtons::Ok || db::heldLocks() == 0,
+                "no question waits for the clerk while its thread holds a transaction or a write lock");
+  return present(parent, message);
+}
+
+MsgAnswer ConsoleMessageService::present(QWidget*, const Message& m) {
   QTextStream(stderr) << (m.title.isEmpty() ? QString() : m.title + QStringLiteral(": ")) << m.text << Qt::endl;
   return m.defaultAnswer;
+}
+
+HeldMessages::HeldMessages() : mOuter(tInnermost) {
+  tInnermost = this;
+}
+
+HeldMessages::~HeldMessages() {
+  MRR_INVARIANT(tInnermost == this, "spans of held messages end innermost first, on the thread that opened them");
+  tInnermost = mOuter;
+  if (mHeld.isEmpty()) return;
+  if (mOuter && db::heldLocks() > 0) {
+    mOuter->mHeld.append(mHeld);
+    return;
+  }
+  showHeld();
+}
+
+void HeldMessages::showHeld() {
+  const QList<Held> held = std::move(mHeld);
+  mHeld.clear();
+  for (const Held& h : held) MessageService::instance().show(h.parent, h.message);
+}
+
+bool HeldMessages::holdIn(HeldMessages* span, QWidget* parent, const Message& message) {
+  if (!span || (db::heldLocks() == 0 && span->mHeld.isEmpty())) return false;
+  span->mHeld.append({parent, message});
+  return true;
+}
+
+void HeldMessages::tell(QWidget* parent, const Message& message) {
+  if (!holdIn(tInnermost, parent, message)) MessageService::instance().show(parent, message);
+}
+
+bool HeldMessages::hold(QWidget* parent, const Message& message) {
+  return message.buttons == MsgButtons::Ok && holdIn(tInnermost, parent, message);
+}
+
+void HeldMessages::showHeldBeforeQuestion() {
+  if (tInnermost && db::heldLocks() == 0) tInnermost->showHeld();
 }
 
 MsgAnswer show(QWidget* parent, const Message& message) {

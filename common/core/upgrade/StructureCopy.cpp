@@ -4,7 +4,7 @@
 #include "common/core/db/SchemaNames.h"
 #include "common/core/db/SqlQuote.h"
 #include "common/core/helpers/EcoTypeRecode.h"
-#include "common/core/ui/HeldMessages.h"
+#include "common/core/ui/MessageService.h"
 #include "common/core/upgrade/RunDisplay.h"
 #include "common/core/upgrade/SqliteSourceReader.h"
 

@@ -130,6 +130,15 @@ bool replaceByRename(const QString& work, const QString& target) {
 
 RunWorkFile::RunWorkFile(const QString& target, const QString& stem) : mPath(workFilePath(target, stem)) {
   removeAbandonedWorkFiles(QFileInfo(mPath).absolutePath(), stem);
+  claim();
+}
+
+RunWorkFile::RunWorkFile(const QString& workPath, const RunFiles& runOf) : mPath(workPath) {
+  removeAbandonedWorkFiles(QFileInfo(mPath).absolutePath(), runOf);
+  claim();
+}
+
+void RunWorkFile::claim() {
   auto lock = std::make_unique<QLockFile>(lockPath(mPath));
   lock->setStaleLockTime(0);
   // Waits a moment for another run's cleanup that holds this name while it removes its old files.
@@ -155,12 +164,17 @@ int removeAbandonedWorkFiles(const QString& folder, const QString& stem) {
   const QRegularExpression runFile(QStringLiteral("^(%1\\.\\d+\\.MDB)(?:-journal|-wal|-shm|\\.lock(?:\\.rmlock)*)?$")
                                        .arg(QRegularExpression::escape(stem)),
                                    QRegularExpression::CaseInsensitiveOption);
+  return removeAbandonedWorkFiles(folder, [&runFile](const QString& name) {
+    const QRegularExpressionMatch match = runFile.match(name);
+    return match.hasMatch() ? match.captured(1) : QString();
+  });
+}
+
+int removeAbandonedWorkFiles(const QString& folder, const RunFiles& runOf) {
   const QDir dir(folder);
   QMap<QString, QStringList> runs;  // work file -> the files its run left
-  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    const QRegularExpressionMatch match = runFile.match(name);
-    if (match.hasMatch()) runs[match.captured(1)] << name;
-  }
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    if (const QString work = runOf(name); !work.isEmpty()) runs[work] << name;
   int removed = 0;
   for (auto run = runs.cbegin(); run != runs.cend(); ++run) {
     const QString work = dir.filePath(run.key());

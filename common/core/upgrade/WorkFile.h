@@ -7,6 +7,7 @@
 
 #include <QLockFile>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace workfile {
@@ -34,11 +35,18 @@ bool replaceByRename(const QString& work, const QString& target);
 /// until after it is gone. A run killed on its way leaves its work file, its journal, its lock and
 /// perhaps the companions of a lock it was removing; the next run of the stem in that folder finds
 /// the lock no longer held and removes them all.
+/// Which run's work file a file of a folder belongs to (its name, without folder), by its name: the
+/// work file's name, or "" for a file of no run.
+using RunFiles = std::function<QString(const QString& fileName)>;
+
 class RunWorkFile {
  public:
   /// Removes the work files of the stem in the target's folder whose runs no longer live, then
   /// claims this process's work file (workFilePath). claimed() is false when the lock cannot be made.
   explicit RunWorkFile(const QString& target, const QString& stem = QStringLiteral("KYQRELMOR"));
+  /// The same for a work file (workPath) of the caller's own per-process naming: the files of its
+  /// folder that runOf gives to a run whose lock no live run holds are removed first.
+  RunWorkFile(const QString& workPath, const RunFiles& runOf);
   /// Removes the work file and its journal, then lets the lock go.
   ~RunWorkFile();
   RunWorkFile(const RunWorkFile&) = delete;
@@ -48,6 +56,8 @@ class RunWorkFile {
   bool claimed() const;
 
  private:
+  void claim();
+
   QString mPath;
   std::unique_ptr<QLockFile> mLock;
 };
@@ -58,5 +68,7 @@ class RunWorkFile {
 /// lock before it makes its work file. A lock without readable owner details (a run killed while it
 /// made it) counts as abandoned after a minute.
 int removeAbandonedWorkFiles(const QString& folder, const QString& stem = QStringLiteral("KYQRELMOR"));
+/// The same for work files of another naming: the folder's files are given to their runs by runOf.
+int removeAbandonedWorkFiles(const QString& folder, const RunFiles& runOf);
 
 }  // namespace workfile

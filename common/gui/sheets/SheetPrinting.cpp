@@ -97,6 +97,29 @@ CellPlacement placeWithinRow(const SheetPrinter& printer, const CellRect& cell, 
   return at;
 }
 
+// Whether a placed text breaks a line between two Latin letters or digits: a number (a licence
+// number, an amount) cut in two.
+bool breaksANumber(const QString& placed) {
+  const auto inNumber = [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); };
+  for (qsizetype at = placed.indexOf(QChar(13)); at > 0 && at + 1 < placed.size();
+       at = placed.indexOf(QChar(13), at + 1))
+    if (inNumber(placed.at(at - 1)) && inNumber(placed.at(at + 1))) return true;
+  return false;
+}
+
+// A body cell whose placement cuts a number in two (a run of letters and digits longer than the
+// cell's line) is set a quarter point smaller at a time, broken again from its own words each time,
+// until the number stays whole on one line (down to kSmallestLines).
+void keepNumbersWhole(const SheetPrinter& printer, const CellRect& cell, const QString& original, QString& text,
+                      SheetFont& font, int alignment, CellPlacement& at) {
+  if (original.contains(QChar(13))) return;
+  while (breaksANumber(text) && font.size > kSmallestLines) {
+    font.size = std::max(kSmallestLines, font.size - 0.25f);
+    text = original;
+    at = place(printer, cell, text, font.size, alignment);
+  }
+}
+
 // Keeps what is drawn inside one cell while it lives; the painter's own clip comes back afterwards.
 // (No save and restore: the printer's font cache must keep seeing the painter's font.)
 class CellClip {
@@ -184,7 +207,9 @@ void printFramedGrid(const SheetPrinter& printer, const SheetGrid& grid, qint32 
       }
       const int alignment = grid.colAlignment(c);
       SheetFont font = grid.font;
+      const QString original = text;
       CellPlacement at = placeWithinRow(printer, cell, text, font, alignment);
+      if (rule == Join::Body) keepNumbersWhole(printer, cell, original, text, font, alignment, at);
       if (rule == Join::Body && at.lines == 1) {
         const float size = fittingSize(printer.painter, cell, text, font.size);
         if (size < font.size) at = place(printer, cell, text, font.size = size, alignment);

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -72,6 +75,25 @@ MsgAnswer fromQt(int button) {
   }
 }
 
+// Centres the box over its owner's window and keeps it on the screen. Left to the dialog's own
+// placement, which maps the window's centre to the screen through the window system, a box over a
+// window that draws its own caption (OwnCaption.h) opened in the screen's top left corner: there that
+// mapping gives the window's own coordinates, while the window's geometry holds where it stands.
+void placeOver(QMessageBox& box, const QWidget* owner) {
+  if (!owner) return;
+  const QWidget* window = owner->window();
+  box.adjustSize();
+  const QPoint centre = window->frameGeometry().center();
+  QRect placed(QPoint(), box.size());
+  placed.moveCenter(centre);
+  if (const QScreen* screen = window->screen()) {
+    const QRect free = screen->availableGeometry();
+    placed.moveLeft(std::clamp(placed.left(), free.left(), std::max(free.left(), free.right() - placed.width() + 1)));
+    placed.moveTop(std::clamp(placed.top(), free.top(), std::max(free.top(), free.bottom() - placed.height() + 1)));
+  }
+  box.move(placed.topLeft());
+}
+
 }  // namespace
 
 QWidget* DialogMessageService::owner(QWidget* parent) {
@@ -80,7 +102,7 @@ QWidget* DialogMessageService::owner(QWidget* parent) {
   return QApplication::activeWindow();
 }
 
-MsgAnswer DialogMessageService::show(QWidget* parent, const Message& m) {
+MsgAnswer DialogMessageService::present(QWidget* parent, const Message& m) {
   // A box over a window not shown yet would open where that window stands before it is placed, in
   // the screen's corner.
   QMessageBox box(qtIcon(m.icon), m.title.isEmpty() ? programTitle() : m.title, m.text, qtButtons(m.buttons),
@@ -89,6 +111,7 @@ MsgAnswer DialogMessageService::show(QWidget* parent, const Message& m) {
   // A message is answered, not kept: no minimise or maximise button, also on a box without an owner
   // and under a window manager that puts its buttons on every title bar it draws.
   drawOwnCaption(&box, true);
+  placeOver(box, owner(parent));
   return fromQt(box.exec());
 }
 

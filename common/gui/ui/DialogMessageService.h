@@ -7,12 +7,13 @@ namespace ui {
 
 class DialogMessageService : public MessageService {
  public:
-  MsgAnswer show(QWidget* parent, const Message& message) override;
-
   /// The window a message is centred on: the parent when it is shown, else its nearest shown
   /// ancestor (a dialog that reports while it is still being built), else the active window; null
   /// when there is none (the message then stands in the middle of the screen).
   static QWidget* owner(QWidget* parent);
+
+ protected:
+  MsgAnswer present(QWidget* parent, const Message& message) override;
 };
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "common/gui/ui/OwnCaption.h"
 
+#include <qdrawutil.h>
 #include <QDialog>
 #include <QEvent>
 #include <QFrame>
@@ -7,11 +8,41 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QStyle>
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
+
+// The close box: a raised button face with a dark cross, legible on the caption whether or not the
+// pointer is over it, as the classic caption buttons are.
+class CloseBox : public QToolButton {
+ public:
+  explicit CloseBox(QWidget* caption) : QToolButton(caption) {
+    setObjectName(QStringLiteral("OwnCaptionClose"));
+    setFocusPolicy(Qt::NoFocus);
+    setToolTip(QStringLiteral("关闭"));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QRect face = rect();
+    const bool down = isDown();
+    qDrawWinButton(&painter, face, palette(), down);
+    const int inset = std::max(3, face.width() / 4);
+    QRect cross = face.adjusted(inset, inset, -inset, -inset);
+    if (down) cross.translate(1, 1);
+    QPen pen(palette().color(QPalette::Active, QPalette::ButtonText));
+    pen.setWidthF(std::max(1.5, face.width() / 8.0));
+    pen.setCapStyle(Qt::SquareCap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(pen);
+    painter.drawLine(cross.topLeft(), cross.bottomRight());
+    painter.drawLine(cross.topRight(), cross.bottomLeft());
+  }
+};
 
 // The border and the caption strip, behind the dialog's widgets over its whole area.
 class CaptionFrame : public QFrame {
@@ -25,14 +56,21 @@ class CaptionFrame : public QFrame {
     window->installEventFilter(this);
     lower();
     if (closeBox) {
-      mClose = new QToolButton(this);
-      mClose->setObjectName(QStringLiteral("OwnCaptionClose"));
-      mClose->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-      mClose->setAutoRaise(true);
-      mClose->setFocusPolicy(Qt::NoFocus);
-      mClose->setToolTip(QStringLiteral("关闭"));
+      mClose = new CloseBox(this);
       connect(mClose, &QToolButton::clicked, window, &QWidget::close);
     }
+  }
+
+  /// The caption's colours: the selection colours of the window's palette while the window is the
+  /// active one, the greys of an inactive caption otherwise, so that a dialog under another reads as
+  /// the one not being worked in.
+  static QColor stripColour(const QPalette& palette, bool active) {
+    return active ? palette.color(QPalette::Active, QPalette::Highlight)
+                  : palette.color(QPalette::Active, QPalette::Mid);
+  }
+  static QColor titleColour(const QPalette& palette, bool active) {
+    return active ? palette.color(QPalette::Active, QPalette::HighlightedText)
+                  : palette.color(QPalette::Active, QPalette::Light);
   }
 
   int captionHeight() const { return fontMetrics().height() + 6; }
@@ -45,7 +83,7 @@ class CaptionFrame : public QFrame {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == parentWidget()) {
       if (event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
-      if (event->type() == QEvent::WindowTitleChange) update();
+      if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::ActivationChange) update();
     }
     return QFrame::eventFilter(watched, event);
   }
@@ -62,8 +100,9 @@ class CaptionFrame : public QFrame {
     QFrame::paintEvent(event);
     QPainter painter(this);
     const QRect caption = captionRect();
-    painter.fillRect(caption, palette().color(QPalette::Highlight));
-    painter.setPen(palette().color(QPalette::HighlightedText));
+    const bool active = window()->isActiveWindow();
+    painter.fillRect(caption, stripColour(palette(), active));
+    painter.setPen(titleColour(palette(), active));
     const QRect text = caption.adjusted(6, 0, mClose ? -6 - caption.height() : -6, 0);
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                      fontMetrics().elidedText(parentWidget()->windowTitle(), Qt::ElideRight, text.width()));
@@ -81,7 +120,7 @@ class CaptionFrame : public QFrame {
 
  private:
   bool mMovable;
-  QToolButton* mClose = nullptr;
+  CloseBox* mClose = nullptr;
 };
 
 CaptionFrame* frameWindow(QWidget* window, bool movable, bool closeBox) {

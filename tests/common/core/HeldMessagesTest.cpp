@@ -1,13 +1,15 @@
 // Nobody waits on a person inside a transaction: a transaction counts as held from its begin to its
-// end, and a message met under it waits in the span around the work until the locks are let go.
+// end, a message met under it waits in the span around the work until the locks are let go, and a
+// question asked under it, like a lock let go on another thread, stops the program.
 #include "common/core/db/Connection.h"
 #include "common/core/db/HeldLocks.h"
-#include "common/core/ui/HeldMessages.h"
+#include "common/core/helpers/Invariant.h"
 #include "common/core/ui/MessageService.h"
 #include "support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
+#include <thread>
 
 namespace {
 
@@ -74,6 +76,27 @@ TEST_F(HeldMessagesTest, ASpanThatEndsUnderTheLockHandsItsMessagesOut) {
     EXPECT_EQ(outer.count(), 2);
     EXPECT_TRUE(scripted.messages.shown.isEmpty());
   }
+}
+
+// Where the invariants are checked, a broken one ends the program naming its file and line and what
+// did not hold (each case in a child process of its own).
+TEST_F(HeldMessagesTest, ABrokenInvariantStopsTheProgramWithItsFileAndLine) {
+  if (!invariants::checked()) GTEST_SKIP() << "built without the invariants (MRR_ASSERTIONS off)";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        db::Transaction tx(conn);
+        ui::askYesNo(nullptr, QStringLiteral("继续吗？"));
+      },
+      "MessageService\\.cpp:[0-9]+: invariant broken: no question waits for the clerk while its thread holds");
+  EXPECT_DEATH(
+      {
+        db::HeldLock lock;
+        lock.take();
+        std::thread([&lock] { lock.release(); }).join();
+      },
+      "HeldLocks\\.cpp:[0-9]+: invariant broken: a lock is let go on the thread that took it");
+  EXPECT_DEATH(db::noteLockLetGo(), "HeldLocks\\.cpp:[0-9]+: invariant broken: a thread's count of held locks");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // transaction without duplicates when another clerk saves at the same time. Runs on SQLite and on
 // the PostgreSQL data source. Then the register's numbering as clerks meet it, also on the office as
 // a clerk: a number once given is never given again, after its row was archived or withdrawn, and in
-// a register whose record of given numbers is missing or empty.
+// a register whose record of given numbers is missing or empty; a numbering never wraps.
 #include "common/core/db/SchemaNames.h"
 #include "common/core/db/SchemaSql.h"
 #include "common/core/helpers/SerialNumbers.h"
@@ -194,6 +194,20 @@ TEST_P(CaseNumberingTest, NumbersRecordedMeanwhileRefuseTheSameAndLowerOnes) {
   for (const auto& c : cases)
     EXPECT_EQ(db::recordSerialsGiven(data.conn(), schema::kArchiveTable, c.first, c.last).ok, c.ok) << c.first;
   EXPECT_EQ(highestGiven(schema::kRegisterTable), 25);
+}
+
+// The numbering ends at the largest 32-bit serial: a new case is refused, never given a wrapped number.
+TEST_P(CaseNumberingTest, ANumberingAtTheLargestSerialRefusesANewCase) {
+  data.addRight(schema::kRegisterTable, 2147483647, testworld::kRightLicence, 1010, QStringLiteral("甲矿"));
+  const int before = data.count(schema::kRegisterTable);
+  const db::SerialResult r =
+      db::insertRowWithNewSerial(data.conn(), schema::kRegisterTable, {schema::kProjectType}, {10});
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error.message,
+            QStringLiteral("数据表【采矿申请登记】的申请序号已用到最大值2147483647，不能再增加新的记录！"));
+  EXPECT_EQ(data.count(schema::kRegisterTable), before);
+  EXPECT_FALSE(db::serialsLeft(schema::kRegisterTable, 2147483000, 648));
+  EXPECT_TRUE(db::serialsLeft(schema::kRegisterTable, 2147483000, 647));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CaseNumberingTest, officeEngines(), engineParamName);

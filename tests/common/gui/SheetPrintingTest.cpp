@@ -170,6 +170,55 @@ TEST(SheetPrinting, ALongBodyLabelShrinksToStayInsideItsCell) {
   EXPECT_TRUE(inkRight);
 }
 
+// A number longer than its cell's line (a licence number in a narrow column) is not cut in two: the
+// cell is set smaller until the number stays whole on one line.
+TEST(SheetPrinting, ANumberTooLongForItsLineIsSetSmallerNotBroken) {
+  SheetGrid grid(1, 2);
+  grid.font = SheetFont{QStringLiteral("宋体"), 9, false};
+  grid.setColWidth(0, 900);
+  grid.setColWidth(1, 900);
+  grid.setRowHeight(0, 2000);  // room for every line: only the number is set smaller
+  grid.setText(0, 0, QStringLiteral("T1300002008010123"));
+  grid.setText(0, 1, QStringLiteral("矿业有限公司北岭铁矿"));
+  Page page;
+  std::vector<Placed> placed;
+  // A placement that wraps by characters where the width ends, as the lists' does for a run of
+  // digits longer than its line.
+  const SheetPrinter printer{
+      page.painter,
+      page.state,
+      [&placed](QPainter& painter, const CellRect& cell, QString& text, float size, int a) {
+        setPrinterFontSize(painter, size);
+        int lines = 1;
+        for (qsizetype i = 1, start = 0; i < text.size(); ++i)
+          if (printerTextWidth(painter, text.mid(start, i - start + 1)) > cell.right - cell.left - 60) {
+            text.insert(i, QChar(13));
+            start = ++i;
+            ++lines;
+          }
+        placed.push_back({cell, text, size, a});
+        return CellPlacement{cell.left + 60, cell.top + 20, lines};
+      },
+      false,
+      false,
+      {}};
+  Print_Body_Grid(printer, grid, 0);
+  page.painter.end();
+  const auto last = [&placed](int left) {
+    Placed found{};
+    for (const Placed& p : placed)
+      if (p.cell.left == left) found = p;
+    return found;
+  };
+  const Placed number = last(0);
+  EXPECT_FALSE(number.text.contains(QChar(13))) << number.text.toStdString();
+  EXPECT_LT(number.size, 9);
+  // Words break as before, at the grid's size.
+  const Placed words = last(900);
+  EXPECT_TRUE(words.text.contains(QChar(13)));
+  EXPECT_EQ(words.size, 9);
+}
+
 TEST(SheetPrinting, BorderKindsDrawTheirEdges) {
   const struct {
     qint16 kind;

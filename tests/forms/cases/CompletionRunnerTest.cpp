@@ -5,7 +5,6 @@
 #include "common/core/db/Connection.h"
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/text/TextFile.h"
-#include "common/core/ui/HeldMessages.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/cases/CaseRecheck.h"
 #include "support/Reads.h"

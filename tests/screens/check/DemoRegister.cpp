@@ -16,7 +16,9 @@ namespace screencheck {
 
 namespace {
 
-const QString kLicence = QStringLiteral("1100000410001");
+// Of the wide digits: a licence number of the ones (1100000410001) is narrower than most and fits
+// columns that cut others in two.
+const QString kLicence = QStringLiteral("1100002610008");
 
 // The values a case row may carry; each table takes the columns it has. Dates, numbers and units are
 // written as wide as a clerk's entries come (two-digit months and days, a telephone number with a

@@ -9,8 +9,10 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -219,6 +221,31 @@ std::optional<QString> lineEditCut(const QLineEdit* edit) {
 // The entry a drop-down list shows; an editable one shows it in its own box.
 std::optional<QString> entryCut(const QComboBox* combo, int index);
 
+// The marks of a box's value, each at the half em the layouts were made for (the ASCII of 宋体 and
+// 黑体): narrower, the marks of 两边加'.' run together and read as 两边加'' (the value looks cut). The
+// first mark narrower than that, with its width.
+std::optional<QString> marksRunTogether(const QFontMetrics& fm, const QString& text) {
+  const int em = fm.horizontalAdvance(QChar(0x4E2D));  // 中
+  for (const QChar c : text) {
+    if (c.unicode() >= 128 || !c.isPunct()) continue;
+    const int width = fm.horizontalAdvance(c);
+    if (2 * width < em - 1)
+      return QStringLiteral("\"%1\": mark %2 %3 px wide, half an em is %4")
+          .arg(text.left(24), c)
+          .arg(width)
+          .arg(em / 2);
+  }
+  return std::nullopt;
+}
+
+// What a box shows of its entries: the current one, and every one of a disabled list.
+QStringList shownEntries(const QComboBox* combo) {
+  if (combo->lineEdit() || combo->isEnabled()) return {combo->currentText()};
+  QStringList entries;
+  for (int i = 0; i < std::min(combo->count(), 50); ++i) entries << combo->itemText(i);
+  return entries;
+}
+
 // The entry a drop-down list shows; a disabled one may show any of its entries (the one the settings
 // hold), and the clerk cannot open it to read the rest: each must fit.
 std::optional<QString> comboCut(const QComboBox* combo) {
@@ -262,6 +289,27 @@ std::optional<QString> spinBoxCut(const QAbstractSpinBox* box) {
   return edit && edit->isVisible() ? lineEditCut(edit) : std::nullopt;
 }
 
+// The last column of a list in a window of fixed size drawn only in part at the list's right edge:
+// its heading reads cut (欠缴金额(千元 for 欠缴金额(千元)), and the clerk cannot widen the window to show
+// it. A column wholly beyond the edge belongs to a list made to scroll.
+std::optional<QString> lastHeadingAtTheEdge(const QHeaderView* header) {
+  if (header->orientation() != Qt::Horizontal || header->offset() != 0) return std::nullopt;
+  const QWidget* window = header->window();
+  if (window->minimumSize() != window->maximumSize()) return std::nullopt;
+  const QAbstractItemModel* model = header->model();
+  for (int visual = header->count() - 1; visual >= 0; --visual) {
+    const int logical = header->logicalIndex(visual);
+    const int size = header->sectionSize(logical);
+    if (header->isSectionHidden(logical) || size <= 2) continue;
+    const int left = header->sectionViewportPosition(logical);
+    const int shown = header->viewport()->width() - left;
+    if (left >= header->viewport()->width() || shown >= size) return std::nullopt;
+    const QString text = model->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+    return QStringLiteral("heading %1 at the list's edge: %2 of %3 shown").arg(text.simplified()).arg(shown).arg(size);
+  }
+  return std::nullopt;
+}
+
 // The headings of a grid or list, each in its section less the style's margins, in the heading's
 // font. A section of no width is a column left out; one of a pixel or two is a column cut.
 QStringList headerCut(const QHeaderView* header) {
@@ -298,6 +346,7 @@ QStringList headerCut(const QHeaderView* header) {
     else if (high > opt.rect.height())
       cut << QStringLiteral("heading %1: glyphs %2 high in %3").arg(shown).arg(high).arg(opt.rect.height());
   }
+  if (const auto edge = lastHeadingAtTheEdge(header)) cut << *edge;
   return cut;
 }
 
@@ -604,11 +653,22 @@ class WindowCheck {
       if (const auto beyond = toolbarCut(toolbar)) add(w, kToolbarCut, *beyond);
     }
     if (cut) add(w, kTextCut, *cut);
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+      if (const auto crowded = marksRunTogether(edit->fontMetrics(), edit->displayText()))
+        add(w, kMarksRunTogether, *crowded);
+    } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+      for (const QString& entry : shownEntries(combo))
+        if (const auto crowded = marksRunTogether(combo->fontMetrics(), entry)) {
+          add(w, kMarksRunTogether, *crowded);
+          break;
+        }
+    }
     if (onCaseScreenPage(w))
       if (const auto look = lockedLookBroken(w)) add(w, kLockedEditable, *look);
     if (drawsSheet(w)) {
       if (const auto outside = textOutsideItsCell(w)) add(w, kTextOutsideCell, *outside);
       if (const auto cut = textCutInItsCell(w)) add(w, kTextCutInCell, *cut);
+      if (const auto broken = numberBrokenInItsCell(w)) add(w, kNumberBrokenInCell, *broken);
     }
   }
 
@@ -720,7 +780,31 @@ QList<Finding> checkSheetPages(QWidget* window, const QString& windowName) {
       if (const auto outside = textOutsideItsCell(page))
         found.append({windowName, widgetName(page), kTextOutsideCell, *outside});
       if (const auto cut = textCutInItsCell(page)) found.append({windowName, widgetName(page), kTextCutInCell, *cut});
+      if (const auto broken = numberBrokenInItsCell(page))
+        found.append({windowName, widgetName(page), kNumberBrokenInCell, *broken});
     }
+  return found;
+}
+
+QList<Finding> checkInactiveCaptions() {
+  QList<Finding> found;
+  const QWidget* active = QApplication::activeWindow();
+  if (!active) return found;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window == active || !window->isVisible()) continue;
+    auto* caption = window->findChild<QFrame*>(QStringLiteral("OwnCaption"), Qt::FindDirectChildrenOnly);
+    if (!caption || !caption->isVisible()) continue;
+    // The strip's colour a little inside its left end, where no title is drawn.
+    const QImage shown = caption->grab().toImage();
+    const QPoint at(caption->frameWidth() + 2, caption->frameWidth() + 2);
+    if (!shown.rect().contains(at)) continue;
+    const QColor drawn = shown.pixelColor(at);
+    const QColor activeStrip = window->palette().color(QPalette::Active, QPalette::Highlight);
+    if (drawn.rgb() != activeStrip.rgb()) continue;
+    const QString title = window->windowTitle().trimmed();
+    found.append({title.isEmpty() ? widgetName(window) : title, widgetName(caption), kInactiveLooksActive,
+                  QStringLiteral("strip %1 under %2").arg(drawn.name(), active->windowTitle())});
+  }
   return found;
 }
 

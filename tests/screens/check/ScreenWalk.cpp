@@ -25,7 +25,7 @@ namespace screencheck {
 class ScreenWalk::Messages : public ui::MessageService {
  public:
   explicit Messages(ScreenWalk& walk) : mWalk(walk) {}
-  ui::MsgAnswer show(QWidget*, const ui::Message& message) override {
+  ui::MsgAnswer present(QWidget*, const ui::Message& message) override {
     mWalk.messageShown(message);
     switch (message.buttons) {
       case ui::MsgButtons::Ok:
@@ -93,6 +93,8 @@ void ScreenWalk::messageShown(const ui::Message& message) {
 void ScreenWalk::check(QWidget* window, const QString& name) {
   ++mChecked;
   for (const Finding& f : checkWindow(window, name, mUntranslated)) add(f);
+  // The windows under the one checked read as not being worked in.
+  for (const Finding& f : checkInactiveCaptions()) add(f);
   if (mLocked)
     for (const Finding& f : checkLockedBoxes(window, name, mLocked(name))) add(f);
   // SCREEN_CHECK_SHOTS=<folder> keeps a picture of every window and page checked.

@@ -152,6 +152,10 @@ std::vector<DrawnText> recordedTexts(QWidget* page, RecordingEngine*& engine, Re
   return textBlocks(engine->texts);
 }
 
+bool inNumber(QChar c) {
+  return c.unicode() < 128 && c.isLetterOrNumber();
+}
+
 }  // namespace
 
 bool drawsSheet(const QWidget* widget) {
@@ -184,6 +188,25 @@ std::optional<QString> textOutsideItsCell(QWidget* page) {
         .arg(border->y1(), 0, 'f', 0)
         .arg(border->x2(), 0, 'f', 0)
         .arg(border->y2(), 0, 'f', 0);
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> numberBrokenInItsCell(QWidget* page) {
+  RecordingDevice device(page);
+  RecordingEngine* engine = nullptr;
+  recordedTexts(page, engine, device);
+  // The lines of one cell are drawn one after the other with no border between them; a line lower
+  // than the one before starts a new line of the same text.
+  const std::vector<DrawnText>& items = engine->texts;
+  for (size_t i = 1; i < items.size(); ++i) {
+    const DrawnText& before = items[i - 1];
+    const DrawnText& line = items[i];
+    if (line.run != before.run || line.whole.top() < before.whole.center().y()) continue;
+    const QString end = before.text.trimmed();
+    const QString start = line.text.trimmed();
+    if (end.isEmpty() || start.isEmpty() || !inNumber(end.back()) || !inNumber(start.front())) continue;
+    return QStringLiteral("\"%1\" / \"%2\" at %3").arg(end.right(24), start.left(24), rect(before.whole));
   }
   return std::nullopt;
 }

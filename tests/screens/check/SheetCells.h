@@ -4,7 +4,8 @@
 // cell stays inside that cell, and shows whole there. The page is drawn once into
 // a recording device that notes each text (where its glyphs fall, cut by the painter's clip) and each
 // straight line; a cell's border that runs through a text's glyphs shows a text past its cell (over
-// the heading, the next row or the next column).
+// the heading, the next row or the next column). A cell's text broken into lines between two Latin
+// letters or digits (a licence number split as "130100261000" / "2") is a number its cell cuts in two.
 
 #include <QString>
 #include <optional>
@@ -24,5 +25,9 @@ std::optional<QString> textOutsideItsCell(QWidget* page);
 /// left out: a long name centred in a row too low for its lines), with what shows of it; nullopt
 /// when every text shows whole.
 std::optional<QString> textCutInItsCell(QWidget* page);
+
+/// The first text of the page whose lines break inside a run of Latin letters and digits (a
+/// licence number, an amount), with the two lines; nullopt when every number stays on one line.
+std::optional<QString> numberBrokenInItsCell(QWidget* page);
 
 }  // namespace screencheck

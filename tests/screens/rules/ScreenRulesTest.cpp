@@ -20,9 +20,11 @@
 #include "support/PdfText.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFont>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -47,6 +49,18 @@
 using namespace screencheck;
 
 namespace {
+
+// The windows are measured as the programs set them up: in the program's sans face.
+class ProgramFace : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    ui::loadProgramFonts(QStringLiteral(MRR_STAGE_DIR) + QStringLiteral("/fonts"));
+    QFont font = QApplication::font();
+    font.setFamilies({ui::substituteFontFamily(QStringLiteral("黑体")), font.family()});
+    QApplication::setFont(font);
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kProgramFace = ::testing::AddGlobalTestEnvironment(new ProgramFace);
 
 QStringList rulesBroken(QWidget& window, const UntranslatedTexts* english = nullptr) {
   window.show();
@@ -300,6 +314,46 @@ TEST(ScreenRules, ASheetsTextMustStayInsideItsCellAndShowWhole) {
   }
 }
 
+// A sheet's cell whose text the engine broke into lines, drawn as the engine draws it: the box, then
+// each line under the one before.
+class SheetLines : public QWidget {
+ public:
+  explicit SheetLines(const QStringList& lines) : mLines(lines) { resize(300, 200); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.drawRect(20, 20, 200, 80);
+    int y = 40;
+    for (const QString& line : mLines) {
+      p.drawText(25, y, line);
+      y += p.fontMetrics().height();
+    }
+  }
+
+ private:
+  QStringList mLines;
+};
+
+// The 许可证号 column of the rights list that broke a licence number as "130100261000" / "2".
+TEST(ScreenRules, ASheetsNumberMustStayOnOneLineOfItsCell) {
+  const struct {
+    const char* what;
+    QStringList lines;
+    bool broken;
+  } cases[] = {{"a licence number broken in two", {"130100261000", "2"}, true},
+               {"the number whole", {"1301002610002"}, false},
+               {"words broken before a number", {"井陉矿区", "1号矿体"}, false},
+               {"a validity span of two lines", {"2001.03.01～", "2011.03.01"}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SheetLines page(c.lines);
+    page.show();
+    EXPECT_EQ(numberBrokenInItsCell(&page).has_value(), c.broken);
+  }
+}
+
 TEST(ScreenRules, ABoxBelowTheFoldCountsWhenAScrollBarReachesIt) {
   QScrollArea window;
   window.resize(300, 200);
@@ -363,6 +417,83 @@ TEST(ScreenRules, AFixedWindowUnderTheWindowManagersTitleBarOffersMinimiseAndMax
   QDialog sizable;
   sizable.resize(300, 200);
   EXPECT_EQ(rulesBroken(sizable), QStringList());
+}
+
+// The arrears list of 交费检查: in a window of fixed size, its last column drawn in part at the list's
+// edge reads 欠缴金额(千元. A window the clerk may widen, or a column wholly beyond the edge (a list made to
+// scroll), is no finding.
+TEST(ScreenRules, TheLastColumnOfAFixedWindowsListShowsWhole) {
+  const auto arrears = [](int nameWidth, bool fixed) {
+    auto window = std::make_unique<QWidget>();
+    auto* list = new QTreeWidget(window.get());
+    list->setObjectName(QStringLiteral("ListView1"));
+    list->setHeaderLabels({QStringLiteral("许可证号"), QStringLiteral("采矿权人"), QStringLiteral("欠缴金额(千元)")});
+    list->header()->setStretchLastSection(false);
+    list->setColumnWidth(0, 93);
+    list->setColumnWidth(1, nameWidth);
+    list->setColumnWidth(2, 96);
+    list->setGeometry(10, 10, 369, 109);
+    window->resize(400, 140);
+    if (fixed) {
+      window->setFixedSize(400, 140);
+      ui::drawFixedBorder(window.get());
+    }
+    return window;
+  };
+  const std::unique_ptr<QWidget> cut = arrears(200, true);
+  EXPECT_EQ(rulesBroken(*cut), QStringList{QStringLiteral("ListView1:") + kTextCut}) << details(*cut);
+  const std::unique_ptr<QWidget> whole = arrears(159, true);
+  EXPECT_EQ(rulesBroken(*whole), QStringList()) << details(*whole);
+  const std::unique_ptr<QWidget> widened = arrears(200, false);
+  EXPECT_EQ(rulesBroken(*widened), QStringList()) << details(*widened);
+  const std::unique_ptr<QWidget> scrolls = arrears(400, true);
+  EXPECT_EQ(rulesBroken(*scrolls), QStringList()) << details(*scrolls);
+}
+
+// The disabled 风格 box of the statistics settings: its entry 两边加'.' in a face whose marks are a
+// quarter em wide reads 两边加'' (the marks run together); in the program's face, half an em each as in
+// 宋体 and 黑体, it reads as written.
+TEST(ScreenRules, TheMarksOfABoxsValueMustNotRunTogether) {
+  const auto styleBox = [](QWidget& window, const char* family) {
+    auto* style = new QComboBox(&window);
+    style->setObjectName(QStringLiteral("Combo1(0)"));
+    style->setFont(QFont(QString::fromUtf8(family), 9));
+    style->addItems({QStringLiteral("单独页码"), QStringLiteral("两边加'-'"), QStringLiteral("两边加'.'")});
+    style->setGeometry(10, 10, 140, 26);
+    style->setEnabled(false);
+  };
+  QWidget proportional;
+  proportional.resize(300, 100);
+  styleBox(proportional, "Noto Sans CJK SC");
+  EXPECT_EQ(rulesBroken(proportional), QStringList{QStringLiteral("Combo1(0):") + kMarksRunTogether})
+      << details(proportional);
+  QWidget program;
+  program.resize(300, 100);
+  styleBox(program, "MRR Sans CJK SC");
+  EXPECT_EQ(rulesBroken(program), QStringList()) << details(program);
+}
+
+// A dialog under another (采矿权使用费 under its 交费检查) draws its own caption as the window manager
+// draws an inactive one; the dialog on top keeps the active colours.
+TEST(ScreenRules, AnOwnCaptionUnderTheActiveWindowLooksInactive) {
+  const auto dialog = [](const char* title) {
+    auto window = std::make_unique<QDialog>();
+    window->setWindowTitle(QString::fromUtf8(title));
+    (new QPushButton(QStringLiteral("返 回"), window.get()))->setGeometry(20, 20, 80, 24);
+    window->setFixedSize(300, 120);
+    ui::drawFixedBorder(window.get());
+    return window;
+  };
+  const std::unique_ptr<QDialog> below = dialog("采矿权使用费");
+  const std::unique_ptr<QDialog> above = dialog("交费检查");
+  below->show();
+  above->show();
+  QApplication::setActiveWindow(above.get());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), above.get());
+  QStringList found;
+  for (const Finding& f : checkInactiveCaptions()) found << f.window + u':' + f.rule + u' ' + f.detail;
+  EXPECT_EQ(found, QStringList()) << found.join(u'|').toStdString();
 }
 
 // A printout read back from its PDF, each fault as the printouts of the old code made it and the

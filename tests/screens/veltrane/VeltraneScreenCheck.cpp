@@ -15,8 +15,10 @@
 #include "forms/shell/FirstUse.h"
 #include "forms/shell/SetODBC.h"
 #include "veltrane/documents/gwEdit.h"
+#include "veltrane/fees/FeeReminder.h"
 #include "veltrane/fees/JK_check.h"
 #include "veltrane/fees/tax_check.h"
+#include "veltrane/fees/tax_manager.h"
 #include "veltrane/map/LayerRebuild.h"
 #include "veltrane/map/frmMap.h"
 #include "veltrane/session/AppState.h"
@@ -32,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <optional>
 
@@ -124,14 +127,25 @@ QStringList lockedReviewBoxes(const QString& windowName) {
 }
 
 // The windows that open from a push button of a window rather than from the menu or a toolbar: the
-// use-fee and price checks, the completion confirmation, the document editor, and a statistics
-// report's settings with page numbers off and the widest page-number style chosen (its boxes then
-// show disabled).
+// use-fee check over its use-fee window and the price check, the completion confirmation, the
+// document editor (an expiry notice, and a use-fee reminder with its long copy-to line), and a
+// statistics report's settings with page numbers off and the widest page-number style chosen (its
+// boxes then show disabled).
 void walkButtonWindows(ScreenWalk& walk, session::AppState& state, MAINMENU& window) {
   const fees::FeeContext fee = programFeeContext(state, window.regShell().regState());
-  walk.runCommand(QStringLiteral("采矿权使用费 / 检 查"), [&fee] {
-    fees::tax_check check(fee, [](QWidget*, const fees::ArrearsRow&) {});
-    check.exec();
+  // The check opens over the use-fee window, as its 检 查 opens it: the window below stays shown.
+  walk.runCommand(QStringLiteral("采矿权使用费 / 检 查"), [&fee, &window] {
+    fees::tax_manager useFees(
+        fee,
+        [&fee](QWidget* owner) {
+          fees::tax_check check(
+              fee, [](QWidget*, const fees::ArrearsRow&) {}, owner);
+          check.exec();
+        },
+        &window);
+    useFees.show();
+    QApplication::setActiveWindow(&useFees);
+    useFees.Command2(4)->click();
   });
   walk.runCommand(QStringLiteral("采矿权价款交费登记 / 检查"), [&fee] {
     fees::JK_check check(fee, [](QWidget*, const fees::InstalmentNotice&) {});
@@ -144,6 +158,14 @@ void walkButtonWindows(ScreenWalk& walk, session::AppState& state, MAINMENU& win
   walk.runCommand(QStringLiteral("到期通知"), [&state, &window] {
     documents::DocumentDraft draft;
     draft.type = QStringLiteral("采矿许可证到期通知");
+    documents::gwEdit::edit(draft, *state.gMainConn, &window);
+  });
+  walk.runCommand(QStringLiteral("交费检查 / 催缴通知"), [&state, &window] {
+    documents::DocumentDraft draft;
+    draft.type = QStringLiteral("采矿权使用费催缴通知");
+    const fees::ArrearsRow row{QStringLiteral("1100002610008"), QStringLiteral("平谷区金海矿业有限公司"),
+                               QStringLiteral("4.0"), QStringLiteral("2016年12月"), QStringLiteral("1")};
+    draft.texts = fees::useFeeReminderTexts(row, state.gUnitCode, {}, QDate(2026, 5, 10));
     documents::gwEdit::edit(draft, *state.gMainConn, &window);
   });
   walk.runCommand(QStringLiteral("采矿权价款缴纳情况统计 / 设置"), [&window] {

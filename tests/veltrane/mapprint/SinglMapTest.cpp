@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -115,7 +116,16 @@ TEST_P(SinglMapTest, ATwoBlockAreaIsDrawnWithItsCornerNumbersInsideATenBySixGrid
 TEST_P(SinglMapTest, AnA4SheetPrintsItsCellsAtTwoCentimetres) {
   if (!pdfToolsInstalled()) GTEST_SKIP() << "poppler-utils not installed";
   const auto sheet = open({schema::kRegisterTable, 2, {}, false});
+  // On the PDF printer the file is proposed under the sheet's title, not the window's.
+  printer.setPdfOutput(QString());
+  ASSERT_TRUE(printer.makeCurrent(printing::pdfPrinterName()));
+  QString proposed;
+  printer.setPdfFileChooser([&](QWidget*, const QString& name) {
+    proposed = name;
+    return pdf;
+  });
   sheet->cmdPrint();
+  EXPECT_TRUE(QFileInfo(proposed).fileName().startsWith(QStringLiteral("二号矿矿区范围图"))) << proposed.toStdString();
   EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
   ASSERT_EQ(pdfPages(pdf), 1);
   EXPECT_EQ(pdfPageSize(pdf), QStringLiteral("842 x 595 pts (A4)"));

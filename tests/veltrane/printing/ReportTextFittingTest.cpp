@@ -72,7 +72,7 @@ TEST(ReportTextFitting, ANumberStaysWholeOnOneLine) {
   };
   const Case cases[] = {
       {"许可证号1100000510001的采矿权", licence + 2.5 * w, {"许可证号", "1100000510001的采", "矿权"}},
-      {"证号C1100000510001", licence + 2.5 * w, {"证号", "C1100000510001"}},
+      {"证号C1100000510001", licence + 2.25 * w, {"证号", "C1100000510001"}},
       // A closing mark that may not open a line takes the whole number down with it, not its last digit.
       {"许可证【1100000510001】", licence + 4 * w, {"许可证【", "1100000510001】"}},
       {"1100000510001", licence / 2, {}},  // longer than a line: broken where the width ends

@@ -189,6 +189,12 @@ TEST(NewRegReviewRulesTest, IssueDateSetsTheValidityAndThePeriodKeepsItsEnd) {
   EXPECT_EQ(endForPeriod("2003/01/15", "5.6", "2008/07/15"), std::nullopt);
   EXPECT_EQ(endForPeriod("2003/01/15", "2", ""), std::optional<QString>("2005/01/15"));
   EXPECT_EQ(periodForEnd("2003/01/15", "2009/0", "5.6"), std::nullopt);  // still being typed
+  // The end the issue date sets from a period typed as years alone leaves the period as typed, so
+  // that "5" is stored "5" whether the issue date comes before the period or after it.
+  effect = validateIssueDate("2003", "1", "15", "", "", "5");
+  ASSERT_EQ(effect.validityEnd, std::optional<QString>("2008/01/15"));
+  EXPECT_EQ(periodForEnd("2003/01/15", *effect.validityEnd, "5"), std::nullopt);
+  EXPECT_EQ(periodForEnd("2003/01/15", "2008/01/15", "1.12"), std::optional<QString>("5.0"));
 
   effect = validateIssueDate("1800", "13", "1", "", "", "5");
   EXPECT_EQ(effect.messages.size(), 2);

@@ -1,5 +1,6 @@
 // Dial-up on a fake backend (states, errors, the immediate failures, hang-up and its bounded wait,
 // the dialog) and the PPP backend's phonebook, command line and exit codes.
+#include "veltrane/serverlink/DialBackendInUse.h"
 #include "veltrane/serverlink/DialModule.h"
 #include "veltrane/serverlink/DialTexts.h"
 #include "veltrane/serverlink/PppDialBackend.h"

@@ -289,7 +289,7 @@ TEST_F(CessionScreenTest, CompletionMarksOnlyTheApplicationCompleted) {
   for (int i = 0; i < screen->list()->count(); ++i) EXPECT_NE(screen->list()->item(i)->text(), QStringLiteral("甲矿"));
 }
 
-// Issue 64 (5): after 办理完成 the transfer screen stays in front; no other case screen comes forward.
+// After 办理完成 the transfer screen stays in front; no other case screen comes forward.
 TEST_F(CessionScreenTest, AfterCompletionTheScreenStaysInFront) {
   addApplication(3, QStringLiteral("甲矿"), 1010,
                  {{QStringLiteral("许可证号"), testworld::kScreenRight},

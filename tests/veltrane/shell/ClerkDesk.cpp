@@ -353,7 +353,7 @@ bool ClerkDesk::completeNew(const DeskCase& c) {
 bool ClerkDesk::completeRewrite(const DeskCase& c) {
   registration::PassingSpatialChecks passing;
   registration::ChangeCompletionRun run{
-      mConn,         &mMap,    passing,
+      mConn,         &mMap,    mChecks ? *mChecks : passing,
       true,          mLogPath, registration::withFinishWindow(ui::askOver(nullptr), [] { return true; }),
       openedRight(c)};
   const registration::ChangeCompletionTexts texts{c.name, c.licence, c.newLicence};

@@ -15,6 +15,9 @@
 namespace db {
 class Connection;
 }
+namespace registration {
+class SpatialChecks;
+}
 
 enum class ClerkWork { NewRegistration, Change, Extension, Transfer, Cancellation, Delineation, Revocation, Import };
 
@@ -61,6 +64,9 @@ class ClerkDesk {
   /// which leaves the register as it was either way.
   std::optional<bool> isDone(const DeskCase& deskCase);
   QString failure() const { return mFailure; }
+  /// The district and overlap checks the completions of a change or extension ask (by default every
+  /// case passes); checks must outlive the desk's completions.
+  void setSpatialChecks(registration::SpatialChecks* checks) { mChecks = checks; }
 
  private:
   bool fail(const QString& why);
@@ -83,4 +89,5 @@ class ClerkDesk {
   QString mCode;  // the clerk's authority code
   int mCount = 0;
   QString mFailure;
+  registration::SpatialChecks* mChecks = nullptr;
 };

@@ -16,15 +16,18 @@
 #include "mapengine/UnitOfWork.h"
 #include "support/OfficeServer.h"
 #include "support/Reads.h"
+#include "support/ScriptedMessages.h"
 #include "tests/support/TestConstants.h"
 #include "tests/support/veltrane/NewRegFixture.h"
 #include "veltrane/coords/ProjectMap.h"
 #include "veltrane/registration/caselogic/Completion.h"
+#include "veltrane/registration/caselogic/SpatialChecks.h"
 #include "veltrane/spatial/ProjectOverlap.h"
 
 #include <QElapsedTimer>
 #include <QThread>
 #include <iostream>
+#include <utility>
 
 namespace {
 
@@ -259,6 +262,40 @@ TEST_P(ClerkWaitTest, AFigureDrawnBeforeTheUnitHasItsLocksIsAskedAboutAfresh) {
   EXPECT_TRUE(drawn);
   EXPECT_EQ(written.status, casecoords::ProjectMapStatus::Declined);
   EXPECT_EQ(asked, QStringList{casecoords::figureOverwriteQuestion().text});
+}
+
+// Checks that let every case pass, having first let the other clerk do its work (once).
+class OvertakingChecks : public registration::PassingSpatialChecks {
+ public:
+  explicit OvertakingChecks(std::function<void()> work) : mWork(std::move(work)) {}
+  forms::SpatialVerdict checkDistrict(const QString& table, qint32 sqxh) override {
+    if (mWork) std::exchange(mWork, {})();
+    return PassingSpatialChecks::checkDistrict(table, sqxh);
+  }
+
+ private:
+  std::function<void()> mWork;
+};
+
+// Another clerk completes the very change while this clerk's completion asks its questions (the unit not
+// begun, its district check under way): the mine name and the new number are then the other's
+// completed right's, but what this clerk is told is that another clerk handled the case meanwhile, not
+// that the name is taken.
+TEST_P(ClerkWaitTest, AClerkOvertakenWhileItIsAskedIsToldAnotherClerkHandledTheCase) {
+  ClerkDesk first(firstStores.conn(), firstStores.context(), 1, firstStores.logPath(), testworld::kOfficeCode);
+  ClerkDesk other(otherStores.conn(), otherStores.context(), 2, otherStores.logPath(), testworld::kOfficeCode);
+  const std::optional<DeskCase> right = first.registerRight();
+  ASSERT_TRUE(right) << first.failure().toStdString();
+  const std::optional<DeskCase> mine = first.prepareOn(ClerkWork::Change, *right);
+  ASSERT_TRUE(mine) << first.failure().toStdString();
+  bool overtaken = false;
+  OvertakingChecks checks([&] { overtaken = other.complete(*mine); });
+  first.setSpatialChecks(&checks);
+  ScriptedMessages::Guard scripted;
+  EXPECT_FALSE(first.complete(*mine));
+  first.setSpatialChecks(nullptr);
+  EXPECT_TRUE(overtaken) << other.failure().toStdString();
+  EXPECT_EQ(scripted.messages.texts(), QStringList{caserecheck::takenMeanwhileText()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ClerkWaitTest, officeEngines(), engineParamName);

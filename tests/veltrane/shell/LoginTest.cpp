@@ -80,7 +80,7 @@ TEST_F(Login, WithoutSettingsTheLoginAsksForThemAndCountsNothing) {
     state->gMapLibFile = mapPath();
   };
   login->button(2)->click();
-  EXPECT_EQ(fileLines("rud.ini"), (QStringList{"[采矿权]", "ISODBC=NO", "DSN=" + registerPath(), "GDSN=" + mapPath()}));
+  EXPECT_EQ(fileLines("rud.ini"), (QStringList{"[采矿权]", "ISODBC=NO", "DSN=register.mdb", "GDSN=map.gpkg"}));
   attempt(*login, "clerk", "");
   EXPECT_EQ(login->result(), QDialog::Accepted);
   EXPECT_EQ(firstUses, 0);
@@ -353,7 +353,7 @@ TEST_F(Login, ASuccessfulLoginLeavesLogIniCachesAndParameters) {
   EXPECT_TRUE(mapwindow::loadedMapWindow(*state)->oCompoundMap().isOpen());
   EXPECT_TRUE(state->gMapDB && state->gMapDB->isOpen());
 
-  EXPECT_EQ(fileLines("rud.ini"), (QStringList{"[采矿权]", "ISODBC=NO", "DSN=" + registerPath(), "GDSN=" + mapPath()}));
+  EXPECT_EQ(fileLines("rud.ini"), (QStringList{"[采矿权]", "ISODBC=NO", "DSN=register.mdb", "GDSN=map.gpkg"}));
   const QStringList log = fileLines("VOR.LOG");
   ASSERT_GE(log.size(), 5);
   EXPECT_TRUE(log.last().endsWith("：用户【CLERK】登录"));

@@ -11,7 +11,11 @@
 #include "tests/veltrane/shell/ClerkDesk.h"
 #include "tests/veltrane/shell/StoresAgree.h"
 
+#include "common/core/db/OfficeScript.h"
+#include "common/core/db/SqlQuote.h"
 #include "mapengine/UnitOfWork.h"
+#include "support/OfficeServer.h"
+#include "support/ScriptedMessages.h"
 #include "tests/support/TestConstants.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/shell/PendingLayer.h"
@@ -125,6 +129,31 @@ TEST(OfficeCompletionTest, ThePendingLayerDrawnAgainBesideACompletionKeepsNoFigu
   EXPECT_EQ(rebuilt.figures, 0);
   ASSERT_TRUE(maps.reopen());
   expectStoresAgree(data, maps);
+}
+
+// A write of the library that the server refuses (a right of the clerks on the entity index missing)
+// tells the clerk the server's reason, as a refused write of the register does, and keeps nothing.
+TEST(OfficeCompletionTest, ALibraryWriteTheServerRefusesNamesTheServersReason) {
+  NewRegDatabase data{TestEngine::Office};
+  if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
+  NewRegMap maps{data};
+  ASSERT_TRUE(maps.isOpen());
+  ClerkDesk desk(data.conn(), maps.context, 1, data.folder().filePath(QStringLiteral("VOR.LOG")),
+                 testworld::kOfficeCode);
+  const std::optional<DeskCase> prepared = desk.prepare(ClerkWork::NewRegistration);
+  ASSERT_TRUE(prepared) << desk.failure().toStdString();
+  ASSERT_TRUE(
+      OfficeServer()
+          .sql(data.schema(), QStringLiteral("revoke insert, update, delete on maplib.mapengine_entities from %1")
+                                  .arg(db::quoteName(db::officeRoles(data.schema()).clerks)))
+          .first);
+  ScriptedMessages::Guard scripted;
+  EXPECT_FALSE(desk.complete(*prepared));
+  const QString said = scripted.messages.texts().join(u'\n');
+  EXPECT_TRUE(said.contains(QStringLiteral("图形写入图库失败")) &&
+              said.contains(QStringLiteral("permission denied for table mapengine_entities")))
+      << said.toStdString();
+  EXPECT_EQ(desk.isDone(*prepared), std::optional<bool>(false));
 }
 
 // The clerk of the first test above: prepares and completes a case of every kind, a line each. Skipped

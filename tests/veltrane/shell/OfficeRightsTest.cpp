@@ -1,9 +1,12 @@
 // What a clerk of an office set up by office_postgres.sql may do on the server, tried as a clerk's
 // login role: every change of structure (in the map library's schema and the register's), of the
 // users and of the authority is refused, the map library's functions take no name or type they are
-// not meant for, and no other database of the server lets a clerk in; what the clerks' work needs
-// goes through. The office's administrator changes the users and the authority. The figure printed
-// is the refused statements out of those tried. Skipped without the test server.
+// not meant for, no lock that would stop the others' reads or outlast the clerk's transactions is
+// taken (the server's advisory locks, a table lock beyond a row's where the work needs none), no large
+// object is made, 序号分配 is only added to and raised, and no other database of the server lets a
+// clerk in, another office's included; what the clerks' work needs goes through. The office's administrator changes the
+// users and the authority. The figure printed is the refused statements out of those tried. Skipped without the test
+// server.
 #include "support/OfficeServer.h"
 #include "support/Reads.h"
 #include "support/ScriptedMessages.h"
@@ -14,10 +17,13 @@
 #include "common/core/db/ServerAccess.h"
 #include "common/core/db/SqlQuote.h"
 #include "forms/shell/DatabaseLogin.h"
+#include "forms/shell/FirstUse.h"
 #include "veltrane/session/AppState.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <cstdio>
 #include <iterator>
 
@@ -40,11 +46,11 @@ class OfficeRights : public ::testing::Test {
     dropAll();
     const auto made = server.makeOffice(database);
     ASSERT_TRUE(made.first) << made.second.toStdString();
-    ASSERT_TRUE(server.addClerk(clerk, password).first);
+    ASSERT_TRUE(server.addClerk(clerk, password, database).first);
     ASSERT_TRUE(server
-                    .sql(QStringLiteral("postgres"),
-                         QStringLiteral("create role %1 login password '%2' in role %3")
-                             .arg(db::quoteName(administrator), password, db::quoteName(db::kOfficeAdminRole)))
+                    .sql(QStringLiteral("postgres"), QStringLiteral("create role %1 login password '%2' in role %3")
+                                                         .arg(db::quoteName(administrator), password,
+                                                              db::quoteName(db::officeRoles(database).admin)))
                     .first);
     ASSERT_TRUE(addOfficeDataSource(database, database));
     ASSERT_TRUE(clerkDb.openOdbc(database, clerk, password).ok);
@@ -58,7 +64,10 @@ class OfficeRights : public ::testing::Test {
     clerkDb.close();
     if (server.available()) dropAll();
   }
-  void dropAll() { server.dropOffice(database, {clerk, administrator, outsider}); }
+  void dropAll() {
+    server.dropOffice(database + QStringLiteral("_b"), {});
+    server.dropOffice(database, {clerk, administrator, outsider});
+  }
 
   // Runs the statement in a transaction of its own that is always rolled back: true when it went through.
   static bool runs(db::Connection& connection, const QString& sql) {
@@ -79,6 +88,7 @@ class OfficeRights : public ::testing::Test {
 };
 
 TEST_F(OfficeRights, AClerkChangesNoStructureNoUserAndNotTheAuthority) {
+  ASSERT_TRUE(server.sql(database, QStringLiteral("insert into 序号分配 values ('采矿申请登记', 7)")).first);
   const QString fn = QStringLiteral("select maplib.mapengine_");
   const Statement refused[] = {
       {"alter a table of the library", "alter table maplib.mapengine_layers add column x integer"},
@@ -110,9 +120,9 @@ TEST_F(OfficeRights, AClerkChangesNoStructureNoUserAndNotTheAuthority) {
       {"add a parameter row", "insert into 参数表 (使用费) values ('1')"},
       {"delete the parameter row", "delete from 参数表"},
       {"change the structure version", "update 数据库参数 set 版本号 = 'CK9.9'"},
-      {"become the library's owner", "set role \"KYQ_MAP_OWNER\""},
-      {"become the register's owner", "set role \"KYQ_OWNER\""},
-      {"become the administrator", "set role \"KYQ_ADMIN\""},
+      {"become the library's owner", "set role " + db::quoteName(db::officeRoles(database).mapOwner)},
+      {"become the register's owner", "set role " + db::quoteName(db::officeRoles(database).owner)},
+      {"become the administrator", "set role " + db::quoteName(db::officeRoles(database).admin)},
       {"name a register table as an attribute table", fn + "make_attribute_table('参数表', '[[\"a\",\"integer\"]]')"},
       {"take the library's prefix", fn + "make_attribute_table('mapengine_x', '[[\"a\",\"integer\"]]')"},
       {"a constraint as a type", fn + "make_attribute_table('新表', '[[\"a\",\"integer primary key\"]]')"},
@@ -128,6 +138,21 @@ TEST_F(OfficeRights, AClerkChangesNoStructureNoUserAndNotTheAuthority) {
       {"an index under a register table's name", fn + "make_index('参数表', '重叠信息', 'oid', false)"},
       {"a catalogue table as a layer's table", fn + "make_layer_table('mapengine_library')"},
       {"a layer's table of another form", fn + "make_layer_table('mapengine_figures_' || repeat('x', 24))"},
+      {"hold the library's write key past every transaction", "select pg_advisory_lock(hashtext('mapengine.maplib'))"},
+      {"hold an advisory key of two parts", "select pg_advisory_lock(1, 2)"},
+      {"take the library's write key outside its function",
+       "select pg_advisory_xact_lock(hashtext('mapengine.maplib'))"},
+      {"try the library's write key", "select pg_try_advisory_lock(hashtext('mapengine.maplib'))"},
+      {"make a large object", "select lo_create(0)"},
+      {"make a large object of bytes", "select lo_from_bytea(0, 'x')"},
+      {"lock the library's table against its readers", "lock table maplib.mapengine_library in access exclusive mode"},
+      {"lock the library's table against its writers", "lock table maplib.mapengine_library in exclusive mode"},
+      {"lock 序号分配 against its readers", "lock table 序号分配 in access exclusive mode"},
+      {"lock 参数表 against its readers", "lock table 参数表 in access exclusive mode"},
+      {"lower a serial record", "update 序号分配 set 最大序号 = 1"},
+      {"rename a serial record", "update 序号分配 set 表名 = '项目档案'"},
+      {"delete the serial records", "delete from 序号分配"},
+      {"empty the serial records", "truncate 序号分配"},
   };
   int refusedCount = 0;
   for (const Statement& s : refused) {
@@ -135,11 +160,15 @@ TEST_F(OfficeRights, AClerkChangesNoStructureNoUserAndNotTheAuthority) {
     EXPECT_FALSE(ran) << s.what << ": " << s.sql.toStdString();
     if (!ran) ++refusedCount;
   }
-  // No other database of the server lets a clerk in (the README's pg_hba.conf lines).
-  const QString others[] = {QStringLiteral("postgres"), qEnvironmentVariable("MRR_TEST_PROVINCE_DB")};
+  // No other database of the server lets a clerk in: the server's own (the README's pg_hba.conf lines)
+  // and another office's, whatever pg_hba.conf says (here it lets every role into an office's).
+  const QString otherOffice = database + QStringLiteral("_b");
+  const auto madeOther = server.makeOffice(otherOffice);
+  ASSERT_TRUE(madeOther.first) << madeOther.second.toStdString();
+  const QString others[] = {QStringLiteral("postgres"), qEnvironmentVariable("MRR_TEST_PROVINCE_DB"), otherOffice};
   int tried = int(std::size(refused));
   for (const QString& other : others) {
-    const QString dsn = database + QStringLiteral("_") + other;
+    const QString dsn = database + QStringLiteral("_%1").arg(tried - int(std::size(refused)));
     ASSERT_TRUE(addOfficeDataSource(dsn, other));
     db::Connection elsewhere;
     const db::DbResult opened = elsewhere.openOdbc(dsn, clerk, password);
@@ -162,8 +191,16 @@ TEST_F(OfficeRights, AClerksWorkAndTheAdministratorsGoThrough) {
       {"an attribute table",
        fn + "make_attribute_table('引入表', '[[\"oid\",\"bigint\"],[\"申请序号\",\"varchar(50)\"]]')"},
       {"an absent table dropped", fn + "drop_table('没有的表')"},
+      {"a serial record added", "insert into 序号分配 values ('项目处罚', 1)"},
+      {"the library's write lock through its function", fn + "lock_write(1000)"},
+      {"the register's lock against other writers", "lock table 采矿申请登记 in share row exclusive mode"},
+      {"the library's change counter raised",
+       "update maplib.mapengine_library set value = cast(cast(value as bigint) + 1 as text) where key = "
+       "'change_count'"},
   };
+  ASSERT_TRUE(server.sql(database, QStringLiteral("insert into 序号分配 values ('采矿申请登记', 7)")).first);
   for (const Statement& s : allowed) EXPECT_TRUE(runs(clerkDb, s.sql)) << s.what << ": " << s.sql.toStdString();
+  EXPECT_TRUE(runs(clerkDb, QStringLiteral("update 序号分配 set 最大序号 = 8 where 表名 = '采矿申请登记'")));
   // The functions' steps one after the other, as a unit of work makes them; their tables are the owner's.
   ASSERT_TRUE(clerkDb.beginTransaction().ok);
   for (const QString& sql :
@@ -176,7 +213,7 @@ TEST_F(OfficeRights, AClerksWorkAndTheAdministratorsGoThrough) {
                     QStringLiteral(
                         "select count(*) from pg_class c join pg_namespace n on n.oid = c.relnamespace where "
                         "n.nspname = 'maplib' and c.relname in ('引入表', %1) and pg_get_userbyid(c.relowner) = %2")
-                        .arg(layer, db::quote(db::kOfficeMapOwnerRole))))
+                        .arg(layer, db::quote(db::officeRoles(database).mapOwner))))
           .toInt(),
       2);
   EXPECT_TRUE(
@@ -189,8 +226,8 @@ TEST_F(OfficeRights, AClerksWorkAndTheAdministratorsGoThrough) {
                                "where n.nspname = 'maplib' and p.prosecdef and array_to_string(p.proconfig, ',') "
                                "like 'search_path=%' and not exists (select from aclexplode(p.proacl) a where "
                                "a.grantee = 0) and has_function_privilege('%1', p.oid, 'execute')")
-                    .arg(db::kOfficeClerksRole));
-  EXPECT_EQ(functions.second.trimmed(), QStringLiteral("6")) << functions.second.toStdString();
+                    .arg(db::officeRoles(database).clerks));
+  EXPECT_EQ(functions.second.trimmed(), QStringLiteral("7")) << functions.second.toStdString();
 
   // The administrator changes the users and the authority, and works as a clerk.
   db::Connection adminDb;
@@ -217,7 +254,7 @@ TEST_F(OfficeRights, ALoginKeptOutIsToldWhyInChinese) {
     QString said;
   } cases[] = {
       {elsewhere, clerk, QStringLiteral("服务器不允许用户【%1】").arg(clerk)},
-      {database, outsider, QStringLiteral("办事员组 %1 的成员").arg(db::kOfficeClerksRole)},
+      {database, outsider, QStringLiteral("办事员组 %1 的成员").arg(db::officeRoles(database).clerks)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.user.toStdString());
@@ -231,11 +268,49 @@ TEST_F(OfficeRights, ALoginKeptOutIsToldWhyInChinese) {
   }
 }
 
+// An office without an authority (upgraded from a version that made none): the first-use window tells a
+// clerk, in Chinese, who sets it and how, and leaves only 取消; the administrator's first use sets it.
+TEST_F(OfficeRights, OnAnOfficeWithoutAnAuthorityTheAdministratorsFirstUseSetsIt) {
+  ASSERT_TRUE(server.sql(database, QStringLiteral("delete from 参数表")).first);
+  const QString authority = QStringLiteral("430000");
+  for (const QString& user : {clerk, administrator}) {
+    SCOPED_TRACE(user.toStdString());
+    ScriptedMessages::Guard scripted;
+    session::AppState state;
+    state.gIsODBC = true;
+    state.gDSN = database;
+    state.endProgram = [] {};
+    ASSERT_EQ(forms::openRegisterDatabase(state, user, password, nullptr), forms::LoginOutcome::Connected);
+    forms::FirstUse dialog(state);
+    if (user == clerk) {
+      const QString refusal = dialog.refusal();
+      EXPECT_TRUE(
+          refusal.contains(QStringLiteral("办公室的管理员（%1 组的成员）").arg(db::officeRoles(database).admin)) &&
+          refusal.contains(QStringLiteral("-v dbname=%1 -v upgrade=on -v authority=").arg(database)))
+          << refusal.toStdString();
+      EXPECT_FALSE(dialog.button(1)->isEnabled());
+      dialog.confirm();
+      EXPECT_NE(dialog.result(), QDialog::Accepted);
+      EXPECT_EQ(scripted.messages.texts(), QStringList{refusal});
+      continue;
+    }
+    EXPECT_EQ(dialog.refusal(), QString());
+    for (int i = 0; i < dialog.tree()->topLevelItemCount(); ++i)
+      if (dialog.tree()->topLevelItem(i)->data(0, Qt::UserRole).toString() == authority)
+        dialog.chooseEntry(dialog.tree()->topLevelItem(i));
+    scripted.messages.answers = {ui::MsgAnswer::Ok};
+    dialog.confirm();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << scripted.messages.texts().join(u'\n').toStdString();
+  }
+  EXPECT_TRUE(server.sql(database, QStringLiteral("select 发证机关 || '|' || 使用费 from 参数表"))
+                  .second.startsWith(authority + QStringLiteral(" 湖南省|1000")));
+}
+
 // An office of an earlier set-up (no functions in its library, the clerks writing every table) is
 // brought to these rights by the script's upgrade run, and its clerks make layers again.
 TEST_F(OfficeRights, TheUpgradeRunBringsAnEarlierOfficeToTheseRights) {
   QStringList earlier{QStringLiteral("grant select, insert, update, delete on all tables in schema public to %1")
-                          .arg(db::quoteName(db::kOfficeClerksRole))};
+                          .arg(db::quoteName(db::officeRoles(database).clerks))};
   for (const char* function :
        {"make_layer_table(text)", "make_attribute_table(text, text)", "add_column(text, text, text)",
         "make_index(text, text, text, boolean)", "drop_table(text)"})

@@ -6,7 +6,10 @@
 // 【设置】 (服务器图库), logs in and completes a case; the second clerk's rud.ini is written by hand,
 // and the second clerk logs in and completes a case too; neither is asked for the authority. Each
 // clerk is a process of its own, as on a machine of its own. A run of the script that stops leaves
-// no database of the office's name, and the next run goes through. Skipped without the test server.
+// no database of the office's name, and the next run goes through. An office made by the previous
+// version's script (kept as a fixture) is upgraded in one run, after a run that stops and changes
+// nothing, and its clerks (of the groups that version shared among offices) log in and work the same
+// way. Skipped without the test server.
 #include "support/ChildTests.h"
 #include "support/OfficeServer.h"
 #include "support/ScriptedMessages.h"
@@ -85,11 +88,7 @@ class OfficeSetup : public ::testing::Test {
     else
       qputenv("ODBCINI", givenOdbcIni);
   }
-  void dropAll() {
-    server.sql(QStringLiteral("postgres"), QStringLiteral("drop database if exists %1 with (force)").arg(database));
-    for (const QString& clerk : clerks)
-      server.sql(QStringLiteral("postgres"), QStringLiteral("drop role if exists \"%1\"").arg(clerk));
-  }
+  void dropAll() { server.dropOffice(database, clerks); }
   // A clerk's program folder: the fixed files of the staged program folder (not what a program
   // writes there while it runs).
   QString programFolder(const QString& name) {
@@ -105,6 +104,49 @@ class OfficeSetup : public ::testing::Test {
   }
 
   static QString password(const QString& clerk) { return QStringLiteral("pw;") + clerk.left(6); }
+
+  // The clerks' machines on the office's database: the data source as the README's odbc.ini names it,
+  // the first machine's connection chosen in 【设置】, the second's rud.ini written by hand; each clerk
+  // logs in and completes a case, the first brings a layer into the library and the second deletes it.
+  void clerksWork() {
+    const QString odbcIni = work.filePath(QStringLiteral("odbc.ini"));
+    {
+      QFile file(odbcIni);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(QStringLiteral("[%1]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%2\nDatabase=%3\n")
+                     .arg(kDataSource, server.port, database)
+                     .toUtf8());
+    }
+    qputenv("ODBCINI", QFile::encodeName(odbcIni));
+    const QString secondFolder = programFolder(QStringLiteral("clerk-b"));
+    ASSERT_TRUE(TextFile::writeLines(QDir(secondFolder).filePath(QStringLiteral("rud.ini")),
+                                     {QStringLiteral("[采矿权]"), QStringLiteral("ISODBC=YES"), "DSN=" + kDataSource,
+                                      "GDSN=" + kServerLibrary})
+                    .ok());
+    const ClerkMachine machines[] = {
+        {programFolder(QStringLiteral("clerk-a")), clerks[0].toLower(), password(clerks[0]), 1, true},
+        {secondFolder, clerks[1], password(clerks[1]), 2, false},
+    };
+    for (const ClerkMachine& machine : machines) {
+      const std::vector<ChildRun> runs = runChildTests(QStringLiteral("OfficeClerk.LogsInAndCompletesANewRegistration"),
+                                                       kClerkVariable, {machine.toText()}, 300000);
+      ASSERT_EQ(runs.size(), 1u);
+      EXPECT_TRUE(runs[0].finished && runs[0].exitCode == 0) << runs[0].output.toStdString();
+    }
+    // A right completed by each clerk under the office's authority.
+    const auto completed = server.sql(
+        database, QStringLiteral("select count(*) from 采矿申请登记 where 项目类型 > 1000 and 许可证号 like '%1%'")
+                      .arg(kAuthority));
+    EXPECT_EQ(completed.second.trimmed(), QStringLiteral("2")) << completed.second.toStdString();
+    // The layer the first clerk brought in and the second deleted is gone with its tables; every table
+    // of the library is still its owner's.
+    const auto tables = server.sql(
+        database, QStringLiteral("select count(*) filter (where c.relowner <> n.nspowner), count(*) filter (where "
+                                 "c.relname = '%2') from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                                 "where n.nspname = '%1' and c.relkind = 'r'")
+                      .arg(db::kOfficeMapSchema, kImportedLayer));
+    EXPECT_EQ(tables.second.trimmed(), QStringLiteral("0|0")) << tables.second.toStdString();
+  }
 
   OfficeServer server;
   const QByteArray givenOdbcIni = qgetenv("ODBCINI");
@@ -137,9 +179,9 @@ TEST_F(OfficeSetup, TwoClerksCompleteACaseEachOnARegisterMadeAsTheReadmeSays) {
 
   // One login role per clerk, in the clerks' group (the README's statement, the password set apart).
   for (const QString& clerk : clerks) {
-    const auto role = server.sql(
-        QStringLiteral("postgres"),
-        QStringLiteral("create role \"%1\" login in role %2").arg(clerk, db::quoteName(db::kOfficeClerksRole)));
+    const auto role =
+        server.sql(QStringLiteral("postgres"), QStringLiteral("create role \"%1\" login in role %2")
+                                                   .arg(clerk, db::quoteName(db::officeRoles(database).clerks)));
     ASSERT_TRUE(role.first) << role.second.toStdString();
     ASSERT_TRUE(server
                     .sql(QStringLiteral("postgres"),
@@ -159,50 +201,79 @@ TEST_F(OfficeSetup, TwoClerksCompleteACaseEachOnARegisterMadeAsTheReadmeSays) {
           .arg(clerks[0], db::kOfficeMapSchema));
   EXPECT_EQ(rights.second.trimmed(), QStringLiteral("t|f|t|f|t|f")) << rights.second.toStdString();
 
-  // The data source, as the README's odbc.ini names it; the driver is psqlODBC's "PostgreSQL Unicode".
-  const QString odbcIni = work.filePath(QStringLiteral("odbc.ini"));
-  {
-    QFile file(odbcIni);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("[%1]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%2\nDatabase=%3\n")
-                   .arg(kDataSource, server.port, database)
-                   .toUtf8());
-  }
-  qputenv("ODBCINI", QFile::encodeName(odbcIni));
-
-  // The second machine's rud.ini written by hand: the four lines, in GBK.
-  const QString secondFolder = programFolder(QStringLiteral("clerk-b"));
-  ASSERT_TRUE(TextFile::writeLines(QDir(secondFolder).filePath(QStringLiteral("rud.ini")),
-                                   {QStringLiteral("[采矿权]"), QStringLiteral("ISODBC=YES"), "DSN=" + kDataSource,
-                                    "GDSN=" + kServerLibrary})
-                  .ok());
-
-  const ClerkMachine machines[] = {
-      {programFolder(QStringLiteral("clerk-a")), clerks[0].toLower(), password(clerks[0]), 1, true},
-      {secondFolder, clerks[1], password(clerks[1]), 2, false},
-  };
-  for (const ClerkMachine& machine : machines) {
-    const std::vector<ChildRun> runs = runChildTests(QStringLiteral("OfficeClerk.LogsInAndCompletesANewRegistration"),
-                                                     kClerkVariable, {machine.toText()}, 300000);
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_TRUE(runs[0].finished && runs[0].exitCode == 0) << runs[0].output.toStdString();
-  }
-
-  // The office's authority, as the script was given it, and a right completed by each clerk under it.
+  clerksWork();
+  // The office's authority, as the script was given it.
   const auto authority = server.sql(database, QStringLiteral("select 发证机关 from 参数表"));
   EXPECT_TRUE(authority.second.startsWith(kAuthority + u' ')) << authority.second.toStdString();
-  const auto completed = server.sql(
-      database, QStringLiteral("select count(*) from 采矿申请登记 where 项目类型 > 1000 and 许可证号 like '%1%'")
-                    .arg(kAuthority));
-  EXPECT_EQ(completed.second.trimmed(), QStringLiteral("2")) << completed.second.toStdString();
-  // The layer the first clerk brought in and the second deleted is gone with its tables; every table
-  // of the library is still its owner's.
-  const auto tables = server.sql(
-      database, QStringLiteral("select count(*) filter (where c.relowner <> n.nspowner), count(*) filter (where "
-                               "c.relname = '%2') from pg_class c join pg_namespace n on n.oid = c.relnamespace "
-                               "where n.nspname = '%1' and c.relkind = 'r'")
-                    .arg(db::kOfficeMapSchema, kImportedLayer));
-  EXPECT_EQ(tables.second.trimmed(), QStringLiteral("0|0")) << tables.second.toStdString();
+}
+
+// What an office's rights look like, for a comparison before and after a run that stopped.
+QString rightsOf(const OfficeServer& server, const QString& database) {
+  return server
+      .sql(database,
+           QStringLiteral("select (select datacl::text from pg_database where datname = current_database()), "
+                          "(select relacl::text from pg_class where oid = '采矿申请登记'::regclass), "
+                          "to_regclass('序号分配') is null, (select count(*) from 参数表), (select nspacl::text from "
+                          "pg_namespace where nspname = 'maplib'), (select pg_get_userbyid(datdba) from pg_database "
+                          "where datname = current_database())"))
+      .second;
+}
+
+TEST_F(OfficeSetup, AnOfficeOfThePreviousVersionIsUpgradedInOneRunAndItsClerksWorkOn) {
+  // The office as the previous version's script made it (no authority, no 序号分配, the groups of
+  // every office on the server shared), with its clerks in that shared group.
+  const QString earlier = TempProgramFolder::fixturesFolder() + QStringLiteral("/office-earlier/office_postgres.sql");
+  const auto made = server.runScript(earlier, database);
+  ASSERT_TRUE(made.first) << made.second.toStdString();
+  for (const QString& clerk : clerks)
+    ASSERT_TRUE(server
+                    .sql(QStringLiteral("postgres"), QStringLiteral("create role \"%1\" login password '%2' in role "
+                                                                    "\"KYQ_CLERKS\"")
+                                                         .arg(clerk, password(clerk)))
+                    .first);
+  const QString before = rightsOf(server, database);
+
+  // A run that stops, at its checks (an authority 行政区代码 does not hold) or on its way (a function
+  // of the register the office has changed), changes nothing; mended, it goes through.
+  const auto stopped = server.upgradeOffice(database, {QStringLiteral("authority=999999")});
+  EXPECT_FALSE(stopped.first);
+  EXPECT_TRUE(stopped.second.contains(QStringLiteral("未作任何改动"))) << stopped.second.toStdString();
+  EXPECT_EQ(rightsOf(server, database), before);
+  const QString changedFunction = QStringLiteral(
+      "drop function len(text); create function len(s text) returns bigint language sql as 'select 0::bigint'");
+  ASSERT_TRUE(server.sql(database, changedFunction).first);
+  const auto cut = server.upgradeOffice(database, {"authority=" + kAuthority});
+  EXPECT_FALSE(cut.first);
+  EXPECT_TRUE(cut.second.contains(QStringLiteral("len"))) << cut.second.toStdString();
+  EXPECT_EQ(rightsOf(server, database), before);
+  EXPECT_EQ(server
+                .sql(QStringLiteral("postgres"), QStringLiteral("select count(*) from pg_roles where rolname = '%1'")
+                                                     .arg(db::officeRoles(database).clerks))
+                .second.trimmed(),
+            QStringLiteral("0"));
+  ASSERT_TRUE(server.sql(database, QStringLiteral("drop function len(text)")).first);
+  const auto upgraded = server.upgradeOffice(database, {"authority=" + kAuthority});
+  ASSERT_TRUE(upgraded.first) << upgraded.second.toStdString();
+  for (const QString& clerk : clerks) EXPECT_TRUE(upgraded.second.contains(clerk)) << upgraded.second.toStdString();
+  const QString after = rightsOf(server, database);
+  EXPECT_NE(after, before);
+  // Running it again changes nothing.
+  const auto again = server.upgradeOffice(database, {"authority=" + kAuthority});
+  ASSERT_TRUE(again.first) << again.second.toStdString();
+  EXPECT_EQ(rightsOf(server, database), after);
+
+  // The office is its own roles' now: the shared groups no longer reach it, its clerks are its group's.
+  const db::OfficeRoles own = db::officeRoles(database);
+  const auto roles = server.sql(
+      database, QStringLiteral("select pg_get_userbyid(datdba) = '%1', has_database_privilege('KYQ_CLERKS', "
+                               "current_database(), 'connect'), has_table_privilege('KYQ_CLERKS', '采矿申请登记', "
+                               "'select'), pg_has_role('%3', '%2', 'member'), pg_has_role('%4', '%2', 'member') from "
+                               "pg_database where datname = current_database()")
+                    .arg(own.owner, own.clerks, clerks[0], clerks[1]));
+  EXPECT_EQ(roles.second.trimmed(), QStringLiteral("t|f|f|t|t")) << roles.second.toStdString();
+  clerksWork();
+  const auto authority = server.sql(database, QStringLiteral("select 发证机关 from 参数表"));
+  EXPECT_TRUE(authority.second.startsWith(kAuthority + u' ')) << authority.second.toStdString();
 }
 
 // 图层管理器's 引入: a layer of a library file with a figure and its attribute row comes into the

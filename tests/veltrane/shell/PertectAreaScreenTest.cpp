@@ -55,3 +55,21 @@ TEST_F(PertectAreaScreenTest, CalculateRoundsTheAreaOnceToThreeDecimals) {
   }
   EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
 }
+
+// A coordinate that is no number is refused by the grid before any area is computed from it: its
+// leading digits alone would give an area of hundreds of square kilometres.
+TEST_F(PertectAreaScreenTest, CalculateRefusesACoordinateThatIsNoNumber) {
+  registration::Pertect_Area* screen = openCase<registration::Pertect_Area>();
+  chooseEntry(screen, screen->list()->item(screen->list()->count() - 1)->text());
+  registration::PertectControls& c = screen->controls();
+  QString coordinates = rectangle(1000, 1000);
+  coordinates.replace(QStringLiteral("4,4421000.00,38500000.00"), QStringLiteral("4,4421000.00,3850O000"));
+  ASSERT_TRUE(coordinates.contains(QStringLiteral("3850O000")));
+  c.Grid_Graph1->setZB_String(coordinates);
+  c.Grid_Graph1->init_grid_graph();
+  screen->selectTab(QStringLiteral("Area_Range"));
+  ASSERT_TRUE(c.CALCOM->isEnabled());
+  c.CALCOM->click();
+  EXPECT_EQ(forms::boxText(c.p1DATA[pertectbox::kArea]), QString());
+  EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("第4行<坐标>列必须输入数据值...")});
+}

@@ -224,7 +224,7 @@ TEST_F(PreAreaScreenTest, ValuesOnSeveralLinesStandOnOneLineOfTheDefaultLetter) 
   EXPECT_TRUE(body.contains(QStringLiteral("规划生产能力为\r\n5万吨/年\r\n(一期)，"))) << body.toStdString();
 }
 
-// Issue 64 (5): a screen that goes back to its first page after 办理完成 stays in front. Its pages are
+// A screen that goes back to its first page after 办理完成 stays in front. Its pages are
 // swapped with the focus on 办理完成, which the page being hidden takes along; the focus stays in the
 // screen instead of moving on to the next case screen, which would come to the front.
 TEST_F(PreAreaScreenTest, BackOnTheFirstPageItStaysInFront) {

@@ -143,6 +143,28 @@ TEST_F(RegPickersTest, PickerLoadsCountiesOnceAndClosesOnADoubleClickInPendingMo
   EXPECT_TRUE(picker.isHidden());
 }
 
+// The district box of the planning-area screen stands at the page's right edge and is six digits wide:
+// the tree drops down wide enough for the names of its districts and inside the page, not cut at its
+// edge with only its expanders in sight.
+TEST_F(RegPickersTest, TheTreeUnderANarrowBoxAtThePagesEdgeShowsItsNames) {
+  page.resize(600, 400);
+  auto* box = new QLineEdit(&page);
+  box->setGeometry(530, 40, 60, 22);
+  forms::DistrictPicker picker(conn, box, QStringLiteral("420100 武汉市国土资源局"), &page);
+  picker.init_tvw1();
+  page.show();
+  picker.dropDownUnderBox();
+  EXPECT_LE(picker.geometry().right(), page.width() - 1);
+  EXPECT_EQ(picker.geometry().top(), box->geometry().bottom() + 1);
+  const int name = picker.fontMetrics().horizontalAdvance(QStringLiteral("武汉市东西湖区"));
+  EXPECT_GE(picker.viewport()->width(), name + 2 * picker.indentation());
+  // A wide box keeps the tree under it, as wide as the box.
+  box->setGeometry(10, 40, 400, 22);
+  picker.dropDownUnderBox();
+  EXPECT_EQ(picker.geometry().left(), 10);
+  EXPECT_GE(picker.width(), 400);
+}
+
 TEST_F(RegPickersTest, PickerCanWriteTheCodeWithTheNamesOfItsLevels) {
   auto* box = new QLineEdit(&page);
   forms::DistrictPicker picker(conn, box, QStringLiteral("420000 湖北省国土资源厅"), &page);

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -283,6 +284,28 @@ TEST_F(SetOdbc, ChoosingFiles) {
   chosen.clear();  // cancelled
   dialog.chooseMapLibrary();
   EXPECT_EQ(dialog.mapLibrary()->text(), mapPath());
+}
+
+// The driver beside a data source is the one it is registered with, not the first of the list.
+TEST_F(SetOdbc, ADataSourceShowsItsOwnDriver) {
+  OdbcFiles files(folder.path());
+  QFile sources(folder.path() + "/odbc.ini");
+  ASSERT_TRUE(sources.open(QIODevice::WriteOnly));
+  sources.write("[kyq]\nDriver=Test Driver\nDatabase=kyq\n");
+  sources.close();
+  if (db::odbcDriverOf("kyq") != "Test Driver") GTEST_SKIP() << "the driver manager keeps its first lists";
+  state->gIsODBC = true;
+  state->gDSN = "kyq";
+  forms::SetODBC dialog(*state);
+  if (dialog.drivers()->findText("A Driver") < 0) dialog.drivers()->insertItem(0, "A Driver");
+  dialog.drivers()->setCurrentIndex(0);
+  dialog.dsnList()->setEditText("其它");
+  dialog.dsnList()->setEditText("kyq");
+  EXPECT_EQ(dialog.drivers()->currentText(), "Test Driver");
+  // A name not registered leaves the choice for 新建 as it is.
+  dialog.drivers()->setCurrentText("A Driver");
+  dialog.dsnList()->setEditText("新库");
+  EXPECT_EQ(dialog.drivers()->currentText(), "A Driver");
 }
 
 TEST_F(SetOdbc, RegistersANewDataSource) {

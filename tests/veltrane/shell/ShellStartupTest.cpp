@@ -8,6 +8,7 @@
 #include "veltrane/shell/Norvel.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 
@@ -15,6 +16,8 @@ using namespace veltrane;
 
 namespace {
 
+// Expected paths starting "@/" lie in the folder of rud.ini: a file named relative to it is read as
+// a full path there.
 TEST(RudIni, ReadingRules) {
   struct Case {
     const char* name;
@@ -26,34 +29,43 @@ TEST(RudIni, ReadingRules) {
   const Case cases[] = {
       {"plain", {"[采矿权]", "ISODBC=NO", "DSN=/d/a.mdb", "GDSN=/d/m.gpkg"}, false, "/d/a.mdb", "/d/m.gpkg"},
       {"server library", {"[采矿权]", "ISODBC=YES", "DSN=kyq", "GDSN=odbc:maplib"}, true, "kyq", "odbc:maplib"},
+      {"files of the program folder",
+       {"[采矿权]", "ISODBC=NO", "DSN=采矿权登记.mdb", "GDSN=图库/矿业权图.gpkg"},
+       false,
+       "@/采矿权登记.mdb",
+       "@/图库/矿业权图.gpkg"},
       {"comments and blanks around lines",
        {"'note", "  [采矿权]  ", "'DSN=x", "  DSN=a b ", "GDSN=m"},
        true,
        "a b",
-       "m"},
-      {"lower-case key and value", {"[采矿权]", "isodbc=yes", "dsn=s", "gdsn=m"}, true, "s", "m"},
-      {"ISODBC other than YES", {"[采矿权]", "ISODBC=1", "DSN=s", "GDSN=m"}, false, "s", "m"},
-      {"blank before = makes another key", {"[采矿权]", "DSN =s", "GDSN=m"}, true, "", "m"},
-      {"value keeps its = signs", {"[采矿权]", "DSN=a=b", "GDSN=m"}, true, "a=b", "m"},
-      {"last of a key twice", {"[采矿权]", "DSN=a", "GDSN=m", "DSN=b"}, true, "b", "m"},
+       "@/m"},
+      {"lower-case key and value", {"[采矿权]", "isodbc=yes", "dsn=s", "gdsn=m"}, true, "s", "@/m"},
+      {"ISODBC other than YES", {"[采矿权]", "ISODBC=1", "DSN=s", "GDSN=m"}, false, "@/s", "@/m"},
+      {"blank before = makes another key", {"[采矿权]", "DSN =s", "GDSN=m"}, true, "", "@/m"},
+      {"value keeps its = signs", {"[采矿权]", "DSN=a=b", "GDSN=m"}, true, "a=b", "@/m"},
+      {"last of a key twice", {"[采矿权]", "DSN=a", "GDSN=m", "DSN=b"}, true, "b", "@/m"},
       {"further sections and lines without = ignored",
        {"[采矿权]", "[其它]", "junk", "DSN=a", "GDSN=m"},
        true,
        "a",
-       "m"},
+       "@/m"},
       {"blank first line", {"", "[采矿权]", "DSN=a", "GDSN=m"}, true, "", ""},
       {"another section first", {"[探矿权]", "[采矿权]", "DSN=a", "GDSN=m"}, true, "", ""},
       {"section in other case", {"[采矿权 ]x", "DSN=a"}, true, "", ""},
   };
   TempProgramFolder folder;
   const QString path = folder.filePath("rud.ini");
+  const auto expected = [&folder](const char* text) {
+    const QString value = QString::fromUtf8(text);
+    return value.startsWith("@/") ? folder.filePath(value.mid(2)) : value;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(TextFile::writeLines(path, c.lines).ok());
     const config::RudIni read = config::readRudIni(path);
     EXPECT_EQ(read.isOdbc, c.isOdbc);
-    EXPECT_EQ(read.dsn, QString::fromUtf8(c.dsn));
-    EXPECT_EQ(read.mapLibFile, QString::fromUtf8(c.map));
+    EXPECT_EQ(read.dsn, expected(c.dsn));
+    EXPECT_EQ(read.mapLibFile, expected(c.map));
     EXPECT_EQ(read.isComplete(), *c.dsn && *c.map);
   }
   const config::RudIni missing = config::readRudIni(folder.filePath("none.ini"));
@@ -75,6 +87,32 @@ TEST(RudIni, WritesExactlyFourGbkLines) {
   const config::RudIni back = config::readRudIni(path);
   EXPECT_FALSE(back.isOdbc);
   EXPECT_EQ(back.dsn, "/数据/登记.mdb");
+}
+
+// The register and the library of a program folder are named relative to it, so that a copy of the
+// folder works on its own copies; files elsewhere keep their full paths, a data source its name.
+TEST(RudIni, FilesOfTheProgramFolderMoveWithIt) {
+  TempProgramFolder folder;
+  const QString path = folder.filePath("rud.ini");
+  ASSERT_TRUE(
+      config::writeRudIni(path, {false, folder.filePath("采矿权登记.mdb"), folder.filePath("图库/矿业权图.gpkg")})
+          .ok());
+  EXPECT_EQ(TextFile::readLines(path).lines,
+            (QStringList{"[采矿权]", "ISODBC=NO", "DSN=采矿权登记.mdb",
+                         QStringLiteral("GDSN=") + QDir::toNativeSeparators("图库/矿业权图.gpkg")}));
+  TempProgramFolder moved;
+  ASSERT_TRUE(QFile::copy(path, moved.filePath("rud.ini")));
+  const config::RudIni read = config::readRudIni(moved.filePath("rud.ini"));
+  EXPECT_EQ(read.dsn, moved.filePath("采矿权登记.mdb"));
+  EXPECT_EQ(read.mapLibFile, moved.filePath("图库/矿业权图.gpkg"));
+
+  const QString outside = QDir(folder.path()).absoluteFilePath("../共享/采矿权登记.mdb");
+  ASSERT_TRUE(config::writeRudIni(path, {false, QDir::cleanPath(outside), "odbc:maplib"}).ok());
+  EXPECT_EQ(
+      TextFile::readLines(path).lines,
+      (QStringList{"[采矿权]", "ISODBC=NO", QStringLiteral("DSN=") + QDir::cleanPath(outside), "GDSN=odbc:maplib"}));
+  ASSERT_TRUE(config::writeRudIni(path, {true, "kyq", folder.filePath("矿业权图.gpkg")}).ok());
+  EXPECT_EQ(TextFile::readLines(path).lines, (QStringList{"[采矿权]", "ISODBC=YES", "DSN=kyq", "GDSN=矿业权图.gpkg"}));
 }
 
 TEST(PaintGradient, EightyBandsOneStepEachFromStartToPastTheEnd) {

@@ -41,7 +41,7 @@ namespace updatebox = registration::updatebox;
 /// once it has become the active window.
 class ModalMessages : public ui::MessageService {
  public:
-  ui::MsgAnswer show(QWidget* parent, const ui::Message& message) override {
+  ui::MsgAnswer present(QWidget* parent, const ui::Message& message) override {
     QTimer::singleShot(0, [] {
       QWidget* box = QApplication::activeModalWidget();
       if (!box) return;

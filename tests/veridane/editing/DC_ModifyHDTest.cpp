@@ -93,6 +93,21 @@ TEST_P(DC_ModifyHDTest, ShowsSavesAndRefusesInItsOwnWords) {
   EXPECT_FALSE(w->toolAction("SAVE")->isEnabled());
 }
 
+// The boxes are checked by their numbers, not in the order of the page: 有效期起 (box 11) stands below
+// 矿区面积 (box 17) on the page and is named first.
+TEST_P(DC_ModifyHDTest, OfTwoWrongBoxesTheLowerNumberIsNamed) {
+  addArea(1, "北山");
+  const auto w = editor({1}, "1");
+  forms::setBoxText(w->box("KnTxT", 11), "3000/1/2");
+  forms::setBoxText(w->box("KnTxT", 17), "1.5平方公里");
+  w->click("SAVE");
+  EXPECT_EQ(guard.messages.texts(), QStringList{"有效期起应输入日期型数据..."});
+  guard.messages.shown.clear();
+  forms::setBoxText(w->box("KnTxT", 11), "3000/1/1");
+  w->click("SAVE");
+  EXPECT_EQ(guard.messages.texts(), QStringList{"矿区面积应输入数字型数据..."});
+}
+
 TEST_P(DC_ModifyHDTest, AFailedDeletionReportsNoSuccessAndKeepsTheProject) {
   addArea(1, "北山");
   addArea(2, "南山");

@@ -178,6 +178,22 @@ TEST_P(DC_ModifyTest, RefusedInputAndFailedSaveKeepTheEdits) {
   EXPECT_EQ(value(kChange, "保有储量", "许可证号='C001'", {}).toString(), "80万吨");
 }
 
+// The boxes are checked by their numbers, not in the order of the page: 受理日期 (box 9) stands below
+// 所在行政区 (box 14) on the page and is named first.
+TEST_P(DC_ModifyTest, OfTwoWrongBoxesTheLowerNumberIsNamed) {
+  addRight(kRegister, 1, "C001", 1010);
+  fillList(1, {1});
+  const auto w = editor("1");
+  forms::setBoxText(w->box("KnTxT", 9), "3000/1/2");
+  forms::setBoxText(w->box("KnTxT", 14), "x");
+  w->click("SAVE");
+  EXPECT_EQ(guard.messages.texts(), QStringList{"应输入日期型数据...受理日期"});
+  guard.messages.shown.clear();
+  forms::setBoxText(w->box("KnTxT", 9), "2024/1/2");
+  w->click("SAVE");
+  EXPECT_EQ(guard.messages.texts(), QStringList{"应输入数字型数据...所在行政区"});
+}
+
 TEST_P(DC_ModifyTest, LeavingAnEditedProjectAsksToSave) {
   addRight(kRegister, 1, "C001", 1010);
   addRight(kRegister, 2, "C002", 1010);

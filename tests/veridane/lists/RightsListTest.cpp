@@ -217,11 +217,14 @@ class RightsListDbTest : public editingtest::EditingDatabaseTest {
                     .ok);
   }
   void addFixture() {
-    addRegistration(1, "4300000110001", 1010, QDate(2001, 3, 1), QDate(2011, 3, 1),
-                    {"矿山名称", "申请人", "开采主矿种", "矿区面积", "有效期限", "经济类型", "总储量", "采矿权取得方式",
-                     "勘查许可证号", "价款处置方式", "设计年限", "设计规模", "开采方式"},
-                    {"甲矿", "甲公司", 10100, 12.5, "10年", 3, 12, 1, "T001", " 已 处\r\n置 ", 8, 1.234, "露天"});
-    addRegistration(2, "4300000220002", 1020, QDate(2002, 1, 1), QVariant(QMetaType(QMetaType::QDate)));
+    addRegistration(
+        1, "4300000110001", 1010, QDate(2001, 3, 1), QDate(2011, 3, 1),
+        {"矿山名称", "申请人", "开采主矿种", "矿区面积", "有效期限", "经济类型", "总储量", "采矿权取得方式",
+         "勘查许可证号", "价款处置", "价款处置方式", "设计年限", "设计规模", "开采方式"},
+        {"甲矿", "甲公司", 10100, 12.5, "10年", 3, 12, 1, "T001", " 已 处\r\n置 ", "一次性缴纳", 8, 1.234, "露天"});
+    // The way of acquisition as the registration screens store it: the entry's words, not its code.
+    addRegistration(2, "4300000220002", 1020, QDate(2002, 1, 1), QVariant(QMetaType(QMetaType::QDate)),
+                    {"采矿权取得方式", "价款处置", "价款处置方式"}, {"协议出让", "分期缴纳", ""});
     addRegistration(3, "4310000330003", 1030, QDate(2003, 1, 1), QDate(2033, 1, 1));  // another authority
     addRegistration(4, "430000'909004", 1090, QDate(2004, 1, 1), QDate(2034, 1, 1));
     addRegistration(5, "", 20, QDate(2000, 1, 1), QDate(2030, 1, 1));  // pending: not listed
@@ -268,6 +271,9 @@ TEST_P(RightsListDbTest, RegistrationsUpToTheCutOffWithTheirFormerLicences) {
   EXPECT_EQ(rows.at(1).at(13), "变更");
   EXPECT_EQ(rows.at(1).at(14), "4300009910001");
   EXPECT_EQ(rows.at(1).at(4), "未知");  // no mineral
+  EXPECT_EQ(rows.at(1).at(10), "协议出让");
+  EXPECT_EQ(rows.at(1).at(12), "分期缴纳");
+  EXPECT_EQ(rows.at(2).at(10), "");  // neither a code nor words
   EXPECT_EQ(rows.at(2).at(13), "延续");
   EXPECT_EQ(rows.at(2).at(14), "-");  // no extension registration of the licence
   EXPECT_EQ(rows.at(3).at(13), "未知");

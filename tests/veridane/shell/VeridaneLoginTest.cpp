@@ -12,6 +12,8 @@
 #include "veridane/shell/VeridaneLogin.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,7 +64,9 @@ TEST_F(VeridaneLoginTest, ReadsRudIniByTheToolsRules) {
     EXPECT_EQ(service.Read_Rud_Ini(iniPath()), c.complete);
     EXPECT_EQ(state->gIniComplete, c.complete);
     EXPECT_EQ(state->gIsODBC, c.odbc);
-    EXPECT_EQ(state->gDSN, c.dsn);
+    // A database file named relative to the program folder is read as the file there.
+    const bool file = !c.odbc && !c.dsn.isEmpty();
+    EXPECT_EQ(state->gDSN, file ? QFileInfo(iniPath()).absoluteDir().filePath(c.dsn) : c.dsn);
   }
 }
 

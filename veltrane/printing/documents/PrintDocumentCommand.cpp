@@ -27,7 +27,7 @@ namespace {
 class StreamMessages : public ui::MessageService {
  public:
   explicit StreamMessages(QTextStream& err) : mErr(err) {}
-  ui::MsgAnswer show(QWidget*, const ui::Message& message) override {
+  ui::MsgAnswer present(QWidget*, const ui::Message& message) override {
     mErr << message.text << Qt::endl;
     switch (message.buttons) {
       case ui::MsgButtons::YesNo:

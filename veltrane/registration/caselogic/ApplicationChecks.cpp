@@ -276,7 +276,8 @@ std::optional<KeyGuard> issueDateKeyGuard(const QString& acceptDate, const QStri
 std::optional<QString> periodForEnd(const QString& start, const QString& end, const QString& period) {
   if (start.isEmpty() || !vb::isDate(end)) return std::nullopt;
   const QString between = ui::shownValue(nullptr, period::PeriodBetween(start, end));
-  if (between.isEmpty() || between == period) return std::nullopt;
+  // The period as the clerk typed it stays while it spans the same months ("5" and "5.0").
+  if (between.isEmpty() || (!period.trimmed().isEmpty() && period::samePeriod(between, period))) return std::nullopt;
   return between;
 }
 

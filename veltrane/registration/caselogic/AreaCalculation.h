@@ -24,6 +24,10 @@ struct GridTexts {
 std::optional<reviewpage::AreaFigures> calculateArea(const GridTexts& grid, const QString& useFeeRate,
                                                      const ui::Ask& ask);
 
+/// 计 算 of the planning-area screen: the area of the accepted rows in km², "#0.000"; nothing for rows
+/// the grid refused (it has shown why), so that a cell that holds no number gives no area.
+std::optional<QString> planningAreaText(const GridTexts& grid, const ui::Ask& ask);
+
 }  // namespace areacalculation
 
 }  // namespace registration

@@ -83,86 +83,124 @@ forms::Recheck recheckAsked(CompletionRun& run, const QString& table, qint32 ser
   return forms::Recheck::Same;
 }
 
-forms::CompletionOutcome completeNewRegistration(CompletionRun& run, casestore::CaseDraft& draft, qint32 serial,
-                                                 const QString& licenceNo, const QString& mineName) {
-  // A draft without 项目类型 is a new application's.
-  const qint16 oldType = draft.projectType().value_or(qint16(10));
-  qint16 newType = oldType;
-  const ui::Ask& ask = run.ask;
-  forms::CompletionHooks hooks;
+namespace {
 
+// One completion of a new registration: the draft, the 项目类型 it had and takes, what the questions
+// rested on, and the hooks of the completion runner over them.
+class NewRegistration {
+ public:
+  NewRegistration(CompletionRun& run, casestore::CaseDraft& draft, const QString& licenceNo, const QString& mineName)
+      // A draft without 项目类型 is a new application's.
+      : mRun(run),
+        mDraft(draft),
+        mLicenceNo(licenceNo),
+        mMineName(mineName),
+        mOldType(draft.projectType().value_or(qint16(10))),
+        mNewType(mOldType) {}
+
+  forms::CompletionOutcome complete(qint32 serial) {
+    forms::CompletionHooks hooks;
+    hooks.refuse = [this](qint32) { return refuse(); };
+    hooks.prepare = [this](qint32& caseSerial) { return prepare(caseSerial); };
+    hooks.ask = [this](qint32 caseSerial) { return ask(caseSerial); };
+    hooks.recheck = [this](qint32 caseSerial) {
+      return recheckAsked(mRun, kCompletionRegister, caseSerial, {&mSeen, &mStoredType, &mFigureExisted});
+    };
+    hooks.store = [this](qint32 caseSerial) { return store(caseSerial); };
+    hooks.figure = [this](qint32 caseSerial) { return figure(caseSerial); };
+    hooks.undo = [this] { mDraft.setProjectType(mOldType); };
+    hooks.settled = [this] { casecoords::finishFigureChange(*mRun.map); };
+    hooks.reportUnitFailure = [this](qint32, const mapengine::WorkOutcome& outcome) {
+      reportCaseUnitFailure(mRun.ask, outcome);
+    };
+    hooks.logLine = [this] { return QStringLiteral("【") + mMineName + QStringLiteral("】新立登记办理完成!"); };
+
+    const forms::CompletionContext context = mapCompletionContext(
+        mRun.connection, mRun.map,
+        [](qint32 caseSerial) { return QStringLiteral("申请序号%1办理完成").arg(caseSerial); }, mRun.logPath, mRun.ask);
+    return forms::runCompletion(context, hooks, serial);
+  }
+
+ private:
   // Only a licence number of type 1 (new) or 4 (exchange) makes a case that can be completed.
-  hooks.refuse = [&](qint32) {
-    if (projecttype::isRegistered(newType)) return forms::CompletionStatus::Completed;
-    const std::optional<qint16> completed = projecttype::completedNewType(licenceNo);
+  forms::CompletionStatus refuse() {
+    if (projecttype::isRegistered(mNewType)) return forms::CompletionStatus::Completed;
+    const std::optional<qint16> completed = projecttype::completedNewType(mLicenceNo);
     if (!completed) {
-      ui::answerOf(ask, {QStringLiteral("许可证号[") + licenceNo +
-                             QStringLiteral("]的类型码不是1(新立)或4(换证)，项目不能办理完成！"),
-                         QStringLiteral("提示"), ui::MsgIcon::Warning});
+      ui::answerOf(mRun.ask, {QStringLiteral("许可证号[") + mLicenceNo +
+                                  QStringLiteral("]的类型码不是1(新立)或4(换证)，项目不能办理完成！"),
+                              QStringLiteral("提示"), ui::MsgIcon::Warning});
       return forms::CompletionStatus::Refused;
     }
-    newType = *completed;
+    mNewType = *completed;
     return forms::CompletionStatus::Completed;
-  };
+  }
+
   // A case never saved is stored first, as a pending application.
-  hooks.prepare = [&](qint32& caseSerial) {
+  bool prepare(qint32& caseSerial) {
     if (caseSerial >= 1) return true;
     const casestore::SaveOutcome saved =
-        casestore::RecordStore(run.connection, kCompletionRegister).save(caseSerial, draft);
+        casestore::RecordStore(mRun.connection, kCompletionRegister).save(caseSerial, mDraft);
     if (!saved.ok()) {
-      ui::answerOf(ask, saved.message());
+      ui::answerOf(mRun.ask, saved.message());
       return false;
     }
     caseSerial = saved.serial;
     return true;
-  };
+  }
+
   // What the questions rest on, noted before the unit and read again inside it: the district and
   // overlap verdicts, the case row's 项目类型 (a case another clerk completed meanwhile is refused) and
   // whether the case has a registered figure already.
-  SpatialSight seen;
-  caserecheck::ProjectTypeRead storedType;
-  bool figureExisted = false;
-  hooks.ask = [&](qint32 caseSerial) {
-    if (!spatialAccepted(run.checks, ask, kCompletionRegister, caseSerial, true, &seen)) return false;
+  bool ask(qint32 caseSerial) {
+    const ui::Ask& ask = mRun.ask;
+    if (!spatialAccepted(mRun.checks, ask, kCompletionRegister, caseSerial, true, &mSeen)) return false;
     const std::optional<caserecheck::ProjectTypeRead> stored =
-        readCaseType(run.connection, kCompletionRegister, caseSerial, false, ask);
+        readCaseType(mRun.connection, kCompletionRegister, caseSerial, false, ask);
     if (!stored) return false;
-    storedType = *stored;
-    if (projecttype::isRegistered(oldType) &&
+    mStoredType = *stored;
+    if (projecttype::isRegistered(mOldType) &&
         !answersYes(ask, {completedBeforeQuestion(), QStringLiteral("警告"), ui::MsgIcon::Warning,
                           ui::MsgButtons::YesNo, ui::MsgAnswer::No}))
       return false;
-    if (casecoords::askFigureOverwrite(*run.map, kCompletionRegister, caseSerial, ask, &figureExisted) !=
+    if (casecoords::askFigureOverwrite(*mRun.map, kCompletionRegister, caseSerial, ask, &mFigureExisted) !=
         casecoords::FigureAsk::GoOn)
       return false;
     return finishAccepted(ask);
-  };
-  hooks.recheck = [&](qint32 caseSerial) {
-    return recheckAsked(run, kCompletionRegister, caseSerial, {&seen, &storedType, &figureExisted});
-  };
-  hooks.store = [&](qint32 caseSerial) {
-    draft.setProjectType(newType);
+  }
+
+  bool store(qint32 caseSerial) {
+    mDraft.setProjectType(mNewType);
     const casestore::SaveOutcome saved =
-        casestore::RecordStore(run.connection, kCompletionRegister).save(caseSerial, draft);
-    if (!saved.ok()) ui::answerOf(ask, saved.message());
+        casestore::RecordStore(mRun.connection, kCompletionRegister).save(caseSerial, mDraft);
+    if (!saved.ok()) ui::answerOf(mRun.ask, saved.message());
     return saved.ok();
-  };
-  hooks.figure = [&](qint32 caseSerial) -> std::optional<QList<mapengine::CaseRef>> {
+  }
+
+  std::optional<QList<mapengine::CaseRef>> figure(qint32 caseSerial) {
     const casecoords::ProjectMapResult figure =
-        casecoords::writeProjectFigure(*run.map, kCompletionRegister, caseSerial, ask);
+        casecoords::writeProjectFigure(*mRun.map, kCompletionRegister, caseSerial, mRun.ask);
     if (!figure.isStored()) return std::nullopt;  // writeProjectFigure has said why
     const QString key = QString::number(caseSerial);
     return QList<mapengine::CaseRef>{{kCompletionRegister, key}, {kPendingLayer, key}};
-  };
-  hooks.undo = [&] { draft.setProjectType(oldType); };
-  hooks.settled = [&] { casecoords::finishFigureChange(*run.map); };
-  hooks.reportUnitFailure = [&](qint32, const mapengine::WorkOutcome& outcome) { reportCaseUnitFailure(ask, outcome); };
-  hooks.logLine = [&] { return QStringLiteral("【") + mineName + QStringLiteral("】新立登记办理完成!"); };
+  }
 
-  const forms::CompletionContext context = mapCompletionContext(
-      run.connection, run.map, [](qint32 caseSerial) { return QStringLiteral("申请序号%1办理完成").arg(caseSerial); },
-      run.logPath, ask);
-  return forms::runCompletion(context, hooks, serial);
+  CompletionRun& mRun;
+  casestore::CaseDraft& mDraft;
+  const QString& mLicenceNo;
+  const QString& mMineName;
+  const qint16 mOldType;
+  qint16 mNewType;
+  SpatialSight mSeen;
+  caserecheck::ProjectTypeRead mStoredType;
+  bool mFigureExisted = false;
+};
+
+}  // namespace
+
+forms::CompletionOutcome completeNewRegistration(CompletionRun& run, casestore::CaseDraft& draft, qint32 serial,
+                                                 const QString& licenceNo, const QString& mineName) {
+  return NewRegistration(run, draft, licenceNo, mineName).complete(serial);
 }
 
 }  // namespace registration

@@ -99,24 +99,12 @@ class RightRewrite {
  private:
   // The case and its right as read here; the unit reads them again before it writes.
   forms::CompletionStatus refuse(qint32 caseSerial) {
-    const db::ReadResult<rightlookup::RightRow> right =
-        rightlookup::rightOfCase(mRun.connection, mKind.caseTable, caseSerial, mKind.archiveToo);
-    db::DbResult read = right.error();
-    mRight = *right;
-    if (read) {
-      const db::ReadResult<caserecheck::ProjectTypeRead> type =
-          caserecheck::readProjectType(mRun.connection, mKind.caseTable, caseSerial, false);
-      read = type.error();
-      if (type.ok()) mCaseRead = *type;
-    }
+    const db::DbResult read = readCaseAndRight(caseSerial, mRight, mCaseRead);
     if (!read) {
       ui::answerOf(mAsk, {db::errorText(read), QStringLiteral("错误"), ui::MsgIcon::Critical});
       return forms::CompletionStatus::Failed;
     }
-    // A right opened registered is completed only as it was opened: another clerk may have ended or
-    // renumbered it since, and its archived row is then no split of the right. A case completed
-    // already is not completed again.
-    if (rightlookup::movedSinceOpened(mRun.opened, mRight) || (mCaseRead && caserecheck::isCompleted(*mCaseRead))) {
+    if (overtaken(mRight, mCaseRead)) {
       ui::answerOf(mAsk, caserecheck::takenMeanwhileMessage());
       return forms::CompletionStatus::Refused;
     }
@@ -125,10 +113,41 @@ class RightRewrite {
     return forms::CompletionStatus::Refused;
   }
 
+  // The case's right and the case's 项目类型 as they stand now.
+  db::DbResult readCaseAndRight(qint32 caseSerial, rightlookup::RightRow& right,
+                                std::optional<caserecheck::ProjectTypeRead>& caseRead) const {
+    const db::ReadResult<rightlookup::RightRow> found =
+        rightlookup::rightOfCase(mRun.connection, mKind.caseTable, caseSerial, mKind.archiveToo);
+    if (!found.ok()) return found.error();
+    right = *found;
+    const db::ReadResult<caserecheck::ProjectTypeRead> type =
+        caserecheck::readProjectType(mRun.connection, mKind.caseTable, caseSerial, false);
+    if (!type.ok()) return type.error();
+    caseRead = *type;
+    return db::DbResult::success();
+  }
+
+  // A right opened registered is completed only as it was opened: another clerk may have ended or
+  // renumbered it since, and its archived row is then no split of the right. A case completed
+  // already is not completed again.
+  bool overtaken(const rightlookup::RightRow& right,
+                 const std::optional<caserecheck::ProjectTypeRead>& caseRead) const {
+    return rightlookup::movedSinceOpened(mRun.opened, right) || (caseRead && caserecheck::isCompleted(*caseRead));
+  }
+
   bool ask(qint32 caseSerial) {
     if (mKind.spatialChecks && !spatialAccepted(mRun.checks, mAsk, mKind.caseTable, caseSerial, true, &mSeen))
       return false;
-    return namesStillFree() && finishAccepted(mAsk);
+    if (const std::optional<ui::Message> fault = uniquenessFault(mRun.connection, mTexts, mRight.serial)) {
+      // The name or number may be taken by another clerk's completion of this very case (or of
+      // another case of the right) since it was read: that is what the clerk is told then.
+      rightlookup::RightRow right;
+      std::optional<caserecheck::ProjectTypeRead> caseRead;
+      const bool meanwhile = readCaseAndRight(caseSerial, right, caseRead) && overtaken(right, caseRead);
+      ui::answerOf(mAsk, meanwhile ? caserecheck::takenMeanwhileMessage() : *fault);
+      return false;
+    }
+    return finishAccepted(mAsk);
   }
 
   // The district and overlap verdicts the clerk was asked about, checked again inside the unit.

@@ -74,17 +74,6 @@ RewriteScreen::RewriteScreen(forms::RegShell& shell, const RewriteScreenKind& ki
 
 RewriteScreen::~RewriteScreen() = default;
 
-RewriteCaseKind completionKind(const RewriteScreenKind& kind) {
-  return {kind.fields().table(),
-          kind.rewrite,
-          kind.completedType,
-          kind.splitRights,
-          kind.spatialChecks,
-          kind.name,
-          kind.name + QStringLiteral("表单中存在非法数据!"),
-          &kind.fields()};
-}
-
 RewriteScreen* findRewriteScreen(const QMdiArea* area, const RewriteScreenKind& kind) {
   if (!area) return nullptr;
   for (QMdiSubWindow* sub : area->subWindowList())

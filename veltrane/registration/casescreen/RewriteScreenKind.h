@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringView>
 #include <array>
+#include <initializer_list>
 #include <span>
 #include <utility>
 #include <vector>
@@ -117,5 +118,18 @@ struct RewriteScreenKind {
 /// rights, the checks, "【mine】<name>申请登记办理完成!" and "<name>表单中存在非法数据!" naming the box
 /// of its field table.
 RewriteCaseKind completionKind(const RewriteScreenKind& kind);
+
+// What every rewrite kind's table starts from: the holder of the right (申请人, 电话, 地址, 邮编,
+// 矿山名称 in the holder boxes), the mine and the former licence.
+
+/// 调库's copies of the holder's columns into the holder boxes, then the kind's own.
+std::vector<RightCopy> holderCopiesThen(std::initializer_list<RightCopy> own);
+/// The approval page's copies of the holder (采矿权人, 地址, 矿山名称), then the kind's own.
+std::vector<std::pair<int, int>> holderReviewCopiesThen(std::initializer_list<std::pair<int, int>> own);
+/// Before a completion, the first of 申请人, 矿山名称 and 原许可证号 that is blank: "[<box>]栏必须填写!"
+/// (the box named as array's row of the field table names it), on the first page with the box
+/// focused; passes when all three are filled.
+CheckOutcome holderRequired(const RewriteTexts& texts, const forms::FieldTable& fields, const QString& array,
+                            int firstTab);
 
 }  // namespace registration

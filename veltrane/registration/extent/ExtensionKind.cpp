@@ -2,7 +2,6 @@
 
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/Period.h"
-#include "common/core/helpers/TextHelpers.h"
 #include "forms/frame/PageBuilder.h"
 #include "forms/frame/RegShell.h"
 #include "veltrane/registration/caselogic/ApplicationFields.h"
@@ -51,7 +50,7 @@ void buildExtentPages(forms::RegShell& shell, std::span<QWidget* const> pages, R
 }
 
 // The checks: before a save the former validity and the approval page's dates must be dates; before a
-// completion 采矿权人, 矿山名称, 原许可证号 and the approval page's required boxes.
+// completion 采矿权人, 矿山名称, 原许可证号 (holderRequired) and the approval page's required boxes.
 
 CheckOutcome failOnFirstPage(const QString& text, int box) {
   return {
@@ -72,9 +71,7 @@ CheckOutcome extensionCheck01(const RewriteTexts& t, bool rightFound, const QDat
 }
 
 CheckOutcome extensionCheck02(const RewriteTexts& t) {
-  for (const int i : {extentbox::kApplicant, extentbox::kMineName, extentbox::kFormerLicence})
-    if (strings::TrimBlanks(t.p1[size_t(i)]).isEmpty())
-      return failOnFirstPage(extensionBoxName(i) + QStringLiteral("栏必须填写!"), i);
+  if (CheckOutcome holder = holderRequired(t, extentFields(), kYxArray, kExtentFirst); !holder.ok()) return holder;
   return appchecks::approvalRequired(t.sp, kExtentApproval);
 }
 
@@ -104,25 +101,17 @@ const RewriteScreenKind& extensionScreenKind() {
       .nullTypeIsPending = true,
       .districtBox = x::kDistrict,
       // The right's depths, area and method go to the approval page; 保有储量 takes 设计利用储量.
-      .rightCopies = {{false, x::kApplicant, schema::kApplicant},
-                      {false, x::kPhone, u"电话"},
-                      {false, x::kAddress, u"地址"},
-                      {false, x::kPostcode, u"邮编"},
-                      {false, x::kMineName, schema::kMineName},
-                      {false, x::kFormerLicence, schema::kLicenceNo},
-                      {false, x::kLegalPerson, u"法定代表人"},
-                      {false, x::kFiller, u"填表人"},
-                      {false, x::kScale, u"设计规模"},
-                      {true, sp::kCaseUpperDepth, u"采深上限"},
-                      {true, sp::kCaseLowerDepth, u"采深下限"},
-                      {true, sp::kArea, schema::kMineArea, "%.4f"},
-                      {true, sp::kMiningMethod, u"开采方式"},
-                      {false, x::kReserves, u"设计利用储量"}},
+      .rightCopies = holderCopiesThen({{false, x::kFormerLicence, schema::kLicenceNo},
+                                       {false, x::kLegalPerson, u"法定代表人"},
+                                       {false, x::kFiller, u"填表人"},
+                                       {false, x::kScale, u"设计规模"},
+                                       {true, sp::kCaseUpperDepth, u"采深上限"},
+                                       {true, sp::kCaseLowerDepth, u"采深下限"},
+                                       {true, sp::kArea, schema::kMineArea, "%.4f"},
+                                       {true, sp::kMiningMethod, u"开采方式"},
+                                       {false, x::kReserves, u"设计利用储量"}}),
       .fillSetsAcceptance = true,
-      .reviewCopies = {{sp::kHolder, x::kApplicant},
-                       {sp::kAddress, x::kAddress},
-                       {sp::kMineName, x::kMineName},
-                       {sp::kScale, x::kScale}},
+      .reviewCopies = holderReviewCopiesThen({{sp::kScale, x::kScale}}),
       .Check01 = extensionCheck01,
       .Check02 = extensionCheck02,
       .map = RewriteScreenKind::MapCommand::CentreOnRight,

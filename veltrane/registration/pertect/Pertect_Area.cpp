@@ -2,10 +2,10 @@
 
 #include "common/core/cases/RecordStore.h"
 #include "common/core/coords/ProjectCood.h"
+#include "common/core/coords/grid/GridCheck.h"
 #include "common/core/db/Connection.h"
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/FieldHelpers.h"
-#include "common/core/runtime/VbFormat.h"
 #include "common/core/ui/MessageService.h"
 #include "forms/coords/MapContext.h"
 #include "forms/frame/AppList.h"
@@ -15,9 +15,9 @@
 #include "forms/frame/RegServices.h"
 #include "forms/frame/RegShell.h"
 #include "forms/pickers/DistrictPicker.h"
-#include "veltrane/coords/AreaComputation.h"
 #include "veltrane/coords/ProjectMap.h"
 #include "veltrane/registration/caselogic/ApplicationFields.h"
+#include "veltrane/registration/caselogic/AreaCalculation.h"
 #include "veltrane/registration/caselogic/Withdrawal.h"
 #include "veltrane/registration/casescreen/CheckPresenter.h"
 #include "veltrane/registration/pertect/PertectChecks.h"
@@ -109,9 +109,13 @@ Pertect_Area::Pertect_Area(forms::RegShell& shell, QWidget* parent) : forms::Reg
   areapage::connect(
       this, c.area(), [this] { setModified(true); },
       [this] {
-        // km² from the area in m², rounded once to three decimals.
-        const double km2 = casecoords::Get_Cood_Area(mControls.Grid_Graph1->ZB_String(), ui::askOver(this)) / 1000000;
-        forms::setBoxText(mControls.p1DATA[pertectbox::kArea], vb::format(km2, u"#0.000"));
+        // The rows are checked first, as on the other case screens.
+        forms::CoordGrid& grid = *mControls.Grid_Graph1;
+        grid.Check_ZB(coords::grid::NoElevationRules);
+        const bool accepted = grid.CheckZB();
+        if (const std::optional<QString> area = areacalculation::planningAreaText(
+                {accepted, accepted ? grid.ZB_String() : QString()}, ui::askOver(this)))
+          forms::setBoxText(mControls.p1DATA[pertectbox::kArea], *area);
       });
 }
 

@@ -2,7 +2,6 @@
 
 #include "common/core/db/SchemaNames.h"
 #include "common/core/helpers/Period.h"
-#include "common/core/helpers/TextHelpers.h"
 #include "common/core/runtime/VbNumbers.h"
 #include "forms/frame/AreaPage.h"
 #include "forms/frame/CoordGrid.h"
@@ -112,9 +111,7 @@ CheckOutcome changeCheck02(const RewriteTexts& t) {
   const QString required = QStringLiteral("]栏必须填写!");
   if (t.kcdm.isEmpty())
     return changeFailure(QStringLiteral("[开采主矿种]栏必须填写矿种代码!"), kUpdateFirst, BoxRef{BoxRef::Mineral, 0});
-  for (const int i : {updatebox::kApplicant, updatebox::kMineName, updatebox::kFormerLicence})
-    if (strings::TrimBlanks(t.p1[size_t(i)]).isEmpty())
-      return changeFailure(boxMessage(i, required), kUpdateFirst, BoxRef{BoxRef::P1, i});
+  if (CheckOutcome holder = holderRequired(t, updateFields(), kBgArray, kUpdateFirst); !holder.ok()) return holder;
   for (const int i : {updatebox::kUpperDepth, updatebox::kLowerDepth, updatebox::kUseFee, updatebox::kArea})
     if (t.p1[size_t(i)].isEmpty()) return changeFailure(boxMessage(i, required), kUpdateArea, BoxRef{BoxRef::P1, i});
   return appchecks::approvalRequired(t.sp, kUpdateApproval);
@@ -148,30 +145,22 @@ const RewriteScreenKind& changeScreenKind() {
       .districtBox = b::kDistrict,
       .otherMineralsBox = b::kOtherMinerals,
       // Everything on the application page and its area page, the area and fee as numbers.
-      .rightCopies = {{false, b::kApplicant, schema::kApplicant},
-                      {false, b::kPhone, u"电话"},
-                      {false, b::kAddress, u"地址"},
-                      {false, b::kPostcode, u"邮编"},
-                      {false, b::kMineName, schema::kMineName},
-                      {false, b::kAuthority, u"项目审批机关"},
-                      {false, b::kApprovalNo, u"批准文号"},
-                      {false, b::kLegalPerson, u"法定代表人"},
-                      {false, b::kFiller, u"填表人"},
-                      {false, b::kUpperDepth, u"采深上限"},
-                      {false, b::kLowerDepth, u"采深下限"},
-                      {false, b::kOtherMinerals, u"其它主矿种"},
-                      {false, b::kScale, u"设计规模"},
-                      {false, b::kReserves, u"设计利用储量"},
-                      {false, b::kFormerLicence, schema::kLicenceNo},
-                      {false, b::kArea, schema::kMineArea, "%.4f"},
-                      {false, b::kUseFee, schema::kUseFee, "%.2f"}},
-      .reviewCopies = {{sp::kHolder, b::kApplicant},
-                       {sp::kAddress, b::kAddress},
-                       {sp::kMineName, b::kMineName},
-                       {sp::kCaseUpperDepth, b::kUpperDepth},
-                       {sp::kCaseLowerDepth, b::kLowerDepth},
-                       {sp::kArea, b::kArea},
-                       {sp::kScale, b::kScale}},
+      .rightCopies = holderCopiesThen({{false, b::kAuthority, u"项目审批机关"},
+                                       {false, b::kApprovalNo, u"批准文号"},
+                                       {false, b::kLegalPerson, u"法定代表人"},
+                                       {false, b::kFiller, u"填表人"},
+                                       {false, b::kUpperDepth, u"采深上限"},
+                                       {false, b::kLowerDepth, u"采深下限"},
+                                       {false, b::kOtherMinerals, u"其它主矿种"},
+                                       {false, b::kScale, u"设计规模"},
+                                       {false, b::kReserves, u"设计利用储量"},
+                                       {false, b::kFormerLicence, schema::kLicenceNo},
+                                       {false, b::kArea, schema::kMineArea, "%.4f"},
+                                       {false, b::kUseFee, schema::kUseFee, "%.2f"}}),
+      .reviewCopies = holderReviewCopiesThen({{sp::kCaseUpperDepth, b::kUpperDepth},
+                                              {sp::kCaseLowerDepth, b::kLowerDepth},
+                                              {sp::kArea, b::kArea},
+                                              {sp::kScale, b::kScale}}),
       .areaBoxes = {b::kUpperDepth, b::kLowerDepth, b::kArea, b::kUseFee},
       .Check01 = changeCheck01,
       .Check02 = changeCheck02,

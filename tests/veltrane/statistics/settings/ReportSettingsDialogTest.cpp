@@ -112,7 +112,7 @@ TEST(ReportSettingsDialog, MineralDialogComposesThePeriodAndItsSubtitle) {
   EXPECT_EQ(free.textBox(4)->text(), "2005年1月1日至2005年6月30日");
 }
 
-// Issue 64 (5): the page-number boxes are disabled until 是否标注页码 is ticked, and a disabled box
+// The page-number boxes are disabled until 是否标注页码 is ticked, and a disabled box
 // still shows its whole text: every choice of 风格 and 页码位置 fits its box once the dialog shows.
 TEST(ReportSettingsDialog, DisabledPageNumberBoxesShowTheirWholeTexts) {
   const QFont before = QApplication::font();

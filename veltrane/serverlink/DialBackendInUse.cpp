@@ -1,4 +1,4 @@
-#include "veltrane/serverlink/DialBackend.h"
+#include "veltrane/serverlink/DialBackendInUse.h"
 
 #include "veltrane/serverlink/PppDialBackend.h"
 
