@@ -26,6 +26,7 @@
 #include "mapengine/CompoundMap.h"
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/MapLibrary.h"
+#include "mapengine/serverstore/ServerLocation.h"
 #include "mapengine/serverstore/ServerNames.h"
 
 #include <benchmark/benchmark.h>
@@ -114,7 +115,8 @@ struct ServerClerks : Clerks {
       skipReason = r.message;
       return;
     }
-    if (const mapengine::MapOutcome opened = other.openOnServer(otherConnection, server.schema); !opened.ok()) {
+    if (const mapengine::MapOutcome opened = other.open(mapengine::ServerLocation::at(server.schema, otherConnection));
+        !opened.ok()) {
       skipReason = QStringLiteral("cannot open the library as another clerk: ") + opened.message;
       return;
     }
@@ -158,7 +160,9 @@ struct ServerClerks : Clerks {
     server.analyse(kLayer);
     server.connection.execute(QStringLiteral("analyze ") + table(QStringLiteral("mapengine_entities")));
     server.library.close();
-    if (const mapengine::MapOutcome opened = server.library.openOnServer(server.connection, schema); !opened.ok())
+    if (const mapengine::MapOutcome opened =
+            server.library.open(mapengine::ServerLocation::at(schema, server.connection));
+        !opened.ok())
       skipReason = QStringLiteral("cannot open the filled library: ") + opened.message;
     std::fprintf(stderr, "server library of %d squares made in %.1f s\n", areaCount(), timer.elapsed() / 1000.0);
   }

@@ -23,6 +23,7 @@
 #include "forms/coords/MapContext.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/UnitOfWork.h"
+#include "mapengine/serverstore/ServerLocation.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/registration/caselogic/SpatialChecks.h"
 #include "veltrane/registration/extent/ExtensionKind.h"
@@ -146,7 +147,7 @@ std::optional<registration::ChangeCompletionTexts> prepareCase(Stores& s, const 
   set(QStringLiteral("变更类型"), QStringLiteral("00000"));
   for (const char16_t* date : {u"受理日期", u"有效期起", u"有效期止", u"签发时间"}) set(QString::fromUtf16(date), day);
   if (!s.conn->insertRow(kind.caseTable, row)) return std::nullopt;
-  mapengine::UnitOfWork unit(*s.library, s.library->isOnServer() ? s.conn : nullptr);
+  mapengine::UnitOfWork unit(*s.library, mapengine::ServerLocation::schemaOf(s.library->path()) ? s.conn : nullptr);
   if (!casecoords::redrawCases(s.context, unit, {{kRegister, QString::number(right)}}).isEmpty() || !unit.commit().ok())
     return std::nullopt;
   return registration::ChangeCompletionTexts{name, db::FieldText(registered, QStringLiteral("许可证号")), licence};

@@ -31,6 +31,7 @@
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/serverstore/MirrorBuilder.h"
+#include "mapengine/serverstore/ServerLocation.h"
 #include "mapengine/serverstore/ServerMirror.h"
 #include "mapengine/serverstore/ServerNames.h"
 #include "veltrane/coords/LayerImport.h"
@@ -311,7 +312,8 @@ void BM_WindowOpensAnew(benchmark::State& state, Opening opening) {
   ServerFixture* server = nullptr;
   if (opening != Opening::File && !(server = serverOrSkip(state))) return;
   const auto openAnew = [&](mapengine::MapLibrary& library) {
-    return server ? library.openOnServer(server->connection, server->schema) : library.open(fixture().path);
+    return server ? library.open(mapengine::ServerLocation::at(server->schema, server->connection))
+                  : library.open(fixture().path);
   };
   QImage image(kScreen, QImage::Format_ARGB32_Premultiplied);
   if (opening == Opening::ServerWarm) {

@@ -1,6 +1,5 @@
 #include "mapengine/AttachedAttributes.h"
 
-#include "mapengine/AttributeDatabase.h"
 #include "mapengine/LibraryStore.h"
 
 #include <QFileInfo>
@@ -13,9 +12,9 @@ bool isAttached(const LibraryState& state) {
 
 LibraryStore::Failure attach(LibraryState& state) {
   if (isAttached(state)) return std::nullopt;
-  const QString path = AttributeDatabase::pathFor(state.path);
+  const QString& path = state.store->place().attributeDatabase;
   if (!QFileInfo(path).isFile()) return QStringLiteral("找不到图形属性库: %1").arg(path);
-  return state.store->attachAttributes(state, path);
+  return state.store->attachAttributes(state);
 }
 
 }  // namespace mapengine::Attached

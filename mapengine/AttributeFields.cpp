@@ -17,4 +17,10 @@ AttributeField AttributeField::declared(const QString& name, const QString& decl
   return {name, AttributeType::Text};
 }
 
+AttributeField AttributeField::keptAsDeclared(const QString& name, const QString& declaredType) {
+  AttributeField field = declared(name, declaredType);
+  field.declaredType = declaredType.trimmed().toLower();
+  return field;
+}
+
 }  // namespace mapengine

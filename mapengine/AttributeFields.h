@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 namespace mapengine {
 
@@ -24,7 +25,18 @@ struct AttributeField {
   /// table): a name with "int" an Integer, char(n) a VarChar of n, real/float/double a Real,
   /// numeric/decimal a Numeric, any other (none included) a Text.
   static AttributeField declared(const QString& name, const QString& declaredType);
+  /// The same, keeping the declared type's own name where the store takes any type name (the file's
+  /// SQLite, when the name is of plain words), as a copy of a whole library keeps its tables.
+  static AttributeField keptAsDeclared(const QString& name, const QString& declaredType);
   bool operator==(const AttributeField&) const = default;
+
+  std::optional<QString> declaredType{};  // the type as another library declared it, kept where the store can
+};
+
+/// A column of an attribute table as the store holds it: its name and its declared type.
+struct AttributeColumn {
+  QString name;
+  QString type;
 };
 
 /// A read of an attribute table's rows.
@@ -33,8 +45,9 @@ struct AttributeQuery {
   QStringList columns{};  // in this order; every column of the table when empty
   QString keyColumn{};    // when given, only the rows whose keyColumn holds key
   QVariant key{};
-  QString orderBy{};      // a column to order the rows by; the store's order when empty
-  bool distinct = false;  // each row once
+  QString orderBy{};       // a column to order the rows by; the store's order when empty
+  bool distinct = false;   // each row once
+  bool countOnly = false;  // one row instead: the number of rows the read gives
 };
 
 }  // namespace mapengine

@@ -3,6 +3,7 @@
 #include "mapengine/ImageWarp.h"
 #include "mapengine/LibraryAccess.h"
 #include "mapengine/LibraryCatalog.h"
+#include "mapengine/LibraryStore.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/WriteScope.h"
 
@@ -279,7 +280,8 @@ bool CompoundMap::georeference(const QString& layerName, const std::array<MapPoi
 
 QString CompoundMap::newWarpedImagePath(const QString& layerName) const {
   const LibraryState* library = state();
-  const QFileInfo file(library && !library->path.isEmpty() ? library->path : QDir::temp().filePath("map"));
+  const QString location = library && library->store ? library->store->place().location : QString();
+  const QFileInfo file(!location.isEmpty() ? location : QDir::temp().filePath("map"));
   QDir folder(file.absolutePath());
   const QString images = file.completeBaseName() + QStringLiteral("_images");
   folder.mkpath(images);

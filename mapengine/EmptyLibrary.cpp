@@ -1,15 +1,10 @@
 #include "mapengine/EmptyLibrary.h"
 
 #include "common/core/db/SchemaNames.h"
-#include "mapengine/AttributeDatabase.h"
-#include "mapengine/GdalHandles.h"
 #include "mapengine/LibraryAccess.h"
 #include "mapengine/LibraryCatalog.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/WriteScope.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 namespace mapengine::EmptyLibrary {
 
@@ -86,52 +81,11 @@ bool fillLibrary(MapLibrary& library) {
   return true;
 }
 
-bool createAttributeTables(const QString& path) {
-  AttributeDatabase db;
-  if (db.open(path, true) != MapError::None || !db.begin()) return false;
-  bool ok = db.createOverlapTable() == MapError::None;
-  for (const QString& name : registrationLayers()) ok = ok && db.createLayerTable(name) == MapError::None;
-  for (const QString& name : districtLayers()) ok = ok && db.createDistrictTable(name) == MapError::None;
-  if (ok && db.commit()) return true;
-  db.rollback();
-  return false;
-}
-
-bool createGeoPackage(const QString& path) {
-  registerGdalDrivers();
-  GdalErrorScope quiet;
-  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GPKG");
-  if (!driver) return false;
-  GdalDatasetPtr file(driver->Create(path.toUtf8().constData(), 0, 0, 0, GDT_Unknown, nullptr));
-  if (!file || file->StartTransaction() != OGRERR_NONE) return false;
-  if (!Catalog::createSchema(file.get())) {
-    file->RollbackTransaction();
-    return false;
-  }
-  return file->CommitTransaction() == OGRERR_NONE;
-}
-
 }  // namespace
 
-MapError create(const QString& path) {
-  const QString attributePath = AttributeDatabase::pathFor(path);
-  if (QFileInfo::exists(path) || QFileInfo::exists(attributePath)) return MapError::AlreadyExists;
-  bool ok = createGeoPackage(path);
-  if (ok) {
-    MapLibrary library;
-    ok = library.open(path) == MapError::None;
-    if (ok) {
-      MapLibrary::Batch batch(library);
-      ok = fillLibrary(library) && batch.commit() == MapError::None;
-    }
-  }
-  ok = ok && createAttributeTables(attributePath);
-  if (!ok) {
-    QFile::remove(path);
-    QFile::remove(attributePath);
-    return MapError::StorageFailed;
-  }
-  return MapError::None;
+bool fill(MapLibrary& library) {
+  MapLibrary::Batch batch(library);
+  return fillLibrary(library) && batch.commit() == MapError::None;
 }
 
 }  // namespace mapengine::EmptyLibrary

@@ -2,8 +2,6 @@
 
 #include "mapengine/ChangeCounter.h"
 #include "mapengine/LibraryStore.h"
-#include "mapengine/SqliteHandles.h"
-#include "mapengine/filestore/FileChanges.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -86,17 +84,11 @@ QMap<QString, TableBinding> bindingsOf(const QString& text) {
   return bindings;
 }
 
-// Reads the rows of a query on one catalogue table (named %1 in sql); false when the library cannot
-// be read to the end.
-bool eachRow(const LibraryState& state, const char* sql, const char* table,
+// Hands each row of a read of one catalogue table to readRow; false when the library cannot be read
+// to the end.
+bool eachRow(const LibraryState& state, const CatalogQuery& query,
              const std::function<void(const CatalogRow&)>& readRow) {
-  return state.store->eachCatalogRow(state, sql, table, readRow);
-}
-
-// Rows of integer columns (the first one the key) of a catalogue table.
-bool eachIntegerRow(const LibraryState& state, const QStringList& columns, const char* table,
-                    const std::function<void(const CatalogRow&)>& readRow) {
-  return state.store->eachIntegerRow(state, columns, table, readRow);
+  return state.store->readCatalog(state, query, readRow);
 }
 
 MapError loadLibraryRows(LibraryState& state) {
@@ -111,7 +103,7 @@ MapError loadLayers(LibraryState& state) {
   std::optional<std::vector<LayerRecord>> rows = readLayerRows(state);
   if (!rows) return MapError::Damaged;
   for (LayerRecord& layer : *rows) {
-    layer.ogr = state.file->GetLayerByName(layer.name.toUtf8().constData());
+    layer.ogr = state.dataset()->GetLayerByName(layer.name.toUtf8().constData());
     if (!layer.ogr) return MapError::Damaged;
     state.tracking.startChanges(layer);
     state.nextLayerId = std::max(state.nextLayerId, layer.id + 1);
@@ -211,10 +203,6 @@ bool createSchema(GDALDataset* file) {
       !writeValue(library, kNextOidRow, "next_oid", "1", true) ||
       !writeValue(library, kNextLayerIdRow, "next_layer_id", "1", true))
     return false;
-  auto* db = static_cast<sqlite3*>(file->GetInternalHandle("SQLITE_HANDLE"));
-  if (!db) return false;
-  for (const QByteArray& sql : FileChanges::creationSql())
-    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   return true;
 }
 
@@ -241,7 +229,7 @@ OGRLayer* createFeatureTable(LibraryState& state, const QString& name) {
   options = CSLSetNameValue(options, "FID", "OID");
   options = CSLSetNameValue(options, "GEOMETRY_NAME", "geom");
   options = CSLSetNameValue(options, "SPATIAL_INDEX", "YES");
-  OGRLayer* table = state.file->CreateLayer(name.toUtf8().constData(), nullptr, wkbUnknown, options);
+  OGRLayer* table = state.dataset()->CreateLayer(name.toUtf8().constData(), nullptr, wkbUnknown, options);
   CSLDestroy(options);
   return addEntityFields(table) ? table : nullptr;
 }
@@ -255,8 +243,8 @@ bool addEntityFields(OGRLayer* table) {
 
 bool dropFeatureTable(LibraryState& state, const QString& name) {
   const QByteArray wanted = name.toUtf8();
-  for (int i = 0; i < state.file->GetLayerCount(); ++i)
-    if (wanted == state.file->GetLayer(i)->GetName()) return state.file->DeleteLayer(i) == OGRERR_NONE;
+  for (int i = 0; i < state.dataset()->GetLayerCount(); ++i)
+    if (wanted == state.dataset()->GetLayer(i)->GetName()) return state.dataset()->DeleteLayer(i) == OGRERR_NONE;
   return true;
 }
 
@@ -337,13 +325,15 @@ QString configText(const LayerConfig& config) {
 // position, the row written last first where a position has several; nullopt when they cannot be read.
 std::optional<std::vector<StoredConfig>> storedConfigs(const LibraryState& state, qint64 mapId) {
   std::vector<StoredConfig> rows;
-  const QByteArray sql =
-      "SELECT id, \"position\", layer_name, config FROM %1 WHERE map_id = " + QByteArray::number(mapId) +
-      " ORDER BY \"position\", id DESC";
-  const bool read = eachRow(state, sql.constData(), kMapLayers, [&](const CatalogRow& row) {
+  const CatalogQuery query{kMapLayers, {"id", "position", "layer_name", "config"}, QStringLiteral("map_id"), mapId};
+  const bool read = eachRow(state, query, [&](const CatalogRow& row) {
     rows.push_back({row.integer(0), int(row.integer(1)), row.text(2), row.text(3)});
   });
-  return read ? std::optional(std::move(rows)) : std::nullopt;
+  if (!read) return std::nullopt;
+  std::sort(rows.begin(), rows.end(), [](const StoredConfig& a, const StoredConfig& b) {
+    return std::pair(a.position, b.id) < std::pair(b.position, a.id);
+  });
+  return rows;
 }
 
 }  // namespace
@@ -407,7 +397,7 @@ bool removeMap(LibraryState& state, const MapRecord& map) {
 
 std::optional<LibraryRows> readLibraryRows(const LibraryState& state) {
   LibraryRows rows;
-  const bool read = eachRow(state, "SELECT key, value FROM %1", kLibrary, [&](const CatalogRow& row) {
+  const bool read = eachRow(state, {kLibrary, {"key", "value"}}, [&](const CatalogRow& row) {
     const QString key = row.text(0);
     const QString value = row.text(1);
     if (key == QLatin1String("format")) rows.format = value;
@@ -419,31 +409,32 @@ std::optional<LibraryRows> readLibraryRows(const LibraryState& state) {
 
 std::optional<std::vector<LayerRecord>> readLayerRows(const LibraryState& state) {
   std::vector<LayerRecord> layers;
-  const bool read = eachRow(state,
-                            "SELECT id, name, kind, proj_type, map_scale, template_id, title, legend_hidden, "
-                            "bindings FROM %1 ORDER BY id",
-                            kLayers, [&](const CatalogRow& row) {
-                              LayerRecord layer;
-                              layer.id = row.integer(0);
-                              layer.name = row.text(1);
-                              layer.kind = EntityType(row.integer(2));
-                              layer.projType = ProjType(row.integer(3));
-                              layer.mapScale = row.real(4);
-                              layer.templateId = row.integer(5);
-                              layer.title = row.text(6);
-                              layer.legendHidden = row.integer(7) != 0;
-                              layer.bindings = bindingsOf(row.text(8));
-                              layers.push_back(std::move(layer));
-                            });
-  return read ? std::optional(std::move(layers)) : std::nullopt;
+  const CatalogQuery query{
+      kLayers, {"id", "name", "kind", "proj_type", "map_scale", "template_id", "title", "legend_hidden", "bindings"}};
+  const bool read = eachRow(state, query, [&](const CatalogRow& row) {
+    LayerRecord layer;
+    layer.id = row.integer(0);
+    layer.name = row.text(1);
+    layer.kind = EntityType(row.integer(2));
+    layer.projType = ProjType(row.integer(3));
+    layer.mapScale = row.real(4);
+    layer.templateId = row.integer(5);
+    layer.title = row.text(6);
+    layer.legendHidden = row.integer(7) != 0;
+    layer.bindings = bindingsOf(row.text(8));
+    layers.push_back(std::move(layer));
+  });
+  if (!read) return std::nullopt;
+  std::sort(layers.begin(), layers.end(), [](const LayerRecord& a, const LayerRecord& b) { return a.id < b.id; });
+  return layers;
 }
 
 std::optional<QHash<qint64, EntityRecord>> readEntities(const LibraryState& state) {
   QHash<qint64, EntityRecord> entities;
   std::vector<std::tuple<qint64, int, qint64>> members;  // parent, ordinal, member
-  const QStringList columns{QStringLiteral("id"),       QStringLiteral("layer_id"), QStringLiteral("type"),
-                            QStringLiteral("compound"), QStringLiteral("parent"),   QStringLiteral("ordinal")};
-  const bool read = eachIntegerRow(state, columns, kEntities, [&](const CatalogRow& row) {
+  CatalogQuery query{kEntities, {"id", "layer_id", "type", "compound", "parent", "ordinal"}};
+  query.integers = true;
+  const bool read = eachRow(state, query, [&](const CatalogRow& row) {
     const qint64 oid = row.integer(0);
     EntityRecord entity;
     entity.layerId = row.integer(1);
@@ -466,18 +457,18 @@ std::optional<QHash<qint64, EntityRecord>> readEntities(const LibraryState& stat
 
 std::optional<std::map<qint64, MapTemplate>> readTemplates(const LibraryState& state) {
   std::map<qint64, MapTemplate> templates;
-  const bool read = eachRow(state, "SELECT id, name, father, spa_type, point_tpl, line_tpl, area_tpl FROM %1",
-                            kTemplates, [&](const CatalogRow& row) {
-                              MapTemplate tpl;
-                              tpl.id = row.integer(0);
-                              tpl.name = row.text(1);
-                              tpl.father = row.integer(2);
-                              tpl.spaType = EntityType(row.integer(3));
-                              tpl.pointTemplate = row.integer(4);
-                              tpl.lineTemplate = row.integer(5);
-                              tpl.areaTemplate = row.integer(6);
-                              templates.emplace(tpl.id, tpl);
-                            });
+  const CatalogQuery query{kTemplates, {"id", "name", "father", "spa_type", "point_tpl", "line_tpl", "area_tpl"}};
+  const bool read = eachRow(state, query, [&](const CatalogRow& row) {
+    MapTemplate tpl;
+    tpl.id = row.integer(0);
+    tpl.name = row.text(1);
+    tpl.father = row.integer(2);
+    tpl.spaType = EntityType(row.integer(3));
+    tpl.pointTemplate = row.integer(4);
+    tpl.lineTemplate = row.integer(5);
+    tpl.areaTemplate = row.integer(6);
+    templates.emplace(tpl.id, tpl);
+  });
   return read ? std::optional(std::move(templates)) : std::nullopt;
 }
 

@@ -1,28 +1,28 @@
 #pragma once
-// Where a map library lives: a GeoPackage file, or a schema of the register's own server database.
+// Where a map library lives, as rud.ini's GDSN names it: the path of a library file, or a store's own
+// form for a library kept elsewhere ("odbc:<schema>": a schema of the register's server database),
+// with the connection a library kept in the register's database is reached through. Which store a
+// location names is told by the one place that knows the kinds of store (LibraryStores.h).
 
 #include <QString>
 #include <optional>
 
+namespace db {
+class Connection;
+}
+
 namespace mapengine {
 
-/// Where a library lives, as rud.ini's GDSN names it: a file path, or "odbc:<schema>" for a library in
-/// the register's own server database (schema: a plain name, letters, digits, '_', not starting with a digit).
 struct LibraryLocation {
-  enum class Kind { File, Server };
-  Kind kind = Kind::File;
-  QString path;                                                      // File
-  QString schema;                                                    // Server
-  static std::optional<LibraryLocation> parse(const QString& gdsn);  // nullopt: "odbc:" with a bad schema
-  QString text() const;                                              // back to the GDSN form
+  QString text;  // as the GDSN writes it (a store's own form in that store's spelling)
+  /// The register's connection: a library kept in the register's database is read and written
+  /// through it (it must outlive the library); nullptr without one.
+  db::Connection* connection = nullptr;
 
-  /// True for a plain schema name: ASCII letters, digits and '_', not starting with a digit, at most
-  /// 63 characters (the server's limit for a name).
-  static bool isPlainSchemaName(const QString& schema);
+  /// The location a GDSN names, reached through connection; nullopt when it is of a store's own form
+  /// with a name that store does not take ("odbc:" with a schema that is no plain name). Read by the
+  /// kinds of store (LibraryStores.cpp).
+  static std::optional<LibraryLocation> parse(const QString& gdsn, db::Connection* connection = nullptr);
 };
-
-/// The name of an attribute table or column in a server library: a name of ASCII letters, digits and
-/// '_' in lower case, as PostgreSQL folds the program's unquoted names (OID, NAME); others unchanged.
-QString serverAttributeName(const QString& name);
 
 }  // namespace mapengine

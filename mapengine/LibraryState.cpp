@@ -35,11 +35,12 @@ MapRecord* LibraryState::mapByName(const QString& name) {
   return nullptr;
 }
 
-sqlite3* LibraryState::sqlite() const {
-  return file ? static_cast<sqlite3*>(file->GetInternalHandle("SQLITE_HANDLE")) : nullptr;
+GDALDataset* LibraryState::dataset() const {
+  return store ? store->dataset() : nullptr;
 }
 
 OGRLayer* LibraryState::catalogTable(const char* name) const {
+  GDALDataset* file = dataset();
   return file ? file->GetLayerByName(name) : nullptr;
 }
 
@@ -73,26 +74,21 @@ void ChangeTracking::startChanges(LayerRecord& layer) {
 namespace mapengine {
 
 void LibraryState::dropStoredFigures() {
-  stored.reset();
+  if (store) store->dropStoredFigures();
 }
 
 bool LibraryState::readsUnderWay() const {
-  return stored && stored->reading();
+  return store && store->readsUnderWay();
 }
 
 void LibraryState::bringUpFigures() {
-  if (!file || write.open() || readsUnderWay() || !store) return;
-  // A reader that found its file damaged lets go of it before the store replaces the file.
-  if (stored && stored->damaged()) stored.reset();
+  if (!dataset() || write.open() || readsUnderWay()) return;
   store->bringUpFigures(*this);
-  sqlite3* db = store->figuresFile(*this);
-  if (stored && stored->db() != db) stored.reset();
-  if (db && !stored) stored = std::make_unique<StoredFigures>(db, store->figureChecks(*this));
 }
 
 StoredFigures* LibraryState::storedFigures() const {
-  if (!file || write.open() || !stored || !store) return nullptr;
-  return store->figuresFile(*this) == stored->db() ? stored.get() : nullptr;
+  if (!dataset() || write.open()) return nullptr;
+  return store->storedFigures(*this);
 }
 
 // --- write scopes ---

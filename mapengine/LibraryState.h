@@ -25,12 +25,6 @@
 #include <set>
 #include <vector>
 
-struct sqlite3;
-
-namespace db {
-class Connection;
-}
-
 namespace mapengine {
 
 class UnitOfWork;
@@ -85,9 +79,8 @@ class WriteState {
 };
 
 /// What this program saw of a library's changes: the store's change counter the catalogue in memory
-/// reflects, a file's data version, whether the file keeps its list of changes, the counts of changes
-/// given to layers (which only grow, so that a layer read anew never shows a count it had before),
-/// and when the program last looked for other programs' commits.
+/// reflects, the counts of changes given to layers (which only grow, so that a layer read anew never
+/// shows a count it had before), and when the program last looked for other programs' commits.
 class ChangeTracking {
  public:
   /// The change counter the catalogue in memory reflects (-1: unknown).
@@ -96,12 +89,6 @@ class ChangeTracking {
   void noteSeen(qint64 count);
   /// This program's own write committed at count under the library's lock: it saw every commit before.
   void noteCommitted(qint64 count);
-  /// A file's data version when this program last looked at its catalogue (-1: none).
-  qint64 dataVersion() const { return mDataVersion; }
-  void noteDataVersion(qint64 version) { mDataVersion = version; }
-  /// True while the file keeps its list of changes (FileChanges.h).
-  bool changeListReady() const { return mChangeListReady; }
-  void setChangeListReady(bool ready) { mChangeListReady = ready; }
   /// Notes an entity added to or removed from a layer: the layer's count of changes rises and the
   /// OID joins its list of latest changes (the oldest going beyond a bound).
   void noteEntityChange(LayerRecord& layer, qint64 oid);
@@ -118,8 +105,6 @@ class ChangeTracking {
  private:
   quint64 nextTick();
   qint64 mSeenCount = -1;
-  qint64 mDataVersion = -1;
-  bool mChangeListReady = false;
   quint64 mChangeTick = 0;  // the last count of changes given to a layer
   int mLookIntervalMs = 0;
   QElapsedTimer mLastLook;
@@ -131,13 +116,9 @@ struct LibraryState {
   LibraryState(const LibraryState&) = delete;
   LibraryState& operator=(const LibraryState&) = delete;
 
-  QString path;  // a file library's path; "odbc:<schema>" for a library on the server
   bool readOnly = false;
-  db::Connection* server = nullptr;     // a library on the server: the connection it is read and written through
-  QString schema;                       // and its schema
-  std::unique_ptr<LibraryStore> store;  // what holds the library (LibraryStore.h); set when it opens
+  std::unique_ptr<LibraryStore> store;  // what holds the library (LibraryStore.h), with its dataset; set when it opens
   int handle = 0;
-  GdalDatasetPtr file;
   GdalDatasetPtr memory;
 
   std::map<qint64, LayerRecord> layers;  // by id; the library's layer order
@@ -152,42 +133,35 @@ struct LibraryState {
   WriteState write;                  // the write scopes open on the library
   bool reloadPending = false;        // the file could not be reopened after a rollback; tried again on next use
   std::function<void()> reloadFile;  // set by MapLibrary: reopens the file after a structural rollback
-  std::function<MapOutcome(LibraryState&)> loadAgain;  // set by MapLibrary: reads the library anew into a fresh state
-  UnitOfWork* activeUnit = nullptr;                    // the outermost unit of work open on the library
-  std::function<bool(FaultPoint)> faultHook;           // asked by the units of this library (tests arm it)
-  ChangeTracking tracking;                             // what this program saw of the library's changes
-  int busyTimeoutMs = 0;                               // how long a write waits for another program's lock on the file
-  qint64 keptStamps = ChangeCounter::kKeptStamps;      // the writes whose changes the store's lists keep at least
+  UnitOfWork* activeUnit = nullptr;  // the outermost unit of work open on the library
+  std::function<bool(FaultPoint)> faultHook;       // asked by the units of this library (tests arm it)
+  ChangeTracking tracking;                         // what this program saw of the library's changes
+  int busyTimeoutMs = 0;                           // how long a write waits for another program's lock on the file
+  qint64 keptStamps = ChangeCounter::kKeptStamps;  // the writes whose changes the store's lists keep at least
 
   LayerRecord* layerByName(const QString& name);
   LayerRecord* layerById(qint64 id);
   const EntityRecord* entity(qint64 oid) const;
   MapRecord* mapByName(const QString& name);
-  /// The SQLite connection of the file; nullptr without a file.
-  sqlite3* sqlite() const;
-  /// A catalogue table of the file (nullptr when missing).
+  /// The store's dataset of the figures and the catalogue; nullptr while none is open.
+  GDALDataset* dataset() const;
+  /// A catalogue table of the dataset (nullptr when missing).
   OGRLayer* catalogTable(const char* name) const;
   /// The entity that stands for oid in listings: its compound entity when it is a member.
   qint64 topLevel(qint64 oid) const;
   /// Outside every write: brings the file the direct reader of figures reads up to what the program
-  /// last noted of the store (LibraryStore::bringUpFigures) and the reader onto it.
+  /// last noted of the store, and the reader onto it (LibraryStore::bringUpFigures).
   void bringUpFigures();
-  /// The direct reader of the file's figures as it stands (of a server library: of its copy on this
+  /// The direct reader of the store's figures as it stands (of a server library: of its copy on this
   /// machine, when the copy is in step with what the program last noted of the server); nullptr
-  /// inside a write (on the server: in any transaction of the connection), without a file, before
+  /// inside a write (on the server: in any transaction of the connection), without a dataset, before
   /// bringUpFigures() made it, while the copy is being built or behind, or when it cannot be used.
   /// Reads nothing of the store.
   StoredFigures* storedFigures() const;
-  /// Lets go of the direct reader's statements (before the file is closed or replaced).
+  /// Lets go of the direct reader's statements (before the dataset is closed or replaced).
   void dropStoredFigures();
   /// True while a read of the direct reader is under way (the state must not be replaced then).
   bool readsUnderWay() const;
-
-  QString mirrorFolder;  // a server library: the folder of its copy on this machine ("" for none)
-
- private:
-  // Declared last: its statements are finalized before the file closes.
-  std::unique_ptr<StoredFigures> stored;
 };
 
 /// Layer and map names compare without regard to case, as the file's table names do.

@@ -1,23 +1,25 @@
 #include "mapengine/LibraryStore.h"
 
-#include "common/core/db/Record.h"
-
-#include <sqlite3.h>
+#include "common/core/db/Connection.h"
+#include "mapengine/StoredFigures.h"
 
 namespace mapengine {
 
-qint64 CatalogRow::integer(int column) const {
-  if (mIntegers) return mIntegers[column];
-  return mStatement ? sqlite3_column_int64(mStatement, column) : mRecord->value(column).toLongLong();
+LibraryStore::LibraryStore(const Traits& traits, const Place& place, db::Connection* joined)
+    : mTraits(traits), mPlace(place), mJoined(joined) {}
+
+LibraryStore::~LibraryStore() = default;
+
+bool LibraryStore::connectionLost() const {
+  return mJoined && mJoined->isLost();
 }
 
-double CatalogRow::real(int column) const {
-  return mStatement ? sqlite3_column_double(mStatement, column) : mRecord->value(column).toDouble();
+void LibraryStore::dropStoredFigures() {
+  mStored.reset();
 }
 
-QString CatalogRow::text(int column) const {
-  if (mRecord) return mRecord->text(column);
-  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(mStatement, column)));
+bool LibraryStore::readsUnderWay() const {
+  return mStored && mStored->reading();
 }
 
 }  // namespace mapengine

@@ -1,29 +1,18 @@
 #include "mapengine/MapLibrary.h"
 
-#include "common/core/db/BusyWait.h"
 #include "common/core/db/Connection.h"
-#include "common/core/db/SqlQuote.h"
+#include "mapengine/AttachedAttributes.h"
 #include "mapengine/AttributeDatabase.h"
 #include "mapengine/EntityStore.h"
 #include "mapengine/LayerOverlay.h"
 #include "mapengine/LayerStore.h"
 #include "mapengine/LibraryAccess.h"
 #include "mapengine/LibraryCatalog.h"
+#include "mapengine/LibraryStores.h"
 #include "mapengine/SharedFile.h"
 #include "mapengine/WriteScope.h"
-#include "mapengine/filestore/FileStore.h"
-#include "mapengine/serverstore/ServerDataset.h"
-#include "mapengine/serverstore/ServerLibraryFunctions.h"
-#include "mapengine/serverstore/ServerStore.h"
 
-#include <sqlite3.h>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
-#include <QStandardPaths>
-#include <QThread>
 
 namespace mapengine {
 
@@ -34,53 +23,26 @@ QHash<int, MapLibrary*>& openLibraries() {
   return libraries;
 }
 
-QString& cacheFolder() {
-  static QString folder =
-      QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/map-library-copies");
-  return folder;
-}
-
-// How long the layer queries of a library on the server go on from what they last saw.
-constexpr int kServerCatchUpIntervalMs = 1000;
+// How long the layer queries of a library go on from what they last saw (a store that looks cheaply
+// looks at every query).
+constexpr int kCatchUpIntervalMs = 1000;
 
 int nextHandle() {
   static int handle = 0;
   return ++handle;
 }
 
-/// Tells a foreign file from a damaged or locked library when GDAL cannot open it.
-MapError classifyOpenFailure(const QString& path, const QString& message) {
-  if (message.contains(QLatin1String("locked"), Qt::CaseInsensitive) ||
-      message.contains(QLatin1String("busy"), Qt::CaseInsensitive))
-    return MapError::FileLocked;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return MapError::FileLocked;
-  const QByteArray header = file.read(72);
-  if (!header.startsWith(QByteArrayLiteral("SQLite format 3"))) return MapError::NotALibrary;
-  if (header.size() >= 72 && header.mid(68, 4) == QByteArrayLiteral("GPKG")) return MapError::Damaged;
-  return MapError::NotALibrary;
+void clearCatalogue(LibraryState& state) {
+  state.layers.clear();
+  state.entities.clear();
+  state.templates.clear();
+  state.maps.clear();
 }
 
-/// Settings of the file's SQLite connection: how long a write waits for another program's lock
-/// (GDAL's option SQLITE_BUSY_TIMEOUT in milliseconds, by default the programs' common bound, which
-/// its GeoPackage driver does not keep), a page cache of 64 MB so that repeated queries do not read
-/// the file again, and reads through memory-mapped pages (up to 1 GiB of the file): a query reads a
-/// page where the system keeps it instead of copying it first. Writes go through the page cache, the
-/// journal and the file as before. Returns the wait in ms.
-int tuneConnection(GDALDataset& file) {
-  const QByteArray fallback = QByteArray::number(db::defaultBusyTimeoutMs());
-  const int timeoutMs = std::max(0, atoi(CPLGetConfigOption("SQLITE_BUSY_TIMEOUT", fallback.constData())));
-  auto* connection = static_cast<sqlite3*>(file.GetInternalHandle("SQLITE_HANDLE"));
-  if (!connection) return timeoutMs;
-  db::installBusyWait(connection, timeoutMs);
-  sqlite3_exec(connection, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
-  sqlite3_exec(connection, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
-  return timeoutMs;
-}
-
-MapError loadCatalogue(LibraryState& state) {
-  // The catalogue's tables are read as one state of the file, as it was when noted: what another
-  // program commits meanwhile is merged later.
+/// Reads the catalogue of the store's dataset just opened into the state, as one state of the store:
+/// what another program commits meanwhile is merged later.
+MapOutcome readCatalogue(LibraryState& state) {
+  clearCatalogue(state);
   const SharedFile::OneRead reading(state);
   SharedFile::noteSeen(state);
   return Catalog::load(state);
@@ -93,36 +55,6 @@ db::DbResult readFailure(const LibraryState& state, const QString& why) {
   db::DbResult failure = db::DbResult::failure(lost ? why : QStringLiteral("图库无法读取：%1").arg(why));
   failure.connectionLost = lost;
   return failure;
-}
-
-void clearCatalogue(LibraryState& state) {
-  state.file.reset();
-  state.memory.reset();
-  state.layers.clear();
-  state.entities.clear();
-  state.templates.clear();
-  state.maps.clear();
-}
-
-/// Opens a library on the server (state.server, state.schema): its tables and catalogue read as one
-/// snapshot of the server's tables.
-MapOutcome loadServer(LibraryState& state, MapLibrary::OpenMode mode) {
-  registerGdalDrivers();
-  state.path = LibraryLocation{LibraryLocation::Kind::Server, {}, state.schema}.text();
-  state.readOnly = mode == MapLibrary::OpenMode::ReadOnly;
-  state.busyTimeoutMs = db::defaultBusyTimeoutMs();
-  state.store = std::make_unique<ServerStore>(*state.server, state.schema);
-  const SharedFile::OneRead reading(state);
-  const db::ReadResult<ServerDataset::Layout> layout = ServerDataset::readLayout(*state.server, state.schema);
-  if (!layout.ok()) return {MapError::NotOpen, layout.error().message};
-  if (!layout->holdsLibrary) return {MapError::NotALibrary, QStringLiteral("模式 %1 中没有图库").arg(state.schema)};
-  state.file.reset(ServerDataset::open(*state.server, state.schema, *layout).release());
-  GDALDriver* memoryDriver = GetGDALDriverManager()->GetDriverByName("Memory");
-  state.memory.reset(memoryDriver ? memoryDriver->Create("", 0, 0, 0, GDT_Unknown, nullptr) : nullptr);
-  const MapError loaded = state.memory ? loadCatalogue(state) : MapError::StorageFailed;
-  if (loaded == MapError::None) return MapError::None;
-  clearCatalogue(state);
-  return {loaded, GdalErrorScope::lastMessage()};
 }
 
 }  // namespace
@@ -183,83 +115,91 @@ MapLibrary::~MapLibrary() {
   close();
 }
 
-// createEmpty, createEmptyOnServer and serverCreationSql build a library through MapLibrary itself:
-// LibraryMaking.cpp.
+// A library is opened, made and asked after by its location, through the store the kinds of store
+// (LibraryStores.h) make for it; the stores' making of a new library builds it through MapLibrary.
 
-MapOutcome MapLibrary::openOnServer(db::Connection& server, const QString& schema, OpenMode mode) {
+MapOutcome MapLibrary::open(const QString& path, OpenMode mode) {
+  return open(LibraryLocation{path}, mode);
+}
+
+MapOutcome MapLibrary::open(const LibraryLocation& where, OpenMode mode) {
   close();
-  if (!LibraryLocation::isPlainSchemaName(schema)) return MapError::NotALibrary;
-  if (!server.isOpen() || server.isFileDatabase()) return MapError::NotOpen;
+  StoreFor made = LibraryStores::make(where);
+  if (!made.store) return made.refusal;
   d.reset(new LibraryState);
-  d->server = &server;
-  d->schema = schema;
-  d->mirrorFolder = cacheFolder();
-  d->tracking.setLookInterval(kServerCatchUpIntervalMs);
-  MapOutcome error = loadServer(*d, mode);
-  if (!error.ok()) return error;
-  d->loadAgain = [mode](LibraryState& fresh) { return loadServer(fresh, mode); };
+  d->readOnly = mode == OpenMode::ReadOnly;
+  d->store = std::move(made.store);
+  d->tracking.setLookInterval(kCatchUpIntervalMs);
+  const MapOutcome opened = d->store->open(*d, readCatalogue);
+  if (!opened.ok()) {
+    clearCatalogue(*d);
+    return opened;
+  }
+  GDALDriver* memoryDriver = GetGDALDriverManager()->GetDriverByName("Memory");
+  d->memory.reset(memoryDriver ? memoryDriver->Create("", 0, 0, 0, GDT_Unknown, nullptr) : nullptr);
+  if (!d->memory) {
+    clearCatalogue(*d);
+    d->store.reset();
+    return {MapError::StorageFailed, GdalErrorScope::lastMessage()};
+  }
   registerOpen();
   return MapError::None;
 }
 
+QString MapLibrary::cannotOpen(const QString& gdsn, db::Connection* connection) {
+  return LibraryStores::make({gdsn, connection}).cannotOpen;
+}
+
+db::ReadResult<MapError> MapLibrary::createEmpty(const LibraryLocation& where) {
+  StoreFor made = LibraryStores::make(where);
+  if (!made.store) return made.refusal == MapError::NotALibrary ? MapError::InvalidName : made.refusal.error;
+  return made.store->makeEmpty();
+}
+
+MapError MapLibrary::createEmpty(const QString& path) {
+  const db::ReadResult<MapError> made = createEmpty(LibraryLocation{path});
+  return made.ok() ? *made : MapError::StorageFailed;
+}
+
+QString MapLibrary::accessProblem(const LibraryLocation& where, const QString& user) {
+  StoreFor made = LibraryStores::make(where);
+  return made.store ? made.store->accessProblem(user) : QString();
+}
+
+bool MapLibrary::needsConnection(const LibraryLocation& where) {
+  return LibraryStores::make({where.text, nullptr}).refusal == MapError::NotOpen;
+}
+
+bool MapLibrary::madeThroughWorkFile(const LibraryLocation& where) {
+  const StoreFor made = LibraryStores::make(where);
+  return made.store && made.store->traits().madeThroughWorkFile;
+}
+
 void MapLibrary::setServerCacheFolder(const QString& folder) {
-  cacheFolder() = folder;
+  LibraryStores::setCopyFolder(folder);
 }
 
 QString MapLibrary::serverCacheFolder() {
-  return cacheFolder();
+  return LibraryStores::copyFolder();
 }
 
-MapOutcome MapLibrary::open(const LibraryLocation& where, db::Connection* server, OpenMode mode) {
-  if (where.kind == LibraryLocation::Kind::File) return open(where.path, mode);
-  if (!server) {
-    close();
-    return MapError::NotOpen;
-  }
-  return openOnServer(*server, where.schema, mode);
-}
-
-bool MapLibrary::isOnServer() const {
-  return isOpen() && d->server;
+bool MapLibrary::takesRegister(const db::Connection& registerDb) const {
+  if (!isOpen()) return false;
+  const db::Connection* joined = d->store->joinedConnection();
+  return !joined || joined == &registerDb;
 }
 
 std::optional<int> MapLibrary::copyPercent() const {
-  return isOpen() && d->store ? d->store->copyPercent() : std::nullopt;
+  return isOpen() ? d->store->copyPercent() : std::nullopt;
 }
 
-QString MapLibrary::schema() const {
-  return isOpen() ? d->schema : QString();
-}
-
-QString MapLibrary::serverAccessProblem(db::Connection& server, const QString& schema, const QString& user) {
-  return ServerLibrary::accessProblem(server, schema, user);
-}
-
-QStringList MapLibrary::serverUserRightsSql(const QString& schema, const QString& role, const QString& owner) {
-  return ServerLibrary::userRightsSql(schema, role, owner);
-}
-
-db::DbResult MapLibrary::useSchema(db::Connection& connection, const QString& schema) {
-  if (!LibraryLocation::isPlainSchemaName(schema))
-    return db::DbResult::failure(QStringLiteral("图库模式名无效：%1").arg(schema));
-  return connection.setSessionSetup({QStringLiteral("set search_path to %1, public").arg(db::quoteName(schema))});
+db::DbResult MapLibrary::openAttributeDatabase(db::Connection& connection) const {
+  if (!isOpen()) return db::DbResult::failure(QStringLiteral("图库未打开"));
+  return d->store->openAttributeDatabase(connection);
 }
 
 QString MapLibrary::attributeDatabasePathFor(const QString& libraryPath) {
   return AttributeDatabase::pathFor(libraryPath);
-}
-
-MapOutcome MapLibrary::open(const QString& path, OpenMode mode) {
-  close();
-  d.reset(new LibraryState);
-  MapOutcome error = loadFile(*d, path, mode);
-  if (!error.ok()) {
-    d->file.reset();
-    return error;
-  }
-  d->loadAgain = [path = d->path, mode](LibraryState& fresh) { return loadFile(fresh, path, mode); };
-  registerOpen();
-  return MapError::None;
 }
 
 void MapLibrary::registerOpen() {
@@ -268,87 +208,32 @@ void MapLibrary::registerOpen() {
   d->reloadFile = [this] { reopenAfterRollback(); };
 }
 
-MapOutcome MapLibrary::loadFile(LibraryState& state, const QString& path, OpenMode mode) {
-  registerGdalDrivers();
-  state.path = QFileInfo(path).absoluteFilePath();
-  state.readOnly = mode == OpenMode::ReadOnly;
-  const QFileInfo info(path);
-  if (!info.exists() || !info.isFile()) return MapError::FileMissing;
-  if (!state.readOnly && !info.isWritable()) return MapError::ReadOnly;
-
-  // The open reads the file before its connection waits for locks: while another program commits
-  // to it, the open is tried again (the busy pointer shown), for as long as a write would wait.
-  // GDAL lists the file's tables when it opens the file, before the catalogue is read: a layer
-  // another program makes in between is in the catalogue but unknown to GDAL. A catalogue that does
-  // not fit the tables is damage only when no commit came between the two; otherwise the open was
-  // out of date and is tried again, as while the file is locked.
-  db::BusyWatch watch;
-  QElapsedTimer waited;
-  waited.start();
-  for (;;) {
-    SharedFile::VersionWatch version(path);
-    MapOutcome error = openAndLoad(state, path);
-    if (error == MapError::Damaged && version.changed()) error.error = MapError::FileLocked;
-    if (error != MapError::FileLocked || waited.elapsed() >= db::defaultBusyTimeoutMs()) return error;
-    db::BusyWatch::noteWaiting();
-    QThread::msleep(10);
-  }
-}
-
-MapOutcome MapLibrary::openAndLoad(LibraryState& state, const QString& path) {
-  GdalErrorScope quiet;
-  const char* const drivers[] = {"GPKG", nullptr};
-  const unsigned flags = GDAL_OF_VECTOR | (state.readOnly ? GDAL_OF_READONLY : GDAL_OF_UPDATE);
-  state.store = std::make_unique<FileStore>();
-  state.file.reset(GDALDataset::Open(path.toUtf8().constData(), flags, drivers, nullptr, nullptr));
-  if (!state.file) {
-    const QString message = GdalErrorScope::lastMessage();
-    return {classifyOpenFailure(path, message), message};
-  }
-  state.busyTimeoutMs = tuneConnection(*state.file);
-  GDALDriver* memoryDriver = GetGDALDriverManager()->GetDriverByName("Memory");
-  state.memory.reset(memoryDriver ? memoryDriver->Create("", 0, 0, 0, GDT_Unknown, nullptr) : nullptr);
-  const MapError error = state.memory ? loadCatalogue(state) : MapError::StorageFailed;
-  if (error != MapError::None) {
-    const QString message = GdalErrorScope::lastMessage();
-    const bool locked = message.contains(QLatin1String("locked"), Qt::CaseInsensitive);
-    clearCatalogue(state);
-    return {locked ? MapError::FileLocked : error, message};
-  }
-  return MapError::None;
-}
-
 MapOutcome MapLibrary::reopenAfterRollback() {
-  // Reloads the file's catalogue into the same state object (write scopes hold it); the memory
-  // layers and their entities survive.
-  LibraryState fresh;
-  fresh.server = d->server;
-  fresh.schema = d->schema;
-  const MapOutcome error = d->loadAgain(fresh);
+  // The store opens its dataset anew and the catalogue is read again into the same state object
+  // (write scopes hold it); the memory layers, their entities and the memory maps stay.
+  std::map<qint64, LayerRecord> memoryLayers;
+  QHash<qint64, EntityRecord> memoryEntities;
   for (auto& [id, layer] : d->layers) {
     if (layer.storage != LayerStorage::Memory) continue;
     for (qint64 oid : layer.entities)
-      if (const EntityRecord* entity = d->entity(oid)) fresh.entities.insert(oid, *entity);
-    fresh.layers.emplace(id, std::move(layer));
+      if (const EntityRecord* entity = d->entity(oid)) memoryEntities.insert(oid, *entity);
+    memoryLayers.emplace(id, std::move(layer));
   }
-  d->dropStoredFigures();
-  d->file = std::move(fresh.file);
-  d->layers = std::move(fresh.layers);
-  d->entities = std::move(fresh.entities);
-  d->templates = std::move(fresh.templates);
+  std::map<qint64, MapRecord> memoryMaps;
   for (auto& [id, map] : d->maps)
-    if (map.storage == LayerStorage::Memory) fresh.maps.emplace(id, std::move(map));
-  d->maps = std::move(fresh.maps);
-  d->nextOid = std::max(d->nextOid, fresh.nextOid);
-  d->nextLayerId = std::max(d->nextLayerId, fresh.nextLayerId);
-  d->storedNextOid = fresh.storedNextOid;
-  d->storedNextLayerId = fresh.storedNextLayerId;
-  d->tracking.noteDataVersion(fresh.tracking.dataVersion());
-  d->tracking.noteSeen(fresh.tracking.seenCount());
+    if (map.storage == LayerStorage::Memory) memoryMaps.emplace(id, std::move(map));
+  const qint64 nextOid = d->nextOid;
+  const qint64 nextLayerId = d->nextLayerId;
+  const MapOutcome error = d->store->open(*d, readCatalogue);
+  if (!error.ok()) clearCatalogue(*d);
+  for (auto it = memoryEntities.cbegin(); it != memoryEntities.cend(); ++it) d->entities.insert(it.key(), it.value());
+  for (auto& [id, layer] : memoryLayers) d->layers.emplace(id, std::move(layer));
+  for (auto& [id, map] : memoryMaps) d->maps.emplace(id, std::move(map));
+  d->nextOid = std::max(d->nextOid, nextOid);
+  d->nextLayerId = std::max(d->nextLayerId, nextLayerId);
   // The layers read anew count their changes on from this library's counts.
   for (auto& [id, layer] : d->layers)
     if (layer.storage == LayerStorage::Persistent) d->tracking.startChanges(layer);
-  d->busyTimeoutMs = fresh.busyTimeoutMs;
   d->reloadPending = !error.ok();
   return error;
 }
@@ -359,7 +244,7 @@ void MapLibrary::close() {
 }
 
 bool MapLibrary::isOpen() const {
-  return d && d->file;
+  return d && d->dataset();
 }
 
 bool MapLibrary::isOpenAfterReload() {
@@ -399,7 +284,7 @@ void MapLibrary::setCatchUpInterval(int ms) {
 void MapLibrary::catchUpIfDue() {
   if (d && d->reloadPending && !d->write.open()) reloadIfPending();
   if (!isOpen() || d->write.open() || d->readsUnderWay()) return;
-  if (d->tracking.lookDue(d->store->looksCheaply())) refresh();
+  if (d->tracking.lookDue(d->store->traits().looksCheaply)) refresh();
   // The copy of a server library follows what was seen (and is switched to once built) here, before
   // the read, so that the reads themselves only read.
   if (isOpen()) d->bringUpFigures();
@@ -419,27 +304,26 @@ MapLibrary* MapLibrary::fromHandle(int handle) {
 }
 
 QString MapLibrary::path() const {
-  return isOpen() ? d->path : QString();
+  return isOpen() ? d->store->place().location : QString();
 }
 
 QString MapLibrary::homePath() const {
-  return isOpen() ? d->store->folder(*d) : QString();
+  return isOpen() ? d->store->place().folder : QString();
 }
 
 QString MapLibrary::name() const {
-  if (!isOpen()) return {};
-  return d->store->name(*d);
+  return isOpen() ? d->store->place().name : QString();
 }
 
 QString MapLibrary::attributeDatabasePath() const {
-  return isOpen() ? d->store->attributeDatabasePath(*d) : QString();
+  return isOpen() ? d->store->place().attributeDatabase : QString();
 }
 
 MapOutcome MapLibrary::commit() {
   if (!isOpen()) return MapError::NotOpen;
   if (d->readOnly) return MapError::None;
   GdalErrorScope quiet;
-  d->file->FlushCache();
+  d->dataset()->FlushCache();
   return MapError::None;
 }
 
@@ -638,6 +522,33 @@ db::ReadResult<qint64> MapLibrary::copyLayerFrom(const MapLibrary& source, qint6
   if (const MapOutcome committed = scope.commit(); !committed.ok()) return db::DbResult::failure(committed.message);
   if (mapping) *mapping = copied;
   return id;
+}
+
+// --- attribute tables ---
+
+std::optional<QString> MapLibrary::attributesForRead() {
+  if (!isOpenAfterReload()) return QStringLiteral("图库未打开");
+  if (Attached::isAttached(*d)) return std::nullopt;
+  if (d->write.open()) return QStringLiteral("图形属性库未连接");
+  return Attached::attach(*d);
+}
+
+db::ReadResult<QStringList> MapLibrary::attributeTables() {
+  if (const std::optional<QString> refused = attributesForRead()) return db::DbResult::failure(*refused);
+  return d->store->attributeTables(*d);
+}
+
+db::ReadResult<std::vector<AttributeColumn>> MapLibrary::attributeColumns(const QString& table) {
+  if (const std::optional<QString> refused = attributesForRead()) return db::DbResult::failure(*refused);
+  return d->store->attributeColumns(*d, table);
+}
+
+db::DbResult MapLibrary::eachAttributeRow(const AttributeQuery& query,
+                                          const std::function<void(const QStringList&)>& readRow) {
+  if (const std::optional<QString> refused = attributesForRead()) return db::DbResult::failure(*refused);
+  if (const LibraryStore::Failure failure = d->store->eachAttributeRow(*d, query, readRow))
+    return db::DbResult::failure(*failure);
+  return db::DbResult::success();
 }
 
 // --- batches ---

@@ -12,9 +12,10 @@
 //   Writes that also change attribute rows or the register run in a UnitOfWork (UnitOfWork.h).
 // - Failures are reported as MapOutcome values: a MapError flag with the store's or the driver's text
 //   (for logs); no call throws or crashes on a missing, locked, foreign or damaged file.
-// - A library may also live in a schema of the register's server database (openOnServer): the same
-//   contents as tables of the schema, read and written through the register's connection; clerks
-//   share it as they share the file.
+// - A library may also live in a schema of the register's server database (a location "odbc:<schema>"
+//   with the register's connection): the same contents as tables of the schema, read and written
+//   through that connection; clerks share it as they share the file. The store that holds it is
+//   chosen from the location where the library opens (LibraryStores.h).
 // - One library object is used from one thread.
 // - Several programs may share the file (clerks on one map library): a write waits for another's
 //   and begins from what the others committed (SharedFile.h). Reads catch up too: the layer
@@ -26,6 +27,7 @@
 
 #include "common/core/db/DbError.h"
 #include "common/core/db/ReadResults.h"
+#include "mapengine/AttributeFields.h"
 #include "mapengine/LibraryLocation.h"
 #include "mapengine/MapEntity.h"
 #include "mapengine/MapLayer.h"
@@ -36,8 +38,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -56,55 +60,62 @@ class MapLibrary {
   MapLibrary(const MapLibrary&) = delete;
   MapLibrary& operator=(const MapLibrary&) = delete;
 
-  /// Makes a new, empty library file at path with its attribute database beside it: the template
-  /// layer 申请 (Gauss plane), the registration layers 采矿申请登记 (also the geographic template),
-  /// 采矿申请受理, 划定矿区范围 and 国家规划区域, the district layers 省行政区, 地区级行政区 and
+  /// Makes a new, empty library where a location names it (a library file with its attribute
+  /// database beside it, or a schema of the server database through the location's connection): the
+  /// template layer 申请 (Gauss plane), the registration layers 采矿申请登记 (also the geographic
+  /// template), 采矿申请受理, 划定矿区范围 and 国家规划区域, the district layers 省行政区, 地区级行政区 and
   /// 县行政区, the layer templates, the compound maps "项目范围" and "矿业权图" with their layer
   /// configurations, and the attribute tables (one per registration and district layer, 重叠信息).
-  /// AlreadyExists when a file of that name (or its attribute database) exists; nothing is left
-  /// behind on failure.
+  /// The verdict: None when made, AlreadyExists when a library (or on a file's place its attribute
+  /// database) is there, InvalidName, NotOpen without the connection a server needs; or the store's
+  /// reason when it refused (nothing left behind). Look at ok() before the verdict.
+  static db::ReadResult<MapError> createEmpty(const LibraryLocation& where);
+  /// The same for a library file at path (StorageFailed where the store refused).
   static MapError createEmpty(const QString& path);
   /// The attribute database that belongs to a library file: same folder and base name, ".MDB".
   static QString attributeDatabasePathFor(const QString& libraryPath);
+  /// True when a new library at the location is made under a work name beside its place and put
+  /// there when whole (a file); false when it is made, or an empty one there filled, in one
+  /// transaction of the location's connection (a server's).
+  static bool madeThroughWorkFile(const LibraryLocation& where);
+  /// What the location's connection lacks to use the library there (a right on a table or a
+  /// function, PostGIS), in the user's words naming the login as user; "" when nothing is missing or
+  /// the library's store has no rights to check (a file).
+  static QString accessProblem(const LibraryLocation& where, const QString& user);
+  /// True when the library at the location is kept in a database and reached through the location's
+  /// connection (a schema of the server's: the register's data source), which it then must carry.
+  static bool needsConnection(const LibraryLocation& where);
 
-  /// Opens a library file. Failure flags: FileMissing, FileLocked, ReadOnly (a file that cannot
-  /// be written, opened ReadWrite), NotALibrary, Damaged. A library already open is closed first.
+  /// Opens the library a location names: a library file, or one kept in the register's database
+  /// through the location's connection (which must outlive the library or be closed after it).
+  /// Failure flags: FileMissing, FileLocked, ReadOnly (a file that cannot be written, opened
+  /// ReadWrite), NotALibrary (also a schema that is no plain name), Damaged, NotOpen (a library in a
+  /// database without its connection). A library already open is closed first.
+  MapOutcome open(const LibraryLocation& where, OpenMode mode = OpenMode::ReadWrite);
+  /// The same for a library file at path.
   MapOutcome open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
-  /// Makes a new, empty library in a schema of the server database (same contents as createEmpty).
-  /// The verdict: None when made, AlreadyExists when the schema holds a library, InvalidName; or the
-  /// server's reason when it refused (nothing left behind). Look at ok() before the verdict.
-  static db::ReadResult<MapError> createEmptyOnServer(db::Connection& server, const QString& schema);
-  /// Opens a library kept in a schema of the register's server database, reading and writing through
-  /// that connection (which must outlive the library or be closed after it).
-  MapOutcome openOnServer(db::Connection& server, const QString& schema, OpenMode mode = OpenMode::ReadWrite);
+  /// What a clerk is told when the library a GDSN names, reached through connection (nullptr without
+  /// a data source), cannot be opened: the file named, or a server's library by its schema (by the
+  /// whole GDSN when that names no plain schema), in the store's words.
+  static QString cannotOpen(const QString& gdsn, db::Connection* connection);
   /// The folder where libraries opened on a server afterwards keep a copy of their figures on this
   /// machine, which the spatial queries and the map window read (ServerMirror.h); "" keeps none.
   /// By default a folder of the user's cache.
   static void setServerCacheFolder(const QString& folder);
   static QString serverCacheFolder();
-  /// Opens what a location names (a file, or a schema through server; NotOpen when server is null).
-  MapOutcome open(const LibraryLocation& where, db::Connection* server, OpenMode mode = OpenMode::ReadWrite);
-  bool isOnServer() const;
   /// A library on the server whose copy on this machine is being built behind the reads (the reads
   /// then go to the server): the share of the figures copied so far, in percent (0–99); nullopt
   /// when no copy is being built.
   std::optional<int> copyPercent() const;
-  QString schema() const;  // empty for a file library
-  /// The statements createEmptyOnServer runs (schema, tables, GiST indices, the empty library's rows),
-  /// in order, as plain SQL text for the office set-up script (which an administrator runs with psql as
-  /// the database owner; it begins with "create extension if not exists postgis").
-  static QStringList serverCreationSql(const QString& schema);
-  /// The statements that let role (whose members are an office's clerks) use the library in schema,
-  /// owned by owner: its rows and its functions that make and drop tables, no right on its structure.
-  static QStringList serverUserRightsSql(const QString& schema, const QString& role, const QString& owner);
-  /// What the server connection's role lacks to use the library in schema (PostGIS, a right on a
-  /// table or a function), in the user's words naming the role as user; "" when nothing is missing.
-  static QString serverAccessProblem(db::Connection& server, const QString& schema, const QString& user);
-  /// Makes a server connection find a library's attribute tables by their plain names: its session
-  /// setup (run now and after every reopening) puts the schema first on the search path, before
-  /// public. Meant for a connection of its own: the register's tables may share names with them.
-  /// A failure for a schema that is no plain name.
-  static db::DbResult useSchema(db::Connection& connection, const QString& schema);
+  /// True when a unit of work of this library can write the given register beside it: any register
+  /// for a library that commits apart (a file: the unit journals its cases), only the connection it
+  /// is reached through for one that commits with the register (a server's). False when closed.
+  bool takesRegister(const db::Connection& registerDb) const;
+  /// Opens a connection of the library's attribute tables as the program's SQL reaches them by their
+  /// plain names: the attribute database file beside a library file, or for a library on the server
+  /// a second connection of the same login whose names find the library's schema first (before
+  /// public: the register's tables may share names with them). The store's reason when it cannot.
+  db::DbResult openAttributeDatabase(db::Connection& connection) const;
 
   /// Closes the file; memory layers and their entities are dropped. Handles become stale.
   void close();
@@ -206,6 +217,17 @@ class MapLibrary {
   db::ReadResult<qint64> copyLayerFrom(const MapLibrary& source, qint64 sourceLayerId, const QString& newName,
                                        OidMapping* mapping = nullptr);
 
+  // --- The attribute tables, read outside a write (writes go through a UnitOfWork) ---
+  /// The names of the tables where the attribute tables lie, as the store holds them (a server
+  /// library's own tables among them, named "mapengine_…"); the store's reason when they cannot be read.
+  db::ReadResult<QStringList> attributeTables();
+  /// The columns of a table in their order with their declared types, as the store holds them;
+  /// empty when there is no such table.
+  db::ReadResult<std::vector<AttributeColumn>> attributeColumns(const QString& table);
+  /// Hands each row of a read of an attribute table to readRow, each value as text (Null as a null
+  /// text); the store's reason when the read fails (rows may have come before).
+  db::DbResult eachAttributeRow(const AttributeQuery& query, const std::function<void(const QStringList&)>& readRow);
+
   /// Groups the writes made while it lives into one: commit() keeps them all, and a failed commit
   /// or the end of the batch without commit() undoes them all. A batch must end before its library
   /// is closed; on a closed or read-only library commit() fails (NotOpen) and nothing is grouped.
@@ -228,15 +250,14 @@ class MapLibrary {
   friend struct LibraryAccess;
   /// Reads the library anew into its state (memory layers stay); why when it could not.
   MapOutcome reopenAfterRollback();
+  /// Outside a write, the attribute tables joined to the library for a read; why not when they cannot be.
+  std::optional<QString> attributesForRead();
   /// isOpen() after reloadIfPending(): the writes' first look.
   bool isOpenAfterReload();
   /// Before a layer query: refresh() when due (see setCatchUpInterval), never inside a write or a read.
   void catchUpIfDue();
   /// Gives the library just loaded its handle.
   void registerOpen();
-  static MapOutcome loadFile(LibraryState& state, const QString& path, OpenMode mode);
-  /// One attempt of loadFile: opens the file and reads its catalogue.
-  static MapOutcome openAndLoad(LibraryState& state, const QString& path);
   std::unique_ptr<LibraryState> d;
 };
 

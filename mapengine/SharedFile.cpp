@@ -143,7 +143,7 @@ bool sameLayers(const LibraryState& state, const std::vector<LayerRecord>& rows)
 // read fails.
 db::DbResult catchUpEntities(LibraryState& state, const ChangeCounter::Head& head) {
   // A file whose data version moved without its counter was written by a program that keeps no list.
-  const bool unlisted = !state.store->countsEveryWrite() && head.counter == state.tracking.seenCount();
+  const bool unlisted = !state.store->traits().countsEveryWrite && head.counter == state.tracking.seenCount();
   if (!unlisted && head.lists(state.tracking.seenCount())) {
     const db::ReadResult<std::vector<ChangeCounter::Changed>> changed =
         ChangeCounter::since(state, state.tracking.seenCount());
@@ -159,12 +159,8 @@ db::DbResult catchUpEntities(LibraryState& state, const ChangeCounter::Head& hea
 
 }  // namespace
 
-QString attributeLockTable(LibraryState& state) {
-  return state.store->attributeLockTable(state);
-}
-
-WriteLock lockForWrite(LibraryState& state, const QString& attributeTable) {
-  return state.store->lockForWrite(state, attributeTable);
+WriteLock lockForWrite(LibraryState& state) {
+  return state.store->lockForWrite(state);
 }
 
 db::ReadResult<Change> catchUp(LibraryState& state) {
@@ -172,7 +168,7 @@ db::ReadResult<Change> catchUp(LibraryState& state) {
   ChangeCounter::noteLooked(state);
   const db::ReadResult<ChangeCounter::Head> head = ChangeCounter::head(state);
   if (!head.ok()) return head.error();
-  if (state.store->countsEveryWrite() && head->counter == state.tracking.seenCount()) return Change::None;
+  if (state.store->traits().countsEveryWrite && head->counter == state.tracking.seenCount()) return Change::None;
   const std::optional<std::vector<LayerRecord>> layers = Catalog::readLayerRows(state);
   if (!layers) return unreadable();
   if (!sameLayers(state, *layers)) return Change::Layers;
@@ -231,8 +227,9 @@ void noteSeen(LibraryState& state) {
 
 void endReads(LibraryState& state) {
   state.dropStoredFigures();
-  if (!state.file) return;
-  for (int i = 0; i < state.file->GetLayerCount(); ++i) state.file->GetLayer(i)->ResetReading();
+  GDALDataset* file = state.dataset();
+  if (!file) return;
+  for (int i = 0; i < file->GetLayerCount(); ++i) file->GetLayer(i)->ResetReading();
 }
 
 }  // namespace mapengine::SharedFile

@@ -31,15 +31,11 @@ enum class Change {
   Layers  // the set of layers: the file must be opened again
 };
 
-/// A table of the attached attribute database, by whose write lock a write takes that database's
-/// lock; empty when none is attached or it has no table. Read outside a write.
-QString attributeLockTable(LibraryState& state);
-
-/// Takes the write lock of the library (and, given attributeTable, of its attribute tables) inside a
-/// transaction just begun, waiting for another program's write up to the busy timeout. Not taken,
-/// with why, when the lock could not be had; busy when another writer held it (the
+/// Takes the write lock of the library (and, when the write began with them, of its attribute tables)
+/// inside a transaction just begun, waiting for another program's write up to the busy timeout. Not
+/// taken, with why, when the lock could not be had; busy when another writer held it (the
 /// transaction should then be rolled back and may be tried again).
-WriteLock lockForWrite(LibraryState& state, const QString& attributeTable);
+WriteLock lockForWrite(LibraryState& state);
 
 /// Brings the catalogue in memory up to what other programs committed (inside a write under its
 /// lock, or inside a OneRead): the layers' settings, the templates and the sequences, and the entities

@@ -6,6 +6,12 @@
 
 namespace mapengine {
 
+void StoredFigures::follow(std::unique_ptr<StoredFigures>& reader, sqlite3* db,
+                           const std::function<FigureChecks()>& checks) {
+  if (reader && reader->db() != db) reader.reset();
+  if (db && !reader) reader = std::make_unique<StoredFigures>(db, checks());
+}
+
 namespace {
 
 void bindRect(sqlite3_stmt* statement, const MapRect& rect) {

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -87,6 +88,14 @@ class StoredFigures {
   void forget(qint64 layerId) { mLayers.erase(layerId); }
   /// True while a Read of this reader is under way.
   bool reading() const { return mReads > 0; }
+
+  /// A store's reader kept on the file it reads now (db; none for nullptr): a reader of another file
+  /// goes, and one is made for db with the checks checks() gives.
+  static void follow(std::unique_ptr<StoredFigures>& reader, sqlite3* db, const std::function<FigureChecks()>& checks);
+  /// The reader when it reads db; nullptr otherwise.
+  static StoredFigures* on(const std::unique_ptr<StoredFigures>& reader, sqlite3* db) {
+    return reader && db && reader->db() == db ? reader.get() : nullptr;
+  }
 
   /// One read transaction for the span of a query (nothing begun when a transaction is open
   /// already), in which the reader looks whether the file changed since what it keeps was read.

@@ -89,7 +89,7 @@ void UnitOfWork::beginOutermost(db::Connection* registerDb) {
   if (fault(FaultPoint::Begin)) return fail(injectedFault());
   if (!mState) return fail(QStringLiteral("图库未打开"));
   if (mState->readOnly) return fail(QStringLiteral("图库以只读方式打开，不能写入"));
-  if (registerDb && !mState->store->takesRegister(*registerDb)) return fail(otherRegister());
+  if (registerDb && !mLibrary.takesRegister(*registerDb)) return fail(otherRegister());
   if (registerDb) {
     // The register's commit must be this unit's to order: a transaction already open would commit later.
     if (registerDb->inTransaction()) return fail(QStringLiteral("登记库已有进行中的事务"));
@@ -107,7 +107,7 @@ void UnitOfWork::beginOutermost(db::Connection* registerDb) {
 void UnitOfWork::joinRegister(db::Connection* registerDb) {
   if (!registerDb || registerDb == mOuter->mRegister) return;
   if (mOuter->mRegister) return mOuter->fail(QStringLiteral("一个操作只能写一个登记库"));
-  if (!mState->store->takesRegister(*registerDb)) return mOuter->fail(otherRegister());
+  if (!mLibrary.takesRegister(*registerDb)) return mOuter->fail(otherRegister());
   if (registerDb->inTransaction()) return mOuter->fail(QStringLiteral("登记库已有进行中的事务"));
   mOuter->mRegisterError = registerDb->beginTransaction();
   if (!mOuter->mRegisterError) return mOuter->fail(mOuter->mRegisterError.message);
@@ -220,11 +220,25 @@ std::optional<QStringList> UnitOfWork::tables() {
 
 std::optional<QStringList> UnitOfWork::columns(const QString& table) {
   if (!attributesReadable()) return std::nullopt;
+  const std::optional<std::vector<AttributeColumn>> columns =
+      readValue(*this, mState->store->attributeColumns(*mState, table));
+  if (!columns) return std::nullopt;
+  QStringList names;
+  for (const AttributeColumn& column : *columns) names << column.name;
+  return names;
+}
+
+std::optional<std::vector<AttributeColumn>> UnitOfWork::declaredColumns(const QString& table) {
+  if (!attributesReadable()) return std::nullopt;
   return readValue(*this, mState->store->attributeColumns(*mState, table));
 }
 
 bool UnitOfWork::insertRow(const QString& table, const QStringList& columns, const QVariantList& values) {
-  return attributeWrite([&] { return mState->store->insertAttributeRow(*mState, table, columns, values); });
+  return insertRows(table, columns, {values});
+}
+
+bool UnitOfWork::insertRows(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows) {
+  return attributeWrite([&] { return mState->store->insertAttributeRows(*mState, table, columns, rows); });
 }
 
 bool UnitOfWork::insertRows(const QString& table, const std::vector<std::pair<qint64, QString>>& rows) {
@@ -288,7 +302,7 @@ void UnitOfWork::clearJournal() {
 db::ReadResult<QList<JournalEntry>> UnitOfWork::unfinished(MapLibrary& library) {
   LibraryState* state = LibraryAccess::state(library);
   if (!state) return db::DbResult::failure(QStringLiteral("图库未打开"));
-  if (!state->store->keepsJournal()) return QList<JournalEntry>();  // its units commit with the register: no journal
+  if (state->store->joinedConnection()) return QList<JournalEntry>();  // its units commit with the register: no journal
   const db::ReadResult<QList<QStringList>> rows = state->store->journalEntries(*state);
   if (!rows.ok()) return rows.error();
   QList<JournalEntry> entries;
@@ -338,7 +352,7 @@ WorkOutcome UnitOfWork::finishOutermost() {
 }
 
 bool UnitOfWork::oneTransaction() const {
-  return mRegister && mState && !mState->store->keepsJournal();
+  return mRegister && mState && mState->store->joinedConnection();
 }
 
 // Register and library on one server connection: the library's write was a nested transaction of the

@@ -140,8 +140,12 @@ class UnitOfWork {
   std::optional<QStringList> tables();
   /// The columns of a table in their order (empty: no such table); nullopt when the read fails.
   std::optional<QStringList> columns(const QString& table);
+  /// The columns of a table in their order with their declared types, as the store holds them.
+  std::optional<std::vector<AttributeColumn>> declaredColumns(const QString& table);
   /// Adds one row: values in the order of the columns.
   bool insertRow(const QString& table, const QStringList& columns, const QVariantList& values);
+  /// Adds rows at once (a whole table copied): values in the order of the columns.
+  bool insertRows(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows);
   /// Adds rows (OID, 申请序号).
   bool insertRows(const QString& table, const std::vector<std::pair<qint64, QString>>& rows);
   /// The rows of a read of a table, every value as text (Null as a null QString); nullopt when the

@@ -4,36 +4,13 @@
 #include "common/core/helpers/Invariant.h"
 #include "mapengine/ChangeCounter.h"
 #include "mapengine/LibraryCatalog.h"
+#include "mapengine/LibraryStore.h"
 #include "mapengine/SharedFile.h"
 
-#include <sqlite3.h>
 #include <QElapsedTimer>
 #include <QThread>
 
 namespace mapengine {
-
-namespace {
-
-QString transactionEnded() {
-  return QStringLiteral("图库的写入事务已中断");
-}
-
-// While a write scope is open every change of the file belongs to its transaction. A failed write
-// (a full disk, say) can make SQLite end that transaction by itself; each statement that follows
-// would then commit on its own and leave part of the write in the file. The hook turns every
-// commit but the scope's own into a rollback of that statement, and the scope fails.
-int refuseCommitOutsideScope(void* data) {
-  auto* state = static_cast<LibraryState*>(data);
-  if (state->write.committing()) return 0;
-  state->write.fail(transactionEnded());
-  return 1;
-}
-
-void guardCommits(LibraryState& state, bool on) {
-  if (sqlite3* db = state.sqlite()) sqlite3_commit_hook(db, on ? refuseCommitOutsideScope : nullptr, &state);
-}
-
-}  // namespace
 
 WriteScope::WriteScope(LibraryState& state, Lock lock) : mState(state) {
   mOutermost = state.write.enter();
@@ -41,20 +18,19 @@ WriteScope::WriteScope(LibraryState& state, Lock lock) : mState(state) {
     mStarted = true;
     return;
   }
-  mStarted = state.file && begin(lock);
+  mStarted = state.dataset() && begin(lock);
   if (mStarted) mHeld.take();
   if (!mStarted) state.write.fail();
 }
 
 bool WriteScope::begin(Lock lock) {
-  if (lock == Lock::FileAndAttributes) mAttributeTable = SharedFile::attributeLockTable(mState);
-  guardCommits(mState, true);
-  if (mState.file->StartTransaction() != OGRERR_NONE) {
-    mState.write.fail(GdalErrorScope::lastMessage());
+  mWithAttributes = lock == Lock::FileAndAttributes;
+  if (const LibraryStore::Failure failure = mState.store->beginWrite(mState, mWithAttributes)) {
+    mState.write.fail(*failure);
     return false;
   }
   if (takeLock() && catchUp()) return true;
-  mState.file->RollbackTransaction();
+  mState.store->endWrite(mState, false);
   return false;
 }
 
@@ -65,17 +41,17 @@ bool WriteScope::takeLock() {
   QElapsedTimer waited;
   waited.start();
   for (;;) {
-    const WriteLock lock = SharedFile::lockForWrite(mState, mAttributeTable);
+    const WriteLock lock = SharedFile::lockForWrite(mState);
     if (lock.taken) return true;
     if (!lock.busy || lock.waitedOut || waited.elapsed() >= mState.busyTimeoutMs) {
       mState.write.fail(lock.failure);
       return false;
     }
-    mState.file->RollbackTransaction();
+    mState.store->endWrite(mState, false);
     SharedFile::endReads(mState);
     QThread::msleep(5);
-    if (mState.file->StartTransaction() != OGRERR_NONE) {
-      mState.write.fail(GdalErrorScope::lastMessage());
+    if (const LibraryStore::Failure failure = mState.store->beginWrite(mState, mWithAttributes)) {
+      mState.write.fail(*failure);
       return false;
     }
   }
@@ -135,17 +111,15 @@ MapOutcome WriteScope::commit() {
     mState.write.fail(counter.error().message);
     return abandon(MapError::StorageFailed);
   }
-  if (!transactionOpen()) return abandon(MapError::StorageFailed);
   mDone = true;
   db::BusyWatch watch;  // the commit waits for other programs' reads to end
   mState.write.setCommitting(true);
-  const OGRErr committed = mState.file->CommitTransaction();
+  const LibraryStore::Failure refused = mState.store->endWrite(mState, true);
   mState.write.setCommitting(false);
-  if (committed != OGRERR_NONE) {
-    mState.write.fail(GdalErrorScope::lastMessage());
+  if (refused) {
+    mState.write.fail(*refused);
     return abandon(MapError::StorageFailed);
   }
-  guardCommits(mState, false);
   mHeld.release();
   mState.tracking.noteCommitted(*counter);  // under the lock this program has seen every commit before it
   mState.storedNextOid = mState.nextOid;
@@ -166,22 +140,12 @@ QString WriteScope::reason() const {
   return message.isEmpty() ? mState.write.failure() : message;
 }
 
-// SQLite may have ended the transaction by itself after a failed write: nothing of it is kept then.
-bool WriteScope::transactionOpen() {
-  sqlite3* db = mState.sqlite();
-  if (!db || !sqlite3_get_autocommit(db)) return true;
-  mState.write.fail(transactionEnded());
-  return false;
-}
-
 QString WriteScope::rollback() {
   mDone = true;
-  guardCommits(mState, false);
   const QString why = reason();
-  if (mStarted && mState.file) mState.file->RollbackTransaction();
+  if (mStarted && mState.dataset()) mState.store->endWrite(mState, false);
   mHeld.release();
   mStarted = false;
-  mState.tracking.setChangeListReady(false);  // a list the write made is gone with it
   const WriteState::Rollback undone = mState.write.rolledBack();
   for (auto it = undone.undo.rbegin(); it != undone.undo.rend(); ++it) (*it)();
   if (undone.structureChanged && mState.reloadFile) mState.reloadFile();

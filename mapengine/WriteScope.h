@@ -57,7 +57,6 @@ class WriteScope {
   bool takeLock();
   bool catchUp();
   bool prepareChanges();
-  bool transactionOpen();
   /// Undoes the write; why it failed.
   QString rollback();
   /// Why the write failed: the driver's last message, else the first reason noted.
@@ -67,7 +66,7 @@ class WriteScope {
   bool mOutermost = false;
   bool mStarted = false;
   bool mLayersChanged = false;
-  QString mAttributeTable;  // the attribute database's table whose lock the write takes
+  bool mWithAttributes = false;  // the write's lock covers the attribute tables too
   bool mDone = false;
   db::HeldLock mHeld;  // counted while the outermost scope holds the library's write lock
 };

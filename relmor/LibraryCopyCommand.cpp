@@ -4,6 +4,7 @@
 #include "common/core/db/ServerAccess.h"
 #include "common/core/db/WriterLock.h"
 #include "common/core/helpers/RudIni.h"
+#include "mapengine/MapLibrary.h"
 #include "relmor/copy/LibraryCopy.h"
 
 #include <memory>
@@ -66,14 +67,14 @@ std::optional<int> runLibraryCopyCommand(const QStringList& arguments, QTextStre
   for (int i = 0; i < 2; ++i) {
     const QString text = arguments.at(at + 1 + i);
     const std::optional<mapengine::LibraryLocation> where = mapengine::LibraryLocation::parse(text);
-    if (!where || (where->kind == mapengine::LibraryLocation::Kind::File && where->path.isEmpty())) {
+    if (!where || text.isEmpty()) {
       out << QStringLiteral("图库名称无效: %1 (服务器上的图库写作 odbc:<模式名>, 模式名只含字母、数字和下划线)")
                  .arg(text)
           << "\n";
       return 2;
     }
     ends[i].where = *where;
-    needServer = needServer || where->kind == mapengine::LibraryLocation::Kind::Server;
+    needServer = needServer || mapengine::MapLibrary::needsConnection(*where);
   }
   ServerLogin server;
   if (needServer) {
@@ -82,8 +83,8 @@ std::optional<int> runLibraryCopyCommand(const QStringList& arguments, QTextStre
       out << server.failure << "\n";
       return 1;
     }
-    for (LibraryEnd& end : ends)
-      if (end.onServer()) end.server = server.connection.get();
+    // A library file takes no connection; one kept in the server's database is reached through it.
+    for (LibraryEnd& end : ends) end.where.connection = server.connection.get();
   }
   LibraryCopy copy;
   copy.setProgress([&out](const QString& line) { out << line << "\n" << Qt::flush; });

@@ -14,8 +14,9 @@ nor declare a type that only a screen defines, and the value kit (caselogic/) li
 kit. The value kit takes no widget: neither its headers and sources nor a project header they include,
 however deep, includes a header of those modules, and none of them outside common/core (whose message
 interface names its parent window only by pointer) declares one of their classes. The map library's
-stores (mapengine/filestore, mapengine/serverstore) include neither each other. Prints every offence as
-file:line and exits 1 when there is one.
+stores (the engine's folders mapengine/<kind>store) include none another, and of the other sources only
+the kinds of store (mapengine/LibraryStores.cpp) and the connection settings window include a store's
+header. Prints every offence as file:line and exits 1 when there is one.
 """
 import os
 import re
@@ -82,8 +83,13 @@ REGISTRATION_BELOW_SCREENS = {
 # The value kit: what a completion or a check may call without a form. Its headers and sources take no widget.
 VALUE_KIT = REGISTRATION + "/caselogic"
 SOURCE_ROOTS = ["common", "mapengine", "mapcanvas", "forms", "veltrane", "veridane", "relmor"]
-# The stores of the map library, each behind the engine's one store interface: neither includes the other.
-MAP_STORES = ["mapengine/filestore", "mapengine/serverstore"]
+# The stores of the map library, each behind the engine's one store interface in a folder of the
+# engine's named "<kind>store" (found in the tree checked): none includes another.
+MAP_ENGINE = "mapengine"
+# The only sources outside the stores that include a store's header: the kinds of store, where a
+# library's store is chosen, and the connection settings window, where a clerk chooses a file or the
+# server.
+STORE_NAMERS = ["mapengine/LibraryStores.cpp", "forms/shell/SetODBC.cpp"]
 # The area without widgets, and the Qt modules it may neither include nor link.
 NO_WIDGETS_AREA = "common/core"
 WIDGET_MODULES = ["QtGui", "QtWidgets", "QtPrintSupport", "QtOpenGL", "QtOpenGLWidgets"]
@@ -270,16 +276,31 @@ def widget_in_header(root, rel, headers, seen):
     return None
 
 
+def map_stores(root):
+    """The store folders of the map library in the tree: mapengine/<kind>store."""
+    engine = os.path.join(root, MAP_ENGINE)
+    if not os.path.isdir(engine):
+        return []
+    return sorted(f"{MAP_ENGINE}/{name}" for name in os.listdir(engine)
+                  if name.endswith("store") and os.path.isdir(os.path.join(engine, name)))
+
+
 def check_stores(root, problems):
-    """A store of the map library includes no other store's folder."""
-    for rel in source_files(root, MAP_STORES):
-        own = area_of(rel, MAP_STORES)
+    """A store of the map library includes no other store's folder, and of the other sources only the
+    kinds of store and the settings window include one."""
+    stores = map_stores(root)
+    for rel in source_files(root, SOURCE_ROOTS):
+        own = area_of(rel, stores)
         with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
             for number, line in enumerate(f, 1):
                 match = INCLUDE.match(line)
-                other = match and area_of(match.group(1), MAP_STORES)
-                if other and other != own:
+                other = match and area_of(match.group(1), stores)
+                if not other or other == own:
+                    continue
+                if own:
                     problems.append(f"{rel}:{number}: the store {own} may not include {match.group(1)}")
+                elif rel not in STORE_NAMERS:
+                    problems.append(f"{rel}:{number}: only the kinds of store may include {match.group(1)}")
 
 
 def check_value_kit(root, headers, problems):

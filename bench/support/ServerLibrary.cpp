@@ -1,6 +1,7 @@
 #include "bench/support/ServerLibrary.h"
 
 #include "common/core/db/SqlQuote.h"
+#include "mapengine/serverstore/ServerLocation.h"
 #include "mapengine/serverstore/ServerNames.h"
 
 #include <QCoreApplication>
@@ -46,7 +47,7 @@ ServerLibrary::ServerLibrary(const QString& stem, Lifetime lifetime) {
   // to compare with).
   mapengine::MapLibrary::setServerCacheFolder(qEnvironmentVariableIsSet("MRR_BENCH_SERVER_WITHOUT_COPY") ? QString()
                                                                                                          : cacheFolder);
-  if (kept && library.openOnServer(connection, schema) == mapengine::MapError::None) {
+  if (kept && library.open(mapengine::ServerLocation::at(schema, connection)) == mapengine::MapError::None) {
     reused = true;
     return;
   }
@@ -58,13 +59,14 @@ void ServerLibrary::makeAnew() {
   reused = false;
   skipReason.clear();
   connection.execute(QStringLiteral("drop schema if exists %1 cascade").arg(db::quoteName(schema)));
-  if (const auto made = mapengine::MapLibrary::createEmptyOnServer(connection, schema);
+  if (const auto made = mapengine::MapLibrary::createEmpty(mapengine::ServerLocation::at(schema, connection));
       !made.ok() || *made != mapengine::MapError::None) {
     skipReason = QStringLiteral("cannot make a map library on the server (%1)")
                      .arg(made.ok() ? QString::number(int(*made)) : made.error().message);
     return;
   }
-  if (const mapengine::MapOutcome opened = library.openOnServer(connection, schema); !opened.ok())
+  if (const mapengine::MapOutcome opened = library.open(mapengine::ServerLocation::at(schema, connection));
+      !opened.ok())
     skipReason = QStringLiteral("cannot open the map library on the server: ") + opened.message;
 }
 

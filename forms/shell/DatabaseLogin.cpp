@@ -50,9 +50,9 @@ QString serverAccessProblem(ShellSession& state, const QString& user) {
   if (!state.gIsODBC || !state.gMainConn) return {};
   db::Connection& connection = *state.gMainConn;
   if (QString problem = db::registerAccessProblem(connection, user); !problem.isEmpty()) return problem;
-  const std::optional<mapengine::LibraryLocation> where = mapengine::LibraryLocation::parse(state.gMapLibFile);
-  if (!where || where->kind != mapengine::LibraryLocation::Kind::Server || !db::isPostgres(connection)) return {};
-  return mapengine::MapLibrary::serverAccessProblem(connection, where->schema, user);
+  const std::optional<mapengine::LibraryLocation> where =
+      mapengine::LibraryLocation::parse(state.gMapLibFile, &connection);
+  return where ? mapengine::MapLibrary::accessProblem(*where, user) : QString();
 }
 
 std::optional<bool> userInSystemUsers(db::Connection& connection, const QString& userName, QWidget* parent) {

@@ -24,7 +24,7 @@ struct ShellSession;
 LoginOutcome openRegisterDatabase(ShellSession& state, const QString& user, const QString& password, QWidget* parent);
 
 /// On a PostgreSQL server: what the login's role lacks to work on the register and on a map library
-/// of the server that gMapLibFile names (db::registerAccessProblem, MapLibrary::serverAccessProblem),
+/// of the server that gMapLibFile names (db::registerAccessProblem, MapLibrary::accessProblem),
 /// in the user's words; "" when nothing is missing or the register is no server's.
 QString serverAccessProblem(ShellSession& state, const QString& user);
 

@@ -9,9 +9,9 @@
 #include "forms/shell/ConnectionPaths.h"
 #include "forms/shell/DsnAttributes.h"
 #include "forms/shell/ShellSession.h"
-#include "mapengine/LibraryLocation.h"
 #include "mapengine/MapLibrary.h"
 #include "mapengine/MapTypes.h"
+#include "mapengine/serverstore/ServerLocation.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -169,10 +169,10 @@ void SetODBC::showSettings() {
     mDsnList->setEditText(mState.gDSN);
   else
     mText2->setText(mState.gDSN);
-  const std::optional<mapengine::LibraryLocation> library = mapengine::LibraryLocation::parse(mState.gMapLibFile);
-  const bool onServer = library && library->kind == mapengine::LibraryLocation::Kind::Server;
+  const std::optional<QString> schema = mapengine::ServerLocation::schemaOf(mState.gMapLibFile);
+  const bool onServer = schema && mapengine::ServerLocation::isPlainSchemaName(*schema);
   mMapOption[onServer ? 1 : 0]->setChecked(true);
-  mSchema->setText(onServer ? library->schema : db::kOfficeMapSchema);
+  mSchema->setText(onServer ? *schema : db::kOfficeMapSchema);
   if (!onServer) mText1->setText(mState.gMapLibFile);
   showKind(mState.gIsODBC);
 }
@@ -337,21 +337,18 @@ bool SetODBC::takeDataSource() {
 bool SetODBC::takeMapLibrary() {
   if (mMapOption[1]->isChecked()) {
     // The schema is made by the office's set-up on the server; here only its name is checked.
-    mapengine::LibraryLocation server;
-    server.kind = mapengine::LibraryLocation::Kind::Server;
-    server.schema = mSchema->text().trimmed();
-    if (!mapengine::LibraryLocation::isPlainSchemaName(server.schema)) {
+    const QString schema = mSchema->text().trimmed();
+    if (!mapengine::ServerLocation::isPlainSchemaName(schema)) {
       say(this, kBadSchema, ui::MsgIcon::Information);
       return false;
     }
-    mSchema->setText(server.schema);
-    mState.gMapLibFile = server.text();
+    mSchema->setText(schema);
+    mState.gMapLibFile = mapengine::ServerLocation::of(schema);
     return true;
   }
   if (mText1->text().isEmpty()) {
     // An empty box keeps a library file; a server library given up for a file leaves none chosen.
-    const std::optional<mapengine::LibraryLocation> current = mapengine::LibraryLocation::parse(mState.gMapLibFile);
-    if (!current || current->kind == mapengine::LibraryLocation::Kind::Server) mState.gMapLibFile.clear();
+    if (mapengine::ServerLocation::schemaOf(mState.gMapLibFile)) mState.gMapLibFile.clear();
     return true;
   }
   const std::optional<QString> path = normaliseSettingsPath(mText1->text(), QStringLiteral("gpkg"));

@@ -5,6 +5,7 @@
 #include "mapengine/filestore/FileStore.h"
 
 #include <sqlite3.h>
+#include <QRegularExpression>
 
 namespace mapengine {
 
@@ -23,6 +24,11 @@ QString attached(const QString& table) {
 }
 
 QString typeName(const AttributeField& field) {
+  if (field.declaredType) {
+    // SQLite takes any type name; one of plain words keeps the column's affinity.
+    static const QRegularExpression plain(QStringLiteral("^[a-z0-9_ (),]*$"));
+    return plain.match(*field.declaredType).hasMatch() ? *field.declaredType : QString();
+  }
   switch (field.type) {
     case AttributeType::Integer:
       return QStringLiteral("INTEGER");
@@ -39,7 +45,7 @@ QString typeName(const AttributeField& field) {
 }
 
 QString definition(const AttributeField& field) {
-  return quoted(field.name) + u' ' + typeName(field);
+  return (quoted(field.name) + u' ' + typeName(field)).trimmed();
 }
 
 QString quotedList(const QStringList& names) {
@@ -50,70 +56,69 @@ QString quotedList(const QStringList& names) {
 
 }  // namespace
 
-LibraryStore::Failure FileStore::attachAttributes(const LibraryState& state, const QString& path) {
-  return run(state, QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(kAttached), {path});
+LibraryStore::Failure FileStore::attachAttributes(const LibraryState&) {
+  return run(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(kAttached), {place().attributeDatabase});
 }
 
-LibraryStore::Failure FileStore::makeAttributeTable(const LibraryState& state, const QString& table,
+LibraryStore::Failure FileStore::makeAttributeTable(const LibraryState&, const QString& table,
                                                     const std::vector<AttributeField>& fields) {
   QStringList definitions;
   for (const AttributeField& field : fields) definitions << definition(field);
-  return run(state,
-             QStringLiteral("CREATE TABLE %1 (%2)").arg(attached(table), definitions.join(QStringLiteral(", "))));
+  return run(QStringLiteral("CREATE TABLE %1 (%2)").arg(attached(table), definitions.join(QStringLiteral(", "))));
 }
 
-LibraryStore::Failure FileStore::addAttributeField(const LibraryState& state, const QString& table,
+LibraryStore::Failure FileStore::addAttributeField(const LibraryState&, const QString& table,
                                                    const AttributeField& field) {
-  return run(state, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(attached(table), definition(field)));
+  return run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(attached(table), definition(field)));
 }
 
-LibraryStore::Failure FileStore::makeAttributeIndex(const LibraryState& state, const QString& index,
-                                                    const QString& table, const QString& column, bool unique) {
+LibraryStore::Failure FileStore::makeAttributeIndex(const LibraryState&, const QString& index, const QString& table,
+                                                    const QString& column, bool unique) {
   // SQLite names the index's database, and the table without it.
-  return run(state,
-             QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+  return run(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                  .arg(unique ? QStringLiteral("UNIQUE ") : QString(), attached(index), quoted(table), quoted(column)));
 }
 
-LibraryStore::Failure FileStore::dropAttributeTable(const LibraryState& state, const QString& table) {
-  return run(state, QStringLiteral("DROP TABLE IF EXISTS %1").arg(attached(table)));
+LibraryStore::Failure FileStore::dropAttributeTable(const LibraryState&, const QString& table) {
+  return run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(attached(table)));
 }
 
-db::ReadResult<QStringList> FileStore::attributeTables(const LibraryState& state) {
+db::ReadResult<QStringList> FileStore::attributeTables(const LibraryState&) {
   QStringList names;
   if (const Failure failure =
-          eachRow(state, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'").arg(kAttached), {},
+          eachRow(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'").arg(kAttached), {},
                   [&](const QStringList& row) { names << row.value(0); }))
     return db::DbResult::failure(*failure);
   return names;
 }
 
-db::ReadResult<QStringList> FileStore::attributeColumns(const LibraryState& state, const QString& table) {
-  QStringList names;
-  if (const Failure failure =
-          eachRow(state, QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2) ORDER BY cid"),
-                  {table, QString(kAttached)}, [&](const QStringList& row) { names << row.value(0); }))
+db::ReadResult<std::vector<AttributeColumn>> FileStore::attributeColumns(const LibraryState&, const QString& table) {
+  std::vector<AttributeColumn> columns;
+  if (const Failure failure = eachRow(QStringLiteral("SELECT name, type FROM pragma_table_info(?1, ?2) ORDER BY cid"),
+                                      {table, QString(kAttached)}, [&](const QStringList& row) {
+                                        columns.push_back({row.value(0), row.value(1)});
+                                      }))
     return db::DbResult::failure(*failure);
-  return names;
+  return columns;
 }
 
-LibraryStore::Failure FileStore::insertAttributeRow(const LibraryState& state, const QString& table,
-                                                    const QStringList& columns, const QVariantList& values) {
+LibraryStore::Failure FileStore::insertAttributeRows(const LibraryState&, const QString& table,
+                                                     const QStringList& columns,
+                                                     const std::vector<QVariantList>& rows) {
   QStringList marks;
   for (qsizetype i = 1; i <= columns.size(); ++i) marks << QStringLiteral("?%1").arg(i);
-  return run(state,
-             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(attached(table), quotedList(columns), marks.join(QStringLiteral(", "))),
-             values);
+  const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(attached(table), quotedList(columns), marks.join(QStringLiteral(", ")));
+  return runEach(sql, rows);
 }
 
-LibraryStore::Failure FileStore::deleteAttributeRows(const LibraryState& state, const QString& table,
+LibraryStore::Failure FileStore::deleteAttributeRows(const LibraryState&, const QString& table,
                                                      const QString& keyColumn, const QVariant& key) {
-  if (keyColumn.isEmpty()) return run(state, QStringLiteral("DELETE FROM %1").arg(attached(table)));
-  return run(state, QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(attached(table), quoted(keyColumn)), {key});
+  if (keyColumn.isEmpty()) return run(QStringLiteral("DELETE FROM %1").arg(attached(table)));
+  return run(QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(attached(table), quoted(keyColumn)), {key});
 }
 
-LibraryStore::Failure FileStore::eachAttributeRow(const LibraryState& state, const AttributeQuery& query,
+LibraryStore::Failure FileStore::eachAttributeRow(const LibraryState&, const AttributeQuery& query,
                                                   const std::function<void(const QStringList&)>& readRow) {
   QString sql =
       QStringLiteral("SELECT %1%2 FROM %3")
@@ -125,36 +130,36 @@ LibraryStore::Failure FileStore::eachAttributeRow(const LibraryState& state, con
     values << query.key;
   }
   if (!query.orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY %1").arg(quoted(query.orderBy));
-  return eachRow(state, sql, values, readRow);
+  if (query.countOnly) sql = QStringLiteral("SELECT count(*) FROM (%1)").arg(sql);
+  return eachRow(sql, values, readRow);
 }
 
 // --- the journal ---
 
-db::ReadResult<qint64> FileStore::addJournalEntry(const LibraryState& state, const QString& label,
-                                                  const QString& cases) {
-  Failure failure = run(state, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                              "label TEXT NOT NULL, cases TEXT NOT NULL)")
-                                   .arg(kJournal));
+db::ReadResult<qint64> FileStore::addJournalEntry(const LibraryState&, const QString& label, const QString& cases) {
+  Failure failure = run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                       "label TEXT NOT NULL, cases TEXT NOT NULL)")
+                            .arg(kJournal));
   if (!failure)
-    failure = run(state, QStringLiteral("INSERT INTO %1 (label, cases) VALUES (?1, ?2)").arg(kJournal), {label, cases});
+    failure = run(QStringLiteral("INSERT INTO %1 (label, cases) VALUES (?1, ?2)").arg(kJournal), {label, cases});
   if (failure) return db::DbResult::failure(*failure);
-  return qint64(sqlite3_last_insert_rowid(state.sqlite()));
+  return qint64(sqlite3_last_insert_rowid(db()));
 }
 
-db::ReadResult<bool> FileStore::removeJournalEntry(const LibraryState& state, qint64 id) {
-  if (const Failure failure = run(state, QStringLiteral("DELETE FROM %1 WHERE id = ?1").arg(kJournal), {id}))
+db::ReadResult<bool> FileStore::removeJournalEntry(const LibraryState&, qint64 id) {
+  if (const Failure failure = run(QStringLiteral("DELETE FROM %1 WHERE id = ?1").arg(kJournal), {id}))
     return db::DbResult::failure(*failure);
-  return sqlite3_changes(state.sqlite()) > 0;
+  return sqlite3_changes(db()) > 0;
 }
 
-db::ReadResult<QList<QStringList>> FileStore::journalEntries(const LibraryState& state) {
+db::ReadResult<QList<QStringList>> FileStore::journalEntries(const LibraryState&) {
   bool kept = false;
   Failure failure =
-      eachRow(state, QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = ?1"),
+      eachRow(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = ?1"),
               {QString(kJournal)}, [&](const QStringList& row) { kept = row.value(0).toInt() > 0; });
   QList<QStringList> rows;
   if (!failure && kept)
-    failure = eachRow(state, QStringLiteral("SELECT id, label, cases FROM %1 ORDER BY id").arg(kJournal), {},
+    failure = eachRow(QStringLiteral("SELECT id, label, cases FROM %1 ORDER BY id").arg(kJournal), {},
                       [&](const QStringList& row) { rows << row; });
   if (failure) return db::DbResult::failure(*failure);
   return rows;

@@ -4,7 +4,6 @@
 // (serverAttributeName), always quoted.
 #include "common/core/db/Connection.h"
 #include "common/core/db/SqlQuote.h"
-#include "mapengine/LibraryLocation.h"
 #include "mapengine/serverstore/ServerLibraryFunctions.h"
 #include "mapengine/serverstore/ServerNames.h"
 #include "mapengine/serverstore/ServerStore.h"
@@ -36,10 +35,6 @@ QString noJournal() {
 
 QString ServerStore::attributeTable(const QString& table) const {
   return ServerNames::qualified(mSchema, serverAttributeName(table));
-}
-
-LibraryStore::Failure ServerStore::attachAttributes(const LibraryState&, const QString&) {
-  return std::nullopt;  // the schema's own tables
 }
 
 LibraryStore::Failure ServerStore::makeAttributeTable(const LibraryState&, const QString& table,
@@ -78,26 +73,29 @@ db::ReadResult<QStringList> ServerStore::attributeTables(const LibraryState&) {
   return names;
 }
 
-db::ReadResult<QStringList> ServerStore::attributeColumns(const LibraryState&, const QString& table) {
-  QStringList names;
+db::ReadResult<std::vector<AttributeColumn>> ServerStore::attributeColumns(const LibraryState&, const QString& table) {
+  std::vector<AttributeColumn> columns;
   const db::DbResult read = mServer.forEachRow(
-      QStringLiteral("select column_name from information_schema.columns where table_schema = ? and table_name = ? "
-                     "order by ordinal_position"),
+      QStringLiteral("select column_name, case when character_maximum_length is null then data_type else "
+                     "data_type || '(' || character_maximum_length || ')' end from information_schema.columns "
+                     "where table_schema = ? and table_name = ? order by ordinal_position"),
       {mSchema, serverAttributeName(table)}, [&](const db::Record& row) {
-        names << row.text(0);
+        columns.push_back({row.text(0), row.text(1)});
         return true;
       });
   if (!read) return read;
-  return names;
+  return columns;
 }
 
-LibraryStore::Failure ServerStore::insertAttributeRow(const LibraryState&, const QString& table,
-                                                      const QStringList& columns, const QVariantList& values) {
+LibraryStore::Failure ServerStore::insertAttributeRows(const LibraryState&, const QString& table,
+                                                       const QStringList& columns,
+                                                       const std::vector<QVariantList>& rows) {
   QStringList marks;
   for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-  return failureOf(mServer.execute(QStringLiteral("insert into %1 (%2) values (%3)")
-                                       .arg(attributeTable(table), quotedColumns(columns), marks.join(u", ")),
-                                   values));
+  const QString insert = QStringLiteral("insert into %1 (%2) values (%3)")
+                             .arg(attributeTable(table), quotedColumns(columns), marks.join(u", "));
+  if (rows.size() == 1) return failureOf(mServer.execute(insert, rows.front()));
+  return failureOf(mServer.executeMany(insert, rows));
 }
 
 LibraryStore::Failure ServerStore::deleteAttributeRows(const LibraryState&, const QString& table,
@@ -120,13 +118,14 @@ LibraryStore::Failure ServerStore::eachAttributeRow(const LibraryState&, const A
     values << query.key;
   }
   if (!query.orderBy.isEmpty()) sql += QStringLiteral(" order by %1").arg(quotedColumn(query.orderBy));
-  const db::QueryResult result = mServer.query(sql, values);
-  if (!result) return result.error().message;
-  for (const db::Record& record : result) {
+  if (query.countOnly) sql = QStringLiteral("select count(*) from (%1) counted").arg(sql);
+  const db::DbResult read = mServer.forEachRow(sql, values, [&](const db::Record& record) {
     QStringList row;
     for (int i = 0; i < record.count(); ++i) row << (record.value(i).isNull() ? QString() : record.text(i));
     readRow(row);
-  }
+    return true;
+  });
+  if (!read) return read.message;
   return std::nullopt;
 }
 

@@ -2,7 +2,6 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/SqlQuote.h"
-#include "mapengine/LibraryLocation.h"
 #include "mapengine/serverstore/PackedRows.h"
 #include "mapengine/serverstore/ServerLibraryFunctions.h"
 #include "mapengine/serverstore/ServerMirror.h"

@@ -5,10 +5,12 @@
 #include "mapengine/AttributeDatabase.h"
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/GdalHandles.h"
-#include "mapengine/LibraryLocation.h"
+#include "mapengine/MapLibrary.h"
 #include "mapengine/serverstore/ServerLibraryFunctions.h"
+#include "mapengine/serverstore/ServerLocation.h"
 #include "mapengine/serverstore/ServerMirror.h"
 #include "mapengine/serverstore/ServerNames.h"
+#include "mapengine/serverstore/ServerStore.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -104,10 +106,10 @@ QStringList fromEmptyFile(const QString& schema, GDALDataset& file) {
 }  // namespace
 
 QStringList creationSql(const QString& schema) {
-  if (!LibraryLocation::isPlainSchemaName(schema)) return {};
+  if (!ServerLocation::isPlainSchemaName(schema)) return {};
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("library.gpkg"));
-  if (!dir.isValid() || EmptyLibrary::create(path) != MapError::None) return {};
+  if (!dir.isValid() || MapLibrary::createEmpty(path) != MapError::None) return {};
   registerGdalDrivers();
   GdalErrorScope quiet;
   const char* const drivers[] = {"GPKG", nullptr};
@@ -122,7 +124,7 @@ QStringList creationSql(const QString& schema) {
 }
 
 db::ReadResult<MapError> create(db::Connection& server, const QString& schema) {
-  if (!LibraryLocation::isPlainSchemaName(schema)) return MapError::InvalidName;
+  if (!ServerLocation::isPlainSchemaName(schema)) return MapError::InvalidName;
   const db::ScalarResult exists = server.scalar(
       QStringLiteral("select count(*) from information_schema.tables where table_schema = ? and table_name = ?"),
       {schema, QStringLiteral("mapengine_library")});
@@ -139,3 +141,11 @@ db::ReadResult<MapError> create(db::Connection& server, const QString& schema) {
 }
 
 }  // namespace mapengine::ServerLibrary
+
+namespace mapengine {
+
+db::ReadResult<MapError> ServerStore::makeEmpty() {
+  return ServerLibrary::create(mServer, mSchema);
+}
+
+}  // namespace mapengine

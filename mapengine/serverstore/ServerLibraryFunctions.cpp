@@ -3,7 +3,6 @@
 #include "common/core/db/Connection.h"
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/AttributeDatabase.h"
-#include "mapengine/LibraryLocation.h"
 #include "mapengine/LibraryNames.h"
 #include "mapengine/serverstore/ServerMirror.h"
 #include "mapengine/serverstore/ServerNames.h"

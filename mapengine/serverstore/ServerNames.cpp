@@ -1,12 +1,17 @@
 #include "mapengine/serverstore/ServerNames.h"
 
 #include "common/core/db/SqlQuote.h"
-#include "mapengine/LibraryLocation.h"
 
 #include <QCryptographicHash>
 #include <QVariant>
 
 namespace mapengine {
+
+QString serverAttributeName(const QString& name) {
+  for (const QChar c : name)
+    if (c.unicode() > 127 || !(c.isLetterOrNumber() || c == u'_')) return name;
+  return name.toLower();
+}
 
 namespace ServerNames {
 

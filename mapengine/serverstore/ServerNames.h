@@ -13,6 +13,10 @@
 
 namespace mapengine {
 
+/// The name of an attribute table or column in a server library: a name of ASCII letters, digits and
+/// '_' in lower case, as PostgreSQL folds the program's unquoted names (OID, NAME); others unchanged.
+QString serverAttributeName(const QString& name);
+
 namespace ServerNames {
 /// "schema"."table", both quoted.
 QString qualified(const QString& schema, const QString& table);

@@ -2,7 +2,6 @@
 
 #include "common/core/db/Connection.h"
 #include "common/core/db/SqlQuote.h"
-#include "mapengine/LibraryState.h"
 #include "mapengine/serverstore/ServerMirror.h"
 #include "mapengine/serverstore/ServerNames.h"
 
@@ -17,25 +16,23 @@ const QLatin1String kCounterKey("change_count");
 
 }  // namespace
 
-db::ReadResult<qint64> changeCount(LibraryState& state) {
-  if (!state.server) return db::DbResult::failure(QString());
-  const db::ScalarResult count =
-      state.server->scalar(QStringLiteral("select value from %1 where key = ?")
-                               .arg(ServerNames::qualified(state.schema, "mapengine_library")),
-                           {kCounterKey});
+db::ReadResult<qint64> changeCount(db::Connection& server, const QString& schema) {
+  const db::ScalarResult count = server.scalar(
+      QStringLiteral("select value from %1 where key = ?").arg(ServerNames::qualified(schema, "mapengine_library")),
+      {kCounterKey});
   if (!count.ok() || count.value().isNull())
     return count.ok() ? db::DbResult::failure(QStringLiteral("图库没有变更计数")) : count.error();
   return count.value().toLongLong();
 }
 
-db::ReadResult<ChangeCounter::Head> changeHead(LibraryState& state) {
-  const QString library = ServerNames::qualified(state.schema, QStringLiteral("mapengine_library"));
+db::ReadResult<ChangeCounter::Head> changeHead(db::Connection& server, const QString& schema) {
+  const QString library = ServerNames::qualified(schema, QStringLiteral("mapengine_library"));
   const db::QueryResult read =
-      state.server->query(QStringLiteral("select (select value from %1 where key = ?), (select value from %1 where "
-                                         "key = ?), to_regclass(?) is not null")
-                              .arg(library),
-                          {kCounterKey, ServerMirror::deletionsNoteKey(),
-                           ServerNames::qualified(state.schema, QStringLiteral("mapengine_entities_changed"))});
+      server.query(QStringLiteral("select (select value from %1 where key = ?), (select value from %1 where "
+                                  "key = ?), to_regclass(?) is not null")
+                       .arg(library),
+                   {kCounterKey, ServerMirror::deletionsNoteKey(),
+                    ServerNames::qualified(schema, QStringLiteral("mapengine_entities_changed"))});
   if (!read || read.isEmpty() || read.at(0).value(0).isNull())
     return read ? db::DbResult::failure(QStringLiteral("图库没有变更计数")) : read.error();
   ChangeCounter::Head head;
@@ -45,15 +42,16 @@ db::ReadResult<ChangeCounter::Head> changeHead(LibraryState& state) {
   return head;
 }
 
-db::ReadResult<std::vector<ChangeCounter::Changed>> changedEntities(LibraryState& state, qint64 count) {
+db::ReadResult<std::vector<ChangeCounter::Changed>> changedEntities(db::Connection& server, const QString& schema,
+                                                                    qint64 count) {
   // Rows stamped above count stand now; listed deletions of the others are gone.
   std::map<qint64, std::optional<EntityRecord>> changed;
-  const db::DbResult read = state.server->forEachRow(
+  const db::DbResult read = server.forEachRow(
       QStringLiteral("select id, layer_id, type, compound, parent, ordinal, 1 from %1 where %2 > ? union all "
                      "select oid, 0, 0, 0, 0, 0, 0 from %3 where layer_table = ? and stamp > ?")
-          .arg(ServerNames::qualified(state.schema, QStringLiteral("mapengine_entities")),
+          .arg(ServerNames::qualified(schema, QStringLiteral("mapengine_entities")),
                db::quoteName(ServerMirror::stampColumn()),
-               ServerNames::qualified(state.schema, QStringLiteral("mapengine_deleted"))),
+               ServerNames::qualified(schema, QStringLiteral("mapengine_deleted"))),
       {count, QStringLiteral("mapengine_entities"), count}, [&](const db::Record& row) {
         const qint64 oid = row.value(0).toLongLong();
         if (row.value(6).toInt() == 0) {
@@ -76,26 +74,24 @@ db::ReadResult<std::vector<ChangeCounter::Changed>> changedEntities(LibraryState
   return list;
 }
 
-db::ReadResult<qint64> raiseChangeCount(LibraryState& state) {
-  const db::ScalarResult count = state.server->scalar(
+db::ReadResult<qint64> raiseChangeCount(db::Connection& server, const QString& schema, qint64 keptStamps) {
+  const db::ScalarResult count = server.scalar(
       QStringLiteral("update %1 set value = cast(cast(value as bigint) + 1 as text) where key = ? returning value")
-          .arg(ServerNames::qualified(state.schema, "mapengine_library")),
+          .arg(ServerNames::qualified(schema, "mapengine_library")),
       {kCounterKey});
   if (!count.ok() || count.value().isNull()) return count.ok() ? db::DbResult::failure(QString()) : count.error();
   const qint64 counter = count.value().toLongLong();
   // Under the lock, in the write's transaction: now and then the oldest listed deletions go.
-  if (const db::DbResult pruned = ServerMirror::pruneDeleted(*state.server, state.schema, counter, state.keptStamps);
-      !pruned)
+  if (const db::DbResult pruned = ServerMirror::pruneDeleted(server, schema, counter, keptStamps); !pruned)
     return pruned;
   return counter;
 }
 
-WriteLock lockForWrite(LibraryState& state) {
+WriteLock lockForWrite(db::Connection& server, const QString& schema, int busyTimeoutMs) {
   // The server queues the writers: the lock is waited for there, by the library's function, bounded as
   // the register's locks are.
-  const db::DbResult r =
-      state.server->execute(QStringLiteral("select %1.mapengine_lock_write(?)").arg(db::quoteName(state.schema)),
-                            {std::max(1, state.busyTimeoutMs)});
+  const db::DbResult r = server.execute(QStringLiteral("select %1.mapengine_lock_write(?)").arg(db::quoteName(schema)),
+                                        {std::max(1, busyTimeoutMs)});
   if (r) return {true, false, {}};
   // The wait ran out while another clerk wrote: the server waited the whole bound.
   const bool busy = !r.connectionLost && r.lockTimedOut;

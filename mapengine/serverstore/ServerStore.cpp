@@ -1,13 +1,18 @@
 #include "mapengine/serverstore/ServerStore.h"
 
+#include "common/core/db/BusyWait.h"
 #include "common/core/db/Connection.h"
 #include "common/core/db/ServerStream.h"
+#include "common/core/db/SqlQuote.h"
+#include "common/core/db/WriterLock.h"
 #include "common/core/helpers/OperationLog.h"
 #include "mapengine/GpkgBlob.h"
 #include "mapengine/LibraryState.h"
+#include "mapengine/StoredFigures.h"
 #include "mapengine/serverstore/MirrorBuilder.h"
 #include "mapengine/serverstore/ServerDataset.h"
 #include "mapengine/serverstore/ServerLibraryFunctions.h"
+#include "mapengine/serverstore/ServerLocation.h"
 #include "mapengine/serverstore/ServerMirror.h"
 #include "mapengine/serverstore/ServerNames.h"
 #include "mapengine/serverstore/ServerSharing.h"
@@ -18,9 +23,35 @@
 
 namespace mapengine {
 
-ServerStore::ServerStore(db::Connection& server, const QString& schema) : mServer(server), mSchema(schema) {}
+std::optional<StoreFor> ServerStore::at(const QString& text, db::Connection* connection, const QString& copyFolder) {
+  const std::optional<QString> schema = ServerLocation::schemaOf(text);
+  if (!schema) return std::nullopt;
+  const QString location = ServerLocation::of(*schema);
+  const bool plain = ServerLocation::isPlainSchemaName(*schema);
+  // The library is named by its schema (by the whole text when that names none); it is reached
+  // through the register's data source, which a clerk without one is told to set.
+  const bool connected = connection && connection->isOpen() && !connection->isFileDatabase();
+  const QString cannotOpen = QStringLiteral("服务器图库") + (plain ? *schema : text) +
+                             QStringLiteral("打开失败! \r\n") +
+                             (connection ? QStringLiteral("请确认服务器图库已创立！并正确设置服务器图库名称。")
+                                         : QStringLiteral("服务器图库须使用ODBC数据源连接！请正确设置数据库连接。"));
+  if (!plain) return StoreFor{nullptr, MapError::NotALibrary, location, cannotOpen};
+  if (!connected) return StoreFor{nullptr, MapError::NotOpen, location, cannotOpen};
+  return StoreFor{std::make_unique<ServerStore>(*connection, *schema, copyFolder), MapError::None, location,
+                  cannotOpen};
+}
 
-ServerStore::~ServerStore() = default;
+ServerStore::ServerStore(db::Connection& server, const QString& schema, const QString& copyFolder)
+    : LibraryStore({/*countsEveryWrite=*/true, /*looksCheaply=*/false, /*madeThroughWorkFile=*/false},
+                   {ServerLocation::of(schema), {}, schema, {}}, &server),
+      mServer(server),
+      mSchema(schema),
+      mCopyFolder(copyFolder) {}
+
+ServerStore::~ServerStore() {
+  // The reader's statements go before the copy they read.
+  dropStoredFigures();
+}
 
 namespace {
 
@@ -32,30 +63,80 @@ void logFallback(const QString& why) {
 
 }  // namespace
 
+// --- opening ---
+
+MapOutcome ServerStore::open(LibraryState& state, const ReadCatalogue& readCatalogue) {
+  // The library's tables and its catalogue read as one snapshot of the server's tables.
+  registerGdalDrivers();
+  state.busyTimeoutMs = db::defaultBusyTimeoutMs();
+  dropStoredFigures();
+  mDataset.reset();
+  const std::shared_ptr<void> reading = oneRead(state);
+  const db::ReadResult<ServerDataset::Layout> layout = ServerDataset::readLayout(mServer, mSchema);
+  if (!layout.ok()) return {MapError::NotOpen, layout.error().message};
+  if (!layout->holdsLibrary) return {MapError::NotALibrary, QStringLiteral("模式 %1 中没有图库").arg(mSchema)};
+  mDataset.reset(ServerDataset::open(mServer, mSchema, *layout).release());
+  const MapOutcome read = readCatalogue(state);
+  if (read.ok()) return MapError::None;
+  mDataset.reset();
+  return {read.error, GdalErrorScope::lastMessage()};
+}
+
+QString ServerStore::accessProblem(const QString& user) {
+  if (!db::isPostgres(mServer)) return {};
+  return ServerLibrary::accessProblem(mServer, mSchema, user);
+}
+
+db::DbResult ServerStore::openAttributeDatabase(db::Connection& connection) const {
+  // The attribute tables are tables of the library's schema named as in a file library, some as the
+  // register's own tables (采矿申请登记): a connection of their own, whose unqualified names find
+  // the schema's tables first, lets the program's SQL on them read them unchanged.
+  const std::function<db::DbResult(db::Connection&)> openSecond = mServer.secondOpener();
+  if (!openSecond) return db::DbResult::failure(QStringLiteral("服务器的连接未打开"));
+  db::DbResult opened = openSecond(connection);
+  if (opened)
+    opened = connection.setSessionSetup({QStringLiteral("set search_path to %1, public").arg(db::quoteName(mSchema))});
+  return opened;
+}
+
 // --- the change counter ---
 
 db::ReadResult<bool> ServerStore::moved(LibraryState& state) {
-  const db::ReadResult<qint64> counter = ServerLibrary::changeCount(state);
+  const db::ReadResult<qint64> counter = ServerLibrary::changeCount(mServer, mSchema);
   if (!counter.ok()) return counter.error();
   return *counter != state.tracking.seenCount();
 }
 
-db::ReadResult<ChangeCounter::Head> ServerStore::head(LibraryState& state) {
-  return ServerLibrary::changeHead(state);
+db::ReadResult<ChangeCounter::Head> ServerStore::head(LibraryState&) {
+  return ServerLibrary::changeHead(mServer, mSchema);
 }
 
-db::ReadResult<std::vector<ChangeCounter::Changed>> ServerStore::since(LibraryState& state, qint64 count) {
-  return ServerLibrary::changedEntities(state, count);
+db::ReadResult<std::vector<ChangeCounter::Changed>> ServerStore::since(LibraryState&, qint64 count) {
+  return ServerLibrary::changedEntities(mServer, mSchema, count);
 }
 
 db::ReadResult<qint64> ServerStore::raise(LibraryState& state) {
-  return ServerLibrary::raiseChangeCount(state);
+  return ServerLibrary::raiseChangeCount(mServer, mSchema, state.keptStamps);
 }
 
-// --- sharing ---
+// --- writes and reads among programs ---
 
-WriteLock ServerStore::lockForWrite(LibraryState& state, const QString&) {
-  return ServerLibrary::lockForWrite(state);
+LibraryStore::Failure ServerStore::beginWrite(LibraryState&, bool) {
+  if (mDataset->StartTransaction() == OGRERR_NONE) return std::nullopt;
+  return GdalErrorScope::lastMessage();
+}
+
+WriteLock ServerStore::lockForWrite(LibraryState& state) {
+  return ServerLibrary::lockForWrite(mServer, mSchema, state.busyTimeoutMs);
+}
+
+LibraryStore::Failure ServerStore::endWrite(LibraryState&, bool keep) {
+  if (!keep) {
+    mDataset->RollbackTransaction();
+    return std::nullopt;
+  }
+  if (mDataset->CommitTransaction() == OGRERR_NONE) return std::nullopt;
+  return GdalErrorScope::lastMessage();
 }
 
 bool ServerStore::outsideWrites(const LibraryState& state) const {
@@ -77,8 +158,8 @@ std::shared_ptr<void> ServerStore::oneRead(LibraryState&) {
   return std::shared_ptr<void>(&mServer, [](void* begun) { static_cast<db::Connection*>(begun)->commit(); });
 }
 
-void ServerStore::startBuild(const LibraryState& state) {
-  mBuilder = std::make_unique<MirrorBuilder>(mServer, state.mirrorFolder, mSchema);
+void ServerStore::startBuild(const LibraryState&) {
+  mBuilder = std::make_unique<MirrorBuilder>(mServer, mCopyFolder, mSchema);
 }
 
 bool ServerStore::openCopy(const LibraryState& state) {
@@ -92,7 +173,7 @@ bool ServerStore::openCopy(const LibraryState& state) {
         break;
       case MirrorBuilder::Outcome::Unusable:
         mMirrorUnusable = true;
-        logFallback(QStringLiteral("无法在%1建立（%2）").arg(state.mirrorFolder, mBuilder->failure()));
+        logFallback(QStringLiteral("无法在%1建立（%2）").arg(mCopyFolder, mBuilder->failure()));
         break;
       case MirrorBuilder::Outcome::Failed:
         mMirrorFailedAt = state.tracking.seenCount();
@@ -105,7 +186,7 @@ bool ServerStore::openCopy(const LibraryState& state) {
     if (!built) return false;
   }
   if (mMirrorFailedAt == state.tracking.seenCount()) return false;
-  const db::ReadResult<QString> path = ServerMirror::pathIn(state.mirrorFolder, mServer, mSchema);
+  const db::ReadResult<QString> path = ServerMirror::pathIn(mCopyFolder, mServer, mSchema);
   if (!path.ok()) return false;  // the server does not answer: the reads say so
   ServerMirror::Found found = ServerMirror::Found::Missing;
   QString why;
@@ -123,14 +204,14 @@ bool ServerStore::openCopy(const LibraryState& state) {
       break;
     case ServerMirror::Found::Refused:
       mMirrorUnusable = true;
-      logFallback(QStringLiteral("无法在%1打开（%2）").arg(state.mirrorFolder, why));
+      logFallback(QStringLiteral("无法在%1打开（%2）").arg(mCopyFolder, why));
       return false;
   }
   startBuild(state);
   return false;
 }
 
-FigureChecks ServerStore::figureChecks(const LibraryState&) {
+FigureChecks ServerStore::figureChecks() {
   FigureChecks checks = ServerMirror::checks();
   checks.damaged = [this](const QString& why) {
     if (std::exchange(mMirrorDamaged, true)) return;
@@ -183,8 +264,19 @@ std::optional<int> ServerStore::copyPercent() const {
 }
 
 void ServerStore::bringUpFigures(const LibraryState& state) {
+  // A reader that found the copy damaged lets go of it before the copy is replaced.
+  if (mStored && mStored->damaged()) mStored.reset();
+  bringUpCopy(state);
+  StoredFigures::follow(mStored, figuresFile(state), [this] { return figureChecks(); });
+}
+
+StoredFigures* ServerStore::storedFigures(const LibraryState& state) const {
+  return StoredFigures::on(mStored, figuresFile(state));
+}
+
+void ServerStore::bringUpCopy(const LibraryState& state) {
   // Committed figures only: inside a transaction of the connection the server answers.
-  if (mMirrorUnusable || state.mirrorFolder.isEmpty() || mServer.inTransaction()) return;
+  if (mMirrorUnusable || mCopyFolder.isEmpty() || mServer.inTransaction()) return;
   if (mMirrorDamaged) {
     // The reader let go of it: the copy is built anew behind the reads.
     mMirrorDamaged = false;
@@ -212,28 +304,61 @@ bool ServerStore::inStep(const LibraryState& state) const {
 }
 
 sqlite3* ServerStore::figuresFile(const LibraryState& state) const {
-  if (mMirrorUnusable || mMirrorDamaged || state.mirrorFolder.isEmpty() || mServer.inTransaction() || !inStep(state))
+  if (mMirrorUnusable || mMirrorDamaged || mCopyFolder.isEmpty() || mServer.inTransaction() || !inStep(state))
     return nullptr;
   return mMirror->db();
 }
 
-bool ServerStore::connectionLost() const {
-  return mServer.isLost();
-}
-
-void ServerStore::forgetReads(LibraryState& state) {
-  static_cast<ServerDataset*>(state.file.get())->forgetReads();
+void ServerStore::forgetReads(LibraryState&) {
+  static_cast<ServerDataset*>(mDataset.get())->forgetReads();
 }
 
 // --- the catalogue ---
 
-bool ServerStore::eachCatalogRow(const LibraryState&, const char* sql, const char* table,
-                                 const std::function<void(const CatalogRow&)>& readRow) {
-  const QString text = QString::fromLatin1(sql).arg(ServerNames::qualified(mSchema, QLatin1String(table)));
+namespace {
+
+/// A row of the server's catalogue, as the connection handed it over.
+class RecordRow final : public CatalogRow {
+ public:
+  explicit RecordRow(const db::Record& record) : mRecord(record) {}
+  qint64 integer(int column) const override { return mRecord.value(column).toLongLong(); }
+  double real(int column) const override { return mRecord.value(column).toDouble(); }
+  QString text(int column) const override { return mRecord.text(column); }
+
+ private:
+  const db::Record& mRecord;
+};
+
+/// A row of integers unpacked from a block of the server.
+class IntegerRow final : public CatalogRow {
+ public:
+  explicit IntegerRow(const std::vector<qint64>& values) : mValues(values) {}
+  qint64 integer(int column) const override { return mValues[size_t(column)]; }
+  double real(int column) const override { return double(mValues[size_t(column)]); }
+  QString text(int column) const override { return QString::number(mValues[size_t(column)]); }
+
+ private:
+  const std::vector<qint64>& mValues;
+};
+
+}  // namespace
+
+bool ServerStore::readCatalog(const LibraryState&, const CatalogQuery& query,
+                              const std::function<void(const CatalogRow&)>& readRow) {
+  if (query.integers && query.where.isEmpty()) return readIntegers(query, readRow);
+  QStringList columns;
+  for (const QString& column : query.columns) columns << db::quoteName(column);
+  QString sql = QStringLiteral("select %1 from %2")
+                    .arg(columns.join(u", "), ServerNames::qualified(mSchema, QLatin1String(query.table)));
+  QVariantList values;
+  if (!query.where.isEmpty()) {
+    sql += QStringLiteral(" where %1 = ?").arg(db::quoteName(query.where));
+    values << query.equals;
+  }
   return mServer
-      .forEachRow(text,
+      .forEachRow(sql, values,
                   [&](const db::Record& record) {
-                    readRow(CatalogRow(record));
+                    readRow(RecordRow(record));
                     return true;
                   })
       .ok;
@@ -242,19 +367,20 @@ bool ServerStore::eachCatalogRow(const LibraryState&, const char* sql, const cha
 // Streamed in one read when the stream shares the connection's snapshot; else the rows come in
 // blocks, each row packed as big-endian 8-byte integers (null as 0): one round of the driver per block
 // of rows instead of one per value.
-bool ServerStore::eachIntegerRow(const LibraryState&, const QStringList& columns, const char* table,
-                                 const std::function<void(const CatalogRow&)>& readRow) {
+bool ServerStore::readIntegers(const CatalogQuery& query, const std::function<void(const CatalogRow&)>& readRow) {
+  const QStringList& columns = query.columns;
+  const QString table = ServerNames::qualified(mSchema, QLatin1String(query.table));
   std::vector<qint64> values(size_t(columns.size()));
+  const IntegerRow row(values);
   if (mStream && mStream->inTransaction()) {
     QStringList integers;
     for (const QString& column : columns) integers << QStringLiteral("cast(coalesce(%1, 0) as bigint)").arg(column);
-    const QString sql = QStringLiteral("select %1 from %2")
-                            .arg(integers.join(u','), ServerNames::qualified(mSchema, QLatin1String(table)));
+    const QString sql = QStringLiteral("select %1 from %2").arg(integers.join(u','), table);
     return mStream
         ->forEachRow(sql, {},
-                     [&](const db::ServerStream::Row& row) {
-                       for (size_t i = 0; i < values.size(); ++i) values[i] = row.int64(int(i));
-                       readRow(CatalogRow(values.data()));
+                     [&](const db::ServerStream::Row& streamed) {
+                       for (size_t i = 0; i < values.size(); ++i) values[i] = streamed.int64(int(i));
+                       readRow(row);
                        return true;
                      })
         .ok;
@@ -263,17 +389,16 @@ bool ServerStore::eachIntegerRow(const LibraryState&, const QStringList& columns
   for (const QString& column : columns)
     packed << QStringLiteral("int8send(coalesce(cast(%1 as bigint), 0))").arg(column);
   const QString sql = QStringLiteral("select string_agg(%1, ''::bytea) from %2 group by %3 / 4096")
-                          .arg(packed.join(QStringLiteral(" || ")),
-                               ServerNames::qualified(mSchema, QLatin1String(table)), columns.first());
+                          .arg(packed.join(QStringLiteral(" || ")), table, columns.first());
   const qsizetype width = columns.size() * 8;
   bool whole = true;
   const db::DbResult read = mServer.forEachRow(sql, [&](const db::Record& record) {
     const QByteArray block = ServerNames::bytesOf(record.value(0));
     whole = block.size() % width == 0;
     for (qsizetype at = 0; whole && at < block.size(); at += width) {
-      const auto* row = reinterpret_cast<const uchar*>(block.constData() + at);
-      for (size_t i = 0; i < values.size(); ++i) values[i] = qFromBigEndian<qint64>(row + 8 * i);
-      readRow(CatalogRow(values.data()));
+      const auto* packedRow = reinterpret_cast<const uchar*>(block.constData() + at);
+      for (size_t i = 0; i < values.size(); ++i) values[i] = qFromBigEndian<qint64>(packedRow + 8 * i);
+      readRow(row);
     }
     return whole;
   });

@@ -1,7 +1,7 @@
 #include "mapengine/serverstore/ServerUpgrade.h"
 
-#include "mapengine/LibraryLocation.h"
 #include "mapengine/serverstore/ServerLibraryFunctions.h"
+#include "mapengine/serverstore/ServerLocation.h"
 #include "mapengine/serverstore/ServerMirror.h"
 #include "mapengine/serverstore/ServerNames.h"
 
@@ -25,7 +25,7 @@ QStringList mapListMendSql(const QString& schema) {
 }  // namespace
 
 QStringList serverUpgradeSql(const QString& schema) {
-  if (!LibraryLocation::isPlainSchemaName(schema)) return {};
+  if (!ServerLocation::isPlainSchemaName(schema)) return {};
   return ServerLibrary::functionSql(schema) + ServerMirror::entityStampUpgradeSql(schema) + mapListMendSql(schema);
 }
 

@@ -1,10 +1,9 @@
 #include "relmor/copy/LibraryCopy.h"
 
-#include "common/core/db/SqlQuote.h"
 #include "common/core/upgrade/WorkFile.h"
 #include "mapengine/CompoundMap.h"
 #include "mapengine/MapLibrary.h"
-#include "relmor/copy/AttributeTables.h"
+#include "mapengine/UnitOfWork.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,12 +38,47 @@ QString differs(const QString& what, const QString& name, qint64 source, qint64 
       .arg(target);
 }
 
-/// The tables, views and sequences of a schema ("<kind>:<name>"), and whether it exists.
-struct ServerObjects {
-  bool read = false;
-  bool schemaExists = false;
-  QStringList names;
-};
+/// The attribute tables of a library: the library's own tables, which a library in a database keeps
+/// beside them under the prefix no layer may take ("mapengine_"), left out.
+db::ReadResult<QStringList> attributeTablesOf(MapLibrary& library) {
+  const db::ReadResult<QStringList> read = library.attributeTables();
+  if (!read.ok()) return read.error();
+  QStringList names = *read;
+  names.removeIf(
+      [](const QString& table) { return table.startsWith(QLatin1String("mapengine_"), Qt::CaseInsensitive); });
+  return names;
+}
+
+db::ReadResult<qint64> rowCount(MapLibrary& library, const QString& table) {
+  mapengine::AttributeQuery query{table};
+  query.countOnly = true;
+  qint64 count = 0;
+  const db::DbResult read =
+      library.eachAttributeRow(query, [&](const QStringList& row) { count = row.value(0).toLongLong(); });
+  if (!read) return read;
+  return count;
+}
+
+/// A value as a column of that declared type takes it (a server converts no bound value): a number
+/// for a column of numbers, a text for one of texts; as it stands where it does not convert (the
+/// store then refuses it).
+QVariant valueFor(const QString& text, const QString& type) {
+  if (text.isNull()) return {};
+  const QVariant value(text);
+  const QString t = type.toLower();
+  bool ok = false;
+  if (t.contains(QLatin1String("int"))) {
+    if (const qlonglong number = text.toLongLong(&ok); ok) return number;
+    const double real = text.toDouble(&ok);
+    return ok ? QVariant(QVariant(real).toLongLong()) : value;
+  }
+  if (t.contains(QLatin1String("double")) || t.contains(QLatin1String("real")) ||
+      t.contains(QLatin1String("numeric"))) {
+    const double number = text.toDouble(&ok);
+    return ok ? QVariant(number) : value;
+  }
+  return value;
+}
 
 /// The layer names a table is bound to, with the key field of each binding, over every layer.
 struct TableBinding {
@@ -79,22 +113,20 @@ void LibraryCopy::tell(const QString& line) const {
 
 struct LibraryCopy::Run {
   Run(const LibraryCopy& owner, const LibraryEnd& source, const LibraryEnd& target)
-      : owner(owner), source(source), target(target) {
+      : owner(owner), source(source), target(target), throughWorkFile(MapLibrary::madeThroughWorkFile(target.where)) {
     built = target;
-    if (!target.onServer()) built.where.path = workPath(target.where.path);
+    if (throughWorkFile) built.where.text = workPath(target.where.text);
   }
 
   const LibraryCopy& owner;
   const LibraryEnd& source;
   const LibraryEnd& target;
-  LibraryEnd built;      // where the target is made: a file target's work name
-  ServerObjects before;  // what a server target's schema held before the copy
+  const bool throughWorkFile;  // the target is made under a work name and put in place last
+  LibraryEnd built;            // where the target is made: the work name, or the target itself
   bool made = false;
-  bool intoEmpty = false;  // the target is an empty library on the server, filled in place
+  bool intoEmpty = false;  // the target is an empty library there, filled in place
   MapLibrary from;
   MapLibrary to;
-  AttributeTables fromTables;
-  AttributeTables toTables;
   QHash<qint64, qint64> layerIds;             // source layer id → target layer id
   QHash<qint64, mapengine::OidMapping> oids;  // source layer id → old OID → new OID
   QHash<qint64, qint64> templateIds;          // source template id → target template id
@@ -111,72 +143,30 @@ struct LibraryCopy::Run {
   QString copyEntityTemplates(mapengine::MapLayer& layer, const mapengine::OidMapping& mapping);
   QString copyMaps();
   QString copyTables();
-  QString copyTable(const QString& table, const QHash<QString, TableBinding>& bindings);
+  QString copyTable(mapengine::UnitOfWork& unit, const QString& table, const QHash<QString, TableBinding>& bindings);
   QString check();
   QString finish();
   void removeTarget();
 
-  static mapengine::MapOutcome openLibrary(MapLibrary& library, const LibraryEnd& end, MapLibrary::OpenMode mode);
-  static db::DbResult openTables(AttributeTables& tables, const MapLibrary& library, const LibraryEnd& end);
-  static bool exists(const LibraryEnd& end);
-  static ServerObjects serverObjects(const LibraryEnd& end);
-  static QString contentsOf(const LibraryEnd& end);
+  /// True when a library file or its attribute database lies where end names (a work file's target).
+  static bool filesAt(const LibraryEnd& end);
+  static QString contentsOf(MapLibrary& library);
 };
 
-mapengine::MapOutcome LibraryCopy::Run::openLibrary(MapLibrary& library, const LibraryEnd& end,
-                                                    MapLibrary::OpenMode mode) {
-  return library.open(end.where, end.server, mode);
+bool LibraryCopy::Run::filesAt(const LibraryEnd& end) {
+  return QFileInfo::exists(end.where.text) || QFileInfo::exists(MapLibrary::attributeDatabasePathFor(end.where.text));
 }
 
-db::DbResult LibraryCopy::Run::openTables(AttributeTables& tables, const MapLibrary& library, const LibraryEnd& end) {
-  if (!end.onServer()) return tables.openFile(library.attributeDatabasePath());
-  tables.useServer(*end.server, end.where.schema);
-  // The library's own tables share the schema with its attribute tables: their names begin with
-  // "mapengine_", which the library keeps for itself (no layer may take it).
-  tables.isOwnTable = [](const QString& table) {
-    return table.startsWith(QLatin1String("mapengine_"), Qt::CaseInsensitive);
-  };
-  return db::DbResult::success();
-}
-
-bool LibraryCopy::Run::exists(const LibraryEnd& end) {
-  if (!end.onServer())
-    return QFileInfo::exists(end.where.path) || QFileInfo::exists(MapLibrary::attributeDatabasePathFor(end.where.path));
-  MapLibrary probe;
-  return probe.open(end.where, end.server, MapLibrary::OpenMode::ReadOnly) == MapError::None;
-}
-
-ServerObjects LibraryCopy::Run::serverObjects(const LibraryEnd& end) {
-  ServerObjects objects;
-  const auto schema = end.server->scalar(
-      QStringLiteral("select count(*) from information_schema.schemata where schema_name = ?"), {end.where.schema});
-  if (!schema.ok()) return objects;
-  objects.schemaExists = schema->toLongLong() > 0;
-  const db::DbResult read = end.server->forEachRow(
-      QStringLiteral("select c.relname, c.relkind from pg_class c join pg_namespace n on n.oid = c.relnamespace "
-                     "where n.nspname = ? and c.relkind in ('r', 'v', 'm', 'S')"),
-      {end.where.schema}, [&](const db::Record& row) {
-        objects.names << row.text(1) + u':' + row.text(0);
-        return true;
-      });
-  objects.read = read.ok;
-  return objects;
-}
-
-// What a library on the server holds beyond an empty one's contents, in the clerk's words ("" for
-// nothing): figures, or rows of an attribute table.
-QString LibraryCopy::Run::contentsOf(const LibraryEnd& end) {
-  MapLibrary library;
-  AttributeTables tables;
-  if (openLibrary(library, end, MapLibrary::OpenMode::ReadOnly) != MapError::None || !openTables(tables, library, end))
-    return QStringLiteral("无法读取");
+// What a library holds beyond an empty one's contents, in the clerk's words ("" for nothing):
+// figures, or rows of an attribute table.
+QString LibraryCopy::Run::contentsOf(MapLibrary& library) {
   for (int i = 0; i < library.layerCount(); ++i)
     if (const mapengine::MapLayer layer = library.layerAt(i); layer.allEntityCount() > 0)
       return QStringLiteral("图层[%1]已有图元").arg(layer.name());
-  const auto names = tables.tables();
+  const auto names = attributeTablesOf(library);
   if (!names.ok()) return QStringLiteral("无法读取");
   for (const QString& table : *names) {
-    const auto rows = tables.rowCount(table);
+    const auto rows = rowCount(library, table);
     if (!rows.ok()) return QStringLiteral("无法读取");
     if (*rows > 0) return QStringLiteral("属性表[%1]已有记录").arg(table);
   }
@@ -184,73 +174,49 @@ QString LibraryCopy::Run::contentsOf(const LibraryEnd& end) {
 }
 
 QString LibraryCopy::Run::checkTarget() {
-  if (target.onServer() && !mapengine::LibraryLocation::isPlainSchemaName(target.where.schema))
+  if (!mapengine::LibraryLocation::parse(target.where.text))
     return QStringLiteral("目标图库%1的模式名无效! 复制未进行。").arg(target.text());
-  if (!target.onServer() && (exists(target) || exists(built)))
-    return QStringLiteral("目标图库%1已存在! 复制未进行。").arg(target.text());
-  if (target.onServer()) {
-    before = serverObjects(target);
-    if (!before.read) return QStringLiteral("目标图库%1所在的服务器读取失败! 复制未进行。").arg(target.text());
-    // A library made empty on the server (the office's, by its set-up script) is filled in place.
-    if (exists(target)) {
-      if (const QString held = contentsOf(target); !held.isEmpty())
-        return QStringLiteral("目标图库%1已存在且不是空图库(%2)! 复制未进行。").arg(target.text(), held);
-      intoEmpty = true;
-    }
+  if (throughWorkFile) {
+    if (filesAt(target) || filesAt(built)) return QStringLiteral("目标图库%1已存在! 复制未进行。").arg(target.text());
+    return {};
   }
+  // A library made empty there (an office's, by its set-up script) is filled in place.
+  MapLibrary probe;
+  const mapengine::MapOutcome opened = probe.open(target.where, MapLibrary::OpenMode::ReadOnly);
+  if (opened == MapError::NotALibrary) return {};
+  if (!opened.ok()) return QStringLiteral("目标图库%1所在的服务器读取失败! 复制未进行。").arg(target.text());
+  if (const QString held = contentsOf(probe); !held.isEmpty())
+    return QStringLiteral("目标图库%1已存在且不是空图库(%2)! 复制未进行。").arg(target.text(), held);
+  intoEmpty = true;
   return {};
 }
 
 QString LibraryCopy::Run::openSource() {
-  if (const mapengine::MapOutcome opened = openLibrary(from, source, MapLibrary::OpenMode::ReadOnly); !opened.ok())
+  if (const mapengine::MapOutcome opened = from.open(source.where, MapLibrary::OpenMode::ReadOnly); !opened.ok())
     return QStringLiteral("源图库%1打开失败! %2").arg(source.text(), opened.message).trimmed();
-  if (const db::DbResult r = openTables(fromTables, from, source); !r)
-    return QStringLiteral("源图库%1的属性数据库打开失败! %2").arg(source.text(), r.message).trimmed();
+  if (const auto tables = from.attributeTables(); !tables.ok())
+    return QStringLiteral("源图库%1的属性数据库打开失败! %2").arg(source.text(), tables.error().message).trimmed();
   return {};
 }
 
 QString LibraryCopy::Run::makeTarget() {
-  const db::ReadResult<MapError> made = intoEmpty ? MapError::None
-                                        : target.onServer()
-                                            ? MapLibrary::createEmptyOnServer(*target.server, target.where.schema)
-                                            : MapLibrary::createEmpty(built.where.path);
+  const db::ReadResult<MapError> made = intoEmpty ? MapError::None : MapLibrary::createEmpty(built.where);
   if (!made.ok() || *made != MapError::None)
     return QStringLiteral("目标图库%1建立失败! %2").arg(target.text(), made.error().message).trimmed();
   this->made = true;
-  if (const mapengine::MapOutcome opened = openLibrary(to, built, MapLibrary::OpenMode::ReadWrite); !opened.ok())
+  if (const mapengine::MapOutcome opened = to.open(built.where, MapLibrary::OpenMode::ReadWrite); !opened.ok())
     return QStringLiteral("目标图库%1打开失败! %2").arg(target.text(), opened.message).trimmed();
-  if (const db::DbResult r = openTables(toTables, to, built); !r)
-    return QStringLiteral("目标图库%1的属性数据库打开失败! %2").arg(target.text(), r.message).trimmed();
+  if (const auto tables = to.attributeTables(); !tables.ok())
+    return QStringLiteral("目标图库%1的属性数据库打开失败! %2").arg(target.text(), tables.error().message).trimmed();
   return {};
 }
 
 void LibraryCopy::Run::removeTarget() {
   to.close();
-  toTables.close();
-  if (!made) return;
-  if (!target.onServer()) {
-    QFile::remove(built.where.path);
-    QFile::remove(MapLibrary::attributeDatabasePathFor(built.where.path));
-    return;
-  }
-  db::Connection& server = *target.server;
-  if (server.inTransaction()) return;  // the copy's transaction takes everything back itself
-  const QString schema = db::quoteName(target.where.schema);
-  if (!before.schemaExists) {
-    server.execute(QStringLiteral("drop schema if exists %1 cascade").arg(schema));
-    return;
-  }
-  // A schema that was there before keeps what it held: only what the copy made goes.
-  static const QHash<QString, QString> kinds = {{QStringLiteral("r"), QStringLiteral("table")},
-                                                {QStringLiteral("v"), QStringLiteral("view")},
-                                                {QStringLiteral("m"), QStringLiteral("materialized view")},
-                                                {QStringLiteral("S"), QStringLiteral("sequence")}};
-  for (const QString& object : serverObjects(target).names) {
-    if (before.names.contains(object)) continue;
-    const QString kind = kinds.value(object.section(u':', 0, 0));
-    server.execute(
-        QStringLiteral("drop %1 if exists %2.%3 cascade").arg(kind, schema, db::quoteName(object.section(u':', 1))));
-  }
+  // A target made in one transaction goes with it: the transaction is taken back.
+  if (!made || !throughWorkFile) return;
+  QFile::remove(built.where.text);
+  QFile::remove(MapLibrary::attributeDatabasePathFor(built.where.text));
 }
 
 // --- the library: templates, layers, compound maps ---
@@ -354,34 +320,35 @@ QString LibraryCopy::Run::copyLibrary() {
 
 // --- the attribute tables ---
 
-QString LibraryCopy::Run::copyTable(const QString& table, const QHash<QString, TableBinding>& bindings) {
-  const auto sourceColumns = fromTables.columns(table);
-  const auto targetColumns = toTables.columns(table);
-  if (!sourceColumns.ok() || !targetColumns.ok() || sourceColumns->empty())
-    return failed(QStringLiteral("属性表"), table,
-                  (sourceColumns.ok() ? targetColumns.error() : sourceColumns.error()).message);
-  // The target's own columns (a standard table of a new library) are kept; missing ones are added.
-  std::vector<AttributeTables::Column> columns;
-  for (const AttributeTables::Column& c : *sourceColumns) columns.push_back({c.name, toTables.typeFor(c.type)});
-  db::DbResult made = db::DbResult::success();
+QString LibraryCopy::Run::copyTable(mapengine::UnitOfWork& unit, const QString& table,
+                                    const QHash<QString, TableBinding>& bindings) {
+  const auto sourceColumns = from.attributeColumns(table);
+  const auto targetColumns = unit.declaredColumns(table);
+  if (!sourceColumns.ok() || !targetColumns || sourceColumns->empty())
+    return failed(QStringLiteral("属性表"), table, sourceColumns.ok() ? unit.failure() : sourceColumns.error().message);
+  // The target's own columns (a standard table of a new library) are kept; missing ones are added,
+  // each of its source's declared type as the target's store takes it.
+  const auto present = [](const std::vector<mapengine::AttributeColumn>& columns, const QString& name) {
+    return std::find_if(columns.begin(), columns.end(),
+                        [&](const auto& c) { return c.name.compare(name, Qt::CaseInsensitive) == 0; });
+  };
   if (targetColumns->empty()) {
-    made = toTables.createTable(table, columns);
+    std::vector<mapengine::AttributeField> fields;
+    for (const auto& c : *sourceColumns) fields.push_back(mapengine::AttributeField::keptAsDeclared(c.name, c.type));
+    if (!unit.makeTable(table, fields)) return failed(QStringLiteral("属性表"), table, unit.failure());
   } else {
-    for (const AttributeTables::Column& c : columns) {
-      const bool present = std::any_of(targetColumns->begin(), targetColumns->end(),
-                                       [&](const auto& t) { return t.name.compare(c.name, Qt::CaseInsensitive) == 0; });
-      if (!present && !(made = toTables.addColumn(table, c))) break;
-    }
+    for (const auto& c : *sourceColumns)
+      if (present(*targetColumns, c.name) == targetColumns->end() &&
+          !unit.addColumn(table, mapengine::AttributeField::keptAsDeclared(c.name, c.type)))
+        return failed(QStringLiteral("属性表"), table, unit.failure());
   }
-  if (!made) return failed(QStringLiteral("属性表"), table, made.message);
-  const auto written = toTables.columns(table);
-  if (!written.ok()) return failed(QStringLiteral("属性表"), table, written.error().message);
+  const auto written = unit.declaredColumns(table);
+  if (!written) return failed(QStringLiteral("属性表"), table, unit.failure());
   QStringList names;
   QStringList types;
-  for (const AttributeTables::Column& c : columns) {
+  for (const auto& c : *sourceColumns) {
     names << c.name;
-    const auto found = std::find_if(written->begin(), written->end(),
-                                    [&](const auto& t) { return t.name.compare(c.name, Qt::CaseInsensitive) == 0; });
+    const auto found = present(*written, c.name);
     types << (found != written->end() ? found->type : c.type);
   }
   // The key column of a bound table holds OIDs of its layers' entities: rewritten to the copies'.
@@ -395,15 +362,15 @@ QString LibraryCopy::Run::copyTable(const QString& table, const QHash<QString, T
     return qint64(0);
   };
   std::vector<QVariantList> rows;
-  db::DbResult insert = db::DbResult::success();
+  bool inserted = true;
   const auto flush = [&] {
-    insert = toTables.insertRows(table, names, rows);
+    inserted = inserted && unit.insertRows(table, names, rows);
     rows.clear();
-    return insert.ok;
   };
-  const db::DbResult read = fromTables.forEachRow(table, names, [&](const db::Record& row) {
+  const db::DbResult read = from.eachAttributeRow({table, names}, [&](const QStringList& row) {
+    if (!inserted) return;
     QVariantList values;
-    for (int i = 0; i < names.size(); ++i) values << AttributeTables::valueFor(row.value(i), types.at(i));
+    for (int i = 0; i < names.size(); ++i) values << valueFor(row.value(i), types.at(i));
     if (key >= 0 && !values.at(key).isNull()) {
       const qint64 moved = newOid(values.at(key).toLongLong());
       if (moved == 0) ++totals.orphanRows;
@@ -411,10 +378,10 @@ QString LibraryCopy::Run::copyTable(const QString& table, const QHash<QString, T
     }
     rows.push_back(values);
     ++totals.rows;
-    return rows.size() < kRowsPerInsert || flush();
+    if (rows.size() >= kRowsPerInsert) flush();
   });
-  if (read && insert && !rows.empty()) flush();
-  if (!read || !insert) return failed(QStringLiteral("属性表"), table, (read ? insert : read).message);
+  if (read && inserted && !rows.empty()) flush();
+  if (!read || !inserted) return failed(QStringLiteral("属性表"), table, read ? unit.failure() : read.message);
   ++totals.tables;
   return {};
 }
@@ -431,16 +398,16 @@ QString LibraryCopy::Run::copyTables() {
       binding.sourceLayers << layer.id();
     }
   }
-  const auto tables = fromTables.tables();
+  const auto tables = attributeTablesOf(from);
   if (!tables.ok()) return QStringLiteral("源图库%1的属性表读取失败! %2").arg(source.text(), tables.error().message);
-  db::Transaction transaction(toTables.connection());
-  if (!transaction.started())
-    return failed(QStringLiteral("属性表"), QStringLiteral("*"), transaction.startResult().message);
+  // The attribute rows are written in one write of the target library.
+  mapengine::UnitOfWork unit(to);
+  if (!unit.started()) return failed(QStringLiteral("属性表"), QStringLiteral("*"), unit.failure());
   for (const QString& table : *tables)
-    if (QString failure = copyTable(table, bindings); !failure.isEmpty()) return failure;
+    if (QString failure = copyTable(unit, table, bindings); !failure.isEmpty()) return failure;
   if (fault(Step::TablesCopied)) return failed(QStringLiteral("属性表"), QStringLiteral("*"));
-  if (const db::DbResult r = transaction.commit(); !r)
-    return failed(QStringLiteral("属性表"), QStringLiteral("*"), r.message);
+  if (const mapengine::WorkOutcome committed = unit.commit(); !committed.ok())
+    return failed(QStringLiteral("属性表"), QStringLiteral("*"), committed.failure);
   return {};
 }
 
@@ -448,12 +415,10 @@ QString LibraryCopy::Run::copyTables() {
 
 QString LibraryCopy::Run::check() {
   to.close();
-  toTables.close();
   if (fault(Step::BeforeCheck)) return QStringLiteral("目标图库%1核对失败!").arg(target.text());
   MapLibrary copied;
-  AttributeTables copiedTables;
-  const mapengine::MapOutcome opened = openLibrary(copied, built, MapLibrary::OpenMode::ReadOnly);
-  if (!opened.ok() || !openTables(copiedTables, copied, built))
+  const mapengine::MapOutcome opened = copied.open(built.where, MapLibrary::OpenMode::ReadOnly);
+  if (!opened.ok() || !copied.attributeTables().ok())
     return QStringLiteral("目标图库%1打开失败! %2").arg(target.text(), opened.message).trimmed();
   for (int i = 0; i < from.layerCount(); ++i) {
     const mapengine::MapLayer layer = from.layerAt(i);
@@ -464,11 +429,11 @@ QString LibraryCopy::Run::check() {
     if (want != have || layer.entityCount() != other.entityCount())
       return differs(QStringLiteral("图层"), layer.name(), want, qMax<qint64>(have, 0));
   }
-  const auto tables = fromTables.tables();
+  const auto tables = attributeTablesOf(from);
   if (!tables.ok()) return QStringLiteral("源图库%1的属性表读取失败! %2").arg(source.text(), tables.error().message);
   for (const QString& table : *tables) {
-    const auto want = fromTables.rowCount(table);
-    const auto have = copiedTables.rowCount(table);
+    const auto want = rowCount(from, table);
+    const auto have = rowCount(copied, table);
     if (!want.ok() || !have.ok() || *want != *have)
       return differs(QStringLiteral("属性表"), table, want.ok() ? *want : 0, have.ok() ? *have : 0);
   }
@@ -476,12 +441,12 @@ QString LibraryCopy::Run::check() {
 }
 
 QString LibraryCopy::Run::finish() {
-  if (target.onServer()) return {};
+  if (!throughWorkFile) return {};
   // The attribute database first: the library file in place is what makes the target exist.
-  const QString attributes = MapLibrary::attributeDatabasePathFor(target.where.path);
-  if (!QFile::rename(MapLibrary::attributeDatabasePathFor(built.where.path), attributes))
+  const QString attributes = MapLibrary::attributeDatabasePathFor(target.where.text);
+  if (!QFile::rename(MapLibrary::attributeDatabasePathFor(built.where.text), attributes))
     return QStringLiteral("目标图库%1写入失败! ").arg(target.text()).trimmed();
-  if (!QFile::rename(built.where.path, target.where.path)) {
+  if (!QFile::rename(built.where.text, target.where.text)) {
     QFile::remove(attributes);
     return QStringLiteral("目标图库%1写入失败! ").arg(target.text()).trimmed();
   }
@@ -493,19 +458,20 @@ QString LibraryCopy::copy(const LibraryEnd& source, const LibraryEnd& target) {
   Run run(*this, source, target);
   // A file target's work files are this run's while it lives; those of copies killed on their way go.
   std::optional<workfile::RunWorkFile> claim;
-  if (!target.onServer()) {
-    claim.emplace(run.built.where.path,
-                  [&target](const QString& name) { return workFileRun(target.where.path, name); });
+  if (run.throughWorkFile) {
+    claim.emplace(run.built.where.text,
+                  [&target](const QString& name) { return workFileRun(target.where.text, name); });
     if (!claim->claimed()) return QStringLiteral("目标图库%1的工作文件无法建立! 复制未进行。").arg(target.text());
   }
   if (QString refusal = run.checkTarget(); !refusal.isEmpty()) return refusal;
   if (QString refusal = run.openSource(); !refusal.isEmpty()) return refusal;
   tell(QStringLiteral("正在复制图库 %1 -> %2 ...").arg(source.text(), target.text()));
-  // On the server the whole copy is one transaction: a failure leaves the schema as it was (the
-  // empty library it filled, or none).
+  // A target made in place is made in one transaction of its connection: a failure leaves it as it
+  // was (the empty library it filled, or none).
   std::optional<db::Transaction> whole;
-  if (target.onServer()) {
-    whole.emplace(*target.server);
+  if (!run.throughWorkFile) {
+    if (!target.where.connection) return QStringLiteral("目标图库%1写入失败!").arg(target.text());
+    whole.emplace(*target.where.connection);
     if (!whole->started())
       return QStringLiteral("目标图库%1写入失败! %2").arg(target.text(), whole->startResult().message).trimmed();
   }

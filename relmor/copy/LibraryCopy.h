@@ -10,13 +10,14 @@
 // copied entity it never belonged to. Other tables (重叠信息, the notes of the last overlap check)
 // are copied as they stand.
 //
-// Whole or nothing: the target must not exist, or on a server be an empty library (no figure, no
-// attribute row: an office's library as its set-up script made it), which the copy fills in place;
-// any other target is refused before anything is written. A file target is built under a work name
-// beside it and renamed into place last (a copy killed on its way leaves them, and the next copy into
-// that folder removes them); a server target is made (or filled) in one transaction of the server. Any failure, and a
-// final count per layer and per table that differs from the source's, leaves the target as it was (no file, no schema,
-// or the empty library).
+// Whole or nothing, as the target's store makes a library (MapLibrary::madeThroughWorkFile): a target
+// made through a work file (a file) must not exist; it is built under a work name beside it and
+// renamed into place last (a copy killed on its way leaves them, and the next copy into that folder
+// removes them). A target made in one transaction of its connection (a server) is made, or filled
+// where an empty library is there (no figure, no attribute row: an office's library as its set-up
+// script made it), in that one transaction. Any other target is refused before anything is written.
+// Any failure, and a final count per layer and per table that differs from the source's, leaves the
+// target as it was (no file, no schema, or the empty library).
 
 #include "common/core/db/Connection.h"
 #include "mapengine/LibraryLocation.h"
@@ -26,14 +27,12 @@
 
 namespace relmor {
 
-/// One side of a copy: a library file, or a library schema on a server (with its connection).
+/// One side of a copy: where its library lies (with the connection of a library kept in a database).
 struct LibraryEnd {
   mapengine::LibraryLocation where;
-  db::Connection* server = nullptr;
 
-  bool onServer() const { return where.kind == mapengine::LibraryLocation::Kind::Server; }
   /// The side as the messages name it: the path, or "odbc:<schema>".
-  QString text() const { return where.text(); }
+  QString text() const { return where.text; }
 };
 
 class LibraryCopy {

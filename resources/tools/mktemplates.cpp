@@ -10,7 +10,8 @@
 #include "common/core/db/SchemaSql.h"
 #include "common/core/db/TemplateBuilder.h"
 #include "common/core/text/TextFile.h"
-#include "mapengine/MapLibrary.h"
+#include "mapengine/serverstore/ServerLibrary.h"
+#include "mapengine/serverstore/ServerLibraryFunctions.h"
 #include "mapengine/serverstore/ServerUpgrade.h"
 #include "veltrane/serverlink/RemoteMapTemplate.h"
 #include "veltrane/serverlink/ServerDirectory.h"
@@ -96,11 +97,10 @@ int main(int argc, char** argv) {
   // The office register on a server, from the template just made.
   db::Connection miningTemplate;
   if (!miningTemplate.openFile(folder + QStringLiteral("/采矿权.SYS"))) return 1;
-  const db::OfficeStore mapLibrary{QStringLiteral("map library"), db::kOfficeMapSchema,
-                                   mapengine::MapLibrary::serverCreationSql(db::kOfficeMapSchema),
-                                   mapengine::MapLibrary::serverUserRightsSql(
-                                       db::kOfficeMapSchema, db::kOfficeClerksMark, db::kOfficeStoreOwnerMark),
-                                   mapengine::serverUpgradeSql(db::kOfficeMapSchema)};
+  const db::OfficeStore mapLibrary{
+      QStringLiteral("map library"), db::kOfficeMapSchema, mapengine::ServerLibrary::creationSql(db::kOfficeMapSchema),
+      mapengine::ServerLibrary::userRightsSql(db::kOfficeMapSchema, db::kOfficeClerksMark, db::kOfficeStoreOwnerMark),
+      mapengine::serverUpgradeSql(db::kOfficeMapSchema)};
   if (mapLibrary.statements.isEmpty()) {
     std::fprintf(stderr, "office_postgres.sql: the empty map library could not be made\n");
     return 1;

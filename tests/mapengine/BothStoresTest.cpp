@@ -6,12 +6,15 @@
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/CompoundMap.h"
 #include "mapengine/EmptyLibrary.h"
+#include "mapengine/serverstore/ServerLibrary.h"
+#include "mapengine/serverstore/ServerLocation.h"
 #include "mapengine/serverstore/ServerNames.h"
 #include "support/ChildTests.h"
 #include "support/Reads.h"
 #include "support/TestServer.h"
 
 #include <unistd.h>
+#include <QFileInfo>
 #include <algorithm>
 #include <csignal>
 
@@ -32,45 +35,47 @@ TEST_P(StoreTest, EmptyLibraryHoldsTheLayersMapsAndTemplates) {
   CompoundMap rights;
   ASSERT_TRUE(rights.attach(library().handle()) && rights.open(EmptyLibrary::rightsMap()));
   EXPECT_EQ(rights.count(), 9);
-  EXPECT_EQ(library().isOnServer(), GetParam() == Store::Server);
+  EXPECT_EQ(library().path(), GetParam() == Store::File ? QFileInfo(store->path()).absoluteFilePath()
+                                                        : ServerLocation::of(store->schema()));
   EXPECT_EQ(library().attributeDatabasePath().isEmpty(), GetParam() == Store::Server);
-  EXPECT_EQ(library().schema().isEmpty(), GetParam() == Store::File);
+  EXPECT_EQ(library().name(), GetParam() == Store::File ? QStringLiteral("map") : store->schema());
   EXPECT_TRUE(store->attributeOids(QStringLiteral("重叠信息")).isEmpty());
 }
 
 TEST_P(StoreTest, ALibraryIsNotMadeTwiceAndOnlyALibraryOpens) {
   if (GetParam() == Store::File) {
-    EXPECT_EQ(MapLibrary::createEmpty(store->location().path), MapError::AlreadyExists);
+    EXPECT_EQ(MapLibrary::createEmpty(store->path()), MapError::AlreadyExists);
     return;
   }
   db::Connection& server = *store->server();
-  const db::ReadResult<MapError> again = MapLibrary::createEmptyOnServer(server, store->location().schema);
+  const db::ReadResult<MapError> again = MapLibrary::createEmpty(ServerLocation::at(store->schema(), server));
   ASSERT_TRUE(again.ok()) << again.error().message.toStdString();
   EXPECT_EQ(*again, MapError::AlreadyExists);
   MapLibrary other;
-  const MapOutcome missing = other.openOnServer(server, QStringLiteral("no_such_schema"));
+  const MapOutcome missing = other.open(ServerLocation::at(QStringLiteral("no_such_schema"), server));
   EXPECT_EQ(missing, MapError::NotALibrary);
   EXPECT_EQ(missing.message, QStringLiteral("模式 no_such_schema 中没有图库"));
-  EXPECT_EQ(other.openOnServer(server, QStringLiteral("bad\"name")), MapError::NotALibrary);
-  EXPECT_EQ(other.open(store->location(), nullptr), MapError::NotOpen);
+  EXPECT_EQ(other.open(ServerLocation::at(QStringLiteral("bad\"name"), server)), MapError::NotALibrary);
+  EXPECT_EQ(other.open(LibraryLocation{store->location().text}), MapError::NotOpen);
+  EXPECT_EQ(other.open(ServerLocation::at(QStringLiteral("x; drop schema public"), server)), MapError::NotALibrary);
   EXPECT_TRUE(library().isOpen());
   // A connection of the program's own reads the attribute tables by their plain names.
-  std::unique_ptr<db::Connection> reader;
-  ASSERT_EQ(store->openAnother(other, reader), MapError::None);
-  ASSERT_TRUE(MapLibrary::useSchema(*reader, store->location().schema).ok);
-  EXPECT_EQ(readValue(reader->scalar(QStringLiteral("select count(*) from 重叠信息"))).toInt(), 0);
+  std::unique_ptr<db::Connection> readerLibrary;
+  ASSERT_EQ(store->openAnother(other, readerLibrary), MapError::None);
+  db::Connection reader;
+  ASSERT_TRUE(other.openAttributeDatabase(reader).ok);
+  EXPECT_EQ(readValue(reader.scalar(QStringLiteral("select count(*) from 重叠信息"))).toInt(), 0);
   // ASCII names are lower case on the server, as the program's unquoted OID reaches them.
-  EXPECT_EQ(reader->columns(test::kRightsLayer), (QStringList{"oid", "申请序号"}));
-  EXPECT_FALSE(MapLibrary::useSchema(*reader, QStringLiteral("x; drop schema public")).ok);
+  EXPECT_EQ(reader.columns(test::kRightsLayer), (QStringList{"oid", "申请序号"}));
   // A layer whose feature table is gone leaves the library unopened, and says which layer.
   ASSERT_EQ(library().createLayer(QStringLiteral("图层乙"), EntityType::Area, 1), MapError::None);
   ASSERT_TRUE(store->admin()
                   ->execute(QStringLiteral("drop table %1")
-                                .arg(ServerNames::qualified(store->location().schema,
+                                .arg(ServerNames::qualified(store->schema(),
                                                             ServerNames::featureTable(QStringLiteral("图层乙")))))
                   .ok);
   MapLibrary damaged;
-  const MapOutcome opened = damaged.openOnServer(server, store->location().schema);
+  const MapOutcome opened = damaged.open(ServerLocation::at(store->schema(), server));
   EXPECT_EQ(opened, MapError::NotOpen);
   EXPECT_EQ(opened.message, QStringLiteral("图层 图层乙 的图形表缺失"));
 }
@@ -161,7 +166,7 @@ TEST_P(StoreTest, SpatialQueriesFindTheFiguresOfARectangle) {
   db::Connection& server = *store->server();
   ASSERT_TRUE(server.beginTransaction().ok);
   ASSERT_TRUE(server.execute(QStringLiteral("set local enable_seqscan = off")).ok);
-  const QString table = db::quoteName(store->location().schema) + u'.' + ServerNames::featureTable(test::kRightsLayer);
+  const QString table = db::quoteName(store->schema()) + u'.' + ServerNames::featureTable(test::kRightsLayer);
   const db::Recordset plan = readRows(server.query(
       QStringLiteral("explain select \"OID\" from %1 where geom && ST_MakeEnvelope(?, ?, ?, ?)").arg(table),
       {112.05, 29.0, 113.9, 31.0}));
@@ -223,23 +228,23 @@ TEST(LibraryLocation, GdsnTextsNameAFileOrASchemaOfTheServer) {
   struct Case {
     const char* gdsn;
     bool valid;
-    LibraryLocation::Kind kind;
-    const char* value;
+    bool server;
+    const char* value;  // the file's path, or the schema
   };
-  for (const Case& c : {Case{"D:/图库/map.gpkg", true, LibraryLocation::Kind::File, "D:/图库/map.gpkg"},
-                        Case{"odbc:maplib", true, LibraryLocation::Kind::Server, "maplib"},
-                        Case{"ODBC:Map_2", true, LibraryLocation::Kind::Server, "Map_2"},
-                        Case{"odbc:2map", false, {}, ""}, Case{"odbc:", false, {}, ""},
-                        Case{"odbc:map\"; drop table x", false, {}, ""}, Case{"odbc:图库", false, {}, ""}}) {
+  for (const Case& c :
+       {Case{"D:/图库/map.gpkg", true, false, "D:/图库/map.gpkg"}, Case{"odbc:maplib", true, true, "maplib"},
+        Case{"ODBC:Map_2", true, true, "Map_2"}, Case{"odbc:2map", false, {}, ""}, Case{"odbc:", false, {}, ""},
+        Case{"odbc:map\"; drop table x", false, {}, ""}, Case{"odbc:图库", false, {}, ""}}) {
     SCOPED_TRACE(c.gdsn);
     const std::optional<LibraryLocation> where = LibraryLocation::parse(QString::fromUtf8(c.gdsn));
     ASSERT_EQ(where.has_value(), c.valid);
     if (!where) continue;
-    EXPECT_EQ(where->kind, c.kind);
-    EXPECT_EQ(where->kind == LibraryLocation::Kind::File ? where->path : where->schema, QString::fromUtf8(c.value));
-    EXPECT_EQ(LibraryLocation::parse(where->text())->text(), where->text());
+    const std::optional<QString> schema = ServerLocation::schemaOf(where->text);
+    EXPECT_EQ(schema.has_value(), c.server);
+    EXPECT_EQ(schema ? *schema : where->text, QString::fromUtf8(c.value));
+    EXPECT_EQ(LibraryLocation::parse(where->text)->text, where->text);
   }
-  const QStringList script = MapLibrary::serverCreationSql(QStringLiteral("maplib"));
+  const QStringList script = ServerLibrary::creationSql(QStringLiteral("maplib"));
   ASSERT_FALSE(script.isEmpty());
   EXPECT_EQ(script.first(), QStringLiteral("create extension if not exists postgis"));
   // One spatial index per layer of the empty library (the layer-making function holds one more in its body).
@@ -249,7 +254,7 @@ TEST(LibraryLocation, GdsnTextsNameAFileOrASchemaOfTheServer) {
                                    sql.contains(QLatin1String("using gist"));
                           }),
             8);
-  EXPECT_TRUE(MapLibrary::serverCreationSql(QStringLiteral("bad name")).isEmpty());
+  EXPECT_TRUE(ServerLibrary::creationSql(QStringLiteral("bad name")).isEmpty());
 }
 
 const char* const kClerkVariable = "MRR_STORE_CLERK_CHILD";
@@ -283,7 +288,7 @@ TEST(StoreClerkChild, AddFigures) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values(Store::File, Store::Server), test::storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, test::everyStore(), test::storeName);
 // A layer one clerk made with its attribute table, another clerk deletes with the table, makes again
 // with a changed table, and the first clerk drops: on the server the library's functions make and
 // drop the tables with the owner's rights, which no clerk has.
@@ -511,7 +516,7 @@ TEST_P(StoreUnitTest, AProgramKilledAtAnyStepOnTheServerLeavesNeither) {
   EXPECT_EQ(store->attributeOids(test::kRightsLayer), QSet<qint64>{oid});
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, StoreUnitTest, ::testing::Values(Store::File, Store::Server), test::storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, StoreUnitTest, test::everyStore(), test::storeName);
 
 TEST(StoreUnitChild, KilledAtAStep) {
   const QStringList args = childValue(kKilledUnitVariable).split(u'|');

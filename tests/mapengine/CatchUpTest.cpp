@@ -284,7 +284,7 @@ TEST_P(CatchUpTest, AClerkBehindTheKeptChangesReadsTheIndexWhole) {
   EXPECT_EQ(entitiesOf(library()), entitiesOf(other));
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, CatchUpTest, ::testing::Values(Store::File, Store::Server), test::storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, CatchUpTest, test::everyStore(), test::storeName);
 
 /// Runs statements on a library file through a connection of its own.
 void onFile(const QString& path, const QList<QByteArray>& statements) {

@@ -32,7 +32,7 @@ class CompoundMapTest : public StoreTest {};
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Stores, CompoundMapTest, ::testing::Values(Store::File, Store::Server), storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, CompoundMapTest, test::everyStore(), storeName);
 
 TEST_P(CompoundMapTest, AttachAndOpen) {
   StoreLibrary& temp = *store;
@@ -136,13 +136,12 @@ QStringList mapLayerRows(StoreLibrary& store) {
   MapLibrary other;
   std::unique_ptr<db::Connection> connection;
   EXPECT_EQ(store.openAnother(other, connection), MapError::None);
-  const QString table = store.server()
-                            ? db::quoteName(store.location().schema) + QStringLiteral(".mapengine_map_layers")
-                            : QStringLiteral("mapengine_map_layers");
+  const QString table = store.server() ? db::quoteName(store.schema()) + QStringLiteral(".mapengine_map_layers")
+                                       : QStringLiteral("mapengine_map_layers");
   db::Connection file;
   db::Connection* reader = connection.get();
   if (!reader) {
-    EXPECT_TRUE(file.openFile(store.location().path).ok);
+    EXPECT_TRUE(file.openFile(store.path()).ok);
     reader = &file;
   }
   QStringList rows;
@@ -189,9 +188,9 @@ TEST_P(CompoundMapTest, TwoProgramsChangeOneListByKey) {
   db::Connection file;
   db::Connection* writer = temp.server() ? temp.admin() : &file;
   if (!temp.server()) {
-    ASSERT_TRUE(file.openFile(temp.location().path).ok);
+    ASSERT_TRUE(file.openFile(temp.path()).ok);
   }
-  const QString table = temp.server() ? db::quoteName(temp.location().schema) + QStringLiteral(".mapengine_map_layers")
+  const QString table = temp.server() ? db::quoteName(temp.schema()) + QStringLiteral(".mapengine_map_layers")
                                       : QStringLiteral("mapengine_map_layers");
   ASSERT_TRUE(writer
                   ->execute(QStringLiteral("insert into %1 (id, map_id, \"position\", layer_name, config) select id + "

@@ -198,4 +198,4 @@ TEST_P(EntityTest, RelationTests) {
   EXPECT_FALSE(district.relation(MapEntity(), SpatialRelation::Intersects));
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, EntityTest, ::testing::Values(Store::File, Store::Server), storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, EntityTest, test::everyStore(), storeName);

@@ -21,7 +21,7 @@ class LibraryFunctionsTest : public ::testing::Test {
     store = std::make_unique<test::StoreLibrary>(test::Store::Server);
     if (!store->skipReason().isEmpty()) GTEST_SKIP() << store->skipReason().toStdString();
   }
-  QString schema() const { return store->location().schema; }
+  QString schema() const { return store->schema(); }
   /// A function of the library called by the clerk: whether the server let it through (why not).
   db::DbResult call(const QString& function, const QVariantList& arguments) {
     QStringList marks;

@@ -60,7 +60,7 @@ class LibraryTest : public StoreTest {};
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Stores, LibraryTest, ::testing::Values(Store::File, Store::Server), storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, LibraryTest, test::everyStore(), storeName);
 
 TEST(MapLibrary, EmptyLibraryHoldsTheLayersMapsAndTablesTheProgramsExpect) {
   TempLibrary temp;
@@ -346,7 +346,8 @@ TEST(MapLibrary, ABatchWhoseTransactionEndedUnderItKeepsNoneOfItsWrites) {
   {
     MapLibrary::Batch batch(library);
     addSquare(library.layer("采矿申请登记"), 117.1, 39, 0.01);
-    sqlite3_exec(LibraryAccess::state(library)->sqlite(), "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_exec(static_cast<sqlite3*>(LibraryAccess::state(library)->dataset()->GetInternalHandle("SQLITE_HANDLE")),
+                 "ROLLBACK", nullptr, nullptr, nullptr);
     library.deleteLayer("国家规划区域");
     library.createLayer("新图层", EntityType::Area, 1);
     addSquare(library.layer("采矿申请登记"), 117.2, 39, 0.01);

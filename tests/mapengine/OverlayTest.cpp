@@ -144,7 +144,7 @@ TEST_P(TwoLayers, UnionCoversEveryPartOnce) {
   EXPECT_NEAR(library.entity(merged.first()).area() - 100 * 100, 990000, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, TwoLayers, ::testing::Values(Store::File, Store::Server), storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, TwoLayers, test::everyStore(), storeName);
 
 class LayerOps : public StoreTest {};
 
@@ -235,4 +235,4 @@ TEST_P(LayerOps, CopyWithinTheLibraryAndIntoAnother) {
   EXPECT_EQ(target.library.layer("转入图层").entityCount(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, LayerOps, ::testing::Values(Store::File, Store::Server), storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, LayerOps, test::everyStore(), storeName);

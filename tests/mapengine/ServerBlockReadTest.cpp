@@ -36,7 +36,7 @@ class ServerBlockReadTest : public ::testing::Test {
     if (!store->skipReason().isEmpty()) GTEST_SKIP() << store->skipReason().toStdString();
   }
   QString table(const QString& layer) const {
-    return ServerNames::qualified(store->location().schema, ServerNames::featureTable(layer));
+    return ServerNames::qualified(store->schema(), ServerNames::featureTable(layer));
   }
   /// The rows as the server itself gives them, in OID order (where: a condition or empty).
   QStringList rowsOnServer(const QString& layer, const QString& where = {}) {
@@ -72,9 +72,9 @@ TEST_F(ServerBlockReadTest, AWindowALayerAndARowAnswerAsTheRowsHold) {
   store->library.close();
 
   db::Connection& server = *store->server();
-  const db::ReadResult<ServerDataset::Layout> layout = ServerDataset::readLayout(server, store->location().schema);
+  const db::ReadResult<ServerDataset::Layout> layout = ServerDataset::readLayout(server, store->schema());
   ASSERT_TRUE(layout.ok());
-  const std::unique_ptr<ServerDataset> dataset = ServerDataset::open(server, store->location().schema, *layout);
+  const std::unique_ptr<ServerDataset> dataset = ServerDataset::open(server, store->schema(), *layout);
   OGRLayer* rights = dataset->GetLayerByName(test::kRightsLayer.toUtf8().constData());
   OGRLayer* empty = dataset->GetLayerByName(kEmptyLayer.toUtf8().constData());
   ASSERT_TRUE(rights && empty);

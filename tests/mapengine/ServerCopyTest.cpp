@@ -16,6 +16,7 @@
 #include "mapengine/LibraryState.h"
 #include "mapengine/SqliteHandles.h"
 #include "mapengine/serverstore/MirrorBuilder.h"
+#include "mapengine/serverstore/ServerLocation.h"
 #include "mapengine/serverstore/ServerMirror.h"
 #include "mapengine/serverstore/ServerNames.h"
 #include "support/ChildTests.h"
@@ -128,7 +129,7 @@ class ServerCopyTest : public ::testing::Test {
   db::Connection& server() { return *store->server(); }
   qint64 serverCounter() {
     return readValue(server().scalar(QStringLiteral("select value from %1 where key = 'change_count'")
-                                         .arg(ServerNames::qualified(store->location().schema, "mapengine_library"))))
+                                         .arg(ServerNames::qualified(store->schema(), "mapengine_library"))))
         .toLongLong();
   }
   /// Another clerk's library on another machine: no copy on this one.
@@ -149,16 +150,16 @@ class ServerCopyTest : public ::testing::Test {
   /// The stamps of the deleted rows the server lists.
   std::set<qint64> deletedStamps() {
     std::set<qint64> stamps;
-    for (const db::Record& row : readRows(server().query(
-             QStringLiteral("select distinct stamp from %1")
-                 .arg(ServerNames::qualified(store->location().schema, QStringLiteral("mapengine_deleted"))))))
+    for (const db::Record& row : readRows(
+             server().query(QStringLiteral("select distinct stamp from %1")
+                                .arg(ServerNames::qualified(store->schema(), QStringLiteral("mapengine_deleted"))))))
       stamps.insert(qint64(row.number(0)));
     return stamps;
   }
   /// The lowest stamp whose deletions are all listed, as the library notes it; 0 without the note.
   qint64 deletedFrom() {
     return readValue(server().scalar(QStringLiteral("select value from %1 where key = 'deletions_listed_from'")
-                                         .arg(ServerNames::qualified(store->location().schema, "mapengine_library"))))
+                                         .arg(ServerNames::qualified(store->schema(), "mapengine_library"))))
         .toLongLong();
   }
   /// The copy answers as the server does, and reflects what the server committed.
@@ -179,7 +180,7 @@ class ServerCopyTest : public ::testing::Test {
   void makeLibraryWithoutStamps() {
     store.reset();
     store = std::make_unique<test::StoreLibrary>(test::Store::Server);
-    const QString schema = db::quoteName(store->location().schema);
+    const QString schema = db::quoteName(store->schema());
     ASSERT_TRUE(store->admin()->execute(QStringLiteral("drop function %1.mapengine_stamp() cascade").arg(schema)).ok);
     ASSERT_TRUE(
         store->admin()->execute(QStringLiteral("drop function %1.mapengine_stamp_entity() cascade").arg(schema)).ok);
@@ -227,7 +228,7 @@ TEST_F(ServerCopyTest, AnotherClerksCommitsComeInAtRefresh) {
     const qint64 added = test::addSquare(other.layer(test::kRightsLayer), 117.3, 39.0, 0.01);
     ASSERT_EQ(other.deleteEntity(b), MapError::None);
     ASSERT_EQ(other.setEntityText(c, QStringLiteral("改")), MapError::None);
-    moveOnServer(*otherConnection, store->location().schema, a, 118.0);
+    moveOnServer(*otherConnection, store->schema(), a, 118.0);
     ASSERT_EQ(other.createLayer(QStringLiteral("新图层"), EntityType::Area, 1), MapError::None);
     const qint64 inNew = test::addSquare(other.layer(QStringLiteral("新图层")), 117.0, 39.0, 0.01);
     ASSERT_EQ(other.deleteLayer(kOtherLayer), MapError::None);
@@ -261,11 +262,11 @@ TEST_F(ServerCopyTest, ARolledBackWriteLeavesTheCopyAsItWas) {
   MapLibrary otherLibrary;
   ASSERT_EQ(store->openAnother(otherLibrary, other), MapError::None);
   ASSERT_TRUE(other->beginTransaction().ok);
-  ASSERT_TRUE(other
-                  ->execute(QStringLiteral("delete from %1")
-                                .arg(ServerNames::qualified(store->location().schema,
-                                                            ServerNames::featureTable(test::kRightsLayer))))
-                  .ok);
+  ASSERT_TRUE(
+      other
+          ->execute(QStringLiteral("delete from %1")
+                        .arg(ServerNames::qualified(store->schema(), ServerNames::featureTable(test::kRightsLayer))))
+          .ok);
   ASSERT_TRUE(other->rollback().ok);
   library().refresh();
   EXPECT_EQ(answers(library()), before);
@@ -379,7 +380,7 @@ TEST_F(ServerCopyTest, ACopyReadWholeIsBuiltAtOnce) {
   MapLibrary other;
   std::unique_ptr<db::Connection> otherConnection;
   ASSERT_EQ(store->openAnother(other, otherConnection), MapError::None);
-  moveOnServer(*otherConnection, store->location().schema, oids[10], 118.3);
+  moveOnServer(*otherConnection, store->schema(), oids[10], 118.3);
   ASSERT_EQ(other.deleteEntity(oids[20]), MapError::None);
   ASSERT_GT(test::addSquare(other.layer(test::kRightsLayer), 119.5, 41.5, 0.01), 0);
   library().refresh();
@@ -418,7 +419,7 @@ TEST_F(ServerCopyTest, ACopyNotBuiltWholeIsNeverUsed) {
   EXPECT_FALSE(QFile::exists(work));
   library().close();
 
-  const QString schema = store->location().schema;
+  const QString schema = store->schema();
   const QString table = ServerNames::qualified(schema, ServerNames::featureTable(test::kRightsLayer));
   ASSERT_TRUE(store->admin()->execute(QStringLiteral("alter table %1 rename to hidden_rights").arg(table)).ok);
   MirrorBuilder failing(server(), folder, schema);
@@ -440,7 +441,7 @@ TEST_F(ServerCopyTest, ACopyNotBuiltWholeIsNeverUsed) {
 // to the copy): a last piece full (nothing after it) and one of a single row; each figure as the
 // server stores it, each box in the R-tree.
 TEST_F(ServerCopyTest, ALayerReadWholeComesInWhole) {
-  const QString schema = store->location().schema;
+  const QString schema = store->schema();
   const QString table = ServerNames::qualified(schema, ServerNames::featureTable(test::kRightsLayer));
   const QByteArray rights = quotedSqliteName(test::kRightsLayer);
   const QString add =
@@ -544,7 +545,7 @@ TEST_F(ServerCopyTest, ThePrunesNeverLowerTheNotedLowestStamp) {
   ASSERT_TRUE(server()
                   .execute(QStringLiteral("insert into %1 (id, key, value) select max(id) + 1, "
                                           "'deletions_listed_from', ? from %1")
-                               .arg(ServerNames::qualified(store->location().schema, "mapengine_library")),
+                               .arg(ServerNames::qualified(store->schema(), "mapengine_library")),
                            {QString::number(upgradedAt + 1)})
                   .ok);
   while (serverCounter() % kKeptStamps != 0) add();  // the first prune after the note
@@ -650,7 +651,7 @@ class CopyBehindTest : public ServerCopyTest {
     ASSERT_TRUE(store->admin()->beginTransaction().ok);
     ASSERT_TRUE(store->admin()
                     ->execute(QStringLiteral("lock table %1 in access exclusive mode")
-                                  .arg(ServerNames::qualified(store->location().schema, table)))
+                                  .arg(ServerNames::qualified(store->schema(), table)))
                     .ok);
   }
 };
@@ -661,8 +662,8 @@ TEST_F(CopyBehindTest, TheServerAnswersUntilTheCopyIsWhole) {
   newMachine();
   const QString folder = store->cacheFolder();
   ASSERT_TRUE(QDir().mkpath(folder));
-  auto otherProgram = std::make_unique<QLockFile>(
-      readValue(ServerMirror::pathIn(folder, server(), store->location().schema)) + QStringLiteral(".lock"));
+  auto otherProgram = std::make_unique<QLockFile>(readValue(ServerMirror::pathIn(folder, server(), store->schema())) +
+                                                  QStringLiteral(".lock"));
   ASSERT_TRUE(otherProgram->tryLock(0));
 
   const QStringList fromServer = serverAnswers();
@@ -743,7 +744,7 @@ TEST_F(CopyBehindTest, WithoutAStreamTheDatasetAnswers) {
   MapOutcome opened;
   {
     const OwnDataSource nowhere(QStringLiteral("nostream"), QStringLiteral("1"), database);
-    opened = plain.openOnServer(connection, store->location().schema);
+    opened = plain.open(mapengine::ServerLocation::at(store->schema(), connection));
   }
   MapLibrary::setServerCacheFolder(folder);
   ASSERT_EQ(opened, MapError::None) << opened.message.toStdString();

@@ -221,8 +221,7 @@ TEST(SharedLibraryFile, ACatalogueNamingAMissingTableIsDamageToldAtOnce) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, SharedLibraryTest, ::testing::Values(test::Store::File, test::Store::Server),
-                         test::storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, SharedLibraryTest, test::everyStore(), test::storeName);
 
 // The other program of the stress test above: makes the shared layer anew the given number of times, and
 // every fifth time a layer of a new name.

@@ -188,7 +188,7 @@ TEST_P(SpatialQuery, DirectReadsAnswerAsGdalDoes) {
   EXPECT_EQ(direct.compounds.size(), 80u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, SpatialQuery, ::testing::Values(Store::File, Store::Server), storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, SpatialQuery, test::everyStore(), storeName);
 
 namespace {
 

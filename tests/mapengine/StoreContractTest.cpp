@@ -59,11 +59,12 @@ class StoreContractTest : public StoreTest {
 // lock once the write has committed.
 TEST_P(StoreContractTest, TheWriteLockKeepsASecondWriterOutUntilTheFirstCommits) {
   theirs->busyTimeoutMs = 200;
-  if (sqlite3* db = theirs->sqlite()) sqlite3_busy_timeout(db, 200);
+  if (auto* db = static_cast<sqlite3*>(theirs->dataset()->GetInternalHandle("SQLITE_HANDLE")))
+    sqlite3_busy_timeout(db, 200);
   auto tryLock = [&] {
-    EXPECT_EQ(theirs->file->StartTransaction(), OGRERR_NONE);
-    const WriteLock lock = theirs->store->lockForWrite(*theirs, QString());
-    theirs->file->RollbackTransaction();
+    EXPECT_EQ(theirs->store->beginWrite(*theirs, false), std::nullopt);
+    const WriteLock lock = theirs->store->lockForWrite(*theirs);
+    theirs->store->endWrite(*theirs, false);
     return lock;
   };
   {
@@ -126,8 +127,7 @@ TEST_P(StoreContractTest, ADeletionIsSeenByAnotherConnection) {
   EXPECT_FALSE(other.layer(test::kRightsLayer).entitiesOfType(EntityType::None).contains(oid));
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, StoreContractTest, ::testing::Values(test::Store::File, test::Store::Server),
-                         test::storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, StoreContractTest, test::everyStore(), test::storeName);
 
 }  // namespace
 }  // namespace mapengine

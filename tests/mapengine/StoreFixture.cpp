@@ -3,6 +3,8 @@
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/LibraryAccess.h"
 #include "mapengine/LibraryState.h"
+#include "mapengine/serverstore/ServerLibraryFunctions.h"
+#include "mapengine/serverstore/ServerLocation.h"
 #include "support/Reads.h"
 #include "support/TestDatabases.h"
 
@@ -28,7 +30,7 @@ std::unique_ptr<db::Connection> openServer(QString* failure, const QString& user
 bool copyInUse(MapLibrary& library) {
   LibraryState* state = LibraryAccess::state(library);
   if (!state) return false;
-  if (!library.isOnServer()) return true;
+  if (!ServerLocation::schemaOf(library.path())) return true;
   QElapsedTimer waited;
   waited.start();
   for (state->bringUpFigures(); !state->storedFigures(); state->bringUpFigures()) {
@@ -59,7 +61,7 @@ StoreLibrary::StoreLibrary(Store store) : mStore(store) {
     QString failure;
     mServer = openServer(&failure, mClerkRoles.value(0), mPassword);
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
-    const MapOutcome opened = library.openOnServer(*mServer, mSchema);
+    const MapOutcome opened = library.open(mapengine::ServerLocation::at(mSchema, *mServer));
     EXPECT_EQ(opened, MapError::None) << opened.message.toStdString();
   }
   // On the server made by the owner, as an office's register table: the clerks change its rows only.
@@ -106,11 +108,11 @@ void StoreLibrary::makeLibrary() {
   // Made by the owner, as in an office: the schema, its tables and its functions are the owner's; the
   // clerks' group gets the rights an office's clerks get, and no membership of the owner.
   EXPECT_TRUE(mAdmin->execute(QStringLiteral("set role %1").arg(db::quoteName(mOwner))).ok);
-  const db::ReadResult<MapError> made = MapLibrary::createEmptyOnServer(*mAdmin, mSchema);
+  const db::ReadResult<MapError> made = MapLibrary::createEmpty(mapengine::ServerLocation::at(mSchema, *mAdmin));
   EXPECT_TRUE(made.ok()) << made.error().message.toStdString();
   EXPECT_EQ(*made, MapError::None);
   EXPECT_TRUE(mAdmin->execute(QStringLiteral("reset role")).ok);
-  for (const QString& sql : MapLibrary::serverUserRightsSql(mSchema, mClerks, mOwner))
+  for (const QString& sql : ServerLibrary::userRightsSql(mSchema, mClerks, mOwner))
     EXPECT_TRUE(mAdmin->execute(sql).ok) << sql.toStdString();
 }
 
@@ -130,11 +132,7 @@ void StoreLibrary::dropOffice() {
 }
 
 LibraryLocation StoreLibrary::location() const {
-  LibraryLocation where;
-  where.kind = mServer ? LibraryLocation::Kind::Server : LibraryLocation::Kind::File;
-  where.path = mPath;
-  where.schema = mSchema;
-  return where;
+  return mServer ? ServerLocation::at(mSchema, *mServer) : LibraryLocation{mPath};
 }
 
 QString StoreLibrary::caseTable() const {
@@ -143,7 +141,7 @@ QString StoreLibrary::caseTable() const {
 
 void StoreLibrary::reopen() {
   library.close();
-  const MapOutcome opened = library.open(location(), mServer.get());
+  const MapOutcome opened = library.open(location());
   ASSERT_EQ(opened, MapError::None) << opened.message.toStdString();
 }
 
@@ -152,7 +150,7 @@ MapOutcome StoreLibrary::openAnother(MapLibrary& other, std::unique_ptr<db::Conn
   if (!mServer) return other.open(mPath, mode);
   QString failure;
   conn = openServer(&failure, mClerkRoles.value(1), mPassword);
-  return other.open(location(), conn.get(), mode);
+  return other.open(ServerLocation::at(mSchema, *conn), mode);
 }
 
 std::unique_ptr<db::Connection> StoreLibrary::independent() const {
@@ -203,7 +201,7 @@ MapOutcome StoreLibrary::openJoined(const QString& text, MapLibrary& library, st
   QString failure;
   MapLibrary::setServerCacheFolder(parts.value(2) + QStringLiteral("/copies"));
   server = openServer(&failure, parts.value(3), parts.value(4));
-  return library.openOnServer(*server, parts.value(1));
+  return library.open(mapengine::ServerLocation::at(parts.value(1), *server));
 }
 
 }  // namespace mapengine::test

@@ -22,6 +22,11 @@ namespace mapengine::test {
 
 enum class Store { File, Server };
 
+/// The stores every store-neutral engine suite runs on (INSTANTIATE_TEST_SUITE_P's parameter).
+inline auto everyStore() {
+  return ::testing::Values(Store::File, Store::Server);
+}
+
 class StoreLibrary {
  public:
   explicit StoreLibrary(Store store);
@@ -30,8 +35,13 @@ class StoreLibrary {
   /// Non-empty when the store is not available here (the test should skip).
   QString skipReason() const { return mSkipReason; }
   Store store() const { return mStore; }
-  /// The library's location as rud.ini names it (a file path, or "odbc:<schema>").
+  /// The library's location as rud.ini names it (a file path, or "odbc:<schema>"), reached through the
+  /// library's own server connection.
   LibraryLocation location() const;
+  /// The library file's path; empty on the server.
+  QString path() const { return mPath; }
+  /// The library's schema on the server; empty for a file.
+  QString schema() const { return mSchema; }
   /// The server connection the library was opened through; nullptr for a file library.
   db::Connection* server() const { return mServer.get(); }
   /// A connection of the database the register lives in (the library's own one on the server).

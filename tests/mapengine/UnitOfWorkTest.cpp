@@ -130,8 +130,7 @@ TEST_P(UnitOfWorkTest, AnInnerUnitJoinsTheOuterAndItsFailureRollsAllBack) {
   EXPECT_TRUE(rows().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, UnitOfWorkTest, ::testing::Values(test::Store::File, test::Store::Server),
-                         test::storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, UnitOfWorkTest, test::everyStore(), test::storeName);
 
 // The file library with its attribute database file and a register file of its own.
 class UnitOfWorkFileTest : public ::testing::Test {

@@ -10,8 +10,8 @@
 #include "common/core/helpers/RudIni.h"
 #include "mapengine/CompoundMap.h"
 #include "mapengine/MapLibrary.h"
+#include "mapengine/serverstore/ServerLocation.h"
 #include "relmor/LibraryCopyCommand.h"
-#include "relmor/copy/AttributeTables.h"
 #include "relmor/copy/LibraryCopy.h"
 #include "support/HeldChild.h"
 #include "support/OfficeServer.h"
@@ -95,15 +95,16 @@ void makeSourceLibrary(const QString& path) {
 /// copy (with other OIDs) read the same.
 class Snapshot {
  public:
-  Snapshot(MapLibrary& library, AttributeTables& tables) : mLibrary(library) {
+  explicit Snapshot(MapLibrary& library) : mLibrary(library) {
     for (const mapengine::MapTemplate& t : library.templates())
       mLines
           << QStringLiteral("template|%1|%2|%3").arg(t.name, library.templateById(t.father).name).arg(int(t.spaType));
     for (int i = 0; i < library.layerCount(); ++i) layer(library.layerAt(i));
     for (const QString& name : library.compoundMapNames()) map(name);
-    const auto names = tables.tables();
+    const auto names = library.attributeTables();
     EXPECT_TRUE(names.ok());
-    for (const QString& table : *names) rows(tables, table);
+    for (const QString& table : *names)
+      if (!table.startsWith(QLatin1String("mapengine_"))) rows(table);
     mLines.sort();
   }
   QStringList lines() const { return mLines; }
@@ -163,22 +164,22 @@ class Snapshot {
                          texts.join(u';'));
     }
   }
-  void rows(AttributeTables& tables, const QString& table) {
-    const auto columns = tables.columns(table);
+  void rows(const QString& table) {
+    const auto columns = mLibrary.attributeColumns(table);
     QStringList names;
     for (const auto& c : *columns) names << c.name;
-    EXPECT_TRUE(tables
-                    .forEachRow(table, names,
-                                [&](const db::Record& row) {
-                                  QStringList values;
-                                  for (int i = 0; i < names.size(); ++i)
-                                    values << (names.at(i).compare(QStringLiteral("OID"), Qt::CaseInsensitive) == 0
-                                                   ? figure(row.value(i).toLongLong())
-                                               : row.value(i).isNull() ? QStringLiteral("NULL")
-                                                                       : row.text(i));
-                                  mLines << QStringLiteral("row|%1|%2").arg(table, values.join(u'|'));
-                                  return true;
-                                })
+    EXPECT_TRUE(mLibrary
+                    .eachAttributeRow({table, names},
+                                      [&](const QStringList& row) {
+                                        QStringList values;
+                                        for (int i = 0; i < names.size(); ++i)
+                                          values
+                                              << (names.at(i).compare(QStringLiteral("OID"), Qt::CaseInsensitive) == 0
+                                                      ? figure(qint64(row.value(i).toDouble()))
+                                                  : row.value(i).isNull() ? QStringLiteral("NULL")
+                                                                          : row.value(i));
+                                        mLines << QStringLiteral("row|%1|%2").arg(table, values.join(u'|'));
+                                      })
                     .ok);
   }
 
@@ -189,9 +190,7 @@ class Snapshot {
 QStringList snapshotOfFile(const QString& path) {
   MapLibrary library;
   EXPECT_EQ(library.open(path, MapLibrary::OpenMode::ReadOnly), MapError::None);
-  AttributeTables tables;
-  EXPECT_TRUE(tables.openFile(library.attributeDatabasePath()).ok);
-  return Snapshot(library, tables).lines();
+  return Snapshot(library).lines();
 }
 
 /// The lines of one snapshot that the other lacks, for a readable failure.
@@ -215,9 +214,7 @@ QByteArray hashOf(const QString& path) {
 }
 
 LibraryEnd fileEnd(const QString& path) {
-  LibraryEnd end;
-  end.where.path = path;
-  return end;
+  return LibraryEnd{mapengine::LibraryLocation{path}};
 }
 
 class LibraryCopyTest : public ::testing::Test {
@@ -400,11 +397,9 @@ namespace {
 // The library in schema of the server, line by line as Snapshot reads it.
 QStringList snapshotOn(db::Connection& server, const QString& schema) {
   MapLibrary library;
-  EXPECT_EQ(library.openOnServer(server, schema, MapLibrary::OpenMode::ReadOnly), MapError::None);
-  AttributeTables tables;
-  tables.useServer(server, schema);
-  tables.isOwnTable = [](const QString& t) { return t.startsWith(QLatin1String("mapengine_")); };
-  return Snapshot(library, tables).lines();
+  EXPECT_EQ(library.open(mapengine::ServerLocation::at(schema, server), MapLibrary::OpenMode::ReadOnly),
+            MapError::None);
+  return Snapshot(library).lines();
 }
 
 /// Schemas of the test server that one test uses, dropped before and after it, and an administrator's
@@ -482,9 +477,7 @@ TEST_F(LibraryCopyTest, FileToServerAndBackRowForRow) {
   for (LibraryCopy::Step step : {LibraryCopy::Step::LayersCopied, LibraryCopy::Step::TablesCopied}) {
     LibraryCopy copy;
     copy.setFaultHook([step](LibraryCopy::Step at) { return at == step; });
-    LibraryEnd target;
-    target.where = *mapengine::LibraryLocation::parse("odbc:" + broken);
-    target.server = &schemas.admin();
+    LibraryEnd target{mapengine::ServerLocation::at(broken, schemas.admin())};
     EXPECT_FALSE(copy.copy(fileEnd(source), target).isEmpty());
     EXPECT_FALSE(schemas.exists(broken));
   }
@@ -530,9 +523,7 @@ TEST_F(LibraryCopyTest, TheOfficesEmptyLibraryIsFilledByItsAdministratorWholeOrN
     SCOPED_TRACE(int(step));
     LibraryCopy copy;
     copy.setFaultHook([step](LibraryCopy::Step at) { return at == step; });
-    LibraryEnd target;
-    target.where = *mapengine::LibraryLocation::parse(library);
-    target.server = &adminDb;
+    LibraryEnd target{*mapengine::LibraryLocation::parse(library, &adminDb)};
     EXPECT_FALSE(copy.copy(fileEnd(source), target).isEmpty());
     EXPECT_EQ(snapshotOn(adminDb, db::kOfficeMapSchema), empty);
   }

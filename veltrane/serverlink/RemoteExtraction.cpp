@@ -188,12 +188,13 @@ int RemoteMapQuery(QWidget* parent, const ExtractionContext& context, db::Connec
     return -1;
   }
   int n = 0;
-  // A server library's unit commits with the server's own transactions only: the extraction file
-  // then keeps its rows in a transaction of its own, committed after the library's.
-  const bool onServer = map.library->isOnServer();
-  if (onServer && !extraction.beginTransaction()) return -1;
+  // The extraction file's rows are written in the library's unit where the library takes that file
+  // beside it; a library that commits with its own connection only (a server's) leaves them to a
+  // transaction of their own, committed after the library's.
+  const bool apart = !map.library->takesRegister(extraction);
+  if (apart && !extraction.beginTransaction()) return -1;
   {
-    mapengine::UnitOfWork unit(*map.library, onServer ? nullptr : &extraction, {}, QStringLiteral("远程矩形空间提取"));
+    mapengine::UnitOfWork unit(*map.library, apart ? nullptr : &extraction, {}, QStringLiteral("远程矩形空间提取"));
     const db::ReadResult<std::vector<Copied>> read =
         unit.started() ? copyRows(remote, extraction, kind, source, rect) : std::vector<Copied>{};
     const std::vector<Copied>& copied = *read;
@@ -213,7 +214,7 @@ int RemoteMapQuery(QWidget* parent, const ExtractionContext& context, db::Connec
     if (n < 0) unit.fail(read.error().message);
     if (n < 0 || !unit.commit().ok()) n = -1;
   }
-  if (onServer && !(n >= 0 ? extraction.commit() : extraction.rollback())) n = -1;
+  if (apart && !(n >= 0 ? extraction.commit() : extraction.rollback())) n = -1;
   if (n < 0) {
     box.unload();
     removeRemoteLayers(map);

@@ -1,6 +1,5 @@
 #include "veltrane/shell/LoginService.h"
 #include "common/core/db/SchemaNames.h"
-#include "common/core/db/SqlQuote.h"
 
 #include "common/core/helpers/DbHelpers.h"
 #include "common/core/helpers/DbVersionCheck.h"
@@ -15,6 +14,7 @@
 #include "forms/shell/FirstUse.h"
 #include "mapengine/EmptyLibrary.h"
 #include "mapengine/LibraryLocation.h"
+#include "mapengine/MapLibrary.h"
 #include "veltrane/coords/CaseFigures.h"
 #include "veltrane/map/MapWindowLoader.h"
 #include "veltrane/session/AppState.h"
@@ -29,18 +29,6 @@ namespace {
 
 const QString& kRequiredTable = schema::kRegisterTable;
 const QString kPendingLayer = QStringLiteral("采矿申请受理");
-
-// The map library of GDSN could not be opened: the file named, or the server library by its schema
-// (by the whole GDSN when that names no plain schema).
-QString openFailure(const QString& gdsn, bool isOdbc) {
-  const std::optional<mapengine::LibraryLocation> where = mapengine::LibraryLocation::parse(gdsn);
-  if (where && where->kind == mapengine::LibraryLocation::Kind::File)
-    return QStringLiteral("图库文件") + gdsn + QStringLiteral("打开失败! \r\n") +
-           QStringLiteral("请确认图库文件未被破坏！并正确设置图库文件路径。");
-  return QStringLiteral("服务器图库") + (where ? where->schema : gdsn) + QStringLiteral("打开失败! \r\n") +
-         (isOdbc ? QStringLiteral("请确认服务器图库已创立！并正确设置服务器图库名称。")
-                 : QStringLiteral("服务器图库须使用ODBC数据源连接！请正确设置数据库连接。"));
-}
 
 }  // namespace
 
@@ -113,13 +101,12 @@ forms::LoginOutcome LoginService::checkVersion() {
   return forms::LoginOutcome::Connected;
 }
 
-bool LoginService::openMapLibrary(const QString& userName, const QString& password) {
-  const std::optional<mapengine::LibraryLocation> where = mapengine::LibraryLocation::parse(mState.gMapLibFile);
-  const bool onServer = where && where->kind == mapengine::LibraryLocation::Kind::Server;
-  // A server library is tables of a schema in the register's own database, reached through its connection.
+bool LoginService::openMapLibrary() {
+  // A library kept in the register's own database is reached through the register's connection.
   db::Connection* server = mState.gIsODBC ? mState.gMainConn.get() : nullptr;
-  if (!where || (onServer && !server) || mState.oSpaDB.open(*where, server) != mapengine::MapError::None) {
-    ui::notify(mParent, openFailure(mState.gMapLibFile, mState.gIsODBC), ui::MsgIcon::Warning);
+  const std::optional<mapengine::LibraryLocation> where = mapengine::LibraryLocation::parse(mState.gMapLibFile, server);
+  if (!where || mState.oSpaDB.open(*where) != mapengine::MapError::None) {
+    ui::notify(mParent, mapengine::MapLibrary::cannotOpen(mState.gMapLibFile, server), ui::MsgIcon::Warning);
     return false;
   }
   mState.gMapHandle = mState.oSpaDB.handle();
@@ -128,22 +115,13 @@ bool LoginService::openMapLibrary(const QString& userName, const QString& passwo
     ui::notify(mParent, QStringLiteral("打开复合图失败!"), ui::MsgIcon::None);
   mState.gMapDBPath = mState.oSpaDB.attributeDatabasePath();
   mState.gMapDB = std::make_unique<db::Connection>();
-  const db::DbResult opened = onServer ? openServerAttributes(*mState.gMapDB, where->schema, userName, password)
-                                       : mState.gMapDB->openFile(mState.gMapDBPath);
-  if (!opened)
-    showError(opened.nativeCode, onServer ? QStringLiteral("ODBC") : QStringLiteral("SQLite"), opened.message);
+  // The attribute tables as the library's store reaches them by their plain names; an error box names
+  // the database file where there is one.
+  const db::DbResult attributes = mState.oSpaDB.openAttributeDatabase(*mState.gMapDB);
+  if (!attributes)
+    showError(attributes.nativeCode, mState.gMapDBPath.isEmpty() ? QStringLiteral("ODBC") : QStringLiteral("SQLite"),
+              attributes.message);
   return true;
-}
-
-db::DbResult LoginService::openServerAttributes(db::Connection& connection, const QString& schema,
-                                                const QString& userName, const QString& password) {
-  // The attribute tables are tables of the library's schema named as in a file library, some as the
-  // register's own tables (采矿申请登记): a connection of their own, whose unqualified names find
-  // the schema's tables first, lets the program's SQL on them read them unchanged.
-  db::DbResult result = connection.openOdbc(mState.gDSN, userName, password);
-  if (result)
-    result = connection.setSessionSetup({QStringLiteral("set search_path to %1, public").arg(db::quoteName(schema))});
-  return result;
 }
 
 void LoginService::settleUnfinishedWork() {
@@ -194,7 +172,7 @@ forms::LoginOutcome LoginService::Connect_DB(const QString& userName, const QStr
   }
   if (const forms::LoginOutcome version = checkVersion(); version != forms::LoginOutcome::Connected) return version;
   if (!Get_SysParm()) return forms::LoginOutcome::Ended;
-  if (!openMapLibrary(userName, password)) {
+  if (!openMapLibrary()) {
     mState.gMainConn->close();
     return forms::LoginOutcome::Refused;
   }

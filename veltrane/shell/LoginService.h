@@ -53,11 +53,7 @@ class LoginService {
   forms::LoginOutcome checkVersion();
   /// The map library of rud.ini's GDSN (a file, or a schema of the register's server database) with
   /// its attribute database; false after saying that the library could not be opened.
-  bool openMapLibrary(const QString& userName, const QString& password);
-  /// The attribute tables of a server library: a connection of the clerk to the register's data
-  /// source whose search path begins with the library's schema.
-  db::DbResult openServerAttributes(db::Connection& connection, const QString& schema, const QString& userName,
-                                    const QString& password);
+  bool openMapLibrary();
   /// Settles work a kill left unfinished across the map library and the register (says what it did).
   void settleUnfinishedWork();
   void showError(int number, const QString& source, const QString& description);

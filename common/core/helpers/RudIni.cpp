@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace config {
 
@@ -12,8 +13,11 @@ namespace {
 
 const QString kSection = QStringLiteral("[采矿权]");
 
-bool namesServerLibrary(const QString& gdsn) {
-  return gdsn.startsWith(QLatin1String("odbc:"), Qt::CaseInsensitive);
+// A map library named in a store's own form ("<kind>:<name>", such as odbc:<schema>, the kind at
+// least two letters so that a drive never reads as one) rather than by a file's path.
+bool namesNoFile(const QString& gdsn) {
+  static const QRegularExpression storeForm(QStringLiteral("^[A-Za-z][A-Za-z0-9_]+:"));
+  return storeForm.match(gdsn).hasMatch();
 }
 
 // A file named relative to the folder of rud.ini, as a full path; a full path and an empty name as
@@ -64,7 +68,7 @@ RudIni readRudIni(const QString& path) {
   }
   const QDir folder = folderOf(path);
   if (!settings.isOdbc) settings.dsn = fromFolder(folder, settings.dsn);
-  if (!namesServerLibrary(settings.mapLibFile)) settings.mapLibFile = fromFolder(folder, settings.mapLibFile);
+  if (!namesNoFile(settings.mapLibFile)) settings.mapLibFile = fromFolder(folder, settings.mapLibFile);
   return settings;
 }
 
@@ -72,7 +76,7 @@ TextFile::Result writeRudIni(const QString& path, const RudIni& settings) {
   const QDir folder = folderOf(path);
   const QString dsn = settings.isOdbc ? settings.dsn : toFolder(folder, settings.dsn);
   const QString library =
-      namesServerLibrary(settings.mapLibFile) ? settings.mapLibFile : toFolder(folder, settings.mapLibFile);
+      namesNoFile(settings.mapLibFile) ? settings.mapLibFile : toFolder(folder, settings.mapLibFile);
   return TextFile::writeLines(path,
                               {kSection, settings.isOdbc ? QStringLiteral("ISODBC=YES") : QStringLiteral("ISODBC=NO"),
                                QStringLiteral("DSN=") + dsn, QStringLiteral("GDSN=") + library});

@@ -2,6 +2,7 @@
 #include "support/Reads.h"
 
 #include "common/core/db/OfficeScript.h"
+#include "mapengine/serverstore/ServerLocation.h"
 
 NewRegMap::NewRegMap(NewRegDatabase& data) : mData(data), mPath(data.folder().filePath(QStringLiteral("map.gpkg"))) {
   if (data.engine() == TestEngine::Office) {
@@ -20,12 +21,8 @@ NewRegMap::~NewRegMap() {
 }
 
 mapengine::LibraryLocation NewRegMap::location() const {
-  mapengine::LibraryLocation where;
-  where.kind =
-      mServerSchema.isEmpty() ? mapengine::LibraryLocation::Kind::File : mapengine::LibraryLocation::Kind::Server;
-  where.path = mPath;
-  where.schema = mServerSchema;
-  return where;
+  return mServerSchema.isEmpty() ? mapengine::LibraryLocation{mPath}
+                                 : mapengine::ServerLocation::at(mServerSchema, mData.conn());
 }
 
 void NewRegMap::close() {
@@ -36,13 +33,10 @@ void NewRegMap::close() {
 }
 
 bool NewRegMap::openStores() {
-  const mapengine::MapOutcome opened =
-      mServerSchema.isEmpty() ? library.open(mPath) : library.openOnServer(mData.conn(), mServerSchema);
+  const mapengine::MapOutcome opened = library.open(location());
   mFailure = opened.ok() ? QString() : mapengine::describe(opened) + u' ' + opened.message;
   if (!opened.ok()) return false;
-  if (mServerSchema.isEmpty()) return mapDb.openFile(library.attributeDatabasePath()).ok;
-  if (!openRegisterOf(engineName(mData.engine()), mData.folder().path(), mData.schema(), mapDb)) return false;
-  return mapengine::MapLibrary::useSchema(mapDb, mServerSchema).ok;
+  return library.openAttributeDatabase(mapDb).ok;
 }
 
 bool NewRegMap::reopen() {

@@ -43,10 +43,10 @@ class MapFollowTest : public MapWindowFixture {
     mapengine::MapLibrary other;
     if (maps.server()) {
       ASSERT_TRUE(openRegisterOf(engineName(data.engine()), data.folder().path(), data.schema(), otherDb, 1).ok);
-      const mapengine::MapOutcome opened = other.open(maps.location(), &otherDb);
+      const mapengine::MapOutcome opened = other.open(mapengine::LibraryLocation{maps.location().text, &otherDb});
       ASSERT_EQ(opened, mapengine::MapError::None) << opened.message.toStdString();
     } else {
-      ASSERT_EQ(other.open(maps.location(), nullptr), mapengine::MapError::None);
+      ASSERT_EQ(other.open(maps.location()), mapengine::MapError::None);
     }
     addCase(4, QStringLiteral("四号矿"), 117.30, 39.30, 0.02);
     mapengine::UnitOfWork unit(other);

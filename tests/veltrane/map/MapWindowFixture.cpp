@@ -23,7 +23,7 @@ std::unique_ptr<session::AppState> openMapState(NewRegDatabase& data, NewRegMap&
   map.mapWindow.reset();
   auto state = std::make_unique<session::AppState>();
   state->endProgram = [] {};
-  if (state->oSpaDB.open(map.location(), map.server()) != mapengine::MapError::None) return nullptr;
+  if (state->oSpaDB.open(map.location()) != mapengine::MapError::None) return nullptr;
   state->gMapDB.reset(&map.mapDb);
   state->gMainConn.reset(&data.conn());
   state->mapContext.library = &state->oSpaDB;

@@ -6,6 +6,7 @@
 #include "common/core/db/OdbcEscape.h"
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/MapLibrary.h"
+#include "mapengine/serverstore/ServerLocation.h"
 #include "support/TestDatabases.h"
 
 #include <QCoreApplication>
@@ -71,9 +72,11 @@ TEST_F(LoginOdbc, ADatabaseWithoutPostgisIsNamedForAServerLibrary) {
                   .openOdbc(dsn, qEnvironmentVariable("MRR_TEST_DSN_USER"),
                             qEnvironmentVariable("MRR_TEST_DSN_PASSWORD"), qEnvironmentVariable("MRR_TEST_PROVINCE_DB"))
                   .ok);
-  const QString said = mapengine::MapLibrary::serverAccessProblem(province, QStringLiteral("public"), role);
+  const QString said =
+      mapengine::MapLibrary::accessProblem(mapengine::ServerLocation::at(QStringLiteral("public"), province), role);
   EXPECT_TRUE(said.contains(QStringLiteral("PostGIS"))) << said.toStdString();
-  EXPECT_EQ(mapengine::MapLibrary::serverAccessProblem(admin, QStringLiteral("public"), role), QString());
+  EXPECT_EQ(mapengine::MapLibrary::accessProblem(mapengine::ServerLocation::at(QStringLiteral("public"), admin), role),
+            QString());
 }
 
 // A library in a schema of the test's own, made by the role (the test server has PostGIS).
@@ -115,14 +118,14 @@ TEST_F(LoginServerLibrary, OpensThroughTheRegistersConnectionAndReadsItsAttribut
   {
     db::Connection owner;
     ASSERT_TRUE(owner.openOdbc(dsn, role, password).ok);
-    const db::ReadResult<mapengine::MapError> made = mapengine::MapLibrary::createEmptyOnServer(owner, schema);
+    const db::ReadResult<mapengine::MapError> made =
+        mapengine::MapLibrary::createEmpty(mapengine::ServerLocation::at(schema, owner));
     ASSERT_TRUE(made.ok()) << made.error().message.toStdString();
     ASSERT_EQ(*made, mapengine::MapError::None);
   }
   ASSERT_EQ(connect(password), forms::LoginOutcome::Connected) << messages.texts().join('\n').toStdString();
   EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
-  EXPECT_TRUE(state->oSpaDB.isOnServer());
-  EXPECT_EQ(state->oSpaDB.schema(), schema);
+  EXPECT_EQ(state->oSpaDB.path(), mapengine::ServerLocation::of(schema));
   EXPECT_TRUE(state->gMapDBPath.isEmpty());
   // The library's attribute table 采矿申请登记 and the register's table of that name: each connection
   // reads its own, the attribute database's without naming the schema.

@@ -14,6 +14,7 @@
 #include "common/core/db/OfficeScript.h"
 #include "common/core/db/SqlQuote.h"
 #include "mapengine/UnitOfWork.h"
+#include "mapengine/serverstore/ServerLocation.h"
 #include "support/OfficeServer.h"
 #include "support/ScriptedMessages.h"
 #include "tests/support/TestConstants.h"
@@ -41,7 +42,7 @@ TEST(OfficeCompletionTest, EveryKindOfWorkCompletesOnTheServerLibrary) {
   if (!data.skipReason().isEmpty()) GTEST_SKIP() << data.skipReason().toStdString();
   NewRegMap maps{data};
   ASSERT_TRUE(maps.isOpen());
-  ASSERT_TRUE(maps.library.isOnServer());
+  ASSERT_TRUE(mapengine::ServerLocation::schemaOf(maps.library.path()));
   maps.close();
   data.addClerks(1);
 
@@ -163,7 +164,7 @@ TEST(OfficeCompletionChild, EveryKind) {
   if (joinText.isEmpty()) GTEST_SKIP() << "run by OfficeCompletionTest only";
   ChildStores stores;
   ASSERT_TRUE(stores.openJoined(joinText, 1)) << stores.failure().toStdString();
-  ASSERT_TRUE(stores.library().isOnServer());
+  ASSERT_TRUE(mapengine::ServerLocation::schemaOf(stores.library().path()));
   ScriptedMessages::Guard scripted;
   ClerkDesk desk(stores.conn(), stores.context(), 1, stores.logPath(), testworld::kOfficeCode);
   for (ClerkWork work : allClerkWork()) {

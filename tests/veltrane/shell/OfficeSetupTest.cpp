@@ -25,6 +25,7 @@
 #include "forms/shell/FirstUse.h"
 #include "forms/shell/SetODBC.h"
 #include "mapengine/MapLibrary.h"
+#include "mapengine/serverstore/ServerLocation.h"
 #include "veltrane/map/LayerManager.h"
 #include "veltrane/map/LibraryLayerCopy.h"
 #include "veltrane/map/MapWindowLoader.h"
@@ -352,8 +353,7 @@ void logInAndComplete(const ClerkMachine& machine) {
   EXPECT_TRUE(scripted.messages.texts().filter(QStringLiteral("图层")).isEmpty())
       << scripted.messages.texts().join(u'\n').toStdString();
   // The map library is the server's, its attribute tables read on the clerk's second connection.
-  EXPECT_TRUE(state.oSpaDB.isOnServer());
-  EXPECT_EQ(state.oSpaDB.schema(), db::kOfficeMapSchema);
+  EXPECT_EQ(state.oSpaDB.path(), mapengine::ServerLocation::of(db::kOfficeMapSchema));
   ASSERT_TRUE(state.gMapDB && state.gMapDB->isOpen());
   EXPECT_EQ(state.gMapDB->engine(), db::Engine::Odbc);
   EXPECT_TRUE(QDir(machine.folder).entryList({QStringLiteral("*.gpkg")}).isEmpty());
