@@ -941,7 +941,7 @@ TEST_F(ServerCopyTest, ADamagedCopyIsNeverUsed) {
          QFile file(QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.copy")}).value(0)));
          ASSERT_TRUE(file.resize(file.size() * 6 / 10));
        },
-       QStringLiteral("已损坏")},
+       QStringLiteral("文件被截短")},
   };
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.name);
@@ -1009,9 +1009,10 @@ TEST_F(ServerCopyTest, ACopyOfAnEarlierVersionIsBuiltAgainOnce) {
       tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 0)),
                           reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 1)));
     schema.reset();
-    for (const auto& [name, sql] : tables)
-      if (!sql.startsWith("CREATE TABLE \"rtree_"))  // an R-tree's own tables come with it
-        EXPECT_EQ(sqlite3_exec(plain.get(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sql.constData();
+    for (const auto& [name, sql] : tables) {
+      if (sql.startsWith("CREATE TABLE \"rtree_")) continue;  // an R-tree's own tables come with it
+      EXPECT_EQ(sqlite3_exec(plain.get(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sql.constData();
+    }
     for (const auto& [name, sql] : tables) {
       if (sql.startsWith("CREATE VIRTUAL")) continue;
       const QByteArray quoted = quotedSqliteName(QString::fromUtf8(name));

@@ -45,14 +45,17 @@ mapengine::MapOutcome deleteFigures(mapengine::MapLibrary& library, MapLayer& la
   return mapengine::MapError::None;
 }
 
-// The map's entry of a layer: back to its place with its drawing style (renewed), or made anew on top.
-// An entry that is so already is not written. True when the map has an entry of the layer.
-bool placeOnMap(forms::MapView& view, const QString& name, bool renewed) {
+// The map's entry of a layer: back to its place with its drawing style (renewed), or made anew on top,
+// the old entry's removal and the new one in one write. An entry that is so already is not written.
+// True when the map has an entry of the layer.
+bool placeOnMap(mapengine::MapLibrary& library, forms::MapView& view, const QString& name, bool renewed) {
   if (renewed) {
     view.layerConfigs().renew(name);
   } else {
+    mapengine::MapLibrary::Batch batch(library);
     view.layerConfigs().remove(name);
     view.layerConfigs().create(name);
+    if (!batch.commit().ok()) return false;
   }
   return view.layerConfigs().position(name) >= 0;
 }
@@ -85,12 +88,12 @@ db::ReadResult<MapLayer> makeLayerAfresh(forms::MapContext& context, const QStri
     layer = library.layer(name);
   }
   layer.setTitle(strings::TrimBlanks(name));
-  if (view && !memory) placeOnMap(*view, name, renewed);
+  if (view && !memory) placeOnMap(library, *view, name, renewed);
   layer.setProjType(projType);
   layer.setMapScale(mapScale);
   if (const mapengine::MapOutcome committed = batch.commit(); !committed.ok())
     return db::DbResult::failure(committed.message);
-  if (view && memory && !placeOnMap(*view, name, renewed))
+  if (view && memory && !placeOnMap(library, *view, name, renewed))
     return db::DbResult::failure(QStringLiteral("图层[%1]未能放入地图").arg(name));
   return layer;
 }
