@@ -230,7 +230,8 @@ std::unique_ptr<ServerMirror> ServerMirror::open(const QString& path, db::Connec
   sqlite3_busy_timeout(raw, kMirrorBusyTimeoutMs);
   CopyHead head;
   const QString checked = check ? checkFile(raw) : QStringLiteral("ok");
-  const bool withSums = PageSums::layoutOf(raw) == PageSums::Layout::Summed;
+  const PageSums::Layout layout = PageSums::layoutOf(raw);
+  const bool withSums = layout == PageSums::Layout::Summed;
   const bool read = checked == QLatin1String("ok") && withSums &&
                     MirrorRows::exec(raw, "PRAGMA synchronous = NORMAL") &&
                     MirrorRows::exec(raw, "PRAGMA cache_size = -65536") && readCopyHead(raw, head);
@@ -243,6 +244,8 @@ std::unique_ptr<ServerMirror> ServerMirror::open(const QString& path, db::Connec
   const QString shorter = checked != QLatin1String("ok") ? cutShort(path) : QString();
   if (checked != QLatin1String("ok"))
     why = QStringLiteral("%1已损坏（%2）").arg(QDir::toNativeSeparators(path), shorter.isEmpty() ? checked : shorter);
+  else if (layout == PageSums::Layout::Empty)
+    why = QStringLiteral("%1已损坏（文件为空）").arg(QDir::toNativeSeparators(path));
   else if (!withSums)
     why = QStringLiteral("%1的页没有校验和（由旧版程序建立）").arg(QDir::toNativeSeparators(path));
   else if (!read)

@@ -869,7 +869,7 @@ QByteArray blobOnCopy(const QString& folder, const QByteArray& sql) {
 // says why. Each page carries its sum, which the check at the copy's first opening reads: a zeroed page
 // of a layer's table, of the copy's own tables or of an R-tree, bytes flipped in figures, in a box of an
 // R-tree's leaf (the box made to miss its figure), in an index or in the keys of a layer's table are
-// found then, and so is a truncated file.
+// found then, and so are a truncated file and an emptied one.
 TEST_F(ServerCopyTest, ADamagedCopyIsNeverUsed) {
   {
     MapLibrary::Batch batch(library());
@@ -942,6 +942,12 @@ TEST_F(ServerCopyTest, ADamagedCopyIsNeverUsed) {
          ASSERT_TRUE(file.resize(file.size() * 6 / 10));
        },
        QStringLiteral("文件被截短")},
+      {"an emptied file",
+       [&] {
+         QFile file(QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.copy")}).value(0)));
+         ASSERT_TRUE(file.resize(0));
+       },
+       QStringLiteral("文件为空")},
   };
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.name);
