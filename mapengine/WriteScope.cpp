@@ -15,10 +15,17 @@ namespace mapengine {
 WriteScope::WriteScope(LibraryState& state, Lock lock) : mState(state) {
   mOutermost = state.write.enter();
   if (!mOutermost) {
+    mStarted = lock == Lock::Nothing || !state.write.memoryOnly();
+    MRR_INVARIANT(mStarted, "no write of the store opens inside a write of memory state alone");
+    if (!mStarted) state.write.fail(QStringLiteral("图库的写入不能在临时图层的写入之内进行"));
+    return;
+  }
+  state.write.setMemoryOnly(lock == Lock::Nothing);
+  if (lock == Lock::Nothing) {
     mStarted = true;
     return;
   }
-  mStarted = state.dataset() && begin(lock);
+  mStarted = mStoreBegun = state.dataset() && begin(lock);
   if (mStarted) mHeld.take();
   if (!mStarted) state.write.fail();
 }
@@ -104,7 +111,13 @@ MapOutcome WriteScope::commit() {
     mDone = true;
     return mState.write.failed() ? MapOutcome(MapError::StorageFailed, reason()) : MapOutcome();
   }
-  if (mState.write.failed() || !mStarted || !Catalog::saveSequences(mState)) return abandon(MapError::StorageFailed);
+  if (mState.write.failed() || !mStarted) return abandon(MapError::StorageFailed);
+  if (mState.write.memoryOnly()) {
+    mDone = true;
+    for (auto& step : mState.write.committed()) step();
+    return MapError::None;
+  }
+  if (!Catalog::saveSequences(mState)) return abandon(MapError::StorageFailed);
   // The write raises the library's change counter, by which other programs see it.
   const db::ReadResult<qint64> counter = ChangeCounter::raise(mState);
   if (!counter.ok()) {
@@ -143,9 +156,9 @@ QString WriteScope::reason() const {
 QString WriteScope::rollback() {
   mDone = true;
   const QString why = reason();
-  if (mStarted && mState.dataset()) mState.store->endWrite(mState, false);
+  if (mStoreBegun && mState.dataset()) mState.store->endWrite(mState, false);
   mHeld.release();
-  mStarted = false;
+  mStarted = mStoreBegun = false;
   const WriteState::Rollback undone = mState.write.rolledBack();
   for (auto it = undone.undo.rbegin(); it != undone.undo.rend(); ++it) (*it)();
   if (undone.structureChanged && mState.reloadFile) mState.reloadFile();
