@@ -16,21 +16,21 @@ struct HistoryEntry {
   qint16 Kind = 0;        // kind digit of 项目类型: 1 新立, 2 变更, 3 延续, 4 换证, 7 注销; 0 none
   QString validFrom;      // 有效期起
   QString validTo;        // 有效期止
-  QString validPeriod;    // 有效期限
-  QString endTime;        // 矿权终止时间
+  QString validPeriod;    // 有效期限 (archived records only)
+  QString endTime;        // 矿权终止时间 (archived records only)
   QString issued;         // 签发时间
   QString district;       // 所在行政区
   qint16 ecoType = 0;     // 经济类型
   qint32 mineral = 0;     // 开采主矿种
-  QString otherMinerals;  // 其它主矿种
+  QString otherMinerals;  // 其它主矿种 (archived records only)
   QString area;           // 区域坐标, as stored
   QString mineName;       // 矿山名称
   QString holder;         // 申请人
   double areaKm2 = 0;     // 矿区面积, km²
   QString oldLicence;     // 原许可证号: the former licence number(s), joined by "、" when several
-  QString designYears;    // 设计年限
-  QString designScale;    // 设计规模
-  QString miningMethod;   // 开采方式
+  QString designYears;    // 设计年限 (archived records only)
+  QString designScale;    // 设计规模 (archived records only)
+  QString miningMethod;   // 开采方式: never filled
   QString NodeId;         // row and position, two digits each ("0102")
   QString ParentId;       // NodeId of the entry it was placed under; "" for the start entry
   QString ChildIds;       // NodeIds of the entries placed under it, joined by ","

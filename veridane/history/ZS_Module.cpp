@@ -61,13 +61,13 @@ HistoryEntry ZS_Module::readEntry(const db::Record& row, bool archived) {
   e.opinion = t("审查人意见");
   e.examiner = t("审查人");
   e.examDate = e.issued;
-  // Registered and archived records alike; a column the table lacks reads as "".
-  e.validPeriod = t("有效期限");
-  e.endTime = t("矿权终止时间");
-  e.otherMinerals = t("其它主矿种");
-  e.designYears = t("设计年限");
-  e.designScale = t("设计规模");
-  e.miningMethod = t("开采方式");
+  if (archived) {
+    e.validPeriod = t("有效期限");
+    e.endTime = t("矿权终止时间");
+    e.otherMinerals = t("其它主矿种");
+    e.designYears = t("设计年限");
+    e.designScale = t("设计规模");
+  }
   // An archived cancellation names its own licence, so that it goes under that licence's record.
   e.oldLicence = archived && e.Kind == 7 ? e.licence : Get_Old_XKZ(e.licence);
   return e;

@@ -69,8 +69,8 @@ void CaseDraft::setAcceptance(const QString& column, bool asDate, const QString&
   mAcceptanceText = shown;
 }
 
-void CaseDraft::acceptOn(const QDate& today) {
-  if (!mAcceptance || vb::isDate(mAcceptanceText)) return;
+void CaseDraft::acceptOn(const QDate& today, bool whateverShown) {
+  if (!mAcceptance || (!whateverShown && vb::isDate(mAcceptanceText))) return;
   mAcceptanceText = vb::format(today, u"yyyy/mm/dd");
   if (!mAcceptanceColumn.isEmpty())
     set(mAcceptanceColumn, mAcceptanceAsDate ? QVariant(today) : QVariant(mAcceptanceText));

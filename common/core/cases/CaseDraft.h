@@ -50,9 +50,10 @@ class CaseDraft {
   /// The acceptance box of a new case: its column ("" when the box is not bound), whether the column
   /// takes a date (or the text), and the text the box shows.
   void setAcceptance(const QString& column, bool asDate, const QString& shown);
-  /// A new case whose acceptance text is no date is accepted on today: the text becomes "yyyy/mm/dd"
-  /// and the column gets today. A date typed is kept; a draft without an acceptance box is left as it is.
-  void acceptOn(const QDate& today);
+  /// A new case whose acceptance text is no date (or any text, when whateverShown) is accepted on
+  /// today: the text becomes "yyyy/mm/dd" and the column gets today. A draft without an acceptance
+  /// box is left as it is.
+  void acceptOn(const QDate& today, bool whateverShown = false);
   bool hasAcceptance() const { return mAcceptance; }
   /// The acceptance text the box should show.
   const QString& acceptanceText() const { return mAcceptanceText; }

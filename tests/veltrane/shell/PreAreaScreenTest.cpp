@@ -131,36 +131,6 @@ TEST_F(PreAreaScreenTest, ADelineationTypedIsSavedAndShownAgain) {
   EXPECT_EQ(rowCount(schema::kDelineationTable), 2);
 }
 
-// A new delineation takes today as its acceptance date only when none is typed; a date typed is
-// stored and shown as typed.
-TEST_F(PreAreaScreenTest, TheAcceptanceDateTypedIsKeptOnTheFirstSave) {
-  const struct {
-    const char* name;
-    const char* typed;
-    QDate stored;
-  } cases[] = {{"金山矿区", "2026/12/20", QDate(2026, 12, 20)}, {"银山矿区", "", QDate::currentDate()}};
-  registration::Pre_Area* screen = open();
-  registration::PreAreaControls& c = screen->controls();
-  qint32 serial = 0;
-  for (const auto& t : cases) {
-    SCOPED_TRACE(t.name);
-    choose(screen, screen->list()->item(screen->list()->count() - 1)->text());  // the new application
-    forms::setBoxText(c.p1DATA[preareabox::kApplicant], QStringLiteral("华北矿业公司"));
-    forms::setBoxText(c.p1DATA[preareabox::kZoneName], QString::fromUtf8(t.name));
-    forms::setBoxText(c.p1DATA[preareabox::kValidFrom], QStringLiteral("2004/03/15"));
-    forms::setBoxText(c.p1DATA[preareabox::kPeriod], QStringLiteral("2.6"));
-    c.KnCOM->setCurrentIndex(0);
-    emit c.KnCOM->activated(0);
-    c.Grid_Graph1->setZB_String(testworld::kRightBlock);
-    c.Grid_Graph1->init_grid_graph();
-    forms::setBoxText(c.SPdata[preareabox::kAcceptanceDate], QString::fromUtf8(t.typed));
-    screen->runCommand(QStringLiteral("SAVE"));
-    ASSERT_FALSE(screen->isModified()) << messages.texts().join('\n').toStdString();
-    EXPECT_EQ(stored(++serial).date(QStringLiteral("受理日期")), t.stored);
-    EXPECT_EQ(forms::boxText(c.SPdata[preareabox::kAcceptanceDate]), t.stored.toString(QStringLiteral("yyyy/MM/dd")));
-  }
-}
-
 TEST_F(PreAreaScreenTest, TheLinkedLicenceIsLookedUpAsAValue) {
   addApplication(4, QStringLiteral("金山金矿"), 1010,
                  {{QStringLiteral("许可证号"), QStringLiteral("4200000110001")},

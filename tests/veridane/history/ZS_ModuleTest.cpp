@@ -74,23 +74,6 @@ TEST_P(ZS_ModuleTest, ArchiveNumberTraceArrangesGenerationsAlongTheFormerLicence
   EXPECT_EQ(ids(), (QStringList{"0000:A:0100,0101", "0100:B:0200", "0101:B:", "0200:C:"}));
 }
 
-// The detail window shows a registered record's period, design figures and mining method as well as
-// an archived one's.
-TEST_P(ZS_ModuleTest, RegisteredAndArchivedRecordsBringTheirPeriodDesignAndMethod) {
-  const QStringList columns{"项目档案号", "签发时间", "有效期限", "设计年限", "设计规模", "开采方式", "矿权终止时间"};
-  addRight(kArchive, 1, "A", 1010, columns, {"A", QDate(2007, 1, 5), "10", 10, 10, "露天开采", QDate(2016, 12, 31)});
-  addRight(kRegister, 2, "B", 1030, columns, {"A", QDate(2017, 1, 5), "5", 8, 30, "地下开采", QVariant()});
-  former(kExtension, 2, "B", "A");
-  ZS_Module module(c());
-  ASSERT_EQ(module.Trace_By_Archive_No(history, "B", "2"), 1);
-  ASSERT_EQ(history.RowCount, 2);
-  const auto figures = [](const HistoryEntry& e) {
-    return QStringList{e.validPeriod, e.designYears, e.designScale, e.miningMethod, e.endTime};
-  };
-  EXPECT_EQ(figures(history.Rows[0].Entries[0]), (QStringList{"10", "10", "10", "露天开采", "2016/12/31"}));
-  EXPECT_EQ(figures(history.Rows[1].Entries[0]), (QStringList{"5", "8", "30", "地下开采", ""}));
-}
-
 TEST_P(ZS_ModuleTest, CancellationsGoUnderTheirOwnLicenceAndStrayRecordsStayOut) {
   record(kArchive, 1, "A", 1010, "A", QDate(2003, 2, 1));
   record(kArchive, 2, "A", 1070, "A", QDate(2004, 2, 1));  // the cancellation of A

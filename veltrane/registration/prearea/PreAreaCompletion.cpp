@@ -34,9 +34,12 @@ forms::CompletionOutcome completeDelineation(CompletionRun& run, casestore::Case
     return true;
   };
 
-  // The overlap check reads the area from the stored row. A new delineation without an acceptance
-  // date typed is accepted on the day of its first save (RecordStore::save).
-  hooks.prepare = [&](qint32& caseSerial) { return save(caseSerial); };
+  // The overlap check reads the area from the stored row. A new delineation is accepted on the day
+  // of its first save, whatever its box held.
+  hooks.prepare = [&](qint32& caseSerial) {
+    if (caseSerial < 1) draft.acceptOn(QDate::currentDate(), true);
+    return save(caseSerial);
+  };
   // What the questions rest on: the case as stored when the checks run (the unit reads it again, under
   // the register's write lock, and goes on only while no other clerk has completed it meanwhile), the
   // overlap verdict and whether the case has a figure already.

@@ -1,10 +1,10 @@
 #pragma once
 // The completion of a delineation (办理完成) after the screen's grid check, Check01 and Check02, as a
 // configuration of the general completion runner: the case's draft stored first (the overlap check
-// reads the stored area; a new delineation without an acceptance date is accepted on that day), the overlap check with
-// its question, the clerk's confirmation, and then in one unit of work the draft stored again as completed (1010) and
-// its figure written into the layer 划定矿区范围. A failed save stops the completion and says why; the log line is
-// written only when all is stored.
+// reads the stored area; a new delineation is accepted on that day), the overlap check with its
+// question, the clerk's confirmation, and then in one unit of work the draft stored again as
+// completed (1010) and its figure written into the layer 划定矿区范围. A failed save stops the
+// completion and says why; the log line is written only when all is stored.
 
 #include "common/core/cases/CaseDraft.h"
 #include "forms/cases/CompletionRunner.h"

@@ -275,8 +275,10 @@ bool Pre_Area::showOutcome(const CheckOutcome& outcome) {
 bool Pre_Area::Save_Data(qint32& serial) {
   if (listIndex() < 0) return false;
   mRecord->setProjectType(projectType());
-  // A new delineation without an acceptance date typed is accepted on the day of its first save
-  // (the store fills the box); a date typed is kept.
+  // A new delineation is accepted on the day of its first save, whatever the box held.
+  if (serial < 1)
+    forms::setBoxText(mControls.SPdata[preareabox::kAcceptanceDate],
+                      QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
   casestore::CaseDraft draft = mRecord->Put_Rec();
   return takeOutcome(storeDraft(serial, draft), serial, mControls.SPdata[preareabox::kAcceptanceDate]);
 }

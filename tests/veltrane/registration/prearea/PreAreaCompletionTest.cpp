@@ -91,7 +91,6 @@ TEST_P(PreAreaCompletionTest, ANewCaseIsStoredCheckedCompletedAndDrawn) {
   // The stored case, after its first save; checked before the unit and again inside it.
   EXPECT_EQ(checks.asked, (QStringList{"划定矿区范围:42", "划定矿区范围:42"}));
   EXPECT_EQ(row(42).number("项目类型"), 1010);
-  EXPECT_EQ(row(42).date("受理日期"), QDate(2004, 3, 1));  // the acceptance date typed is kept
   EXPECT_EQ(type, 1010);
   EXPECT_EQ(maps.rows(schema::kDelineationTable, 42), 1);
   EXPECT_EQ(logLines(), 1);
