@@ -379,8 +379,8 @@ void BM_CopyMadeWhole(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyMadeWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-/// The check of a copy opened for the first time while the library is open (SQLite's quick_check of
-/// its pages, the R-tree module's check of each layer's R-tree), on the copy the builder made.
+/// The check of a copy opened for the first time while the library is open (SQLite's quick_check,
+/// which reads every page in use and so checks each page's sum), on the copy the builder made.
 void BM_CopyCheckedAtItsFirstOpening(benchmark::State& state) {
   ServerFixture* server = serverOrSkip(state);
   if (!server) return;

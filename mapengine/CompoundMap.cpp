@@ -102,7 +102,7 @@ bool CompoundMap::change(const std::function<bool(MapRecord&)>& edit) {
   MapRecord edited = *map;
   if (!edit(edited)) return false;
   if (edited.configs == map->configs) return true;
-  WriteScope scope(*library);
+  WriteScope scope(*library, map->storage == LayerStorage::Memory ? WriteScope::Lock::Nothing : WriteScope::Lock::File);
   if (!scope.started()) return false;
   const MapRecord before = *map;
   scope.onRollback([library, before] {

@@ -4,9 +4,32 @@
 #include "mapengine/LibraryCatalog.h"
 #include "mapengine/LibraryStore.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace mapengine::LayerStore {
 
 namespace {
+
+// Memory layers' ids: kMemoryIds + (the sequence's next id when it was made) * kMemoryPerPlace + the
+// number of memory layers made before it in the session.
+constexpr qint64 kMemoryIds = qint64(1) << 62;
+constexpr qint64 kMemoryPerPlace = qint64(1) << 24;
+
+qint64 memoryLayerId(LibraryState& state) {
+  for (;;) {
+    const qint64 id = kMemoryIds + state.nextLayerId * kMemoryPerPlace + state.memoryLayersMade++ % kMemoryPerPlace;
+    if (!state.layerById(id)) return id;
+  }
+}
+
+// Where a layer stands in the library's order: a persistent layer by its id, a memory layer just
+// before the persistent id the sequence would have given next when it was made.
+std::pair<qint64, qint64> placeOf(const LayerRecord& layer) {
+  if (layer.storage == LayerStorage::Persistent || layer.id < kMemoryIds) return {layer.id, kMemoryPerPlace};
+  const qint64 made = layer.id - kMemoryIds;
+  return {made / kMemoryPerPlace, made % kMemoryPerPlace};
+}
 
 bool deleteEntityRows(LibraryState& state, qint64 layerId) {
   const LibraryStore::Failure failure = state.store->deleteEntityRows(state, layerId);
@@ -27,7 +50,7 @@ LayerRecord* create(LibraryState& state, WriteScope& scope, const QString& name,
                     LayerStorage storage) {
   if (checkName(name) != MapError::None || state.layerByName(name)) return nullptr;
   LayerRecord record;
-  record.id = state.nextLayerId++;
+  record.id = storage == LayerStorage::Persistent ? state.nextLayerId++ : memoryLayerId(state);
   record.name = name;
   record.storage = storage;
   record.kind = kind;
@@ -78,6 +101,19 @@ bool save(LibraryState& state, WriteScope& scope, const LayerRecord& before, con
     if (LayerRecord* layer = state.layerById(before.id)) *layer = before;
   });
   return after.storage == LayerStorage::Memory || Catalog::saveLayer(state, after, false);
+}
+
+std::vector<const LayerRecord*> inOrder(const LibraryState& state) {
+  std::vector<const LayerRecord*> ordered;
+  ordered.reserve(state.layers.size());
+  for (const auto& [id, layer] : state.layers) ordered.push_back(&layer);
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const LayerRecord* a, const LayerRecord* b) { return placeOf(*a) < placeOf(*b); });
+  return ordered;
+}
+
+WriteScope::Lock lockFor(const LayerRecord& layer) {
+  return layer.storage == LayerStorage::Memory ? WriteScope::Lock::Nothing : WriteScope::Lock::File;
 }
 
 }  // namespace mapengine::LayerStore

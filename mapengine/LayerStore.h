@@ -1,9 +1,16 @@
 #pragma once
 // Creation and removal of layers inside a write (persistent ones as feature tables of the file,
 // memory ones in the memory dataset), shared by the library and the layer operations.
+//
+// A persistent layer's id comes from the library's sequence, which the write stores. A memory layer
+// is the session's alone: its id comes from a range of the program's own above every id the sequence
+// gives (the sequence stays as it is, and the store is not written), and tells where it stands in
+// the library's order: after the persistent layers made before it, before those made after it.
 
 #include "mapengine/LibraryState.h"
 #include "mapengine/WriteScope.h"
+
+#include <vector>
 
 namespace mapengine::LayerStore {
 
@@ -17,5 +24,9 @@ LayerRecord* create(LibraryState& state, WriteScope& scope, const QString& name,
 bool drop(LibraryState& state, WriteScope& scope, qint64 layerId);
 /// Writes a changed persistent layer's settings (memory layers need no write).
 bool save(LibraryState& state, WriteScope& scope, const LayerRecord& before, const LayerRecord& after);
+/// The library's layers in its order, the order in which they were made.
+std::vector<const LayerRecord*> inOrder(const LibraryState& state);
+/// The write a change of the layer asks for: nothing to lock for a memory layer.
+WriteScope::Lock lockFor(const LayerRecord& layer);
 
 }  // namespace mapengine::LayerStore

@@ -65,6 +65,10 @@ class WriteState {
   void onRollback(Step undo);
   void onCommit(Step step);
   void markStructureChanged();
+  /// True while the outermost scope writes the session's memory state alone (no transaction of the
+  /// store, no lock): a scope of the store may not open inside it.
+  bool memoryOnly() const { return mMemoryOnly; }
+  void setMemoryOnly(bool on) { mMemoryOnly = on; }
   /// True while the outermost scope's own commit is under way.
   bool committing() const { return mCommitting; }
   void setCommitting(bool on);
@@ -79,6 +83,7 @@ class WriteState {
   bool mFailed = false;
   QString mFailure;
   bool mCommitting = false;
+  bool mMemoryOnly = false;
   std::vector<Step> mUndo;
   std::vector<Step> mAfterCommit;
   bool mStructureChanged = false;
@@ -140,7 +145,7 @@ struct LibraryState {
   GdalDatasetPtr file;
   GdalDatasetPtr memory;
 
-  std::map<qint64, LayerRecord> layers;  // by id; the library's layer order
+  std::map<qint64, LayerRecord> layers;  // by id (the library's order: LayerStore::inOrder)
   QHash<qint64, EntityRecord> entities;
   std::map<qint64, MapTemplate> templates;
   std::map<qint64, MapRecord> maps;
@@ -148,6 +153,7 @@ struct LibraryState {
   qint64 nextLayerId = 1;
   qint64 storedNextOid = 0;  // the sequence values last written to the file
   qint64 storedNextLayerId = 0;
+  qint64 memoryLayersMade = 0;  // this session's memory layers so far (their ids: LayerStore.h)
 
   WriteState write;                  // the write scopes open on the library
   bool reloadPending = false;        // the file could not be reopened after a rollback; tried again on next use

@@ -24,7 +24,7 @@ MapOutcome changeLayer(int handle, qint64 id, Change&& change) {
   LayerRecord* layer = state ? state->layerById(id) : nullptr;
   if (!state || !layer) return MapError::NoSuchLayer;
   if (state->readOnly) return MapError::ReadOnly;
-  WriteScope scope(*state);
+  WriteScope scope(*state, LayerStore::lockFor(*layer));
   const LayerRecord before = *layer;
   change(*layer);
   if (!LayerStore::save(*state, scope, before, *layer)) return scope.abandon(MapError::StorageFailed);

@@ -451,7 +451,7 @@ int MapLibrary::layerCount() const {
 
 MapLayer MapLibrary::layerAt(int position) const {
   if (!isOpen() || position < 0 || position >= int(d->layers.size())) return {};
-  return MapLayer(d->handle, std::next(d->layers.begin(), position)->first);
+  return MapLayer(d->handle, LayerStore::inOrder(*d)[size_t(position)]->id);
 }
 
 MapLayer MapLibrary::layer(const QString& name) const {
@@ -468,7 +468,7 @@ MapOutcome MapLibrary::createLayer(const QString& name, EntityType kind, double 
   if (d->readOnly) return MapError::ReadOnly;
   if (MapError error = LayerStore::checkName(name); error != MapError::None) return error;
   if (d->layerByName(name)) return MapError::AlreadyExists;
-  WriteScope scope(*d);
+  WriteScope scope(*d, storage == LayerStorage::Memory ? WriteScope::Lock::Nothing : WriteScope::Lock::File);
   // The name was checked above: what remains is the file refusing.
   if (!LayerStore::create(*d, scope, name, kind, mapScale, storage)) return scope.abandon(MapError::StorageFailed);
   return scope.commit();
@@ -479,7 +479,7 @@ MapOutcome MapLibrary::deleteLayer(const QString& name) {
   LayerRecord* record = d->layerByName(name);
   if (!record) return MapError::None;
   if (d->readOnly) return MapError::ReadOnly;
-  WriteScope scope(*d);
+  WriteScope scope(*d, LayerStore::lockFor(*record));
   if (!LayerStore::drop(*d, scope, record->id)) return scope.abandon(MapError::StorageFailed);
   return scope.commit();
 }
@@ -643,14 +643,15 @@ db::ReadResult<qint64> MapLibrary::copyLayerFrom(const MapLibrary& source, qint6
 // --- batches ---
 
 struct MapLibrary::Batch::Scope {
-  explicit Scope(LibraryState& state) : scope(state) {}
+  Scope(LibraryState& state, WriteScope::Lock lock) : scope(state, lock) {}
   WriteScope scope;
 };
 
-MapLibrary::Batch::Batch(MapLibrary& library) {
+MapLibrary::Batch::Batch(MapLibrary& library, LayerStorage of) {
   library.reloadIfPending();
   if (LibraryState* state = LibraryAccess::state(library); state && !state->readOnly)
-    mScope = std::make_unique<Scope>(*state);
+    mScope = std::make_unique<Scope>(*state,
+                                     of == LayerStorage::Memory ? WriteScope::Lock::Nothing : WriteScope::Lock::File);
 }
 
 MapLibrary::Batch::~Batch() = default;

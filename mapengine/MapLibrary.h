@@ -4,7 +4,8 @@
 // database (an SQLite file) beside it.
 //
 // - Entity ids (OIDs) are unique across the whole library, memory layers included, and above 0;
-//   they are never reused, also after deletions.
+//   they are never reused, also after deletions. Layer ids are the store's; a memory layer's is the
+//   session's own (the store's sequence is not taken for it).
 // - Layer and compound-map names compare without regard to case.
 // - Every write is atomic and written to the file at once: a write that fails leaves nothing of
 //   itself behind. commit() exists for callers that end their work with it; it only makes sure
@@ -209,9 +210,11 @@ class MapLibrary {
   /// Groups the writes made while it lives into one: commit() keeps them all, and a failed commit
   /// or the end of the batch without commit() undoes them all. A batch must end before its library
   /// is closed; on a closed or read-only library commit() fails (NotOpen) and nothing is grouped.
+  /// A batch of memory layers' writes alone (of Memory) takes no lock and writes nothing to the
+  /// store; a write of the store fails inside it.
   class Batch {
    public:
-    explicit Batch(MapLibrary& library);
+    explicit Batch(MapLibrary& library, LayerStorage of = LayerStorage::Persistent);
     ~Batch();
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;

@@ -41,19 +41,17 @@ StoredFigures::Statements* StoredFigures::statementsOf(const LayerRecord& layer)
   if (made) {
     const QByteArray table = quotedSqliteName(layer.name);
     const QByteArray rtree = quotedSqliteName(QStringLiteral("rtree_%1_geom").arg(layer.name));
-    // With checks each row comes with its sum, and a pass over the layer counts every row.
-    const QByteArray sum = mChecks.active() ? ", t." + mChecks.sumColumn : QByteArray();
-    statements.window =
-        prepareSqlite(mDb, "SELECT t.\"OID\", t.\"geom\"" + sum + " FROM " + rtree + " r JOIN " + table +
-                               " t ON t.\"OID\" = r.id WHERE r.minx <= ?3 AND r.maxx >= ?1 AND "
-                               "r.miny <= ?4 AND r.maxy >= ?2");
+    // With checks a pass over the layer counts every row, those without figure too.
+    statements.window = prepareSqlite(mDb, "SELECT t.\"OID\", t.\"geom\" FROM " + rtree + " r JOIN " + table +
+                                               " t ON t.\"OID\" = r.id WHERE r.minx <= ?3 AND r.maxx >= ?1 AND "
+                                               "r.miny <= ?4 AND r.maxy >= ?2");
     statements.boxes = prepareSqlite(mDb, "SELECT id, minx, maxx, miny, maxy FROM " + rtree +
                                               " WHERE minx <= ?3 AND maxx >= ?1 AND miny <= ?4 AND maxy >= ?2");
     statements.everyBox = prepareSqlite(mDb, "SELECT id, minx, maxx, miny, maxy FROM " + rtree);
-    statements.members = prepareSqlite(mDb, "SELECT t.\"OID\", t.\"geom\"" + sum + " FROM " + table +
-                                                " t WHERE t.\"OID\" IN (SELECT value FROM json_each(?1))");
+    statements.members = prepareSqlite(
+        mDb, "SELECT t.\"OID\", t.\"geom\" FROM " + table + " t WHERE t.\"OID\" IN (SELECT value FROM json_each(?1))");
     statements.all =
-        prepareSqlite(mDb, "SELECT t.\"OID\", t.\"geom\"" + sum + " FROM " + table + " t" +
+        prepareSqlite(mDb, "SELECT t.\"OID\", t.\"geom\" FROM " + table + " t" +
                                (mChecks.active() ? "" : " WHERE t.\"geom\" IS NOT NULL") + " ORDER BY t.\"OID\"");
     statements.failed =
         !statements.window || !statements.boxes || !statements.everyBox || !statements.members || !statements.all;
@@ -75,27 +73,15 @@ bool StoredFigures::stepsEnded(int rc) {
   return false;
 }
 
-bool StoredFigures::rowHoldsItsSum(sqlite3_stmt* statement) {
-  if (!mChecks.active()) return true;
-  const qint64 oid = sqlite3_column_int64(statement, 0);
-  const void* blob = sqlite3_column_blob(statement, 1);
-  const qint64 sum = figureSum(oid, blob, sqlite3_column_bytes(statement, 1));
-  if (sqlite3_column_type(statement, 2) == SQLITE_INTEGER && sqlite3_column_int64(statement, 2) == sum) return true;
-  noteDamaged(QStringLiteral("图形%1与其校验和不符").arg(oid));
-  return false;
-}
-
 bool StoredFigures::readFigures(sqlite3_stmt* statement, std::map<qint64, Figure>& out) {
   int rc = SQLITE_OK;
-  bool trusted = true;
   while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-    if (!(trusted = rowHoldsItsSum(statement))) break;
     const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(statement, 1));
     out.emplace(sqlite3_column_int64(statement, 0), GpkgBlob::toFigure(blob, sqlite3_column_bytes(statement, 1)));
   }
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  return trusted && stepsEnded(rc);
+  return stepsEnded(rc);
 }
 
 qint64 StoredFigures::notedRows(const LayerRecord& layer) {
@@ -230,8 +216,8 @@ bool StoredFigures::forEachBlob(const LayerRecord& layer,
   bool trusted = true;
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     const qint64 oid = sqlite3_column_int64(s, 0);
-    if (mChecks.active() && ((rows > 0 && oid <= last) || !rowHoldsItsSum(s))) {
-      if (!mDamaged) noteDamaged(QStringLiteral("图层%1的图形次序错乱").arg(layer.name));
+    if (mChecks.active() && rows > 0 && oid <= last) {
+      noteDamaged(QStringLiteral("图层%1的图形次序错乱").arg(layer.name));
       trusted = false;
       break;
     }

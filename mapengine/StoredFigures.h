@@ -11,9 +11,9 @@
 // file's data version (what other connections committed) and this connection's count of changed
 // rows (what this program wrote); when either moved, everything kept is dropped and read afresh.
 //
-// Given checks (a copy of a server library, FigureChecks.h), each row read is checked against its
-// sum, a pass over a layer against the layer's number of rows and its key order, and every step
-// against SQLite's word of a damaged file; once the file fails one of them the reader answers nothing
+// Given checks (a copy of a server library, FigureChecks.h), a pass over a layer is checked against
+// the layer's number of rows and its key order, and every step against SQLite's word of a damaged file
+// (a page that fails its sum among them); once the file fails one of them the reader answers nothing
 // more from it (every call as when the layer cannot be read this way) and the checks' owner is told.
 
 #include "mapengine/EnvelopeGrid.h"
@@ -128,10 +128,8 @@ class StoredFigures {
     Kept kept;
   };
   Statements* statementsOf(const LayerRecord& layer);
-  /// Steps a statement of (OID, blob[, sum]) rows into figures; false when a step or a check fails.
+  /// Steps a statement of (OID, blob) rows into figures; false when a step fails.
   bool readFigures(sqlite3_stmt* statement, std::map<qint64, Figure>& out);
-  /// True when the row at the statement's cursor (OID, blob, sum) holds its sum (or the file keeps none).
-  bool rowHoldsItsSum(sqlite3_stmt* statement);
   /// After a statement's last step: false, and the file taken as damaged, when SQLite said so.
   bool stepsEnded(int rc);
   /// The file is not trusted any more (why); its owner is told once.

@@ -38,10 +38,17 @@ void guardCommits(LibraryState& state, bool on) {
 WriteScope::WriteScope(LibraryState& state, Lock lock) : mState(state) {
   mOutermost = state.write.enter();
   if (!mOutermost) {
+    mStarted = lock == Lock::Nothing || !state.write.memoryOnly();
+    MRR_INVARIANT(mStarted, "no write of the store opens inside a write of memory state alone");
+    if (!mStarted) state.write.fail(QStringLiteral("图库的写入不能在临时图层的写入之内进行"));
+    return;
+  }
+  state.write.setMemoryOnly(lock == Lock::Nothing);
+  if (lock == Lock::Nothing) {
     mStarted = true;
     return;
   }
-  mStarted = state.file && begin(lock);
+  mStarted = mStoreBegun = state.file && begin(lock);
   if (mStarted) mHeld.take();
   if (!mStarted) state.write.fail();
 }
@@ -128,7 +135,13 @@ MapOutcome WriteScope::commit() {
     mDone = true;
     return mState.write.failed() ? MapOutcome(MapError::StorageFailed, reason()) : MapOutcome();
   }
-  if (mState.write.failed() || !mStarted || !Catalog::saveSequences(mState)) return abandon(MapError::StorageFailed);
+  if (mState.write.failed() || !mStarted) return abandon(MapError::StorageFailed);
+  if (mState.write.memoryOnly()) {
+    mDone = true;
+    for (auto& step : mState.write.committed()) step();
+    return MapError::None;
+  }
+  if (!Catalog::saveSequences(mState)) return abandon(MapError::StorageFailed);
   // The write raises the library's change counter, by which other programs see it.
   const db::ReadResult<qint64> counter = ChangeCounter::raise(mState);
   if (!counter.ok()) {
@@ -178,10 +191,10 @@ QString WriteScope::rollback() {
   mDone = true;
   guardCommits(mState, false);
   const QString why = reason();
-  if (mStarted && mState.file) mState.file->RollbackTransaction();
+  if (mStoreBegun && mState.file) mState.file->RollbackTransaction();
   mHeld.release();
-  mStarted = false;
-  mState.tracking.setChangeListReady(false);  // a list the write made is gone with it
+  if (mStoreBegun) mState.tracking.setChangeListReady(false);  // a list the write made is gone with it
+  mStarted = mStoreBegun = false;
   const WriteState::Rollback undone = mState.write.rolledBack();
   for (auto it = undone.undo.rbegin(); it != undone.undo.rend(); ++it) (*it)();
   if (undone.structureChanged && mState.reloadFile) mState.reloadFile();

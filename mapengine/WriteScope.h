@@ -8,6 +8,11 @@
 // programs committed (SharedFile.h). When they changed the layers themselves it does not start: the
 // file is opened again at the next use of the library, and the write may then be tried again.
 //
+// A write of the session's memory state alone (memory layers, their settings) asks for no lock: as the
+// outermost scope it begins nothing in the store, waits for nobody and writes nothing there, not even
+// the change counter, so that other programs see nothing of it. A scope of the store never opens
+// inside it.
+//
 // While the outermost scope is open the file commits nothing but the scope's own commit: when SQLite
 // ends the transaction by itself after a failed write (a full disk), the statements that follow are
 // refused instead of each committing alone, and the scope fails and keeps none of its work.
@@ -22,9 +27,9 @@ namespace mapengine {
 
 class WriteScope {
  public:
-  /// What the outermost scope locks when it begins: the library file, or the file and the attribute
-  /// database attached to it (the unit of work's writes).
-  enum class Lock { File, FileAndAttributes };
+  /// What the outermost scope locks when it begins: the library file, the file and the attribute
+  /// database attached to it (the unit of work's writes), or nothing (a write of memory state alone).
+  enum class Lock { File, FileAndAttributes, Nothing };
 
   explicit WriteScope(LibraryState& state, Lock lock = Lock::File);
   ~WriteScope();
@@ -67,7 +72,8 @@ class WriteScope {
   bool mOutermost = false;
   bool mStarted = false;
   bool mLayersChanged = false;
-  QString mAttributeTable;  // the attribute database's table whose lock the write takes
+  bool mStoreBegun = false;  // the outermost scope began the store's transaction
+  QString mAttributeTable;   // the attribute database's table whose lock the write takes
   bool mDone = false;
   db::HeldLock mHeld;  // counted while the outermost scope holds the library's write lock
 };

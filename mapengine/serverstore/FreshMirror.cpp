@@ -3,6 +3,7 @@
 #include "common/core/helpers/Invariant.h"
 #include "mapengine/SqliteHandles.h"
 #include "mapengine/serverstore/MirrorRows.h"
+#include "mapengine/serverstore/PageSums.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +66,11 @@ QString systemReason(int error) {
 
 }  // namespace
 
+QString damagedPage(sqlite3* db) {
+  const qint64 page = PageSums::failedPage(db);
+  return page > 0 ? QStringLiteral("第%1页与其校验和不符").arg(page) : QStringLiteral("页的校验和不符");
+}
+
 QString mirrorFileFailure(sqlite3* db, const QString& step, const QString& path) {
   const int code = db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN;
   QString reason = systemReason(db ? sqlite3_system_errno(db) : 0);
@@ -82,6 +88,10 @@ QString mirrorFileFailure(sqlite3* db, const QString& step, const QString& path)
       case SQLITE_CORRUPT:
       case SQLITE_NOTADB:
         reason = QStringLiteral("文件已损坏");
+        break;
+      case SQLITE_IOERR:
+        reason = code == SQLITE_IOERR_DATA ? QStringLiteral("文件已损坏（%1）").arg(damagedPage(db))
+                                           : QString::fromUtf8(sqlite3_errmsg(db));
         break;
       case SQLITE_INTERRUPT:
         reason = QStringLiteral("已中止");
@@ -157,18 +167,19 @@ FreshMirror::Begun FreshMirror::begin(const QString& path, std::unique_ptr<Fresh
   return Begun::Ready;
 }
 
-// An empty work file (what a build before left of it removed), the clerk's own, in one transaction
-// without journal and syncs.
+// An empty work file (what a build before left of it removed), the clerk's own, laid out for the sums
+// of its pages, in one transaction without journal and syncs.
 bool FreshMirror::open() {
   mOwnsWork = true;
   QFile::remove(mWork);
   QFile::remove(mWork + QStringLiteral("-journal"));
-  const int rc = sqlite3_open_v2(mWork.toUtf8().constData(), &mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) return fail(QStringLiteral("建立"));
+  const int rc =
+      sqlite3_open_v2(mWork.toUtf8().constData(), &mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, PageSums::vfs());
+  if (rc != SQLITE_OK || !PageSums::vfs()) return fail(QStringLiteral("建立"));
   (void)QFile::setPermissions(mWork, kPrivateFile);
   return (MirrorRows::exec(mDb, "PRAGMA journal_mode = OFF") && MirrorRows::exec(mDb, "PRAGMA synchronous = OFF") &&
-          MirrorRows::exec(mDb, "PRAGMA cache_size = -16384") && MirrorRows::exec(mDb, "BEGIN") &&
-          MirrorRows::makeTables(mDb)) ||
+          MirrorRows::exec(mDb, "PRAGMA cache_size = -16384") && PageSums::prepare(mDb) &&
+          MirrorRows::exec(mDb, "BEGIN") && MirrorRows::makeTables(mDb)) ||
          fail(QStringLiteral("写入"));
 }
 
@@ -225,7 +236,7 @@ bool FreshMirror::install(const std::atomic<bool>& stop) {
   bool held = false;
   if (QFile::exists(mPath)) {
     sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(mPath.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const int opened = sqlite3_open_v2(mPath.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, PageSums::vfs());
     old.reset(raw);
     struct Wait {
       const std::atomic<bool>* stop;

@@ -3,10 +3,10 @@
 // through SQLite's own API, and put in place of the copy once whole. For the server store
 // (MirrorBuilder.h).
 //
-// - The rows go into a work file beside the copy ("<copy>.new"), made anew for each build: without
-//   SQLite's journal and syncs, in one transaction, each layer's rows inserted in key order and its
-//   R-tree built at once from the sorted boxes (MirrorRtree.h). finish() notes what the copy
-//   reflects, commits and syncs the file once.
+// - The rows go into a work file beside the copy ("<copy>.new"), made anew for each build and laid
+//   out for the sums of its pages (PageSums.h): without SQLite's journal and syncs, in one
+//   transaction, each layer's rows inserted in key order and its R-tree built at once from the sorted
+//   boxes (MirrorRtree.h). finish() notes what the copy reflects, commits and syncs the file once.
 // - install() renames the work file over the copy: a copy at the copy's name is always whole, and a
 //   half-built one is never opened as the copy. It first takes SQLite's exclusive lock on the copy it
 //   replaces, so that no other program of the machine is reading or writing it then; a program that
@@ -92,6 +92,8 @@ class FreshMirror {
 QString mirrorFileFailure(sqlite3* db, const QString& step, const QString& path);
 /// True when SQLite's last failure on db is the folder's or the disk's (no right, read-only, full).
 bool mirrorFolderRefused(sqlite3* db);
+/// The page of the copy open on db that failed its sum, in the program's words (PageSums.h).
+QString damagedPage(sqlite3* db);
 /// The folders of the copies made as the clerk's alone (0700).
 bool makePrivateFolder(const QString& folder);
 

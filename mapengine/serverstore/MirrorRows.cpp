@@ -17,7 +17,6 @@ QByteArray quotedRtree(const QString& layer) {
 
 FigureChecks checks() {
   FigureChecks checks;
-  checks.sumColumn = "\"sum\"";
   checks.countSql = QByteArray("SELECT rows FROM ") + kLayerTable + " WHERE name = ?1";
   return checks;
 }
@@ -40,8 +39,7 @@ bool makeLayer(sqlite3* db, qint64 id, const QString& layer) {
   sqlite3_bind_int64(note.get(), 1, id);
   sqlite3_bind_text(note.get(), 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
   return sqlite3_step(note.get()) == SQLITE_DONE &&
-         exec(db, "CREATE TABLE " + quotedSqliteName(layer) +
-                      " (\"OID\" INTEGER PRIMARY KEY, \"geom\" BLOB, \"sum\" INTEGER NOT NULL)") &&
+         exec(db, "CREATE TABLE " + quotedSqliteName(layer) + " (\"OID\" INTEGER PRIMARY KEY, \"geom\" BLOB)") &&
          exec(db, "CREATE VIRTUAL TABLE " + quotedRtree(layer) + " USING rtree(id, minx, maxx, miny, maxy)");
 }
 
@@ -82,7 +80,7 @@ LayerWriter::LayerWriter(sqlite3* db, qint64 id, const QString& layer, Mode mode
   const QByteArray table = quotedSqliteName(layer);
   const bool whole = mode == Mode::Whole;
   mRow = prepareSqlite(db, QByteArray(whole ? "INSERT" : "INSERT OR REPLACE") + " INTO " + table +
-                               " (\"OID\", \"geom\", \"sum\") VALUES (?1, ?2, ?3)");
+                               " (\"OID\", \"geom\") VALUES (?1, ?2)");
   mReady = bool(mRow);
   if (whole) return;
   mBox = prepareSqlite(
@@ -130,7 +128,6 @@ bool LayerWriter::write(qint64 oid, const char* wkb, int size) {
     sqlite3_bind_blob(mRow.get(), 2, mBlob.constData(), int(mBlob.size()), SQLITE_STATIC);
   else
     sqlite3_bind_null(mRow.get(), 2);
-  sqlite3_bind_int64(mRow.get(), 3, figureSum(oid, size > 0 ? mBlob.constData() : nullptr, int(mBlob.size())));
   if (!stepOnce(mRow.get())) return false;
   mRows += existed ? 0 : 1;
   mLast = oid;

@@ -5,10 +5,10 @@
 // The file holds the copy's own tables, mapengine_mirror (key, value: the library it copies, the
 // change counter and the stamp of the commit it reflects; without a counter it is not whole) and
 // mapengine_mirror_layers (id, name, and the number of rows of the layer's table), and per layer a
-// table named like the layer ("OID", "geom" a GeoPackage blob without envelope, "sum" the row's
-// figureSum) with its R-tree rtree_<layer>_geom: the library file's names, so that StoredFigures
-// reads both alike, checking each row against its sum and each pass against the layer's rows
-// (checks()). A layer cannot be named mapengine_...
+// table named like the layer ("OID", "geom" a GeoPackage blob without envelope) with its R-tree
+// rtree_<layer>_geom: the library file's names, so that StoredFigures reads both alike, checking each
+// pass against the layer's rows and their order (checks()); each page is checked against its sum as
+// it is read (PageSums.h). A layer cannot be named mapengine_...
 
 #include "mapengine/FigureChecks.h"
 #include "mapengine/SqliteHandles.h"
@@ -47,8 +47,8 @@ qint64 notedRows(sqlite3* db, qint64 id);
 /// Notes what the copy reflects: the library's identity, the change counter and its commit's stamp.
 bool noteHead(sqlite3* db, const QString& identity, qint64 counter, const QString& stamp);
 
-/// Writes the rows of one layer into the copy, inside the caller's transaction: each row's blob and
-/// sum into the table and its box into the R-tree (a row without figure has none).
+/// Writes the rows of one layer into the copy, inside the caller's transaction: each row's blob into
+/// the table and its box into the R-tree (a row without figure has none).
 /// - Whole: into a layer just made, the rows in ascending key order (a row twice, or out of order,
 ///   fails), the boxes gathered and the R-tree built at once by finish().
 /// - Changes: rows replaced or added, and removed, one at a time, the R-tree changed by its module.

@@ -6,6 +6,7 @@
 #include "mapengine/serverstore/FreshMirror.h"
 #include "mapengine/serverstore/MirrorRows.h"
 #include "mapengine/serverstore/PackedRows.h"
+#include "mapengine/serverstore/PageSums.h"
 #include "mapengine/serverstore/ServerNames.h"
 
 #include <QCryptographicHash>
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <vector>
 
 namespace mapengine {
@@ -180,14 +182,33 @@ bool readCopyHead(sqlite3* db, CopyHead& head) {
 }
 
 // SQLite's quick check of the file's pages (each page's form, every page used once, the rows of each
-// table in key order): "ok" when it found nothing wrong, else the first thing it found. The R-tree
-// module's own check of the boxes would cost twice as long again (about 2 s at a million rights).
+// table in key order), which reads every page in use and so checks every page's sum, the R-tree's
+// boxes among them: "ok" when it found nothing wrong, else the first thing it found (the page that
+// failed its sum, where one did).
 QString checkFile(sqlite3* db) {
   SqliteStatementPtr quick = prepareSqlite(db, "PRAGMA quick_check(1)");
-  if (!quick) return QString::fromUtf8(sqlite3_errmsg(db));
-  const int rc = sqlite3_step(quick.get());
-  if (rc != SQLITE_ROW) return QString::fromUtf8(sqlite3_errstr(rc));
-  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(quick.get(), 0)));
+  QString found = QString::fromUtf8(sqlite3_errmsg(db));
+  if (quick) {
+    const int rc = sqlite3_step(quick.get());
+    found = rc == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(quick.get(), 0)))
+                             : QString::fromUtf8(sqlite3_errstr(rc));
+  }
+  return found == QLatin1String("ok") || PageSums::failedPage(db) == 0 ? found : damagedPage(db);
+}
+
+// A file shorter than its header counts (where the header's count holds: its two change counters
+// agree), in the program's words; "" for any other file.
+QString cutShort(const QString& path) {
+  QFile file(path);
+  const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(100) : QByteArray();
+  if (header.size() < 100) return {};
+  const auto* bytes = reinterpret_cast<const uchar*>(header.constData());
+  const int sizeField = qFromBigEndian<quint16>(bytes + 16);
+  const qint64 pageSize = sizeField == 1 ? 65536 : sizeField;
+  if (pageSize < 512 || header.mid(24, 4) != header.mid(92, 4)) return {};
+  const qint64 counted = qFromBigEndian<quint32>(bytes + 28);
+  const qint64 held = file.size() / pageSize;
+  return held < counted ? QStringLiteral("文件被截短：记有%1页，只有%2页").arg(counted).arg(held) : QString();
 }
 
 }  // namespace
@@ -199,9 +220,9 @@ std::unique_ptr<ServerMirror> ServerMirror::open(const QString& path, db::Connec
   if (path.isEmpty() || !QFile::exists(path)) return nullptr;
   std::unique_ptr<ServerMirror> mirror(new ServerMirror(server, schema, path));
   sqlite3* raw = nullptr;
-  const int opened = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  const int opened = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, PageSums::vfs());
   mirror->mDb.reset(raw);
-  if (opened != SQLITE_OK) {
+  if (opened != SQLITE_OK || !PageSums::vfs()) {
     found = mirrorFolderRefused(raw) ? Found::Refused : Found::Damaged;
     why = mirrorFileFailure(raw, QStringLiteral("打开"), path);
     return nullptr;
@@ -209,17 +230,24 @@ std::unique_ptr<ServerMirror> ServerMirror::open(const QString& path, db::Connec
   sqlite3_busy_timeout(raw, kMirrorBusyTimeoutMs);
   CopyHead head;
   const QString checked = check ? checkFile(raw) : QStringLiteral("ok");
-  const bool read = checked == QLatin1String("ok") && MirrorRows::exec(raw, "PRAGMA synchronous = NORMAL") &&
-                    MirrorRows::exec(raw, "PRAGMA cache_size = -65536") &&
-                    MirrorRows::exec(raw, "PRAGMA mmap_size = 1073741824") && readCopyHead(raw, head);
+  const PageSums::Layout layout = PageSums::layoutOf(raw);
+  const bool withSums = layout == PageSums::Layout::Summed;
+  const bool read = checked == QLatin1String("ok") && withSums &&
+                    MirrorRows::exec(raw, "PRAGMA synchronous = NORMAL") &&
+                    MirrorRows::exec(raw, "PRAGMA cache_size = -65536") && readCopyHead(raw, head);
   // Whole; what it reflects is known once a catch-up compared it with the server (counter() until then -1).
   if (read && head.counter >= 0) {
     found = Found::Whole;
     return mirror;
   }
   found = Found::Damaged;
+  const QString shorter = checked != QLatin1String("ok") ? cutShort(path) : QString();
   if (checked != QLatin1String("ok"))
-    why = QStringLiteral("%1已损坏（%2）").arg(QDir::toNativeSeparators(path), checked);
+    why = QStringLiteral("%1已损坏（%2）").arg(QDir::toNativeSeparators(path), shorter.isEmpty() ? checked : shorter);
+  else if (layout == PageSums::Layout::Empty)
+    why = QStringLiteral("%1已损坏（文件为空）").arg(QDir::toNativeSeparators(path));
+  else if (!withSums)
+    why = QStringLiteral("%1的页没有校验和（由旧版程序建立）").arg(QDir::toNativeSeparators(path));
   else if (!read)
     why = mirrorFileFailure(raw, QStringLiteral("读取"), path);
   else

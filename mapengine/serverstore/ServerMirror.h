@@ -23,9 +23,11 @@
 //   (the writing library's setting, LibraryState::keptStamps): a writer that raises the counter to a
 //   multiple of it deletes the older ones and notes the lowest stamp whose deletions are all still
 //   listed. A library without the note never lost one.
-// - A copy is whole once it carries a counter (FreshMirror.h puts only whole copies in place). Opened
-//   for the first time while the library is open it is checked first (SQLite's quick_check of its
-//   pages); a damaged copy is never used: the reader checks each row and pass as it reads
+// - A copy is whole once it carries a counter (FreshMirror.h puts only whole copies in place). Each of
+//   its pages carries a sum, checked whenever the page is read (PageSums.h: every opening of a copy
+//   goes through that layer); a copy without them (an earlier version's) is built whole again. Opened
+//   for the first time while the library is open it is checked first (SQLite's quick_check, which
+//   reads every page in use); a damaged copy is never used: the reader checks each pass as it reads
 //   (FigureChecks.h), and a catch-up that meets damage leaves it to be built whole again.
 // - Several programs of one machine may share the file: a catch-up writes under SQLite's write lock
 //   and reads the copy's counter inside it. The copy may run ahead of what one program last noted
@@ -88,8 +90,8 @@ class ServerMirror {
   /// What open() found.
   enum class Found { Whole, Missing, Damaged, Refused };
   /// Opens the copy at path, built whole before; with check, first SQLite's quick_check. nullptr when
-  /// there is none (Missing), it cannot be trusted (Damaged: damaged, or not whole) or it cannot be
-  /// opened (Refused: the folder's rights); why says what was found.
+  /// there is none (Missing), it cannot be trusted (Damaged: damaged, not whole, or without the sums
+  /// of its pages) or it cannot be opened (Refused: the folder's rights); why says what was found.
   static std::unique_ptr<ServerMirror> open(const QString& path, db::Connection& server, const QString& schema,
                                             bool check, Found& found, QString& why);
   ~ServerMirror();

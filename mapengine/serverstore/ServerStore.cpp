@@ -5,7 +5,9 @@
 #include "common/core/helpers/OperationLog.h"
 #include "mapengine/GpkgBlob.h"
 #include "mapengine/LibraryState.h"
+#include "mapengine/serverstore/FreshMirror.h"
 #include "mapengine/serverstore/MirrorBuilder.h"
+#include "mapengine/serverstore/PageSums.h"
 #include "mapengine/serverstore/ServerDataset.h"
 #include "mapengine/serverstore/ServerLibraryFunctions.h"
 #include "mapengine/serverstore/ServerMirror.h"
@@ -134,7 +136,10 @@ FigureChecks ServerStore::figureChecks(const LibraryState&) {
   FigureChecks checks = ServerMirror::checks();
   checks.damaged = [this](const QString& why) {
     if (std::exchange(mMirrorDamaged, true)) return;
-    logFallback(QStringLiteral("读取时发现已损坏（%1），将重新建立").arg(why));
+    // A page that failed its sum is named rather than SQLite's word for the failed read.
+    const bool pageFailed = mMirror && PageSums::failedPage(mMirror->db()) > 0;
+    logFallback(
+        QStringLiteral("读取时发现已损坏（%1），将重新建立").arg(pageFailed ? damagedPage(mMirror->db()) : why));
   };
   return checks;
 }

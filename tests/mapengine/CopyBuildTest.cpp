@@ -10,6 +10,7 @@
 #include "mapengine/serverstore/FreshMirror.h"
 #include "mapengine/serverstore/MirrorRows.h"
 #include "mapengine/serverstore/MirrorRtree.h"
+#include "mapengine/serverstore/PageSums.h"
 
 #include <gtest/gtest.h>
 #include <ogr_geometry.h>
@@ -219,8 +220,8 @@ class FreshCopy : public testing::TestWithParam<int> {
 // Rows of every size: none, within a leaf, across leaves and up to two levels above them; figures
 // kept whole in their cell, at the edge of it and spilled over one or many pages; rows without a
 // figure; keys below zero and far apart. The copy put in place reads byte for byte what it was given,
-// each row with its sum and the layers with their rows, passes SQLite's and the R-tree module's
-// checks, goes on changing as SQLite's own, and is the clerk's alone.
+// the layers with their rows and each page with its sum, passes SQLite's and the R-tree module's
+// checks, goes on changing as SQLite's own (each page written with its sum), and is the clerk's alone.
 TEST_P(FreshCopy, ReadsAsItWasGivenOnceInPlace) {
   const int rows = GetParam();
   std::map<qint64, QByteArray> expected;  // "OID" → figure (empty: none)
@@ -248,9 +249,10 @@ TEST_P(FreshCopy, ReadsAsItWasGivenOnceInPlace) {
   fresh.reset();
 
   sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, PageSums::vfs()), SQLITE_OK);
   SqlitePtr db(raw);
-  SqliteStatementPtr all = prepareSqlite(db.get(), "SELECT \"OID\", geom, sum FROM \"a b\" ORDER BY \"OID\"");
+  EXPECT_EQ(PageSums::layoutOf(db.get()), PageSums::Layout::Summed);
+  SqliteStatementPtr all = prepareSqlite(db.get(), "SELECT \"OID\", geom FROM \"a b\" ORDER BY \"OID\"");
   ASSERT_TRUE(all);
   auto next = expected.begin();
   while (sqlite3_step(all.get()) == SQLITE_ROW) {
@@ -263,8 +265,6 @@ TEST_P(FreshCopy, ReadsAsItWasGivenOnceInPlace) {
       ASSERT_EQ(blob, QByteArray(MirrorRows::kBlobHeader, sizeof MirrorRows::kBlobHeader) + next->second)
           << next->first;
     }
-    EXPECT_EQ(sqlite3_column_int64(all.get(), 2),
-              figureSum(next->first, blob.isEmpty() ? nullptr : blob.constData(), int(blob.size())));
     ++next;
   }
   EXPECT_EQ(next, expected.end());
@@ -289,13 +289,17 @@ TEST_P(FreshCopy, ReadsAsItWasGivenOnceInPlace) {
   EXPECT_EQ(QFile::permissions(path) & (privateFile | QFileDevice::ExeOwner | others), privateFile);
   EXPECT_EQ(QFile::permissions(QFileInfo(path).absolutePath()) & others, QFileDevice::Permissions());
 
-  execOn(db.get(), "INSERT INTO \"a b\" VALUES (-5000, zeroblob(9000), 0), (" +
-                       QByteArray::number((qint64(1) << 40) + 1) + ", x'00', 0)");
+  execOn(db.get(), "INSERT INTO \"a b\" VALUES (-5000, zeroblob(9000)), (" + QByteArray::number((qint64(1) << 40) + 1) +
+                       ", x'00')");
   execOn(db.get(), "DELETE FROM \"a b\" WHERE \"OID\" % 2 = 0");
   execOn(db.get(), "INSERT INTO \"rtree_a b_geom\" VALUES (7, 100, 101, 10, 11)");
   execOn(db.get(), "DELETE FROM \"rtree_a b_geom\" WHERE id % 3 = 1");
+  db.reset();  // read anew: every page from the file, checked against its sum
+  ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, PageSums::vfs()), SQLITE_OK);
+  db.reset(raw);
   EXPECT_EQ(text("PRAGMA integrity_check"), QStringLiteral("ok"));
   EXPECT_EQ(text("SELECT rtreecheck('rtree_a b_geom')"), QStringLiteral("ok"));
+  EXPECT_EQ(PageSums::failedPage(db.get()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FreshCopy, testing::Values(0, 1, 40, 5000, 30000));

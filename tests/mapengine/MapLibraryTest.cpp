@@ -244,6 +244,38 @@ TEST_P(LibraryTest, LayersByNamePositionAndCount) {
   EXPECT_EQ(library.layerCount(), before + 1);
 }
 
+// A memory layer is the session's alone: made, changed and dropped while another program holds the
+// library's write lock, without the library's sequence of layer ids, and nothing of it reaches the
+// store (the other program finds nothing committed).
+TEST_P(LibraryTest, MemoryLayersWaitForNoLockAndLeaveTheStoreAsItWas) {
+  StoreLibrary& temp = *store;
+  MapLibrary& library = temp.library;
+  ASSERT_EQ(library.createLayer("远程甲", EntityType::Area, 10000), MapError::None);
+  MapLibrary other;
+  std::unique_ptr<db::Connection> otherConn;
+  ASSERT_EQ(temp.openAnother(other, otherConn), MapError::None);
+  {
+    MapLibrary::Batch held(other);  // the other program's write holds the lock meanwhile
+    ASSERT_EQ(library.createLayer("勘探申请", EntityType::Area, 50000, LayerStorage::Memory), MapError::None);
+    ASSERT_EQ(library.layer("勘探申请").setTitle("勘探申请"), MapError::None);
+    ASSERT_EQ(library.layer("勘探申请").setProjType(ProjType::GaussPlane), MapError::None);
+    MapLibrary::Batch memory(library, LayerStorage::Memory);
+    ASSERT_EQ(library.deleteLayer("勘探申请"), MapError::None);
+    ASSERT_EQ(library.createLayer("勘探申请", EntityType::Area, 50000, LayerStorage::Memory), MapError::None);
+    ASSERT_EQ(library.createLayer("临时项目", EntityType::Area, 50000, LayerStorage::Memory), MapError::None);
+    ASSERT_EQ(memory.commit(), MapError::None);
+  }
+  EXPECT_FALSE(other.refresh().changed);
+  EXPECT_EQ(library.layer("勘探申请").projType(), ProjType::Geographic);  // the layer made anew
+  // The sequence gave the memory layers nothing, and each layer stands where it was made.
+  ASSERT_EQ(library.createLayer("远程乙", EntityType::Area, 10000), MapError::None);
+  EXPECT_EQ(library.layer("远程乙").id(), library.layer("远程甲").id() + 1);
+  QStringList order;
+  for (int i = 0; i < library.layerCount(); ++i) order << library.layerAt(i).name();
+  EXPECT_EQ(order.mid(order.indexOf("远程甲")), (QStringList{"远程甲", "勘探申请", "临时项目", "远程乙"}));
+  EXPECT_TRUE(other.refresh().changed);
+}
+
 TEST_P(LibraryTest, PersistentLayersSurviveAndMemoryLayersVanish) {
   StoreLibrary& temp = *store;
   MapLibrary& library = temp.library;

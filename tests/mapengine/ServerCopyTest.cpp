@@ -11,11 +11,12 @@
 #include "common/core/helpers/OperationLog.h"
 #include "common/core/text/TextFile.h"
 #include "mapengine/ChangeCounter.h"
-#include "mapengine/FigureChecks.h"
 #include "mapengine/LibraryAccess.h"
 #include "mapengine/LibraryState.h"
 #include "mapengine/SqliteHandles.h"
+#include "mapengine/StoredFigures.h"
 #include "mapengine/serverstore/MirrorBuilder.h"
+#include "mapengine/serverstore/PageSums.h"
 #include "mapengine/serverstore/ServerMirror.h"
 #include "mapengine/serverstore/ServerNames.h"
 #include "support/ChildTests.h"
@@ -32,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
@@ -60,7 +62,15 @@ QString figureText(const Figure& figure) {
       .arg(box.maxY, 0, 'f', 6);
 }
 
-/// What the queries of every persistent layer answer, as lines of text.
+/// The figures of a layer whose stored box meets a rectangle, as text (the map window's view of it).
+QString figuresInText(MapLayer& layer, const MapRect& rect) {
+  QStringList found;
+  for (const auto& [oid, figure] : layer.figuresIn(rect)) found << QString::number(oid) + u':' + figureText(figure);
+  return found.join(u';');
+}
+
+/// What the queries of every persistent layer answer, as lines of text: the whole view and small
+/// views through the R-tree among them.
 QStringList answers(const MapLibrary& library) {
   QStringList lines;
   for (int i = 0; i < library.layerCount(); ++i) {
@@ -75,10 +85,11 @@ QStringList answers(const MapLibrary& library) {
           [&](qint64 oid, const Figure& figure) { figures << QString::number(oid) + u':' + figureText(figure); }));
     }
     lines << name + QStringLiteral(" figures ") + figures.join(u';');
-    QStringList inRect;
-    for (const auto& [oid, figure] : layer.figuresIn({116.0, 38.0, 119.0, 41.0, false}))
-      inRect << QString::number(oid) + u':' + figureText(figure);
-    lines << name + QStringLiteral(" rectangle ") + inRect.join(u';');
+    lines << name + QStringLiteral(" rectangle ") + figuresInText(layer, {116.0, 38.0, 119.0, 41.0, false});
+    for (int tile = 0; tile < 25; ++tile) {
+      const double x = 116.0 + (tile % 5) * 0.3, y = 38.0 + (tile / 5) * 0.3;
+      lines << name + QStringLiteral(" viewport%1 ").arg(tile) + figuresInText(layer, {x, y, x + 0.3, y + 0.3, false});
+    }
     lines << name + QStringLiteral(" area ") + oidsText(layer.selectInArea(test::squareArea(116.95, 38.95, 0.2)));
     lines << name + QStringLiteral(" range ") + oidsText(layer.selectInRange({117.0, 39.0}, 15000));
     QStringList at;
@@ -88,15 +99,15 @@ QStringList answers(const MapLibrary& library) {
   return lines;
 }
 
-/// Runs a statement on the copy file in a folder; the first column of its first row, -1 when there is
-/// no row or no copy.
+/// Runs a statement on the copy file in a folder, as the programs open it; the first column of its first
+/// row, -1 when there is no row or no copy.
 qint64 onCopy(const QString& folder, const QByteArray& sql) {
   const QStringList files = QDir(folder).entryList({QStringLiteral("*.copy")}, QDir::Files);
   if (files.size() != 1) return -1;
   sqlite3* db = nullptr;
   qint64 value = -1;
-  if (sqlite3_open_v2(QDir(folder).filePath(files.first()).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
-      SQLITE_OK) {
+  if (sqlite3_open_v2(QDir(folder).filePath(files.first()).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
+                      PageSums::vfs()) == SQLITE_OK) {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
       value = sqlite3_column_int64(s, 0);
@@ -403,8 +414,8 @@ TEST_F(ServerCopyTest, ACopyNotBuiltWholeIsNeverUsed) {
   const QString folder = fourSquaresInStepThenClosed();
   const QByteArray rights = quotedSqliteName(test::kRightsLayer);
   ASSERT_EQ(onCopy(folder, "DELETE FROM mapengine_mirror WHERE key = 'counter' RETURNING 1"), 1);
-  ASSERT_EQ(
-      onCopy(folder, "INSERT INTO " + rights + " SELECT 999999, geom, sum FROM " + rights + " LIMIT 1 RETURNING 1"), 1);
+  ASSERT_EQ(onCopy(folder, "INSERT INTO " + rights + " SELECT 999999, geom FROM " + rights + " LIMIT 1 RETURNING 1"),
+            1);
   const QString work =
       QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.copy")}).value(0)) + QStringLiteral(".new");
   {
@@ -583,8 +594,8 @@ TEST_F(ServerCopyTest, ACopyBehindThePrunedDeletionsIsReadWhole) {
     expectInStep();
     const qint64 copied = copyCounter(store->cacheFolder());
     library().close();
-    const QByteArray stray = "INSERT INTO " + quotedSqliteName(kOtherLayer) + " (\"OID\", sum) VALUES (990001, " +
-                             QByteArray::number(figureSum(990001, nullptr, 0)) + ") RETURNING \"OID\"";
+    const QByteArray stray =
+        "INSERT INTO " + quotedSqliteName(kOtherLayer) + " (\"OID\") VALUES (990001) RETURNING \"OID\"";
     ASSERT_EQ(onCopy(store->cacheFolder(), stray), 990001);
 
     MapLibrary other;
@@ -781,14 +792,16 @@ QStringList logLines() {
   return TextFile::readLines(files::OperationLog::defaultPath()).lines;
 }
 
-/// The figures of two sets of answers (answers()) that differ: those one of them lacks or holds otherwise.
+/// The figures of two sets of answers (answers()) that differ, in the whole view or a small one: those
+/// one of them lacks or holds otherwise (in each view they are drawn in).
 int figuresWrong(const QStringList& mine, const QStringList& server) {
+  static const QRegularExpression drawn(QStringLiteral("^(.* (?:figures|rectangle|viewport\\d+)) (.*)$"));
   const auto figuresOf = [](const QStringList& lines) {
     QSet<QString> figures;
     for (const QString& line : lines)
-      if (const qsizetype at = line.indexOf(QStringLiteral(" figures ")); at >= 0)
-        for (const QString& figure : line.mid(at + 9).split(u';', Qt::SkipEmptyParts))
-          figures.insert(line.left(at) + u'/' + figure);
+      if (const QRegularExpressionMatch view = drawn.match(line); view.hasMatch())
+        for (const QString& figure : view.captured(2).split(u';', Qt::SkipEmptyParts))
+          figures.insert(view.captured(1) + u'/' + figure);
     return figures;
   };
   const QSet<QString> a = figuresOf(mine), b = figuresOf(server);
@@ -834,10 +847,29 @@ void flip(const QString& folder, qint64 offset) {
   ASSERT_TRUE(file.putChar(char(byte ^ 0x5A)));
 }
 
-// A damaged copy is never used: at the next start the map and the queries answer as the server does,
-// the copy is built again and is whole, and the log says why. A zeroed page of a layer's table, of the
-// copy's own tables or of an R-tree and a truncated file are found when the copy is first opened; bytes
-// flipped in figures when they are read.
+/// The bytes of the copy file in folder.
+QByteArray copyBytes(const QString& folder) {
+  QFile file(QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.copy")}).value(0)));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// The blob of the first row a statement gives on the copy in folder.
+QByteArray blobOnCopy(const QString& folder, const QByteArray& sql) {
+  const QString file = QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.copy")}).value(0));
+  sqlite3* raw = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, PageSums::vfs()), SQLITE_OK);
+  const SqlitePtr db(raw);
+  SqliteStatementPtr s = prepareSqlite(db.get(), sql);
+  if (!s || sqlite3_step(s.get()) != SQLITE_ROW) return {};
+  return QByteArray(static_cast<const char*>(sqlite3_column_blob(s.get(), 0)), sqlite3_column_bytes(s.get(), 0));
+}
+
+// A damaged copy is never used: at the next start the map (the whole view, and small views through the
+// R-tree) and the queries answer as the server does, the copy is built again and is whole, and the log
+// says why. Each page carries its sum, which the check at the copy's first opening reads: a zeroed page
+// of a layer's table, of the copy's own tables or of an R-tree, bytes flipped in figures, in a box of an
+// R-tree's leaf (the box made to miss its figure), in an index or in the keys of a layer's table are
+// found then, and so are a truncated file and an emptied one.
 TEST_F(ServerCopyTest, ADamagedCopyIsNeverUsed) {
   {
     MapLibrary::Batch batch(library());
@@ -850,45 +882,72 @@ TEST_F(ServerCopyTest, ADamagedCopyIsNeverUsed) {
   expectInStep();
   const QString folder = store->cacheFolder();
   const QByteArray rights = test::kRightsLayer.toUtf8();
-  const QByteArray rtree = "rtree_" + rights + "_geom_node";
+  const QByteArray rtree = "rtree_" + rights + "_geom";
   int pageSize = 0;
-  const std::vector<qint64> leaves = pagesOf(folder, rights, "leaf", pageSize);
-  ASSERT_GE(leaves.size(), 10u);
+  ASSERT_GE(pagesOf(folder, rights, "leaf", pageSize).size(), 10u);
+  ASSERT_FALSE(pagesOf(folder, rights, "internal", pageSize).empty());
+  const auto zeroPageOf = [&](const QByteArray& table, const QByteArray& kind) {
+    const std::vector<qint64> pages = pagesOf(folder, table, kind, pageSize);
+    ASSERT_FALSE(pages.empty());
+    overwrite(folder, (pages[pages.size() / 2] - 1) * pageSize, QByteArray(pageSize, '\0'));
+  };
+  const QString summed = QStringLiteral("与其校验和不符");
   const struct Damage {
     const char* name;
     std::function<void()> harm;
     QString logged;
   } damages[] = {
-      {"a zeroed page of a layer's figures",
-       [&] {
-         const std::vector<qint64> pages = pagesOf(folder, rights, "leaf", pageSize);
-         overwrite(folder, (pages[pages.size() / 2] - 1) * pageSize, QByteArray(pageSize, '\0'));
-       },
-       QStringLiteral("不能使用")},
-      {"a zeroed page of the copy's own tables",
-       [&] {
-         const std::vector<qint64> pages = pagesOf(folder, "mapengine_mirror_layers", "", pageSize);
-         overwrite(folder, (pages.front() - 1) * pageSize, QByteArray(pageSize, '\0'));
-       },
-       QStringLiteral("不能使用")},
-      {"a zeroed page of an R-tree",
-       [&] {
-         const std::vector<qint64> pages = pagesOf(folder, rtree, "leaf", pageSize);
-         overwrite(folder, (pages[pages.size() / 2] - 1) * pageSize, QByteArray(pageSize, '\0'));
-       },
-       QStringLiteral("不能使用")},
-      {"a truncated file",
-       [&] {
-         QFile file(QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.copy")}).value(0)));
-         ASSERT_TRUE(file.resize(file.size() * 6 / 10));
-       },
-       QStringLiteral("不能使用")},
+      {"a zeroed page of a layer's figures", [&] { zeroPageOf(rights, "leaf"); }, summed},
+      {"a zeroed page of the copy's own tables", [&] { zeroPageOf("mapengine_mirror_layers", ""); }, summed},
+      {"a zeroed page of an R-tree", [&] { zeroPageOf(rtree + "_node", "leaf"); }, summed},
       {"bytes flipped in figures",
        [&] {
          const std::vector<qint64> pages = pagesOf(folder, rights, "leaf", pageSize);
          for (size_t i = 1; i < pages.size(); i += pages.size() / 4) flip(folder, pages[i] * pageSize - 30);
        },
-       QStringLiteral("读取时发现已损坏")},
+       summed},
+      {"a byte flipped in a box of an R-tree's leaf",
+       [&] {
+         // The first cell's largest x (big-endian, its sign and exponent first): the box shrinks to
+         // nothing, and a read through the R-tree would miss its figure.
+         const QByteArray leaf = blobOnCopy(folder, "SELECT data FROM \"" + rtree +
+                                                        "_node\" WHERE nodeno = (SELECT "
+                                                        "nodeno FROM \"" +
+                                                        rtree + "_rowid\" LIMIT 1)");
+         const qsizetype at = copyBytes(folder).indexOf(leaf);
+         ASSERT_GT(leaf.size(), 28);
+         ASSERT_GT(at, 0);
+         flip(folder, at + 4 + 8 + 4);
+       },
+       summed},
+      {"a byte flipped in an index",
+       [&] {
+         const std::vector<qint64> pages = pagesOf(folder, "sqlite_autoindex_mapengine_mirror_1", "", pageSize);
+         ASSERT_EQ(pages.size(), 1u);
+         const qsizetype at = copyBytes(folder).indexOf("library", (pages.front() - 1) * pageSize);
+         ASSERT_GE(at, (pages.front() - 1) * pageSize);
+         ASSERT_LT(at, pages.front() * pageSize);
+         flip(folder, at + 2);
+       },
+       summed},
+      {"a byte flipped in the keys of a layer's table",
+       [&] {
+         const std::vector<qint64> pages = pagesOf(folder, rights, "internal", pageSize);
+         flip(folder, pages.front() * pageSize - PageSums::kReservedBytes - 3);
+       },
+       summed},
+      {"a truncated file",
+       [&] {
+         QFile file(QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.copy")}).value(0)));
+         ASSERT_TRUE(file.resize(file.size() * 6 / 10));
+       },
+       QStringLiteral("文件被截短")},
+      {"an emptied file",
+       [&] {
+         QFile file(QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.copy")}).value(0)));
+         ASSERT_TRUE(file.resize(0));
+       },
+       QStringLiteral("文件为空")},
   };
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.name);
@@ -903,11 +962,88 @@ TEST_F(ServerCopyTest, ADamagedCopyIsNeverUsed) {
     std::cout << "damage case \"" << damage.name << "\": " << figuresWrong(mine, fromServer)
               << " figures wrong at the next start; logged: " << log.join(u' ').toStdString() << "\n";
     EXPECT_EQ(log.filter(damage.logged).size(), 1) << log.join(u'\n').toStdString();
-    EXPECT_TRUE(log.filter(QStringLiteral("将重新建立")).size() == 1) << log.join(u'\n').toStdString();
+    EXPECT_EQ(log.filter(QStringLiteral("不能使用")).size(), 1) << log.join(u'\n').toStdString();
+    EXPECT_EQ(log.filter(QStringLiteral("将重新建立")).size(), 1) << log.join(u'\n').toStdString();
     ASSERT_TRUE(test::copyInUse(library()));
     expectInStep();
     EXPECT_EQ(copyChecked(folder), 1);
   }
+}
+
+// A page damaged while the copy is open in a session is found by the read that meets it: that read
+// answers from the server, the log says which page, and the copy is built again behind the reads.
+TEST_F(ServerCopyTest, APageDamagedWhileTheCopyIsOpenIsFoundWhenItIsRead) {
+  for (int i = 0; i < 300; ++i)
+    ASSERT_GT(
+        test::addSquare(library().layer(test::kRightsLayer), 116.0 + (i % 20) * 0.05, 38.0 + (i / 20) * 0.05, 0.01), 0);
+  expectInStep();
+  const QString folder = store->cacheFolder();
+  int pageSize = 0;
+  const std::vector<qint64> pages = pagesOf(folder, test::kRightsLayer.toUtf8(), "leaf", pageSize);
+  ASSERT_GE(pages.size(), 3u);
+  const TempProgramFolder program;
+  StoredFigures* stored = LibraryAccess::state(library())->storedFigures();
+  ASSERT_TRUE(stored);
+  sqlite3_db_release_memory(stored->db());  // the pages SQLite holds let go: read from the file again
+  flip(folder, pages[pages.size() / 2] * pageSize - 30);
+  EXPECT_EQ(answers(library()), serverAnswers());
+  const QStringList log = logLines();
+  EXPECT_EQ(log.filter(QStringLiteral("读取时发现已损坏")).size(), 1) << log.join(u'\n').toStdString();
+  EXPECT_EQ(log.filter(QStringLiteral("与其校验和不符")).size(), 1) << log.join(u'\n').toStdString();
+  ASSERT_TRUE(test::copyInUse(library()));
+  expectInStep();
+}
+
+// A copy an earlier version made (its pages without sums, as SQLite lays a file out by default) is
+// built again once, the log saying why, and the copy built so is used from then on.
+TEST_F(ServerCopyTest, ACopyOfAnEarlierVersionIsBuiltAgainOnce) {
+  const QString folder = fourSquaresInStepThenClosed();
+  const QString file = QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.copy")}).value(0));
+  const QString plainFile = file + QStringLiteral(".plain");
+  {
+    // The same tables and rows in a file of SQLite's default layout.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(plainFile.toUtf8().constData(), &raw), SQLITE_OK);
+    const SqlitePtr plain(raw);
+    ASSERT_EQ(sqlite3_exec(plain.get(), ("ATTACH " + db::quote(file).toUtf8() + " AS summed").constData(), nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    std::vector<std::pair<QByteArray, QByteArray>> tables;
+    SqliteStatementPtr schema =
+        prepareSqlite(plain.get(), "SELECT name, sql FROM summed.sqlite_schema WHERE type = 'table'");
+    while (sqlite3_step(schema.get()) == SQLITE_ROW)
+      tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 0)),
+                          reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 1)));
+    schema.reset();
+    for (const auto& [name, sql] : tables) {
+      if (sql.startsWith("CREATE TABLE \"rtree_")) continue;  // an R-tree's own tables come with it
+      EXPECT_EQ(sqlite3_exec(plain.get(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sql.constData();
+    }
+    for (const auto& [name, sql] : tables) {
+      if (sql.startsWith("CREATE VIRTUAL")) continue;
+      const QByteArray quoted = quotedSqliteName(QString::fromUtf8(name));
+      const QByteArray copy = "INSERT OR REPLACE INTO main." + quoted + " SELECT * FROM summed." + quoted;
+      EXPECT_EQ(sqlite3_exec(plain.get(), copy.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << copy.constData();
+    }
+  }
+  ASSERT_TRUE(QFile::remove(file));
+  ASSERT_TRUE(QFile::rename(plainFile, file));
+  const QString rtree = QStringLiteral("rtree_%1_geom").arg(test::kRightsLayer);
+  ASSERT_EQ(onCopy(folder, "SELECT count(*) FROM " + quotedSqliteName(rtree)), 4);
+
+  {
+    const TempProgramFolder program;
+    store->reopen();
+    expectInStep();
+    const QStringList log = logLines();
+    EXPECT_EQ(log.filter(QStringLiteral("由旧版程序建立")).size(), 1) << log.join(u'\n').toStdString();
+    EXPECT_EQ(log.filter(QStringLiteral("将重新建立")).size(), 1) << log.join(u'\n').toStdString();
+  }
+  const TempProgramFolder program;
+  store->reopen();
+  expectInStep();
+  EXPECT_EQ(logLines(), QStringList()) << logLines().join(u'\n').toStdString();
+  EXPECT_EQ(copyChecked(folder), 1);
 }
 
 const char* const kRefusalChildVariable = "MRR_COPY_REFUSAL_CHILD";

@@ -45,9 +45,26 @@ mapengine::MapOutcome deleteFigures(mapengine::MapLibrary& library, MapLayer& la
   return mapengine::MapError::None;
 }
 
+// The map's entry of a layer: back to its place with its drawing style (renewed), or made anew on top,
+// the old entry's removal and the new one in one write. An entry that is so already is not written.
+// True when the map has an entry of the layer.
+bool placeOnMap(mapengine::MapLibrary& library, forms::MapView& view, const QString& name, bool renewed) {
+  if (renewed) {
+    view.layerConfigs().renew(name);
+  } else {
+    mapengine::MapLibrary::Batch batch(library);
+    view.layerConfigs().remove(name);
+    view.layerConfigs().create(name);
+    if (!batch.commit().ok()) return false;
+  }
+  return view.layerConfigs().position(name) >= 0;
+}
+
 // Create_Maplayer with the library's reason when it refused. renewed: the map's entry of the layer
-// goes back to its place with its drawing style (Renew_Maplayer), in the same write as the layer: on a
-// map that clerks share, no other clerk sees it in between, and one that is so already is not written.
+// goes back to its place with its drawing style (Renew_Maplayer). A persistent layer and its entry are
+// one write: on a map that clerks share, no other clerk sees it in between. A memory layer is the
+// session's alone and is made without the library's lock; its entry on a shared map is written after
+// it, and only when it differs (a login that finds the map as it needs it writes nothing).
 db::ReadResult<MapLayer> makeLayerAfresh(forms::MapContext& context, const QString& name, EntityType kind,
                                          forms::MapView* view, bool renewed = false) {
   mapengine::MapLibrary& library = *context.library;
@@ -55,10 +72,11 @@ db::ReadResult<MapLayer> makeLayerAfresh(forms::MapContext& context, const QStri
   const ProjType projType = tpl.isValid() ? tpl.projType() : ProjType::Geographic;
   const double mapScale = tpl.isValid() ? tpl.mapScale() : 0;
   const LayerStorage storage = storageFor(library, name);
+  const bool memory = storage == LayerStorage::Memory;
 
   // One write: a refused creation leaves the old layer and its configuration entry in place.
-  mapengine::MapLibrary::Batch batch(library);
-  if (view && !renewed) view->layerConfigs().remove(name);
+  mapengine::MapLibrary::Batch batch(library, storage);
+  if (view && !renewed && !memory) view->layerConfigs().remove(name);
   MapLayer layer = library.layer(name);
   if (emptiesInPlace(layer, kind)) {
     if (const mapengine::MapOutcome emptied = deleteFigures(library, layer); !emptied.ok())
@@ -70,14 +88,13 @@ db::ReadResult<MapLayer> makeLayerAfresh(forms::MapContext& context, const QStri
     layer = library.layer(name);
   }
   layer.setTitle(strings::TrimBlanks(name));
-  if (view && renewed)
-    view->layerConfigs().renew(name);
-  else if (view)
-    view->layerConfigs().create(name);
+  if (view && !memory) placeOnMap(library, *view, name, renewed);
   layer.setProjType(projType);
   layer.setMapScale(mapScale);
   if (const mapengine::MapOutcome committed = batch.commit(); !committed.ok())
     return db::DbResult::failure(committed.message);
+  if (view && memory && !placeOnMap(library, *view, name, renewed))
+    return db::DbResult::failure(QStringLiteral("图层[%1]未能放入地图").arg(name));
   return layer;
 }
 

@@ -16,6 +16,7 @@
 #include "veltrane/shell/LogON.h"
 #include "veltrane/shell/LoginService.h"
 
+#include <sqlite3.h>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -434,6 +435,53 @@ TEST_F(Login, PendingLayerHoldsTheAcceptedApplicationsWithCoordinates) {
   ASSERT_EQ(connect("CLERK", ""), forms::LoginOutcome::Connected);
   EXPECT_EQ(pendingFigures(), 1);
   EXPECT_EQ(pendingRows(), QStringList{"3"});
+  EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
+}
+
+// What other programs see of a file's commits: SQLite's data version, as a connection of their own reads it.
+class FileWatch {
+ public:
+  explicit FileWatch(const QString& path) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    mDb.reset(raw);
+  }
+  qint64 version() const {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(mDb.get(), "PRAGMA data_version", -1, &raw, nullptr) != SQLITE_OK) return -1;
+    const qint64 version = sqlite3_step(raw) == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : -1;
+    sqlite3_finalize(raw);
+    return version;
+  }
+
+ private:
+  struct Closer {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+  };
+  std::unique_ptr<sqlite3, Closer> mDb;
+};
+
+TEST_F(Login, ALoginThatFindsTheMapLibraryAsItNeedsItWritesNothing) {
+  writeCompleteIni();
+  addParameterRow();
+  addPending(2, 10, "1,3,1,17,9,2,18,9,3,18,10,,,,,");
+  const FileWatch library(mapPath());
+  const FileWatch attributes(mapengine::MapLibrary::attributeDatabasePathFor(mapPath()));
+  const qint64 libraryBefore = library.version();
+  const qint64 attributesBefore = attributes.version();
+  ASSERT_GE(libraryBefore, 0);
+  ASSERT_GE(attributesBefore, 0);
+  ASSERT_EQ(connect("CLERK", ""), forms::LoginOutcome::Connected);  // draws the pending application
+  const qint64 libraryDrawn = library.version();
+  const qint64 attributesDrawn = attributes.version();
+  EXPECT_NE(libraryDrawn, libraryBefore);
+  EXPECT_NE(attributesDrawn, attributesBefore);
+
+  freshState();
+  ASSERT_EQ(connect("CLERK", ""), forms::LoginOutcome::Connected);
+  EXPECT_EQ(pendingFigures(), 1);
+  EXPECT_EQ(library.version(), libraryDrawn);
+  EXPECT_EQ(attributes.version(), attributesDrawn);
   EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
 }
 

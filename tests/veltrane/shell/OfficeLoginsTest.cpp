@@ -1,15 +1,17 @@
 // Clerks of one office log in at one instant, each a program of its own with its own copy folder (a
 // machine of its own), each by the program's login as a role of the clerks' group: the compound maps'
 // layer lists on the server are the very rows they were, the layer of pending applications shows
-// each pending application once, and no login waits long for the library's write lock (the longest
-// wait, as the server saw it, is printed). The office script's upgrade mends a list that grew as the
-// programs before left it. Skipped without the test server.
+// each pending application once, and a login that finds the library as it needs it writes nothing
+// (the change counter stays) and takes no write lock (the calls of the library's lock function, as
+// the server counted them; the longest wait, as the server saw it, is printed). The office script's
+// upgrade mends a list that grew as the programs before left it. Skipped without the test server.
 #include "support/ChildTests.h"
 #include "support/OfficeServer.h"
 #include "support/RegisterDatabase.h"
 #include "tests/veltrane/shell/ChildStores.h"
 
 #include "common/core/db/OfficeScript.h"
+#include "common/core/db/SqlQuote.h"
 #include "mapengine/MapLibrary.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +86,24 @@ class OfficeLogins : public ::testing::Test {
                                            "maplib.mapengine_map_layers order by map_id, \"position\", id"))
         .second.split(u'\n', Qt::SkipEmptyParts);
   }
+  /// The server counts the calls of the library's lock function from the sessions begun after this.
+  void countLockTakes() {
+    ASSERT_TRUE(
+        server
+            .sql(data.schema(),
+                 QStringLiteral("alter database %1 set track_functions = 'pl'").arg(db::quoteName(data.schema())))
+            .first);
+  }
+  /// The calls of the lock function the server counted so far (each child flushed its counts).
+  qint64 lockTakes() {
+    return server
+        .sql(data.schema(), QStringLiteral("select pg_stat_clear_snapshot(); select coalesce(sum(calls), 0) from "
+                                           "pg_stat_user_functions where schemaname = 'maplib' and funcname = "
+                                           "'mapengine_lock_write'"))
+        .second.trimmed()
+        .section(u'\n', -1)
+        .toLongLong();
+  }
   /// Clerks 1..clerks log in at one instant, each a process with a copy folder of its own.
   void logIn(int clerks) {
     const qint64 start = QDateTime::currentMSecsSinceEpoch() + 3000;
@@ -103,7 +123,10 @@ class OfficeLogins : public ::testing::Test {
 };
 
 TEST_F(OfficeLogins, SixteenAtOneInstantLeaveTheLayerListsAsTheyWere) {
+  countLockTakes();
   logIn(1);  // the first login of the office draws the pending applications
+  const qint64 firstLoginTakes = lockTakes();
+  EXPECT_GT(firstLoginTakes, 0);  // the count sees a login that writes
   const QStringList rows = layerListRows();
   ASSERT_FALSE(rows.isEmpty());
 
@@ -129,10 +152,14 @@ TEST_F(OfficeLogins, SixteenAtOneInstantLeaveTheLayerListsAsTheyWere) {
         .second.trimmed();
   };
   const QString counterBefore = counter();
+  const qint64 takesBefore = lockTakes();
   LockWaitWatch watch;
   logIn(kClerks);
   const double longestWaitMs = watch.stop();
+  const qint64 loginTakes = lockTakes() - takesBefore;
   EXPECT_EQ(layerListRows().join(u'\n').toStdString(), mended.join(u'\n').toStdString());
+  EXPECT_EQ(counter(), counterBefore);
+  EXPECT_EQ(loginTakes, 0);
   const QString pending = server
                               .sql(data.schema(), QStringLiteral("select count(*), count(distinct 申请序号) from "
                                                                  "maplib.") +
@@ -142,7 +169,8 @@ TEST_F(OfficeLogins, SixteenAtOneInstantLeaveTheLayerListsAsTheyWere) {
   std::cout << kClerks << " logins at one instant: layer-list rows " << mended.size() << " before, "
             << layerListRows().size() << " after; the longest wait for the library's write lock " << longestWaitMs
             << " ms; the library's change counter " << counterBefore.toStdString() << " before, "
-            << counter().toStdString() << " after\n";
+            << counter().toStdString() << " after; write-lock takes " << firstLoginTakes << " by the first login, "
+            << loginTakes << " by the " << kClerks << "\n";
 }
 
 // One clerk's machine of the test above: its own copy folder, the login at the given instant.
@@ -154,6 +182,11 @@ TEST(OfficeLoginChild, LogsIn) {
   if (wait > 0) QThread::msleep(static_cast<unsigned long>(wait));
   ChildStores stores;
   ASSERT_TRUE(stores.openJoined(args[0], args[1].toInt())) << stores.failure().toStdString();
+  // The session's counts of calls go to the server's statistics before the next statement runs.
+  for (db::Connection* connection : {&stores.conn(), &stores.mapDb()}) {
+    ASSERT_TRUE(connection->scalar(QStringLiteral("select pg_stat_force_next_flush()")).ok());
+    ASSERT_TRUE(connection->scalar(QStringLiteral("select 1")).ok());
+  }
 }
 
 }  // namespace
