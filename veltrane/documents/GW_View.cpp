@@ -175,8 +175,9 @@ void GW_View::Show_Doc_List() {
       documentQuery({mType->currentText(), mFrom->text(), mTo->text(), mBody->text()}, QDate::currentDate());
   if (!query.ok) {
     // A refused filter leaves nothing to rebuild: the window's next activation (the click on 取消 among
-    // them) must not refuse it again.
+    // them) must not refuse it again. The count follows the emptied list.
     mListPending = false;
+    mCount->setText(QStringLiteral("公文数：0"));
     ui::notify(this, QStringLiteral("日期格式错或日期数据非法！"), ui::MsgIcon::Information);
     return;
   }

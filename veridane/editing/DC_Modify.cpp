@@ -691,8 +691,8 @@ void DC_Modify::deleteRelated() {
 }
 
 void DC_Modify::printPage(const QString& key) {
-  if (key == u"BASE") printSheet(mSheets[0]);
-  if (key == u"OTHER") printSheet(mSheets[1]);
+  if (key == u"BASE") printSheet(mSheets[0], QStringLiteral("基本数据项"));
+  if (key == u"OTHER") printSheet(mSheets[1], QStringLiteral("其他数据项"));
   if (key == u"AREA") printSketchPage();
 }
 

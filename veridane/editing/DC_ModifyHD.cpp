@@ -227,7 +227,7 @@ void DC_ModifyHD::deleteProject() {
 }
 
 void DC_ModifyHD::printPage(const QString& key) {
-  if (key == u"BASE") printSheet(mSheet);
+  if (key == u"BASE") printSheet(mSheet, QStringLiteral("基本数据项"));
   if (key == u"AREA") printSketchPage();
 }
 

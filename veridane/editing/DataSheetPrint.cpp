@@ -325,7 +325,8 @@ void Print_Page_Controls(QPainter& painter, double dpi, QWidget* page, const She
 }
 
 bool Print_Data_Sheet(printing::ProgramPrinter& printer, QWidget* page, const SheetLayout* layout,
-                      const std::function<void(QPainter&, const SketchTarget&)>& sketch, QWidget* parent) {
+                      const std::function<void(QPainter&, const SketchTarget&)>& sketch, const QString& pageName,
+                      QWidget* parent) {
   printing::SetJobPaper(printer, printing::PaperA4, printing::Portrait, false);
   const auto done = [&printer](bool printed) {
     printing::RestorePaper(printer, false);
@@ -342,7 +343,7 @@ bool Print_Data_Sheet(printing::ProgramPrinter& printer, QWidget* page, const Sh
     ui::information(parent, QStringLiteral("未安装打印机！"));
     return done(false);
   }
-  printing::PrintSession session(printer);
+  printing::PrintSession session(printer, pageName);
   QPainter* painter = session.beginSheet();
   if (!painter) {
     if (!session.cancelled()) ui::critical(parent, session.error());

@@ -50,7 +50,9 @@ void Print_Page_Controls(QPainter& painter, double dpi, QWidget* page, const She
 
 /// The print command: A4 portrait (the paper put back afterwards), the paper check, the page and
 /// "输出完毕!". Without a printer: "未安装打印机！" and no success message. False when nothing printed.
+/// The job (and a PDF's proposed file) is named pageName.
 bool Print_Data_Sheet(printing::ProgramPrinter& printer, QWidget* page, const SheetLayout* layout,
-                      const std::function<void(QPainter&, const SketchTarget&)>& sketch, QWidget* parent);
+                      const std::function<void(QPainter&, const SketchTarget&)>& sketch, const QString& pageName,
+                      QWidget* parent);
 
 }  // namespace veridane::editing

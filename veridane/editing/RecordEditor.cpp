@@ -759,12 +759,12 @@ bool RecordEditor::markGrid() {
   return true;
 }
 
-void RecordEditor::printSheet(EditorSheet* sheet) {
+void RecordEditor::printSheet(EditorSheet* sheet, const QString& pageName) {
   if (!mPrinter && !mOwnPrinter) mOwnPrinter = std::make_unique<printing::ProgramPrinter>();
   // The paper takes the sheet as designed, whatever room it has on screen.
   const QSizeF stretch(sheet->stretchAcross(), sheet->stretchDown());
   sheet->setStretch(1, 1);
-  Print_Data_Sheet(mPrinter ? *mPrinter : *mOwnPrinter, sheet, &sheet->layout(), {}, this);
+  Print_Data_Sheet(mPrinter ? *mPrinter : *mOwnPrinter, sheet, &sheet->layout(), {}, pageName, this);
   sheet->setStretch(stretch.width(), stretch.height());
 }
 
@@ -776,7 +776,7 @@ void RecordEditor::printSketchPage() {
     SketchState state;
     Draw_Area_Sketch(painter, mGrid->rows(), AreaSketchPage::boxText(), mServices.sketchOptions, target, state);
   };
-  Print_Data_Sheet(mPrinter ? *mPrinter : *mOwnPrinter, mSketch, nullptr, sketch, this);
+  Print_Data_Sheet(mPrinter ? *mPrinter : *mOwnPrinter, mSketch, nullptr, sketch, QStringLiteral("区域简图"), this);
   mSketch->setPrinting(false);
 }
 

@@ -207,8 +207,9 @@ class RecordEditor : public QDialog {
   virtual int showErrorPlace(const ErrDesc& entry) = 0;
   /// Prints a page of the print menu.
   virtual void printPage(const QString& key) { Q_UNUSED(key); }
-  /// Prints a page as it lies on screen: a sheet with its rules, or the sketch page with the sketch.
-  void printSheet(EditorSheet* sheet);
+  /// Prints a page as it lies on screen: a sheet with its rules, or the sketch page with the sketch;
+  /// the job is named after the page.
+  void printSheet(EditorSheet* sheet, const QString& pageName);
   void printSketchPage();
   /// Hides the open pop-ups before a toolbar action.
   virtual void closePopups() {}

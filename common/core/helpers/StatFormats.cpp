@@ -8,14 +8,17 @@ namespace strings {
 
 QString Format_DMS(double degrees) {
   if (!std::isfinite(degrees)) return {};
-  const double value = degrees + 0.00001;
-  const double whole = std::floor(value);
-  const double minutesRest = (value - whole) * 60;
-  const double minutes = std::floor(minutesRest);
-  const double seconds = std::floor((minutesRest - minutes) * 60);
+  // Whole degrees downwards, the rest to the nearest whole second: a value stored with a few
+  // decimals (114.0833 for 114°05′) still shows the corner it stands for.
+  double whole = std::floor(degrees);
+  qint64 seconds = qint64(std::llround((degrees - whole) * 3600));
+  if (seconds >= 3600) {
+    whole += 1;
+    seconds -= 3600;
+  }
   return QString::number(qint64(whole)) + QStringLiteral("°") +
-         QStringLiteral("%1").arg(qint64(minutes), 2, 10, QLatin1Char('0')) + QStringLiteral("′") +
-         QStringLiteral("%1").arg(qint64(seconds), 2, 10, QLatin1Char('0')) + QStringLiteral("″");
+         QStringLiteral("%1").arg(seconds / 60, 2, 10, QLatin1Char('0')) + QStringLiteral("′") +
+         QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0')) + QStringLiteral("″");
 }
 
 bool Is_Sta_Date(QStringView text) {

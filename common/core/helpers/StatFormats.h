@@ -8,9 +8,9 @@
 
 namespace strings {
 
-/// Format_DMS: 0.00001 is added, then whole degrees ("##0°"), whole minutes ("00′") and whole
-/// seconds ("00″"), each taken downwards, not rounded: 114.5125 gives "114°30′45″", -0.5 gives
-/// "-1°30′00″". Empty for a value that is not a finite number.
+/// Format_DMS: whole degrees taken downwards ("##0°"), the rest rounded to the nearest whole second
+/// and written as minutes ("00′") and seconds ("00″"): 114.5125 gives "114°30′45″", 114.0833 gives
+/// "114°05′00″", -0.5 gives "-1°30′00″". Empty for a value that is not a finite number.
 QString Format_DMS(double degrees);
 
 /// Is_Sta_Date: true when the text is a date from 1900/1/1 to 3000/1/1, both included.

@@ -6,15 +6,26 @@
 #include <cmath>
 #include <limits>
 
-TEST(StatFormats, FormatDmsTakesEachPartDownwards) {
+TEST(StatFormats, FormatDmsRoundsToTheNearestSecond) {
   const struct {
     double degrees;
     const char* text;
   } cases[] = {
-      {116.5, "116°30′00″"},       {35.25, "35°15′00″"}, {5, "5°00′00″"}, {0, "0°00′00″"},
+      {116.5, "116°30′00″"},
+      {35.25, "35°15′00″"},
+      {5, "5°00′00″"},
+      {0, "0°00′00″"},
       {-0.5, "-1°30′00″"},          // the whole part below the value
       {116.4999999, "116°30′00″"},  // just below a whole second still shows it
       {114.5125, "114°30′45″"},
+      // extents stored with four or eight decimals show the corner they stand for, not a second low
+      {114.0833, "114°05′00″"},
+      {38.0333, "38°02′00″"},
+      {113.8333, "113°50′00″"},
+      {38.3167, "38°19′00″"},
+      {114.08333333, "114°05′00″"},
+      {114.9999, "115°00′00″"},  // the carry reaches the degrees
+      {116.5124, "116°30′45″"},  // 44.64″
   };
   for (const auto& c : cases) EXPECT_EQ(strings::Format_DMS(c.degrees), QString::fromUtf8(c.text)) << c.degrees;
   EXPECT_EQ(strings::Format_DMS(std::numeric_limits<double>::quiet_NaN()), QString());

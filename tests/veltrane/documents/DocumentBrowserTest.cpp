@@ -138,9 +138,11 @@ TEST_P(BrowserWindowTest, TypeFilterAndBadDateInTheWindow) {
   view.Command1_Click();
   ASSERT_EQ(view.Flex1()->rowCount(), 1);
   EXPECT_EQ(view.Flex1()->item(0, GW_View::Date)->text(), QStringLiteral(" 2006/01/02"));
+  EXPECT_EQ(view.Label2()->text(), QStringLiteral("公文数：1"));
   view.Text2(0)->setText(QStringLiteral("2006/13/40"));
   view.Command1_Click();
   EXPECT_EQ(view.Flex1()->rowCount(), 0);
+  EXPECT_EQ(view.Label2()->text(), QStringLiteral("公文数：0"));  // the count of the emptied list
   EXPECT_EQ(scripted.messages.texts().last(), QStringLiteral("日期格式错或日期数据非法！"));
 }
 

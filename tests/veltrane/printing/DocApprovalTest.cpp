@@ -65,6 +65,32 @@ TEST(DocApproval, DelineationAndTransferTables) {
                          "受让人：武汉市江城矿业股份有限公司", "审查意见：\r\n转让双方资料齐全，同意转让。"}));
 }
 
+// The screens keep the name typed beside "审核：" in 复核 and the one beside "复核：" in 审核; each sheet
+// prints a name beside the caption the clerk typed it beside.
+TEST(DocApproval, ReviewersArePrintedBesideTheirScreenCaptions) {
+  ScriptedMessages::Guard guard;
+  DocFixture f;
+  ASSERT_TRUE(f.ready);
+  for (const QString& table : {kNewTable, kZoneTable, kTransferTable}) {
+    ASSERT_TRUE(f.registry
+                    .execute(QStringLiteral("update ") + table + QStringLiteral(" set 复核=?, 审核=? where 申请序号=1"),
+                             {QStringLiteral("陈科长"), QStringLiteral("刘处长")})
+                    .ok)
+        << table.toStdString();
+    const QString pdf = f.pdfPath(table + QStringLiteral(".pdf"));
+    const DocumentCase c = DocFixture::caseOf(table, 1);
+    const DocumentOutcome printed = table == kZoneTable ? PrintZoneApproval(f.context, c, ReportOutputMode::Direct)
+                                    : table == kTransferTable
+                                        ? PrintTransferApproval(f.context, c, ReportOutputMode::Direct)
+                                        : PrintRegApproval(f.context, c, ReportOutputMode::Direct);
+    ASSERT_EQ(printed, DocumentOutcome::Done) << table.toStdString();
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(PdfHas(text, QStringLiteral("审核人：陈科长"))) << table.toStdString();
+    EXPECT_TRUE(PdfHas(text, QStringLiteral("复核人：刘处长"))) << table.toStdString();
+  }
+  EXPECT_TRUE(guard.messages.shown.isEmpty());
+}
+
 TEST(DocApproval, EachTablePrintsOnOneA4Sheet) {
   ScriptedMessages::Guard guard;
   DocFixture f;

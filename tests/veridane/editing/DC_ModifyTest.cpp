@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -306,11 +307,17 @@ TEST_P(DC_ModifyTest, PrintsTheFormAndTheSketchPagesAsTheyLie) {
   w->toolAction("BASE")->trigger();
   EXPECT_EQ(guard.messages.texts(), QStringList{"输出完毕!"});
   EXPECT_TRUE(pdfTextJoined(jobs.lastFile()).contains("甲矿业公司"));
+  // The PDF's file is proposed under the page's name.
+  w->toolAction("AREA")->trigger();
+  ASSERT_EQ(jobs.proposed.size(), 2);
+  EXPECT_EQ(QFileInfo(jobs.proposed[0]).fileName(), QStringLiteral("基本数据项.pdf"));
+  EXPECT_EQ(QFileInfo(jobs.proposed[1]).fileName(), QStringLiteral("区域简图.pdf"));
+  guard.messages.shown.clear();
   jobs.cancelNext = true;
   guard.messages.shown.clear();
   w->toolAction("BASE")->trigger();
   EXPECT_TRUE(guard.messages.shown.isEmpty());
-  EXPECT_EQ(jobs.files.size(), 1);
+  EXPECT_EQ(jobs.files.size(), 2);
 }
 
 // In a large window the sheet grows so that a telephone number shows whole; the paper still takes

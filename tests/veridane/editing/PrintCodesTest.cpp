@@ -196,7 +196,7 @@ TEST(DataSheetPrintTest, ControlsPrintAsTheirCodesSay) {
   printing::ProgramPrinter printer(std::make_unique<printing::FixedPrinterCatalog>(
       QList<printing::PrinterInfo>{{"PDF", "PDF", "本机"}}, QStringLiteral("PDF")));
   printer.setPdfOutput(pdf);
-  ASSERT_TRUE(Print_Data_Sheet(printer, &page, nullptr, {}, nullptr));
+  ASSERT_TRUE(Print_Data_Sheet(printer, &page, nullptr, {}, QStringLiteral("基本数据项"), nullptr));
   EXPECT_EQ(guard.messages.texts(), QStringList{"输出完毕!"});
   const QString text = pdfTextJoined(pdf);
   for (const char* shown : {"2005年3月7日", "露天开采", "3.5万元", "√采矿", "选矿", "变更(√)", "移位文字"})
