@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 using namespace veridane;
 
@@ -160,5 +161,6 @@ BENCHMARK(BM_RightsQueryRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 }  // namespace
 
 int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);  // the rights list lays its pages out with the print fonts
   return bench::runBenchmarks(argc, argv);
 }
