@@ -90,6 +90,23 @@ void drawPageNumber(QPainter& painter, printing::PrinterTextState& state, const 
   printing::PrintTextAt(painter, state, name, size, false, wholeTwips(x), wholeTwips(y), text);
 }
 
+// The most characters of text from start that fit within limit twips in the painter's font (0 when
+// not even the first does). A run's width grows with its characters, so the longest fitting run is
+// found by halving instead of measuring every run one character longer than the last.
+qsizetype fittingLength(const QPainter& painter, const QString& text, qsizetype start, double limit) {
+  const auto fits = [&](qsizetype length) {
+    return sheets::printerTextWidth(painter, text.mid(start, length)) <= limit;
+  };
+  qsizetype low = 0;                     // fits (the empty run)
+  qsizetype high = text.size() - start;  // fits, or the first run found that does not
+  if (fits(high)) return high;
+  while (high - low > 1) {
+    const qsizetype middle = low + (high - low) / 2;
+    (fits(middle) ? low : high) = middle;
+  }
+  return low;
+}
+
 }  // namespace
 
 int Count_Lines(const QPainter& painter, qint32 width, QString& text) {
@@ -97,21 +114,16 @@ int Count_Lines(const QPainter& painter, qint32 width, QString& text) {
   const double limit = width - 60.0;
   if (limit <= 0) return 1;
   int breaks = 0;
-  qsizetype start = 0;
-  qsizetype length = 1;
-  while (start + length <= text.size()) {
-    if (sheets::printerTextWidth(painter, text.mid(start, length)) <= limit) {
-      ++length;
-      continue;
-    }
+  for (qsizetype start = 0; start < text.size();) {
+    const qsizetype fitting = fittingLength(painter, text, start, limit);
+    if (start + fitting >= text.size()) break;
     // A single character too wide keeps its own line; the text goes on on the next. A licence
     // number goes down whole.
-    const qsizetype at = length == 1 ? start + 1 : strings::breakOutsideNumber(text, start, start + length - 1);
+    const qsizetype at = fitting == 0 ? start + 1 : strings::breakOutsideNumber(text, start, start + fitting);
     if (at >= text.size()) break;
     text.insert(at, QChar(13));
     ++breaks;
     start = at + 1;
-    length = 1;
   }
   return breaks + 1;
 }
