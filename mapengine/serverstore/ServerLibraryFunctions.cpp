@@ -106,6 +106,15 @@ QString existingTable(const QString& schema, const QString& variable) {
                                               .arg(refuse(QStringLiteral("数据表不存在"), variable));
 }
 
+// Drops the table the variable names when it exists; a relation of another kind is refused.
+QString droppedTable(const QString& schema, const QString& variable) {
+  return relationKind(schema, variable) +
+         QStringLiteral(
+             "if k is null then return; end if;\nif k <> 'r' then %1 end if;\n"
+             "execute format('drop table %s.%I', %2, %3);\n")
+             .arg(refuse(QStringLiteral("不是数据表"), variable), db::quote(db::quoteName(schema)), variable);
+}
+
 std::vector<Function> functions(const QString& schema) {
   const QString s = db::quote(db::quoteName(schema));  // the schema as format() puts it before a name
   // A library made before the stamps (no list of deleted rows) makes its layers without them.
@@ -166,11 +175,7 @@ std::vector<Function> functions(const QString& schema) {
           .arg(ServerNames::qualified(schema, QStringLiteral("mapengine_layers")),
                attributeNameSql(QStringLiteral("l.name")), attributeNameSql(QStringLiteral("(b.value ->> 'table')")),
                refuse(QStringLiteral("图层的属性表只能随图层删除"), QStringLiteral("p_table"))) +
-      relationKind(schema, QStringLiteral("p_table")) +
-      QStringLiteral(
-          "if k is null then return; end if;\nif k <> 'r' then %1 end if;\n"
-          "execute format('drop table %s.%I', %2, p_table);\n")
-          .arg(refuse(QStringLiteral("不是数据表"), QStringLiteral("p_table")), s);
+      droppedTable(schema, QStringLiteral("p_table"));
   // A layer's table with its rows in the catalogue (the entity index's and the layer's own), as the
   // programs drop a layer; a table of a layer's form that no layer lists (left by a failure) alone.
   const QString dropLayer =
@@ -181,11 +186,7 @@ std::vector<Function> functions(const QString& schema) {
           "end if;\n")
           .arg(ServerNames::qualified(schema, QStringLiteral("mapengine_layers")),
                ServerNames::qualified(schema, QStringLiteral("mapengine_entities"))) +
-      relationKind(schema, QStringLiteral("p_table")) +
-      QStringLiteral(
-          "if k is null then return; end if;\nif k <> 'r' then %1 end if;\n"
-          "execute format('drop table %s.%I', %2, p_table);\n")
-          .arg(refuse(QStringLiteral("不是数据表"), QStringLiteral("p_table")), s);
+      droppedTable(schema, QStringLiteral("p_table"));
   // The library's write lock, held to the end of the caller's transaction, waiting at most the lesser of
   // the session's bound (an office's) and the program's: the clerks take the lock only through here.
   const QString lockWrite =
